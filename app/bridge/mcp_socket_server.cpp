@@ -231,6 +231,10 @@ bool MCPSocketServer::isStopping() {
 }
 
 void MCPSocketServer::pause(std::chrono::milliseconds duration) {
+  if (options_.backOff) {
+    options_.backOff(duration);
+    return;
+  }
   pollfd watched{wake_.get(), POLLIN, 0};
   (void)::poll(&watched, 1, static_cast<int>(duration.count()));
 }

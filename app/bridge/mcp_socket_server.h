@@ -52,6 +52,9 @@ class MCPSocketServer final {
     // pending connection keeps the socket readable, so without it the
     // thread would spin until the shortage ends.
     std::chrono::milliseconds acceptBackoff{100};
+    // Spends such a pause. Empty: a wait that stop() cuts short. Tests put
+    // a recorder here to see each pause without spending it.
+    std::function<void(std::chrono::milliseconds)> backOff;
   };
 
   static constexpr std::string_view kQueueLabel = "com.wrenfold.mcp";

@@ -150,11 +150,16 @@ Expected<pid_t, SystemError> PosixProcessRunner::spawnDetached(const std::string
   auto pid = spawn(path, arguments, -1);
   if (!pid) return pid;
   pid_t child = *pid;
+  // The thread keeps its own copy of the observer: it may outlive the runner.
+  auto reap = [child, reaped = reaped_] {
+    auto status = waitFor(child);
+    if (reaped && status) reaped(child, *status);
+  };
   try {
-    std::thread([child] { (void)waitFor(child); }).detach();
+    std::thread(reap).detach();
   } catch (const std::system_error&) {
     // No thread to spare: reap here rather than leave a zombie.
-    (void)waitFor(child);
+    reap();
   }
   return child;
 }
