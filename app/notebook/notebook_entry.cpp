@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/base/date_format.h"
+#include "platform/base/json.h"
 
 namespace wf {
 

@@ -1,5 +1,7 @@
 #include "shared/relay/mcp_relay_request.h"
 
+#include "platform/base/json.h"
+
 namespace wf {
 
 Json MCPRelayRequest::toJson() const {

@@ -1,5 +1,7 @@
 #include "shared/relay/mcp_relay_response.h"
 
+#include "platform/base/json.h"
+
 namespace wf {
 
 Json MCPRelayResponse::toJson() const { return Json{{"isError", isError}, {"text", text}}; }
