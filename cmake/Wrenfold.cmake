@@ -11,6 +11,7 @@ function(wf_target_defaults target)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  wf_sanitizer_options(${target})
 endfunction()
 
 # A logic library: plain C++ that must not see Qt. Its target is wf_<name>.
@@ -50,9 +51,10 @@ endfunction()
 # A GoogleTest executable; every case is listed by CTest.
 #   wf_add_test(notebook_store_test SOURCES notebook_store_test.cpp LINKS wf_notebook wf_platform_fake)
 # QT: the test needs a QApplication (offscreen); it links wf_test_qt_main
-# instead of gtest_main.
+# instead of gtest_main. THREADS: the program starts threads (the tsan preset
+# runs it).
 function(wf_add_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;THREADS" "" "SOURCES;LINKS" ${ARGN})
   if(WF_FUZZ)
     return()
   endif()
@@ -64,9 +66,7 @@ function(wf_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} wf_test_support GTest::gtest_main GTest::gmock)
   endif()
   wf_target_defaults(${name})
-  gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-    DISCOVERY_TIMEOUT 60)
+  wf_register_gtest(${name} QT ${ARG_QT} THREADS ${ARG_THREADS})
 endfunction()
 
 # A Google Benchmark program under bench/. CTest runs it once, filtered to its
@@ -90,12 +90,12 @@ function(wf_add_benchmark name)
   set_tests_properties(bench.${name} PROPERTIES LABELS bench ENVIRONMENT "WF_BENCH_SMOKE=1")
 endfunction()
 
-# A libFuzzer target, built only in the fuzz preset. CTest replays the
+# A libFuzzer target, built only in the fuzz and asan presets. CTest replays the
 # committed corpus, then fuzzes for about ten seconds with a fixed seed.
 #   wf_add_fuzz_target(markdown_fuzz SOURCES markdown_fuzz.cpp LINKS wf_keys CORPUS corpus/markdown)
 function(wf_add_fuzz_target name)
   cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;LINKS" ${ARGN})
-  if(NOT WF_FUZZ)
+  if(NOT WF_FUZZ_TARGETS)
     return()
   endif()
   if(NOT ARG_SECONDS)
@@ -114,6 +114,7 @@ function(wf_add_fuzz_target name)
             sh -c "rm -rf '${work}' && mkdir -p '${work}' && exec '$<TARGET_FILE:${name}>' -seed=1 -max_total_time=${ARG_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 '${work}' '${corpus}'")
   set_tests_properties(fuzz.${name}.replay fuzz.${name}.run PROPERTIES LABELS fuzz)
   set_tests_properties(fuzz.${name}.run PROPERTIES DEPENDS fuzz.${name}.replay)
+  wf_register_fuzz_target(${name})
 endfunction()
 
 # Includes <dir>/cmake/<name>.cmake for each listed area that exists yet. A

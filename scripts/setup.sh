@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libicu-dev nlohmann-json3-dev libplist-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-19 libclang-rt-19-dev
+  clang-19 libclang-rt-19-dev llvm-19
   unrtf libcmark-dev
 )
 

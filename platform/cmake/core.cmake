@@ -4,7 +4,7 @@ target_sources(wf_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/date.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../paths.cpp
 )
-wf_add_test(platform_core_test
+wf_add_test(platform_core_test THREADS
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../base/diagnostics_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/published_test.cpp

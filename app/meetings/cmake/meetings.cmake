@@ -16,7 +16,7 @@ target_sources(wf_meetings PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/meetings_store.cpp
 )
 
-wf_add_test(meetings_test
+wf_add_test(meetings_test THREADS
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/meeting_date_format_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/meeting_template_test.cpp
