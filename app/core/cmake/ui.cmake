@@ -1,0 +1,24 @@
+# The Qt side: the window router, the windows' palettes, the tray icon with
+# Caret's faces, and the shell that ties them to AppState.
+wf_add_ui_library(core
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/faces.qrc
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/caret_face_images.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/tray_icon_image.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/tray_icon.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/app_palette.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/window_appearance.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/window_router.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/application_shell.cpp
+  LINKS wf_core wf_menu_ui Qt6::Svg)
+if(TARGET wf_core_ui)
+  set_target_properties(wf_core_ui PROPERTIES AUTORCC ON)
+endif()
+
+wf_add_test(core_ui_test QT GALLERY
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/tray_icon_image_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/window_router_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/window_appearance_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/application_shell_test.cpp
+  LINKS wf_core_ui wf_platform_fake)
