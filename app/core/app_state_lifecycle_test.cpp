@@ -177,6 +177,21 @@ TEST(AppStateStart, FollowingGhosttyStartsWithTheApplication) {
   EXPECT_EQ(state.terminalSchemes().scheme.value()->name, "Mine");
 }
 
+TEST(AppStateStart, AskingAgainPromptsOpensThePermissionsPageAndWaits) {
+  AppStateHarness h;
+  h.accessibility.setTrusted(false);
+  AppState& state = h.build();
+  state.requestAccessibility();
+  EXPECT_EQ(h.accessibility.promptsShown(), 1);
+  EXPECT_EQ(h.workspace.openedURLs(),
+            std::vector<std::string>{
+                "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_Accessibility"});
+  h.accessibility.setTrusted(true);
+  h.scheduler.advance(1.0);
+  EXPECT_TRUE(*state.hasAccessibility);
+  EXPECT_NE(state.keyInterceptor(), nullptr);
+}
+
 TEST(AppStateLifecycle, TheNotebookOpensThroughTheActionOrWaitsForTheMenu) {
   AppStateHarness h;
   AppState& state = h.build();

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTimer>
+#include <csignal>
 
 #include "app/core/app_state_test_support.h"
 #include "app/core/launch_request_listener.h"
@@ -69,6 +71,28 @@ TEST(ApplicationShell, TheTrayIconShowsCaretsFace) {
   s.state.insertCustomText("");
   QApplication::processEvents();
   EXPECT_NE(s.shell.trayIcon().icon().icon().cacheKey(), before);
+}
+
+TEST(ApplicationShell, ASignalQuitsThroughTheOrdinaryTermination) {
+  Shell s;
+  s.shell.show({});
+  s.state.start();
+  ASSERT_TRUE(s.h.eventTap.hasTap());
+
+  // A bound, so a broken signal path fails instead of hanging.
+  bool gaveUp = false;
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    gaveUp = true;
+    QCoreApplication::quit();
+  });
+  guard.start(30000);
+  ::raise(SIGTERM);
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_FALSE(gaveUp);
+  // The interceptor stopped, which restores Caps Lock.
+  EXPECT_FALSE(s.h.eventTap.hasTap());
 }
 
 }  // namespace
