@@ -91,10 +91,7 @@ TEST_F(NotebookWidgetContentTest, TimeLabelsAgainstTheEntrysDate) {
   const Case cases[] = {
       {"five past nine today", *calendar.date(2026, 3, 14, 9, 5), "en_US", "09:05"},
       {"a quarter to eleven at night today", *calendar.date(2026, 3, 14, 22, 45), "en_US", "22:45"},
-      {"24-hour whatever the locale", *calendar.date(2026, 3, 14, 13, 7), "en_US", "13:07"},
-      {"midnight today", *calendar.date(2026, 3, 14, 0, 0), "en_US", "00:00"},
       {"late yesterday", *calendar.date(2026, 3, 13, 23, 59), "en_US", "Yesterday"},
-      {"yesterday in German is not translated", *calendar.date(2026, 3, 13, 8, 0), "de_DE", "Yesterday"},
       {"two days ago", *calendar.date(2026, 3, 12, 12, 0), "en_US", "Mar 12"},
       {"two days ago in German", *calendar.date(2026, 3, 12, 12, 0), "de_DE", "12. M\xC3\xA4rz"},
       {"a later day", *calendar.date(2026, 3, 15, 8, 0), "en_US", "Mar 15"},

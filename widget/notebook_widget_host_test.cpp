@@ -12,23 +12,22 @@
 #include "platform/fake/fake_directory_watcher.h"
 #include "platform/fake/manual_scheduler.h"
 #include "tests/support/temp_dir.h"
+#include "widget/test_notebook_file.h"
 
 namespace wf {
 namespace {
 
 const Date kStart{795'400'000};
 
+// Newest first: the first text is the newest note.
 std::string notebookOf(std::initializer_list<const char*> texts) {
-  std::string day;
+  std::vector<NotebookEntry> entries;
   int n = 0;
   for (const char* text : texts) {
     ++n;
-    char id[40];
-    std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", n);
-    if (n > 1) day += ",";
-    day += std::string(R"({"id":")") + id + R"(","text":")" + text + R"(","timestamp":)" + std::to_string(1000 - n) + "}";
+    entries.push_back(test::numberedEntry(n, text, 1000 - n));
   }
-  return R"({"2026-03-14":[)" + day + "]}";
+  return test::notebookFileOf(entries);
 }
 
 std::vector<std::string> texts(const NotebookTimelineEntry& entry) {

@@ -6,27 +6,18 @@
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
 #include "tests/support/temp_dir.h"
+#include "widget/test_notebook_file.h"
 
 namespace wf {
 namespace {
 
 const Date kNow{795'400'000};
 
-std::string note(const char* id, const char* text, double timestamp, bool highlighted = false) {
-  return std::string(R"({"id":")") + id + R"(","text":")" + text + R"(","timestamp":)" + std::to_string(timestamp) +
-         R"(,"isHighlighted":)" + (highlighted ? "true" : "false") + "}";
-}
-
 // Seven notes: "n7" is the newest, "n3" is highlighted.
 std::string sevenNotes() {
-  std::string day;
-  for (int n = 1; n <= 7; ++n) {
-    char id[40];
-    std::snprintf(id, sizeof id, "00000000-0000-4000-8000-%012d", n);
-    if (n > 1) day += ",";
-    day += note(id, ("n" + std::to_string(n)).c_str(), 100.0 * n, n == 3);
-  }
-  return R"({"2026-03-14":[)" + day + "]}";
+  std::vector<NotebookEntry> entries;
+  for (int n = 1; n <= 7; ++n) entries.push_back(test::numberedEntry(n, "n" + std::to_string(n), 100.0 * n, n == 3));
+  return test::notebookFileOf(entries);
 }
 
 std::vector<std::string> texts(const NotebookTimelineEntry& entry) {

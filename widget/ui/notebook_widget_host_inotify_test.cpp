@@ -13,14 +13,12 @@
 #include "platform/linux/qt_main_queue.h"
 #include "tests/support/temp_dir.h"
 #include "widget/notebook_widget_host.h"
+#include "widget/test_notebook_file.h"
 
 namespace wf {
 namespace {
 
-std::string notebookWith(const char* text) {
-  return std::string(R"({"2026-03-14":[{"id":"00000000-0000-4000-8000-000000000001","text":")") + text +
-         R"(","timestamp":800000000}]})";
-}
+std::string notebookWith(const char* text) { return test::notebookFileOf({test::numberedEntry(1, text, 8e8)}); }
 
 TEST(NotebookWidgetHostOnLinux, KernelNoticesBringNewFilesToTheWidget) {
   test::TempDir root;
