@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "widget/notebook_widget.h"
+
 namespace wf {
 namespace {
 
@@ -162,7 +164,7 @@ TEST_F(NotebookWidgetContentTest, RowTextsOfThreeEntries) {
 }
 
 TEST_F(NotebookWidgetContentTest, NoEntriesShowTheEmptyStateInEveryFamily) {
-  for (auto family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge}) {
+  for (auto family : NotebookWidget::supportedFamilies) {
     SCOPED_TRACE(familyName(family));
     auto content = NotebookWidgetContent::make(timeline({}), family, calendar, english);
     EXPECT_EQ(content.body, Body::emptyState);

@@ -12,6 +12,7 @@
 #include "app/notebook/notebook_file.h"
 #include "platform/base/date_format.h"
 #include "widget/load_notebook_entries.h"
+#include "widget/notebook_widget.h"
 #include "widget/ui/notebook_widget_drawing.h"
 
 namespace wf {
@@ -110,7 +111,7 @@ struct Rendering {
 
 std::vector<Rendering> everyRendering() {
   std::vector<Rendering> all;
-  for (auto family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::systemLarge})
+  for (auto family : NotebookWidget::supportedFamilies)
     for (const State& state : kStates)
       for (auto scheme : {WidgetColorScheme::light, WidgetColorScheme::dark}) all.push_back({family, &state, scheme});
   return all;

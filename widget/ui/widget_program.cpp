@@ -9,6 +9,7 @@
 #include "platform/linux/inotify_directory_watcher.h"
 #include "platform/linux/qt_main_queue.h"
 #include "platform/linux/qt_workspace.h"
+#include "widget/notebook_widget.h"
 #include "widget/notebook_widget_host.h"
 #include "widget/notebook_widget_provider.h"
 #include "widget/ui/desktop_color_scheme.h"
@@ -54,7 +55,7 @@ int WidgetProgram::run(const WidgetCommandLine& line) const {
   NotebookWidgetProvider provider(clock, {paths_.groupContainer(), &suite});
 
   NotebookWidgetEntryView view(line.family, workspace);
-  view.setWindowTitle(QStringLiteral("Notebook"));
+  view.setWindowTitle(QString::fromUtf8(NotebookWidget::displayName.data(), qsizetype(NotebookWidget::displayName.size())));
   applyDesktopWidgetWindowHints(view);
   if (line.position) view.move(line.position->x, line.position->y);
 
