@@ -11,4 +11,4 @@ app=build/default/app/core/wrenfold
 if [ -x "$app" ]; then
   exec "$app" "$@"
 fi
-echo "Built the libraries, the relay wrenfold-mcp and the tests, but there is no wrenfold application to start yet: its windows and start-up are not built."
+echo "Built the libraries, the relay wrenfold-mcp, the notebook widget wrenfold-widget and the tests, but there is no wrenfold application to start yet: its windows and start-up are not built."
