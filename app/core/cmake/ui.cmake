@@ -15,13 +15,18 @@ if(TARGET wf_core_ui)
   set_target_properties(wf_core_ui PROPERTIES AUTORCC ON)
 endif()
 
-wf_add_test(core_ui_test QT LABEL gallery
+wf_add_test(core_ui_test QT
   SOURCES
-    ${CMAKE_CURRENT_LIST_DIR}/../ui/tray_icon_image_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/window_router_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/window_appearance_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/application_shell_test.cpp
   LINKS wf_core_ui wf_platform_fake)
-if(TARGET core_ui_test)
-  target_compile_definitions(core_ui_test PRIVATE WF_GALLERY_DIR="${PROJECT_BINARY_DIR}/gallery")
+
+# Every face of the tray icon at scale 1 and 2, alone and with the minutes
+# to the next meeting, into the gallery.
+wf_add_test(core_tray_gallery_test QT LABEL gallery
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/../ui/tray_icon_image_test.cpp
+  LINKS wf_core_ui)
+if(TARGET core_tray_gallery_test)
+  target_compile_definitions(core_tray_gallery_test PRIVATE WF_GALLERY_DIR="${PROJECT_BINARY_DIR}/gallery")
 endif()
