@@ -47,6 +47,28 @@ function(wf_add_ui_library name)
   wf_target_defaults(wf_${name}_ui)
 endfunction()
 
+# A deliverable program (wrenfold, wrenfold-mcp, wrenfold-widget): built
+# into the one bin/ folder of the build tree, where the programs sit side by
+# side as they do once installed, and installed into bin/ (in COMPONENT when
+# given). Skipped in the fuzz build.
+#   wf_add_program(wrenfold SOURCES main.cpp LINKS wf_core_ui)
+function(wf_add_program name)
+  cmake_parse_arguments(ARG "" "COMPONENT" "SOURCES;LINKS" ${ARGN})
+  if(WF_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  wf_target_defaults(${name})
+  if(ARG_COMPONENT)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${ARG_COMPONENT})
+  else()
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endfunction()
+
 # A GoogleTest executable; every case is listed by CTest.
 #   wf_add_test(notebook_store_test SOURCES notebook_store_test.cpp LINKS wf_notebook wf_platform_fake)
 # QT: the test needs a QApplication (offscreen); it links wf_test_qt_main
