@@ -12,11 +12,11 @@
 #include "app/picker/starter_prompt_folder.h"
 #include "platform/base/base64.h"
 #include "platform/base/diagnostics.h"
-#include "platform/base/thread_queues.h"
 #include "platform/fake/fake_background_queues.h"
 #include "platform/fake/fake_file_coordination.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
+#include "platform/posix/thread_queues.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
