@@ -347,7 +347,8 @@ TEST_F(PromptsStoreTest, StaleAndFailedFoldersSayWhy) {
   EXPECT_EQ(results.at(folders[1].id).path, vanishing);
   EXPECT_FALSE(results.at(folders[1].id).isStale);
   EXPECT_EQ(results.at(folders[2].id).error,
-            "Can't read the folder: It isn't downloaded from iCloud. Open it in Finder to download it.");
+            "Can't read the folder: It isn't downloaded from the cloud yet. "
+            "Open it in your file manager to download it.");
   EXPECT_EQ(results.at(folders[3].id), PromptsFolderResult::stale(std::nullopt));
   EXPECT_TRUE(store->allPrompts().empty());
 }
