@@ -49,13 +49,21 @@ function(wf_own_folder target folder)
   _wf_publish_view(${target})
 endfunction()
 
+# The named headers of `folder` are not its library's (a build that makes
+# no target for them still keeps them out of the library's view).
+function(wf_set_headers_apart folder)
+  foreach(header ${ARGN})
+    set_property(GLOBAL APPEND PROPERTY WF_NAMED_HEADERS ${folder}/${header})
+  endforeach()
+endfunction()
+
 # The named headers of `folder` belong to `target` rather than to the
 # folder's library: a library's test support, which only tests see.
 #   wf_own_headers(wf_meetings_test_support app/meetings meeting_test_support.h)
 function(wf_own_headers target folder)
+  wf_set_headers_apart(${folder} ${ARGN})
   foreach(header ${ARGN})
     set_property(TARGET ${target} APPEND PROPERTY WF_OWNED_HEADERS ${folder}/${header})
-    set_property(GLOBAL APPEND PROPERTY WF_NAMED_HEADERS ${folder}/${header})
   endforeach()
   _wf_publish_view(${target})
 endfunction()
