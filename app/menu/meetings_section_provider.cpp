@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "app/caret/next_meeting.h"
+#include "app/meetings/next_meeting.h"
 #include "platform/base/text.h"
 
 namespace wf {

@@ -1,4 +1,4 @@
-#include "platform/base/plist_user_defaults.h"
+#include "platform/posix/plist_user_defaults.h"
 
 #include <fcntl.h>
 #include <unistd.h>

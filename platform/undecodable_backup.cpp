@@ -1,4 +1,4 @@
-#include "platform/base/undecodable_backup.h"
+#include "platform/undecodable_backup.h"
 
 #include "platform/base/diagnostics.h"
 

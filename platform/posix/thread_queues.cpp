@@ -1,4 +1,4 @@
-#include "platform/base/thread_queues.h"
+#include "platform/posix/thread_queues.h"
 
 #include <pthread.h>
 

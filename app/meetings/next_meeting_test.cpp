@@ -1,4 +1,4 @@
-#include "app/caret/next_meeting.h"
+#include "app/meetings/next_meeting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,10 @@
 #pragma once
 // The fixed identifiers of the two built-in picker groups.
 //
-// They sit in a header of their own, with no library behind it, because the
-// shortcut library needs them for its built-in list ("Prompt Picker" opens the
-// built-in prompts group) while the picker library links the shortcut library
-// (the snippet migration reads shortcuts). Keeping the two identifiers here
-// lets wf_keys name them without linking wf_picker, so the library graph stays
-// acyclic. `PickerGroup::builtInPromptsID()` and
+// They belong to the shortcut library, below the picker: its built-in list
+// names one ("Prompt Picker" opens the built-in prompts group), and the
+// picker library, which links this one (the snippet migration reads
+// shortcuts), takes them from here. `PickerGroup::builtInPromptsID()` and
 // `PickerGroup::builtInSnippetsID()` return these same values.
 #include "platform/base/uuid.h"
 

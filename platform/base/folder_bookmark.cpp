@@ -1,4 +1,4 @@
-#include "platform/folder_bookmark.h"
+#include "platform/base/folder_bookmark.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/base/posix_process_runner.h"
+#include "platform/posix/posix_process_runner.h"
 
 #include <errno.h>
 #include <fcntl.h>

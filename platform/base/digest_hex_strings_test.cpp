@@ -1,4 +1,4 @@
-#include "platform/digest_hex_strings.h"
+#include "platform/base/digest_hex_strings.h"
 
 #include <gtest/gtest.h>
 

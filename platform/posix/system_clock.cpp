@@ -1,4 +1,4 @@
-#include "platform/base/system_clock.h"
+#include "platform/posix/system_clock.h"
 
 #include <chrono>
 
