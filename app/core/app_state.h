@@ -77,9 +77,11 @@
 #include "platform/application_activation.h"
 #include "platform/base/calendar.h"
 #include "platform/base/locale.h"
+#include "platform/base/paths.h"
 #include "platform/base/published.h"
 #include "platform/base/time_zone.h"
 #include "platform/calendar.h"
+#include "platform/caps_lock_remap.h"
 #include "platform/clock.h"
 #include "platform/directory_watcher.h"
 #include "platform/event_tap.h"
@@ -88,8 +90,6 @@
 #include "platform/login_items.h"
 #include "platform/main_queue.h"
 #include "platform/pasteboard.h"
-#include "platform/paths.h"
-#include "platform/process.h"
 #include "platform/serial_queue.h"
 #include "platform/user_defaults.h"
 #include "platform/widget_center.h"
@@ -119,8 +119,8 @@ class AppState {
     Workspace& workspace;
     Accessibility& accessibility;
     ApplicationActivation& activation;
-    // The Caps Lock remap's utility and other child processes.
-    ProcessRunner& processes;
+    // Makes Caps Lock the Vetch key while the interceptor runs.
+    CapsLockRemap& capsLockRemap;
     DirectoryWatcher& directoryWatcher;
     WidgetCenter& widgetCenter;
     CalendarStore& calendarStore;

@@ -49,7 +49,7 @@ void AppState::updateKeyInterceptor() {
     keyInterceptor_ = std::make_unique<KeyInterceptor>(keyActions_, KeyInterceptor::Services{
                                                                         .eventTap = services_.eventTap,
                                                                         .workspace = services_.workspace,
-                                                                        .processes = services_.processes,
+                                                                        .capsLockRemap = services_.capsLockRemap,
                                                                         .mainQueue = services_.mainQueue,
                                                                         .clock = services_.clock,
                                                                         .keystrokes = keystrokes_,

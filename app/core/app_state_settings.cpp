@@ -7,7 +7,7 @@
 #include "app/keys/stored_shortcut_list.h"
 #include "app/picker/stored_picker_groups.h"
 #include "platform/base/diagnostics.h"
-#include "platform/base/undecodable_backup.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 

@@ -13,12 +13,12 @@
 #include "platform/fake/fake_application_activation.h"
 #include "platform/fake/fake_background_queues.h"
 #include "platform/fake/fake_calendar_store.h"
+#include "platform/fake/fake_caps_lock_remap.h"
 #include "platform/fake/fake_directory_watcher.h"
 #include "platform/fake/fake_event_tap.h"
 #include "platform/fake/fake_key_synthesizer.h"
 #include "platform/fake/fake_login_items.h"
 #include "platform/fake/fake_pasteboard.h"
-#include "platform/fake/fake_process_runner.h"
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/in_memory_user_defaults.h"
@@ -78,7 +78,7 @@ struct AppStateHarness {
   FakeWorkspace workspace;
   FakeAccessibility accessibility{true};
   FakeApplicationActivation activation;
-  FakeProcessRunner processes;
+  FakeCapsLockRemap capsLockRemap;
   FakeDirectoryWatcher directoryWatcher;
   FakeWidgetCenter widgets;
   FakeCalendarStore calendar;
@@ -111,7 +111,7 @@ struct AppStateHarness {
             .workspace = workspace,
             .accessibility = accessibility,
             .activation = activation,
-            .processes = processes,
+            .capsLockRemap = capsLockRemap,
             .directoryWatcher = directoryWatcher,
             .widgetCenter = widgets,
             .calendarStore = calendar,

@@ -20,10 +20,7 @@
 #include "app/core/url_scheme_handler.h"
 #include "app/menu/update_status.h"
 #include "platform/base/diagnostics.h"
-#include "platform/base/plist_user_defaults.h"
-#include "platform/base/posix_process_runner.h"
-#include "platform/base/system_clock.h"
-#include "platform/base/thread_queues.h"
+#include "platform/base/paths.h"
 #include "platform/linux/autostart_login_items.h"
 #include "platform/linux/inotify_directory_watcher.h"
 #include "platform/linux/linux_accessibility.h"
@@ -35,7 +32,10 @@
 #include "platform/linux/qt_main_queue.h"
 #include "platform/linux/qt_pasteboard.h"
 #include "platform/linux/qt_workspace.h"
-#include "platform/paths.h"
+#include "platform/linux/unavailable_caps_lock_remap.h"
+#include "platform/posix/plist_user_defaults.h"
+#include "platform/posix/system_clock.h"
+#include "platform/posix/thread_queues.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   QtWorkspace workspace;
   LinuxAccessibility accessibility(eventTap);
   QtApplicationActivation activation;
-  PosixProcessRunner processes;
+  UnavailableCapsLockRemap capsLockRemap;
   InotifyDirectoryWatcher directoryWatcher(mainQueue);
   NullWidgetCenter widgetCenter;
   NullCalendarStore calendarStore;
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
       .workspace = workspace,
       .accessibility = accessibility,
       .activation = activation,
-      .processes = processes,
+      .capsLockRemap = capsLockRemap,
       .directoryWatcher = directoryWatcher,
       .widgetCenter = widgetCenter,
       .calendarStore = calendarStore,
