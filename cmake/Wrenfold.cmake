@@ -50,9 +50,11 @@ endfunction()
 # A GoogleTest executable; every case is listed by CTest.
 #   wf_add_test(notebook_store_test SOURCES notebook_store_test.cpp LINKS wf_notebook wf_platform_fake)
 # QT: the test needs a QApplication (offscreen); it links wf_test_qt_main
-# instead of gtest_main.
+# instead of gtest_main. LAUNCHER: a command (with its arguments) that runs
+# the test program, for listing and for each case (a private session bus,
+# say). LABEL: a CTest label for every case, so presets can select them.
 function(wf_add_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "LABEL" "SOURCES;LINKS;LAUNCHER" ${ARGN})
   if(WF_FUZZ)
     return()
   endif()
@@ -64,16 +66,29 @@ function(wf_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} wf_test_support GTest::gtest_main GTest::gmock)
   endif()
   wf_target_defaults(${name})
+  set(properties "")
+  if(ARG_LABEL)
+    # Before ENVIRONMENT: gtest_discover_tests flattens list values, so
+    # anything after a list-valued property would pair up wrongly.
+    list(APPEND properties LABELS ${ARG_LABEL})
+  endif()
+  list(APPEND properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  if(ARG_LAUNCHER)
+    # gtest_discover_tests runs the program, for listing and for each case,
+    # through the target's emulator.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    PROPERTIES ${properties}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # A Google Benchmark program under bench/. CTest runs it once, filtered to its
 # smallest size (SMOKE is a --benchmark_filter regular expression), so CI
 # proves it still builds and runs; real figures come from running it by hand.
+# LAUNCHER and LABEL as for wf_add_test.
 function(wf_add_benchmark name)
-  cmake_parse_arguments(ARG "" "SMOKE" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SMOKE;LABEL" "SOURCES;LINKS;LAUNCHER" ${ARGN})
   if(WF_FUZZ)
     return()
   endif()
@@ -85,9 +100,9 @@ function(wf_add_benchmark name)
     set(ARG_SMOKE ".")
   endif()
   add_test(NAME bench.${name}
-    COMMAND ${name} --benchmark_filter=${ARG_SMOKE} --benchmark_min_time=0
+    COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}> --benchmark_filter=${ARG_SMOKE} --benchmark_min_time=0
             --benchmark_repetitions=1)
-  set_tests_properties(bench.${name} PROPERTIES LABELS bench ENVIRONMENT "WF_BENCH_SMOKE=1")
+  set_tests_properties(bench.${name} PROPERTIES LABELS "bench;${ARG_LABEL}" ENVIRONMENT "WF_BENCH_SMOKE=1")
 endfunction()
 
 # A libFuzzer target, built only in the fuzz preset. CTest replays the

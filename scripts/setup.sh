@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-19 libclang-rt-19-dev
   unrtf libcmark-dev
+  evolution-data-server libecal2.0-dev libedataserver1.2-dev libical-dev
+  dbus dbus-daemon procps
 )
 
 missing=()
