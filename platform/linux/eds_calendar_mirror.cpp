@@ -20,11 +20,13 @@ std::string displayName(ESource* source) {
 }  // namespace
 
 EdsCalendarMirror::EdsCalendarMirror(MainQueue& mainQueue, EdsCalendarStore::Options options)
-    : mainQueue_(mainQueue), options_(std::move(options)) {}
+    : mainQueue_(mainQueue),
+      options_(std::move(options)),
+      cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())) {}
 
 EdsCalendarMirror::~EdsCalendarMirror() {
   probeDeadline_.cancel();
-  if (cancellable_) g_cancellable_cancel(cancellable_.get());
+  g_cancellable_cancel(cancellable_.get());
   if (registry_) g_signal_handlers_disconnect_by_data(registry_.get(), this);
   // Each calendar abandons its own pending work.
   known_.clear();
@@ -33,11 +35,17 @@ EdsCalendarMirror::~EdsCalendarMirror() {
 void EdsCalendarMirror::probe() {
   if (probing_) return;
   probing_ = true;
-  cancellable_ = GRef<GCancellable>::adopt(g_cancellable_new());
   e_source_registry_new(cancellable_.get(), registryReady, weakToken(shared_from_this()));
-  // A service that never answers must not leave access undecided forever.
-  probeDeadline_ = mainQueue_.asyncAfter(options_.serviceWaitSeconds,
-                                         [cancellable = cancellable_] { g_cancellable_cancel(cancellable.get()); });
+  // A service that does not answer in time leaves calendars unavailable
+  // rather than undecided; should it answer later, it is taken then.
+  probeDeadline_ = mainQueue_.asyncAfter(options_.serviceWaitSeconds, [weak = weak_from_this()] {
+    auto self = weak.lock();
+    if (!self || !self->probing_ || self->status_ != CalendarAuthorization::notDetermined) return;
+    logLine("The calendar service did not answer in time; calendars are unavailable until it does");
+    self->status_ = CalendarAuthorization::unavailable;
+    self->settleAccessRequests();
+    self->noteChange();
+  });
 }
 
 void EdsCalendarMirror::registryReady(GObject*, GAsyncResult* result, gpointer token) {
@@ -45,15 +53,11 @@ void EdsCalendarMirror::registryReady(GObject*, GAsyncResult* result, gpointer t
   auto registry = GRef<ESourceRegistry>::adopt(e_source_registry_new_finish(result, &raw));
   GErrorPtr error(raw);
   auto self = redeemToken<EdsCalendarMirror>(token);
-  if (!self) return;
+  if (!self || wasCancelled(error.get())) return;
   self->probing_ = false;
   self->probeDeadline_.cancel();
   if (!registry) {
-    if (wasCancelled(error.get())) {
-      logLine("The calendar service did not answer; calendars are unavailable");
-    } else {
-      logLine(std::string("The calendar service is unavailable: ") + (error ? error->message : "unknown error"));
-    }
+    logLine(std::string("The calendar service is unavailable: ") + (error ? error->message : "unknown error"));
     self->status_ = CalendarAuthorization::unavailable;
     self->settleAccessRequests();
     self->noteChange();
@@ -100,6 +104,10 @@ void EdsCalendarMirror::readSources() {
   order_ = std::move(order);
   known_ = std::move(known);
   status_ = order_.empty() ? CalendarAuthorization::unavailable : CalendarAuthorization::fullAccess;
+  // A registry without its service answers too, with nothing in it.
+  if (status_ == CalendarAuthorization::unavailable && statusBefore != status_) {
+    logLine("No calendars: the calendar service is not there or lists none");
+  }
   if (calendars() != before || status_ != statusBefore) noteChange();
 }
 
@@ -108,7 +116,11 @@ void EdsCalendarMirror::requestAccess(std::function<void(bool granted)> completi
   for (auto& [identifier, entry] : known_) {
     if (entry.mirror) entry.mirror->retry();
   }
-  if (probing_) return;
+  if (probing_) {
+    // Still looking after the bound: answer with what is known.
+    if (status_ != CalendarAuthorization::notDetermined) settleAccessRequests();
+    return;
+  }
   if (!registry_) {
     probe();
     return;

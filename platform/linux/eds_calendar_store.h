@@ -13,9 +13,11 @@
 //
 // There is no permission to ask for on Linux: the store looks for the
 // service when it is made, and access is fullAccess once the service
-// answers with at least one calendar, unavailable when it does not answer
-// (within `serviceWaitSeconds`) or lists none. Asking for access looks
-// again.
+// answers with at least one calendar, unavailable when it lists none, could
+// not be reached, or has not answered within `serviceWaitSeconds` (a late
+// answer is still taken). Calendars added or enabled later change it to
+// fullAccess. Asking for access looks again when the service could not be
+// reached.
 //
 // Construct, use and destroy on the main thread, whose event loop must
 // dispatch GLib's default main context: Qt's event loop does on Linux

@@ -10,6 +10,7 @@
 #include "platform/base/posix_process_runner.h"
 #include "platform/fake/manual_scheduler.h"
 #include "tests/support/eds_test_session.h"
+#include "tests/support/ical_reference_occurrences.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -125,10 +126,17 @@ TEST(EdsCalendarStore, LoadsAWindowInTheBackgroundAndSaysSoOnce) {
   // The first answer is what is known so far: nothing.
   EXPECT_TRUE(h.store->events(march, april, {"work", "home", "unknown"}).empty());
   ASSERT_TRUE(h.pumpUntil([&] { return h.notices > before; }));
-  // Both calendars have loaded by the time a later notice would be due.
-  ASSERT_TRUE(h.pumpUntil([&] { return h.store->events(march, april, {"home"}).size() == 12u; }));
+  // Both calendars load, each announcing itself; the zone "Custom Eastern"
+  // comes after the work calendar and puts its call at 15:00 UTC.
+  const auto work = test::referenceOccurrences(EdsTestSession::readText(EdsTestSession::fixture("work.ics")), march,
+                                               april, "Europe/Berlin");
+  ASSERT_TRUE(h.pumpUntil([&] {
+    const auto found = h.store->events(march, april, {"work", "home"});
+    return found.size() == work.size() + 12 &&
+           std::any_of(found.begin(), found.end(), [](const CalendarEvent& e) { return e.start == utc(2025, 3, 25, 15); });
+  }));
+  h.scheduler.advance(1);
   const auto all = h.store->events(march, april, {"work", "home", "unknown"});
-  EXPECT_GT(all.size(), 12u);
   for (const auto& event : all) {
     SCOPED_TRACE(event.title.value_or(""));
     EXPECT_TRUE(event.calendarIdentifier == "work" || event.calendarIdentifier == "home");
@@ -304,7 +312,7 @@ TEST(EdsCalendarStore, ARegistryWithoutCalendarsIsUnavailableUntilOneAppears) {
   EXPECT_TRUE(requestAccess(h));
 }
 
-TEST(EdsCalendarStore, AServiceThatDoesNotAnswerInTimeIsUnavailableUntilAskedAgain) {
+TEST(EdsCalendarStore, AServiceThatAnswersLateIsUnavailableUntilItDoes) {
   Harness h;
   DiagnosticCapture diagnostics;
   auto impatient = options();
@@ -312,19 +320,16 @@ TEST(EdsCalendarStore, AServiceThatDoesNotAnswerInTimeIsUnavailableUntilAskedAga
   h.start(impatient);
   // The bound runs out before the service can have answered.
   h.scheduler.runUntilIdle();
-  ASSERT_TRUE(h.waitForAccess());
   EXPECT_EQ(h.store->authorizationStatus(), CalendarAuthorization::unavailable);
-  EXPECT_TRUE(diagnostics.contains("The calendar service did not answer"));
-  EXPECT_TRUE(h.pumpUntil([&] { return h.notices > 0; }));
+  EXPECT_TRUE(diagnostics.contains("The calendar service did not answer in time"));
+  EXPECT_FALSE(requestAccess(h));
+  const int notices = h.notices;
 
-  // Asking looks again; this time the bound is not reached before the
-  // answer because the main queue gets no turn in between.
-  std::optional<bool> answer;
-  h.store->requestFullAccess([&](bool granted) { answer = granted; });
-  ASSERT_TRUE(EdsTestSession::iterateUntil(
-      [&] { return h.store->authorizationStatus() == CalendarAuthorization::fullAccess; }));
-  h.scheduler.runUntilIdle();
-  EXPECT_EQ(answer, true);
+  // Its answer is still taken when it comes.
+  ASSERT_TRUE(h.pumpUntil([&] { return h.store->authorizationStatus() == CalendarAuthorization::fullAccess; }));
+  EXPECT_TRUE(h.pumpUntil([&] { return h.notices > notices; }));
+  EXPECT_FALSE(h.store->calendars().empty());
+  EXPECT_TRUE(requestAccess(h));
 }
 
 TEST(EdsCalendarStore, GoingAwayWithWorkPendingLeavesNothingBehind) {
