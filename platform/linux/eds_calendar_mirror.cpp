@@ -165,7 +165,12 @@ std::vector<CalendarEvent> EdsCalendarMirror::events(Date start, Date end,
     }
     mirror->cover(start, end);
     auto occurrences = mirror->occurrences(start, end);
-    found.insert(found.end(), std::make_move_iterator(occurrences.begin()), std::make_move_iterator(occurrences.end()));
+    if (found.empty()) {
+      found = std::move(occurrences);
+    } else {
+      found.insert(found.end(), std::make_move_iterator(occurrences.begin()),
+                   std::make_move_iterator(occurrences.end()));
+    }
   }
   return found;
 }

@@ -254,6 +254,7 @@ void EdsCalendarSource::backendDied(EClient*, gpointer data) {
   self->loading_.reset();
   self->live_.reset();
   self->occurrences_.clear();
+  self->orderStale_ = true;
   self->dropClient();
   self->onChange_();
 }
@@ -269,6 +270,7 @@ void EdsCalendarSource::expand(const std::string& uid) {
     expandAll();
     return;
   }
+  orderStale_ = true;
   auto found = live_->series.find(uid);
   if (found == live_->series.end()) {
     occurrences_.erase(uid);
@@ -279,6 +281,7 @@ void EdsCalendarSource::expand(const std::string& uid) {
 
 void EdsCalendarSource::expandAll() {
   occurrences_.clear();
+  orderStale_ = true;
   if (!live_) return;
   const TimeZone zone = options_.currentTimeZone();
   expandedIn_ = zone.identifier();
@@ -288,22 +291,35 @@ void EdsCalendarSource::expandAll() {
 
 std::vector<CalendarEvent> EdsCalendarSource::occurrences(Date start, Date end) {
   if (live_ && options_.currentTimeZone().identifier() != expandedIn_) expandAll();
+  if (orderStale_) {
+    ordered_.clear();
+    for (const auto& [uid, list] : occurrences_) {
+      for (const auto& occurrence : list) ordered_.push_back(&occurrence);
+    }
+    std::sort(ordered_.begin(), ordered_.end(), [](const CalendarEvent* a, const CalendarEvent* b) {
+      if (a->start != b->start) return a->start < b->start;
+      if (a->title != b->title) return a->title < b->title;
+      return a->externalIdentifier < b->externalIdentifier;
+    });
+    orderStale_ = false;
+  }
+  // Sorted by start: nothing from the first one that begins at or after
+  // the end can be inside the range.
+  const auto past = std::partition_point(ordered_.begin(), ordered_.end(),
+                                         [end](const CalendarEvent* occurrence) { return occurrence->start < end; });
   std::vector<CalendarEvent> found;
+  found.reserve(static_cast<std::size_t>(std::count_if(ordered_.begin(), past, [&](const CalendarEvent* occurrence) {
+    return occursWithin(occurrence->start, occurrence->end, start, end);
+  })));
   const std::string identifier = e_source_get_uid(source_.get());
   const std::string title = displayName();
-  for (const auto& [uid, list] : occurrences_) {
-    for (const auto& occurrence : list) {
-      if (!occursWithin(occurrence.start, occurrence.end, start, end)) continue;
-      found.push_back(occurrence);
-      found.back().calendarIdentifier = identifier;
-      found.back().calendarTitle = title;
-    }
+  for (auto it = ordered_.begin(); it != past; ++it) {
+    const CalendarEvent* occurrence = *it;
+    if (!occursWithin(occurrence->start, occurrence->end, start, end)) continue;
+    found.push_back(*occurrence);
+    found.back().calendarIdentifier = identifier;
+    found.back().calendarTitle = title;
   }
-  std::sort(found.begin(), found.end(), [](const CalendarEvent& a, const CalendarEvent& b) {
-    if (a.start != b.start) return a.start < b.start;
-    if (a.title != b.title) return a.title < b.title;
-    return a.externalIdentifier < b.externalIdentifier;
-  });
   return found;
 }
 

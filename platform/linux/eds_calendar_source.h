@@ -101,6 +101,9 @@ class EdsCalendarSource : public std::enable_shared_from_this<EdsCalendarSource>
   // Which load a view that is being created belongs to.
   unsigned loadNumber_ = 0;
   std::unordered_map<std::string, std::vector<CalendarEvent>> occurrences_;
+  // The same occurrences by start, then title; rebuilt after a change.
+  std::vector<const CalendarEvent*> ordered_;
+  bool orderStale_ = true;
   // The zone the live occurrences were expanded in.
   std::string expandedIn_;
 };

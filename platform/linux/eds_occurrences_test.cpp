@@ -34,16 +34,24 @@ const Window windows[] = {
     {"the second day of a two-day event", "Europe/Berlin", 3, 21, 3, 22},
     {"a day with an all-day event without an end", "Europe/Berlin", 3, 11, 3, 12},
     {"a day in Tokyo", "Asia/Tokyo", 3, 6, 3, 7},
+    {"a week in London", "Europe/London", 3, 24, 3, 31},
+    {"next January in Berlin", "Europe/Berlin", 1, 1, 2, 1},
 };
 
 void PrintTo(const Window& window, std::ostream* out) { *out << window.name; }
 
 class EdsOccurrences : public testing::TestWithParam<Window> {};
 
+// The calendars and the fixture each holds.
+const std::pair<const char*, const char*> calendarFiles[] = {
+    {"work", "work.ics"}, {"home", "home.ics"}, {"series", "series.ics"}};
+
 std::vector<ReferenceOccurrence> referenceOf(Date start, Date end, const std::string& zone) {
-  auto found = test::referenceOccurrences(EdsTestSession::readText(EdsTestSession::fixture("work.ics")), start, end, zone);
-  auto home = test::referenceOccurrences(EdsTestSession::readText(EdsTestSession::fixture("home.ics")), start, end, zone);
-  found.insert(found.end(), home.begin(), home.end());
+  std::vector<ReferenceOccurrence> found;
+  for (const auto& [calendar, file] : calendarFiles) {
+    auto some = test::referenceOccurrences(EdsTestSession::readText(EdsTestSession::fixture(file)), start, end, zone);
+    found.insert(found.end(), some.begin(), some.end());
+  }
   std::sort(found.begin(), found.end());
   return found;
 }
@@ -60,13 +68,15 @@ std::vector<ReferenceOccurrence> comparable(const std::vector<CalendarEvent>& ev
 TEST_P(EdsOccurrences, MatchAnIndependentExpansion) {
   const Window& w = GetParam();
   EdsTestSession session;
-  session.addCalendar("work", "Work", "local-stub", EdsTestSession::fixture("work.ics"));
-  session.addCalendar("home", "Home", "local-stub", EdsTestSession::fixture("home.ics"));
+  for (const auto& [calendar, file] : calendarFiles) {
+    session.addCalendar(calendar, calendar, "local-stub", EdsTestSession::fixture(file));
+  }
 
   const TimeZone zone = *TimeZone::named(w.shownIn);
   const auto calendar = Calendar::gregorian(zone);
-  const Date start = *calendar.date(2025, w.fromMonth, w.fromDay);
-  const Date end = *calendar.date(2025, w.toMonth, w.toDay);
+  // Months before March are those of the next year.
+  const Date start = *calendar.date(w.fromMonth < 3 ? 2026 : 2025, w.fromMonth, w.fromDay);
+  const Date end = *calendar.date(w.toMonth < 3 ? 2026 : 2025, w.toMonth, w.toDay);
   const auto expected = referenceOf(start, end, w.shownIn);
   ASSERT_FALSE(expected.empty());
 
@@ -75,7 +85,7 @@ TEST_P(EdsOccurrences, MatchAnIndependentExpansion) {
   options.serviceWaitSeconds = 1e6;
   options.currentTimeZone = [zone] { return zone; };
   EdsCalendarStore store(scheduler, options);
-  const std::vector<std::string> calendars{"work", "home"};
+  const std::vector<std::string> calendars{"work", "home", "series"};
   // Loading is announced; a zone the file defines arrives a little later,
   // so wait for the answer to settle on the expansion (or the bound).
   EdsTestSession::pumpUntil(scheduler, [&] { return comparable(store.events(start, end, calendars)) == expected; },

@@ -1,5 +1,6 @@
 #include "platform/linux/eds_series_expander.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -91,16 +92,69 @@ bool EdsSeriesExpander::forEachOccurrence(ICalComponent* component,
   return true;
 }
 
-std::optional<Date> EdsSeriesExpander::recurrenceInstant(ICalComponent* detached) const {
-  auto property = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(detached, I_CAL_RECURRENCEID_PROPERTY));
-  if (!property) return std::nullopt;
-  auto time = GRef<ICalTime>::adopt(i_cal_property_get_recurrenceid(property.get()));
-  if (!time || i_cal_time_is_null_time(time.get())) return std::nullopt;
-  ICalTimezone* zone = nullptr;
+GRef<ICalTime> EdsSeriesExpander::zonedTime(ICalComponent* component, ICalPropertyKind kind) const {
+  auto property = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(component, kind));
+  if (!property) return {};
+  auto time = GRef<ICalTime>::adopt(kind == I_CAL_RECURRENCEID_PROPERTY ? i_cal_property_get_recurrenceid(property.get())
+                                    : kind == I_CAL_DTEND_PROPERTY     ? i_cal_property_get_dtend(property.get())
+                                                                       : i_cal_property_get_dtstart(property.get()));
+  if (!time || i_cal_time_is_null_time(time.get())) return {};
   if (auto tzid = GRef<ICalParameter>::adopt(i_cal_property_get_first_parameter(property.get(), I_CAL_TZID_PARAMETER))) {
-    zone = lookUpZone(i_cal_parameter_get_tzid(tzid.get()), const_cast<ZoneLookup*>(&lookup_), nullptr, nullptr);
+    if (auto* zone = lookUpZone(i_cal_parameter_get_tzid(tzid.get()), const_cast<ZoneLookup*>(&lookup_), nullptr,
+                                nullptr)) {
+      i_cal_time_set_timezone(time.get(), zone);
+    }
   }
-  return instant(time.get(), zone);
+  return time;
+}
+
+std::optional<Date> EdsSeriesExpander::recurrenceInstant(ICalComponent* detached) const {
+  auto time = zonedTime(detached, I_CAL_RECURRENCEID_PROPERTY);
+  if (!time) return std::nullopt;
+  return instant(time.get());
+}
+
+EdsSeriesExpander::Restart EdsSeriesExpander::restartNearWindow(ICalComponent* master) const {
+  if (i_cal_component_count_properties(master, I_CAL_RRULE_PROPERTY) != 1 ||
+      i_cal_component_count_properties(master, I_CAL_EXRULE_PROPERTY) != 0) {
+    return {};
+  }
+  auto ruleProperty = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(master, I_CAL_RRULE_PROPERTY));
+  auto rule = GRef<ICalRecurrence>::adopt(i_cal_property_get_rrule(ruleProperty.get()));
+  auto start = zonedTime(master, I_CAL_DTSTART_PROPERTY);
+  if (!rule || !start || i_cal_recurrence_get_count(rule.get()) > 0) return {};
+  auto end = zonedTime(master, I_CAL_DTEND_PROPERTY);
+  const Date first = instant(start.get());
+  const double length = end ? std::max(0.0, instant(end.get()).timeIntervalSince(first)) : 0;
+  // Far enough back that an occurrence running into the window is kept.
+  const Date restartBefore = windowStart_.adding(-length - 2 * 86400.0);
+  if (first >= restartBefore.adding(-7 * 86400.0)) return {};
+
+  // The restart point in the terms of the start: its zone, UTC, or floating
+  // in the shown zone.
+  const bool isDate = i_cal_time_is_date(start.get());
+  ICalTimezone* zone = i_cal_time_is_utc(start.get()) ? utc() : i_cal_time_get_timezone(start.get());
+  auto from = GRef<ICalTime>::adopt(i_cal_time_new_from_timet_with_zone(
+      static_cast<time_t>(restartBefore.unixSeconds()), isDate, zone ? zone : (shownZone_ ? shownZone_ : utc())));
+  if (!zone) i_cal_time_set_timezone(from.get(), nullptr);
+
+  auto iterator = GRef<ICalRecurIterator>::adopt(i_cal_recur_iterator_new(rule.get(), start.get()));
+  if (!iterator || !i_cal_recur_iterator_set_start(iterator.get(), from.get())) return {};
+  auto next = GRef<ICalTime>::adopt(i_cal_recur_iterator_next(iterator.get()));
+  if (!next || i_cal_time_is_null_time(next.get())) {
+    return {.component = {}, .endedBefore = i_cal_component_count_properties(master, I_CAL_RDATE_PROPERTY) == 0};
+  }
+
+  auto restarted = GRef<ICalComponent>::adopt(i_cal_component_clone(master));
+  auto startProperty = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(restarted.get(), I_CAL_DTSTART_PROPERTY));
+  i_cal_property_set_dtstart(startProperty.get(), next.get());
+  if (end) {
+    auto length = GRef<ICalDuration>::adopt(i_cal_time_subtract(end.get(), start.get()));
+    auto movedEnd = GRef<ICalTime>::adopt(i_cal_time_add(next.get(), length.get()));
+    auto endProperty = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(restarted.get(), I_CAL_DTEND_PROPERTY));
+    i_cal_property_set_dtend(endProperty.get(), movedEnd.get());
+  }
+  return {.component = std::move(restarted), .endedBefore = false};
 }
 
 std::vector<CalendarEvent> EdsSeriesExpander::expand(const EdsSeries& series) const {
@@ -122,11 +176,13 @@ std::vector<CalendarEvent> EdsSeriesExpander::expand(const EdsSeries& series) co
     forEachOccurrence(component.get(), add(icalEventFields(component.get())));
   }
   if (series.master) {
+    const auto restart = restartNearWindow(series.master.get());
+    if (restart.endedBefore) return occurrences;
     const auto fields = icalEventFields(series.master.get());
     auto addUnlessReplaced = [&, each = add(fields)](Date start, Date end, bool allDay) {
       if (!replaced.contains(start)) each(start, end, allDay);
     };
-    forEachOccurrence(series.master.get(), addUnlessReplaced);
+    forEachOccurrence(restart.component ? restart.component.get() : series.master.get(), addUnlessReplaced);
   }
   return occurrences;
 }

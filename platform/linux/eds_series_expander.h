@@ -50,6 +50,22 @@ class EdsSeriesExpander {
   // time when it has no rules); false when the service's expansion failed.
   bool forEachOccurrence(ICalComponent* component, const std::function<void(Date, Date, bool)>& each) const;
   std::optional<Date> recurrenceInstant(ICalComponent* detached) const;
+  // A component's time property with the zone its TZID names; none when
+  // it has none.
+  GRef<ICalTime> zonedTime(ICalComponent* component, ICalPropertyKind kind) const;
+
+  // Expanding a series that began long ago walks every occurrence since
+  // its start. When its one rule has no count (which would tie the
+  // occurrences to the start), the series is restarted at its first
+  // occurrence shortly before the window: that yields the same occurrences
+  // from there on, at the cost of the window alone.
+  struct Restart {
+    // The series restarted, or none when it cannot be or need not be.
+    GRef<ICalComponent> component;
+    // The rule ends before the window (and no extra dates are listed).
+    bool endedBefore = false;
+  };
+  Restart restartNearWindow(ICalComponent* master) const;
 
   Date windowStart_;
   Date windowEnd_;
