@@ -43,6 +43,7 @@ EdsTestSession::EdsTestSession() {
   if (!std::getenv("WF_EDS_SESSION")) {
     throw std::runtime_error("run this test through tests/support/eds_session.sh");
   }
+  home_ = environment("HOME");
   configHome_ = environment("XDG_CONFIG_HOME");
   dataHome_ = environment("XDG_DATA_HOME");
 }
@@ -62,6 +63,14 @@ void EdsTestSession::addCalendar(const std::string& uid, const std::string& name
   if (!icsPath.empty()) {
     writeFile(std::filesystem::path(dataHome_) / "evolution" / "calendar" / uid / "calendar.ics", readText(icsPath));
   }
+}
+
+void EdsTestSession::addIcsFileCalendar(const std::string& uid, const std::string& name,
+                                        const std::string& icsPath) const {
+  const auto file = std::filesystem::path(home_) / "Calendars" / (uid + ".ics");
+  writeFile(file, readText(icsPath));
+  writeSource(uid, "[Data Source]\nDisplayName=" + name + "\nEnabled=true\nParent=local-stub\n\n[Calendar]\n"
+                   "BackendName=local\n\n[Local Backend]\nCustomFile=file://" + file.string() + "\n");
 }
 
 void EdsTestSession::disableBuiltInCalendars() const {

@@ -27,6 +27,10 @@ class EdsTestSession {
   // is given.
   void addCalendar(const std::string& uid, const std::string& name, const std::string& parent,
                    const std::string& icsPath = "", bool enabled = true) const;
+  // A calendar "On This Computer" backed by a user's own .ics file (a copy
+  // of the one at `icsPath`, kept in the home folder), as Evolution adds one
+  // with "Use an existing iCalendar (ics) file".
+  void addIcsFileCalendar(const std::string& uid, const std::string& name, const std::string& icsPath) const;
   // Turns off the calendars the service makes by itself ("Personal",
   // "Birthdays & Anniversaries"), so the registry lists none of its own.
   void disableBuiltInCalendars() const;
@@ -53,6 +57,7 @@ class EdsTestSession {
 
  private:
   void writeSource(const std::string& uid, const std::string& text) const;
+  std::string home_;
   std::string configHome_;
   std::string dataHome_;
 };

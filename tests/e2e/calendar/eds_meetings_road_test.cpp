@@ -27,7 +27,8 @@ std::vector<std::string> rows(const MeetingsSectionProvider& menu) {
 void seed(const EdsTestSession& session) {
   session.addAccount("acme", "Acme");
   session.addCalendar("work", "Work", "acme", EdsTestSession::fixture("work.ics"));
-  session.addCalendar("home", "Home", "local-stub", EdsTestSession::fixture("home.ics"));
+  // Home is the user's own .ics file, added as a calendar on this computer.
+  session.addIcsFileCalendar("home", "Home", EdsTestSession::fixture("home.ics"));
 }
 
 TEST(MeetingsFromTheDesktopsCalendars, TodayInTheMenuAndANoteForOne) {
