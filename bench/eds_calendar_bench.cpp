@@ -6,7 +6,6 @@
 // answered from the mirror; and the expansion of that month alone, without
 // the service. Runs on a private session bus (tests/support/eds_session.sh).
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -24,6 +23,7 @@
 #include "platform/linux/eds_series_expander.h"
 #include "platform/linux/qt_main_queue.h"
 #include "tests/support/eds_test_session.h"
+#include "tests/support/qt_wait.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -87,26 +87,26 @@ void seedOnce() {
   (void)seeded;
 }
 
-bool waitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  // Wakes the blocking wait at least every 20 ms to look at the bound.
-  QTimer wake;
-  wake.start(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
-
 EdsCalendarStore::Options options() {
   EdsCalendarStore::Options options;
   options.currentTimeZone = [] { return berlin(); };
   return options;
 }
 
-// From making the store to the month's meetings, each notice answered with
-// a query as the meetings store's refresh does.
+// Answers each notice with the month's query, as the meetings store's
+// refresh does, until meetings arrive: their number, or 0 after the bound.
+std::size_t firstMeetingsOf(EdsCalendarStore& store) {
+  std::size_t found = 0;
+  auto refresh = store.onStoreChanged([&] {
+    if (store.authorizationStatus() == CalendarAuthorization::fullAccess) {
+      found = store.events(march, april, {"bulk"}).size();
+    }
+  });
+  test::turnQtLoopUntil([&] { return found > 0; }, std::chrono::seconds(120));
+  return found;
+}
+
+// From making the store to the month's meetings.
 void firstMeetings(benchmark::State& state) {
   seedOnce();
   SystemClock clock;
@@ -114,13 +114,8 @@ void firstMeetings(benchmark::State& state) {
   for (auto _ : state) {
     const auto begin = std::chrono::steady_clock::now();
     EdsCalendarStore store(queue, options());
-    std::size_t found = 0;
-    auto refresh = store.onStoreChanged([&] {
-      if (store.authorizationStatus() == CalendarAuthorization::fullAccess) {
-        found = store.events(march, april, {"bulk"}).size();
-      }
-    });
-    if (!waitUntil([&] { return found > 0; })) {
+    const std::size_t found = firstMeetingsOf(store);
+    if (found == 0) {
       state.SkipWithError("no meetings within the bound");
       return;
     }
@@ -140,13 +135,8 @@ void BM_MonthRangeQuery(benchmark::State& state) {
   SystemClock clock;
   QtMainQueue queue(clock);
   EdsCalendarStore store(queue, options());
-  std::size_t found = 0;
-  auto refresh = store.onStoreChanged([&] {
-    if (store.authorizationStatus() == CalendarAuthorization::fullAccess) {
-      found = store.events(march, april, {"bulk"}).size();
-    }
-  });
-  if (!waitUntil([&] { return found > 0; })) {
+  const std::size_t found = firstMeetingsOf(store);
+  if (found == 0) {
     state.SkipWithError("no meetings within the bound");
     return;
   }

@@ -197,9 +197,7 @@ void EdsCalendarSource::objectsChanged(ECalClientView* view, const GSList* compo
     }
     touched.insert(uid);
   }
-  if (!self->isLive(load) || touched.empty()) return;
-  for (const auto& uid : touched) self->expand(uid);
-  self->onChange_();
+  self->changed(load, touched);
 }
 
 void EdsCalendarSource::objectsRemoved(ECalClientView* view, const GSList* ids, gpointer data) {
@@ -223,9 +221,14 @@ void EdsCalendarSource::objectsRemoved(ECalClientView* view, const GSList* ids, 
     }
     touched.insert(uid);
   }
-  if (!self->isLive(load) || touched.empty()) return;
-  for (const auto& uid : touched) self->expand(uid);
-  self->onChange_();
+  self->changed(load, touched);
+}
+
+void EdsCalendarSource::changed(const Load* load, const std::set<std::string>& uids) {
+  // A load still being made is announced whole when it completes.
+  if (!isLive(load) || uids.empty()) return;
+  for (const auto& uid : uids) expand(uid);
+  onChange_();
 }
 
 void EdsCalendarSource::viewComplete(ECalClientView* view, const GError* error, gpointer data) {

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -78,6 +79,8 @@ class EdsCalendarSource : public std::enable_shared_from_this<EdsCalendarSource>
   static void objectsChanged(ECalClientView* view, const GSList* components, gpointer self);
   static void objectsRemoved(ECalClientView* view, const GSList* ids, gpointer self);
   static void viewComplete(ECalClientView* view, const GError* error, gpointer self);
+  // The events with these UIDs changed in `load`.
+  void changed(const Load* load, const std::set<std::string>& uids);
   static void backendDied(EClient* client, gpointer self);
 
   EdsSeriesExpander expander(const Load& load, const TimeZone& zone) const;

@@ -2,13 +2,8 @@
 // runs on GLib here, so the service's answers arrive without a thread of
 // our own and the store's notices come through the Qt main queue.
 #include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <chrono>
 
 #include "platform/base/calendar.h"
 #include "platform/base/posix_process_runner.h"
@@ -16,24 +11,13 @@
 #include "platform/linux/eds_calendar_store.h"
 #include "platform/linux/qt_main_queue.h"
 #include "tests/support/eds_test_session.h"
+#include "tests/support/qt_wait.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
 namespace {
 
 using test::EdsTestSession;
-
-bool waitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  // Wakes the blocking wait at least every 20 ms to look at the bound.
-  QTimer wake;
-  wake.start(20);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
 
 TEST(EdsCalendarStoreOnQt, NoticesArriveThroughTheQtMainQueue) {
   ASSERT_TRUE(QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib"))
@@ -63,11 +47,11 @@ TEST(EdsCalendarStoreOnQt, NoticesArriveThroughTheQtMainQueue) {
     return out;
   };
 
-  ASSERT_TRUE(waitUntil([&] { return store.authorizationStatus() == CalendarAuthorization::fullAccess; }));
-  ASSERT_TRUE(waitUntil([&] { return notices > 0; }));
+  ASSERT_TRUE(test::turnQtLoopUntil([&] { return store.authorizationStatus() == CalendarAuthorization::fullAccess; }));
+  ASSERT_TRUE(test::turnQtLoopUntil([&] { return notices > 0; }));
   int seen = notices;
   EXPECT_TRUE(titles().empty());
-  ASSERT_TRUE(waitUntil([&] { return notices > seen; }));
+  ASSERT_TRUE(test::turnQtLoopUntil([&] { return notices > seen; }));
   EXPECT_EQ(titles(), std::vector<std::string>{"Team offsite"});
 
   test::TempDir dir;
@@ -78,7 +62,7 @@ TEST(EdsCalendarStoreOnQt, NoticesArriveThroughTheQtMainQueue) {
   seen = notices;
   auto written = PosixProcessRunner().runCapturingOutput(WF_EDS_EVENT_WRITER, {"work", file});
   ASSERT_TRUE(written.has_value() && written->status.succeeded());
-  ASSERT_TRUE(waitUntil([&] { return notices > seen; }));
+  ASSERT_TRUE(test::turnQtLoopUntil([&] { return notices > seen; }));
   EXPECT_EQ(titles(), std::vector<std::string>{"Offsite moved online"});
   EXPECT_TRUE(allOnMainThread);
 }
