@@ -11,6 +11,10 @@ if(NOT WF_FUZZ)
   # would rewrite our own members of those names; Qt code spells them
   # Q_EMIT, Q_SIGNALS and Q_SLOTS.
   add_compile_definitions(QT_NO_KEYWORDS)
+  # The desktop's calendars through Evolution Data Server; plain libical
+  # only for tests that expand the same calendar files independently.
+  pkg_check_modules(EDS REQUIRED IMPORTED_TARGET libecal-2.0 libedataserver-1.2)
+  pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
   find_package(GTest REQUIRED)
   find_package(benchmark REQUIRED)
   include(GoogleTest)

@@ -75,9 +75,12 @@ endfunction()
 #   wf_add_test(notebook_store_test SOURCES notebook_store_test.cpp LINKS wf_notebook wf_platform_fake)
 # QT: the test needs a QApplication (offscreen); it links wf_test_qt_main
 # instead of gtest_main. LABEL: a CTest label for every case (gallery for
-# the tests that render the gallery).
+# the tests that render the gallery, eds for those on a private session bus),
+# so presets can select them. LAUNCHER: a command (with its arguments) that
+# runs the test program, for listing and for each case (a private session
+# bus, say).
 function(wf_add_test name)
-  cmake_parse_arguments(ARG "QT" "LABEL" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "LABEL" "SOURCES;LINKS;LAUNCHER" ${ARGN})
   if(WF_FUZZ)
     return()
   endif()
@@ -95,6 +98,11 @@ function(wf_add_test name)
   set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
   if(ARG_LABEL)
     list(APPEND properties LABELS ${ARG_LABEL})
+  endif()
+  if(ARG_LAUNCHER)
+    # gtest_discover_tests runs the program, for listing and for each case,
+    # through the target's emulator.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
   endif()
   gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()
@@ -126,8 +134,9 @@ endfunction()
 # A Google Benchmark program under bench/. CTest runs it once, filtered to its
 # smallest size (SMOKE is a --benchmark_filter regular expression), so CI
 # proves it still builds and runs; real figures come from running it by hand.
+# LAUNCHER and LABEL as for wf_add_test.
 function(wf_add_benchmark name)
-  cmake_parse_arguments(ARG "" "SMOKE" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SMOKE;LABEL" "SOURCES;LINKS;LAUNCHER" ${ARGN})
   if(WF_FUZZ)
     return()
   endif()
@@ -139,9 +148,10 @@ function(wf_add_benchmark name)
     set(ARG_SMOKE ".")
   endif()
   add_test(NAME bench.${name}
-    COMMAND ${name} --benchmark_filter=${ARG_SMOKE} --benchmark_min_time=0
+    COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}> --benchmark_filter=${ARG_SMOKE} --benchmark_min_time=0
             --benchmark_repetitions=1)
-  set_tests_properties(bench.${name} PROPERTIES LABELS bench ENVIRONMENT "WF_BENCH_SMOKE=1")
+  set(labels bench ${ARG_LABEL})
+  set_tests_properties(bench.${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "WF_BENCH_SMOKE=1")
 endfunction()
 
 # A libFuzzer target, built only in the fuzz preset. CTest replays the

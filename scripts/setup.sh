@@ -12,6 +12,8 @@ packages=(
   unrtf libcmark-dev
   qt6-svg-dev xdg-utils desktop-file-utils
   python3
+  evolution-data-server libecal2.0-dev libedataserver1.2-dev libical-dev
+  dbus dbus-daemon procps
 )
 
 missing=()

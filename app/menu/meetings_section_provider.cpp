@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "app/meetings/calendars_unavailable_text.h"
 #include "app/meetings/next_meeting.h"
 #include "platform/base/text.h"
 
@@ -63,6 +64,15 @@ std::vector<SectionItem> MeetingsSectionProvider::items() const {
           .symbolName = "calendar",
           .action = access == CalendarAccess::denied ? SectionItem::Action::openURL(std::string(calendarSettingsURL))
                                                      : SectionItem::Action::requestCalendarAccess(),
+      }};
+    case CalendarAccess::unavailable:
+      // Nothing to allow: choosing the row looks for calendars again.
+      return {SectionItem{
+          .id = calendarAccessItemID,
+          .title = std::string(CalendarsUnavailableText::title),
+          .detail = std::string(CalendarsUnavailableText::help),
+          .symbolName = "calendar",
+          .action = SectionItem::Action::requestCalendarAccess(),
       }};
     case CalendarAccess::granted:
       break;
