@@ -12,6 +12,24 @@ namespace {
 constexpr const char* registrySignals[] = {"source-added", "source-removed", "source-changed", "source-enabled",
                                            "source-disabled"};
 
+// The settings the service's client libraries read as they make the
+// registry and the calendars. GLib ends the whole process when one is
+// missing (no schema folder among XDG_DATA_DIRS, or the service's common
+// files not installed), so without them there is no service to ask.
+constexpr const char* clientSettingsSchemas[] = {"org.gnome.Evolution.DefaultSources",
+                                                 "org.gnome.evolution-data-server",
+                                                 "org.gnome.evolution-data-server.calendar"};
+
+std::optional<std::string> missingClientSettings() {
+  GSettingsSchemaSource* installed = g_settings_schema_source_get_default();
+  for (const char* id : clientSettingsSchemas) {
+    GSettingsSchema* schema = installed ? g_settings_schema_source_lookup(installed, id, TRUE) : nullptr;
+    if (!schema) return id;
+    g_settings_schema_unref(schema);
+  }
+  return std::nullopt;
+}
+
 std::string displayName(ESource* source) {
   const char* name = e_source_get_display_name(source);
   return name ? name : "";
@@ -35,6 +53,17 @@ EdsCalendarMirror::~EdsCalendarMirror() {
 void EdsCalendarMirror::probe() {
   if (probing_) return;
   probing_ = true;
+  if (auto missing = missingClientSettings()) {
+    // Answered on the main queue, as the service's own answer would be.
+    mainQueue_.async([weak = weak_from_this(), missing = *missing] {
+      auto self = weak.lock();
+      if (!self) return;
+      self->probing_ = false;
+      logLine("The calendar service is unavailable: its settings schema " + missing + " is not installed");
+      self->becomeUnavailable();
+    });
+    return;
+  }
   e_source_registry_new(cancellable_.get(), registryReady, weakToken(shared_from_this()));
   // A service that does not answer in time leaves calendars unavailable
   // rather than undecided; should it answer later, it is taken then.
@@ -42,9 +71,7 @@ void EdsCalendarMirror::probe() {
     auto self = weak.lock();
     if (!self || !self->probing_ || self->status_ != CalendarAuthorization::notDetermined) return;
     logLine("The calendar service did not answer in time; calendars are unavailable until it does");
-    self->status_ = CalendarAuthorization::unavailable;
-    self->settleAccessRequests();
-    self->noteChange();
+    self->becomeUnavailable();
   });
 }
 
@@ -58,9 +85,7 @@ void EdsCalendarMirror::registryReady(GObject*, GAsyncResult* result, gpointer t
   self->probeDeadline_.cancel();
   if (!registry) {
     logLine(std::string("The calendar service is unavailable: ") + (error ? error->message : "unknown error"));
-    self->status_ = CalendarAuthorization::unavailable;
-    self->settleAccessRequests();
-    self->noteChange();
+    self->becomeUnavailable();
     return;
   }
   self->registry_ = std::move(registry);
@@ -126,6 +151,12 @@ void EdsCalendarMirror::requestAccess(std::function<void(bool granted)> completi
     return;
   }
   settleAccessRequests();
+}
+
+void EdsCalendarMirror::becomeUnavailable() {
+  status_ = CalendarAuthorization::unavailable;
+  settleAccessRequests();
+  noteChange();
 }
 
 void EdsCalendarMirror::settleAccessRequests() {

@@ -50,6 +50,8 @@ class EdsCalendarMirror : public std::enable_shared_from_this<EdsCalendarMirror>
   static void registryReady(GObject*, GAsyncResult* result, gpointer token);
   static void sourcesChanged(ESourceRegistry*, ESource* source, gpointer self);
   void readSources();
+  // No service answers: access is unavailable, and those who asked are told.
+  void becomeUnavailable();
   void settleAccessRequests();
   void noteChange();
 

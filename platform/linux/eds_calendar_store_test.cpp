@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/base/calendar.h"
 #include "platform/base/diagnostics.h"
@@ -330,6 +333,37 @@ TEST(EdsCalendarStore, AServiceThatAnswersLateIsUnavailableUntilItDoes) {
   EXPECT_TRUE(h.pumpUntil([&] { return h.notices > notices; }));
   EXPECT_FALSE(h.store->calendars().empty());
   EXPECT_TRUE(requestAccess(h));
+}
+
+// GLib ends the whole process when the service's client library asks for
+// a settings schema that is not installed (as with an XDG_DATA_DIRS that
+// names no system folder). The store looks first and says calendars are
+// unavailable instead. GLib reads the schema folders once per process, so
+// the case runs in a process of its own.
+TEST(EdsCalendarStore, WithoutTheServicesSettingsCalendarsAreUnavailable) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EdsTestSession session;
+  EXPECT_EXIT(
+      {
+        const char* home = std::getenv("HOME");
+        ::setenv("XDG_DATA_DIRS", (std::string(home ? home : "/nonexistent") + "/nothing-installed").c_str(), 1);
+        ::unsetenv("GSETTINGS_SCHEMA_DIR");
+        DiagnosticCapture diagnostics;
+        ManualScheduler scheduler;
+        EdsCalendarStore store(scheduler, options());
+        int notices = 0;
+        auto subscription = store.onStoreChanged([&] { ++notices; });
+        std::optional<bool> granted;
+        store.requestFullAccess([&](bool answer) { granted = answer; });
+        scheduler.advance(1);
+        const bool said = diagnostics.contains(
+            "The calendar service is unavailable: its settings schema org.gnome.Evolution.DefaultSources is not "
+            "installed");
+        const bool unavailable = store.authorizationStatus() == CalendarAuthorization::unavailable &&
+                                 store.calendars().empty() && granted == false && notices == 1;
+        std::exit(said && unavailable ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(EdsCalendarStore, GoingAwayWithWorkPendingLeavesNothingBehind) {
