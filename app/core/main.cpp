@@ -22,9 +22,9 @@
 #include "platform/base/diagnostics.h"
 #include "platform/base/paths.h"
 #include "platform/linux/autostart_login_items.h"
+#include "platform/linux/eds_calendar_store.h"
 #include "platform/linux/inotify_directory_watcher.h"
 #include "platform/linux/linux_accessibility.h"
-#include "platform/linux/null_calendar_store.h"
 #include "platform/linux/null_event_tap.h"
 #include "platform/linux/null_key_synthesizer.h"
 #include "platform/linux/null_widget_center.h"
@@ -133,7 +133,10 @@ int main(int argc, char** argv) {
   UnavailableCapsLockRemap capsLockRemap;
   InotifyDirectoryWatcher directoryWatcher(mainQueue);
   NullWidgetCenter widgetCenter;
-  NullCalendarStore calendarStore;
+  // The desktop's calendars answer through GLib's main context, which Qt's
+  // event loop dispatches on this thread; made after the main queue and
+  // gone before it. AppState refreshes the meetings on its change notices.
+  EdsCalendarStore calendarStore(mainQueue);
   AutostartLoginItems loginItems(paths.configHome() + "/autostart", executablePath());
 
   AppState state({
