@@ -50,9 +50,10 @@ endfunction()
 # A GoogleTest executable; every case is listed by CTest.
 #   wf_add_test(notebook_store_test SOURCES notebook_store_test.cpp LINKS wf_notebook wf_platform_fake)
 # QT: the test needs a QApplication (offscreen); it links wf_test_qt_main
-# instead of gtest_main.
+# instead of gtest_main. LABELS: CTest labels for every case (for instance
+# the tests that need a real peer, so `ctest -L audio` picks them).
 function(wf_add_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;LINKS;LABELS" ${ARGN})
   if(WF_FUZZ)
     return()
   endif()
@@ -65,7 +66,7 @@ function(wf_add_test name)
   endif()
   wf_target_defaults(${name})
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" LABELS "${ARG_LABELS}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

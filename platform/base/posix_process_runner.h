@@ -19,4 +19,20 @@ class PosixProcessRunner final : public ProcessRunner {
                                              const std::vector<std::string>& arguments) override;
 };
 
+// Descriptors to become the child's standard input and output (-1: the
+// parent's own).
+struct ChildDescriptors {
+  int standardInput = -1;
+  int standardOutput = -1;
+};
+
+// The start of every child above: posix_spawn with `path` as argv[0], the
+// given standard input and output, nothing else inherited beyond standard
+// error, default signal dispositions. The caller reaps the child.
+Expected<pid_t, SystemError> spawnChild(const std::string& path, const std::vector<std::string>& arguments,
+                                        ChildDescriptors descriptors);
+
+// Waits until the child has exited and reaps it.
+Expected<ExitStatus, SystemError> waitForChild(pid_t pid);
+
 }  // namespace wf
