@@ -28,3 +28,16 @@ if(TARGET wrenfold-recognizer)
     WF_TINY_MODEL_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures/tiny-transducer")
   add_dependencies(dictation_recognizer_test wrenfold-recognizer)
 endif()
+
+# The downloaded model on synthetic speech, where a developer has it.
+if(TARGET wrenfold-recognizer)
+  wf_add_test(dictation_parakeet_test
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/../parakeet_transcription_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/../testing/spoken_sentences.cpp
+    LINKS wf_dictation wf_platform_fake
+    LABELS speech)
+  target_compile_definitions(dictation_parakeet_test PRIVATE
+    WF_RECOGNIZER_PROGRAM="$<TARGET_FILE:wrenfold-recognizer>")
+  add_dependencies(dictation_parakeet_test wrenfold-recognizer)
+endif()
