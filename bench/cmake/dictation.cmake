@@ -7,7 +7,7 @@ if(TARGET wrenfold-recognizer)
       ${PROJECT_SOURCE_DIR}/bench/dictation_bench.cpp
       ${PROJECT_SOURCE_DIR}/app/dictation/testing/spoken_sentences.cpp
     LINKS wf_dictation wf_platform_fake wf_test_support
-    SMOKE "/3$")
+    SMOKE "/3/")
   target_compile_definitions(dictation_bench PRIVATE
     WF_RECOGNIZER_PROGRAM="$<TARGET_FILE:wrenfold-recognizer>"
     WF_TINY_MODEL_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures/tiny-transducer")
