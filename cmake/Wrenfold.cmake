@@ -65,8 +65,14 @@ function(wf_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} wf_test_support GTest::gtest_main GTest::gmock)
   endif()
   wf_target_defaults(${name})
+  # The properties reach CTest as one flat list, so a list value is split:
+  # the labels go first, and the environment (split too) last.
+  set(properties)
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" LABELS "${ARG_LABELS}"
+    PROPERTIES ${properties} ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
