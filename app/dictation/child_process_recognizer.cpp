@@ -13,7 +13,7 @@ namespace wf {
 
 namespace {
 
-std::string describe(const Expected<ExitStatus, SystemError>& status) {
+std::string describe(const std::expected<ExitStatus, SystemError>& status) {
   if (!status) return "it could not be waited for";
   if (status->kind == ExitStatus::Kind::signaled) return "it stopped with signal " + std::to_string(status->code);
   return "it exited with status " + std::to_string(status->code);

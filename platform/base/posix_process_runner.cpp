@@ -81,8 +81,8 @@ class SpawnSetup {
 
 }  // namespace
 
-Expected<pid_t, SystemError> spawnChild(const std::string& path, const std::vector<std::string>& arguments,
-                                        ChildDescriptors descriptors) {
+std::expected<pid_t, SystemError> spawnChild(const std::string& path, const std::vector<std::string>& arguments,
+                                             ChildDescriptors descriptors) {
   SpawnSetup setup;
   if (int rc = setup.prepare(descriptors)) return failure(rc);
   std::vector<char*> argv;
@@ -96,7 +96,7 @@ Expected<pid_t, SystemError> spawnChild(const std::string& path, const std::vect
   return pid;
 }
 
-Expected<ExitStatus, SystemError> waitForChild(pid_t pid) {
+std::expected<ExitStatus, SystemError> waitForChild(pid_t pid) {
   int status = 0;
   for (;;) {
     if (waitpid(pid, &status, 0) >= 0) break;

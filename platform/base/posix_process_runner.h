@@ -29,10 +29,10 @@ struct ChildDescriptors {
 // The start of every child above: posix_spawn with `path` as argv[0], the
 // given standard input and output, nothing else inherited beyond standard
 // error, default signal dispositions. The caller reaps the child.
-Expected<pid_t, SystemError> spawnChild(const std::string& path, const std::vector<std::string>& arguments,
-                                        ChildDescriptors descriptors);
+std::expected<pid_t, SystemError> spawnChild(const std::string& path, const std::vector<std::string>& arguments,
+                                             ChildDescriptors descriptors);
 
 // Waits until the child has exited and reaps it.
-Expected<ExitStatus, SystemError> waitForChild(pid_t pid);
+std::expected<ExitStatus, SystemError> waitForChild(pid_t pid);
 
 }  // namespace wf
