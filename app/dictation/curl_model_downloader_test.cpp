@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <string>
@@ -72,6 +73,7 @@ class CurlModelDownloaderTest : public ::testing::Test {
         [this](double fraction) {
           std::lock_guard lock(mutex);
           progress.push_back(fraction);
+          progressed.notify_all();
         },
         [done](std::expected<void, ModelDownloadError> result) { done->set_value(std::move(result)); });
     return future;
@@ -91,7 +93,16 @@ class CurlModelDownloaderTest : public ::testing::Test {
   test::LoopbackHttpServer server;
   ManualScheduler scheduler;
   std::string a, b;
+  // Waits until the downloader has reported `fraction`; false after a
+  // generous bound.
+  bool waitForProgress(double fraction) {
+    std::unique_lock lock(mutex);
+    return progressed.wait_for(lock, std::chrono::seconds(30),
+                               [&] { return !progress.empty() && progress.back() >= fraction; });
+  }
+
   std::mutex mutex;
+  std::condition_variable progressed;
   std::vector<double> progress;
 };
 
@@ -206,6 +217,10 @@ TEST_F(CurlModelDownloaderTest, TimeLimits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ::unlink((folder() + "/a.onnx.part").c_str());
+    {
+      std::lock_guard lock(mutex);
+      progress.clear();
+    }
     test::LoopbackHttpServer stalling;
     stalling.route("/model/a.onnx", {.body = a, .stallAfter = 1000});
     stalling.route("/model/b.txt", {.body = b});
@@ -214,6 +229,8 @@ TEST_F(CurlModelDownloaderTest, TimeLimits) {
     files.baseAddress = stalling.address("/model/");
     auto future = start(downloader, files);
     ASSERT_TRUE(stalling.waitUntilStalled());
+    // The bytes sent before the stall are on disk.
+    ASSERT_TRUE(waitForProgress(0.5 * 1000 / 5300));
     scheduler.advance(c.advance - 0.5);
     scheduler.advance(0.5);
     ASSERT_EQ(future.wait_for(std::chrono::seconds(60)), std::future_status::ready);
