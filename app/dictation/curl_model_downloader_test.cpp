@@ -20,7 +20,7 @@ namespace {
 using Route = test::LoopbackHttpServer::Route;
 
 // Bytes that differ from position to position, so a resumed file that
-// lost or repeated a piece shows.
+// lost or repeated some bytes shows.
 std::string content(std::size_t size, char seed) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 7 % 251);
