@@ -75,8 +75,9 @@ endfunction()
 #   wf_add_test(notebook_store_test SOURCES notebook_store_test.cpp LINKS wf_notebook wf_platform_fake)
 # QT: the test needs a QApplication (offscreen); it links wf_test_qt_main
 # instead of gtest_main. LABEL: a CTest label for every case (gallery for
-# the tests that render the gallery, eds for those on a private session bus),
-# so presets can select them. LAUNCHER: a command (with its arguments) that
+# the tests that render the gallery, eds for those on a private session bus,
+# audio and speech for those that need a real sound server or speech
+# runtime), so `ctest -L <label>` picks them. LAUNCHER: a command (with its arguments) that
 # runs the test program, for listing and for each case (a private session
 # bus, say).
 function(wf_add_test name)

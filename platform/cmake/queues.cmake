@@ -1,10 +1,12 @@
 # Clocks, the main queue, serial queues and the global pool, child
-# processes. The real clock, queues and process runner need no Qt (the relay
-# and test hosts use them) and live in wf_platform_posix; the Qt main queue
-# lives in wf_platform_linux.
+# processes. Starting and reaping a child with plain POSIX calls sits beside
+# the process seam in wf_platform. The real clock, queues and process runner
+# need no Qt (the relay and test hosts use them) and live in
+# wf_platform_posix; the Qt main queue lives in wf_platform_linux.
 target_sources(wf_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../main_queue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../serial_queue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../child_process.cpp
 )
 target_sources(wf_platform_posix PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../posix/system_clock.cpp
