@@ -103,6 +103,12 @@ void AppState::rememberActivatedApp(const RunningApplication& application) {
 
 void AppState::activateApplication() { services_.activation.activate(); }
 
+void AppState::openSettings(SettingsTab tab) {
+  settingsTab.set(tab);
+  if (openWindowAction_) openWindowAction_->openWindow(AppWindow::settings);
+  activateApplication();
+}
+
 void AppState::openNotebook() {
   services_.mainQueue.async(weakly([](AppState& state) {
     if (state.openWindowAction_)

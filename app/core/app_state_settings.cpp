@@ -104,7 +104,7 @@ void AppState::migrateAndLoadShortcuts() {
   loadShortcuts();
 
   // Built-in rows the stored list lacks are added at every launch.
-  auto builtIn = Shortcut::defaultShortcuts(*dateFormat, *timeFormat, /*includeDictation=*/false);
+  auto builtIn = Shortcut::defaultShortcuts(*dateFormat, *timeFormat, dictation_->includeDictation());
   if (shortcuts->empty()) {
     shortcuts.setInitial(std::move(builtIn));
     saveShortcuts();

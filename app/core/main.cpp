@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,10 @@
 #include "app/core/termination_signals.h"
 #include "app/core/ui/application_shell.h"
 #include "app/core/url_scheme_handler.h"
+#include "app/dictation/child_process_recognizer.h"
+#include "app/dictation/curl_model_downloader.h"
+#include "app/dictation/dictation_support.h"
+#include "app/dictation/ui/microphone_denied_alert.h"
 #include "app/menu/update_status.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/paths.h"
@@ -29,11 +34,13 @@
 #include "platform/linux/null_key_synthesizer.h"
 #include "platform/linux/null_widget_center.h"
 #include "platform/linux/qt_application_activation.h"
+#include "platform/linux/qt_audio_input.h"
 #include "platform/linux/qt_main_queue.h"
 #include "platform/linux/qt_pasteboard.h"
 #include "platform/linux/qt_workspace.h"
 #include "platform/linux/unavailable_caps_lock_remap.h"
 #include "platform/posix/plist_user_defaults.h"
+#include "platform/posix/posix_process_runner.h"
 #include "platform/posix/system_clock.h"
 #include "platform/posix/thread_queues.h"
 
@@ -139,6 +146,17 @@ int main(int argc, char** argv) {
   EdsCalendarStore calendarStore(mainQueue);
   AutostartLoginItems loginItems(paths.configHome() + "/autostart", executablePath());
 
+  // Dictation: the microphone, the model's download and the recognizer
+  // process beside this program. Whether this computer can dictate is asked
+  // once, of the recognizer itself. AppState (and the dictation it holds)
+  // goes before all of them.
+  QtAudioInput audioInput;
+  CurlModelDownloader modelDownloader(clock);
+  const std::string recognizerProgram = recognizerProgramBesideExecutable();
+  ChildProcessRecognizerLoader recognizerLoader(recognizerProgram);
+  PosixProcessRunner processes;
+  const bool dictationSupported = isDictationSupported(processes, recognizerProgram);
+
   AppState state({
       .paths = paths,
       .defaults = defaults,
@@ -157,6 +175,16 @@ int main(int argc, char** argv) {
       .widgetCenter = widgetCenter,
       .calendarStore = calendarStore,
       .loginItems = loginItems,
+      .audioInput = audioInput,
+      .modelDownloader = modelDownloader,
+      .recognizerLoader = recognizerLoader,
+      .dictationSupported = dictationSupported,
+      .showMicrophoneDenied =
+          [] {
+            runMicrophoneDeniedAlert(*makeMicrophoneDeniedAlert(), [] {
+              if (!openSoundSettings()) logLine("No sound settings program could be started");
+            });
+          },
   });
   running = &state;
 
