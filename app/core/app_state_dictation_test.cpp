@@ -12,15 +12,9 @@ namespace wf {
 namespace {
 
 using test::AppStateHarness;
+using test::RecordingOpener;
 
 constexpr std::uint16_t spaceKey = 49;
-
-// Records the windows asked for.
-class RecordingOpener final : public WindowOpener {
- public:
-  void openWindow(std::string_view identifier) override { opened.emplace_back(identifier); }
-  std::vector<std::string> opened;
-};
 
 // The dictate key goes down, as the key interceptor drives it.
 void pressDictateKey(AppStateHarness& h, AppState& state) {

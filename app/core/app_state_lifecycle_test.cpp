@@ -11,13 +11,7 @@ namespace wf {
 namespace {
 
 using test::AppStateHarness;
-
-// Records the windows asked for.
-class RecordingOpener final : public WindowOpener {
- public:
-  void openWindow(std::string_view identifier) override { opened.emplace_back(identifier); }
-  std::vector<std::string> opened;
-};
+using test::RecordingOpener;
 
 int remapCalls(const FakeCapsLockRemap& remap, FakeCapsLockRemap::Call kind) {
   int count = 0;

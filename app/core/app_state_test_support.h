@@ -52,6 +52,13 @@ class RecordingFeedbackPanel final : public CaretFeedbackPanel {
   std::vector<Shown> shown;
 };
 
+// The windows asked for, by identifier.
+class RecordingOpener final : public WindowOpener {
+ public:
+  void openWindow(std::string_view identifier) override { opened.emplace_back(identifier); }
+  std::vector<std::string> opened;
+};
+
 // A Tuesday, 2025-06-10 09:00 UTC.
 inline constexpr Date harnessStart = Date::fromUnix(1749546000);
 
