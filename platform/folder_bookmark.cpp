@@ -51,7 +51,7 @@ std::optional<Record> decodeRecord(std::string_view data) {
 
 }  // namespace
 
-Expected<FolderBookmark::Data, SystemError> FolderBookmark::makeBookmark(const std::string& path) {
+std::expected<FolderBookmark::Data, SystemError> FolderBookmark::makeBookmark(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return std::unexpected(SystemError{EINVAL});
   std::string absolute = path;
   if (absolute.front() != '/') {

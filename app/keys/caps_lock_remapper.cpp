@@ -17,7 +17,7 @@ std::string serialise(const OrderedJson& document) {
   }
 }
 
-Expected<ExitStatus, SystemError> runUtility(ProcessRunner& processes, const std::string& document) {
+std::expected<ExitStatus, SystemError> runUtility(ProcessRunner& processes, const std::string& document) {
   return processes.run(CapsLockRemapper::utilityPath, {"property", "--set", document});
 }
 

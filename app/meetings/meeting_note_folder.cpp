@@ -144,7 +144,7 @@ std::string MeetingNoteError::description() const {
   return {};
 }
 
-Expected<MeetingNoteFolder, MeetingNoteError> MeetingNoteFolder::open(std::string url) {
+std::expected<MeetingNoteFolder, MeetingNoteError> MeetingNoteFolder::open(std::string url) {
   const std::string path = withoutTrailingSlashes(url);
   int fd = openAtRetrying(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
@@ -154,7 +154,7 @@ Expected<MeetingNoteFolder, MeetingNoteError> MeetingNoteFolder::open(std::strin
   return MeetingNoteFolder(std::move(url), UniqueFd(fd));
 }
 
-Expected<std::vector<MeetingNoteFolder::Entry>, MeetingNoteError> MeetingNoteFolder::noteFolderEntries(int folderFd) {
+std::expected<std::vector<MeetingNoteFolder::Entry>, MeetingNoteError> MeetingNoteFolder::noteFolderEntries(int folderFd) {
   int duplicate = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
   if (duplicate < 0) return std::unexpected(MeetingNoteError::system(errno));
   DIR* stream = ::fdopendir(duplicate);
@@ -196,7 +196,7 @@ Expected<std::vector<MeetingNoteFolder::Entry>, MeetingNoteError> MeetingNoteFol
   return entries;
 }
 
-Expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd, const std::string& folderURL, int depth,
+std::expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd, const std::string& folderURL, int depth,
                                                                std::vector<MeetingNoteRef>& refs) const {
   auto entries = noteFolderEntries(folderFd);
   if (!entries) return std::unexpected(entries.error());
@@ -234,14 +234,14 @@ Expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd, con
   return {};
 }
 
-Expected<std::vector<MeetingNoteRef>, MeetingNoteError> MeetingNoteFolder::listMeetingNotes(int depth) const {
+std::expected<std::vector<MeetingNoteRef>, MeetingNoteError> MeetingNoteFolder::listMeetingNotes(int depth) const {
   std::vector<MeetingNoteRef> refs;
   auto listed = listFolder(fd_.get(), url_, depth, refs);
   if (!listed) return std::unexpected(listed.error());
   return refs;
 }
 
-Expected<MeetingNoteFolder::Outcome, MeetingNoteError> MeetingNoteFolder::openOrCreateNote(
+std::expected<MeetingNoteFolder::Outcome, MeetingNoteError> MeetingNoteFolder::openOrCreateNote(
     std::string_view uid, std::string_view date, std::string_view start, std::string_view title,
     std::string_view baseName, std::string_view content) const {
   auto refs = listMeetingNotes(listingDepth);
@@ -252,7 +252,7 @@ Expected<MeetingNoteFolder::Outcome, MeetingNoteError> MeetingNoteFolder::openOr
   return Outcome::created(std::move(*created));
 }
 
-Expected<std::string, MeetingNoteError> MeetingNoteFolder::createNoteFile(std::string_view baseName,
+std::expected<std::string, MeetingNoteError> MeetingNoteFolder::createNoteFile(std::string_view baseName,
                                                                           std::string_view content) const {
   // Names come from sanitizedNoteName; anything that could leave the
   // folder is refused rather than resolved.

@@ -86,7 +86,7 @@ class MeetingNoteFolder {
 
   // Opens the folder at `url` without following a link. A link or a
   // non-folder fails with unsafeFolder, anything else with system(errno).
-  static Expected<MeetingNoteFolder, MeetingNoteError> open(std::string url);
+  static std::expected<MeetingNoteFolder, MeetingNoteError> open(std::string url);
 
   MeetingNoteFolder(MeetingNoteFolder&&) = default;
   MeetingNoteFolder& operator=(MeetingNoteFolder&&) = default;
@@ -98,11 +98,11 @@ class MeetingNoteFolder {
   // order first, then the sub-folders depth first in name order. Names
   // beginning with "." are skipped. A note or sub-folder that cannot be read
   // is skipped silently; only failing to list a folder fails.
-  Expected<std::vector<MeetingNoteRef>, MeetingNoteError> listMeetingNotes(int depth) const;
+  std::expected<std::vector<MeetingNoteRef>, MeetingNoteError> listMeetingNotes(int depth) const;
 
   // The meeting's existing note (matchMeetingNote over a listing of depth
   // 4), or `content` written as a new note named after `baseName`.
-  Expected<Outcome, MeetingNoteError> openOrCreateNote(std::string_view uid, std::string_view date,
+  std::expected<Outcome, MeetingNoteError> openOrCreateNote(std::string_view uid, std::string_view date,
                                                        std::string_view start, std::string_view title,
                                                        std::string_view baseName, std::string_view content) const;
 
@@ -110,7 +110,7 @@ class MeetingNoteFolder {
   // renames it without replacing to "<base>.md", else "<base> (2).md" up to
   // "<base> (9).md"; fails with namesTaken when all nine exist. On every
   // failure the temporary file is removed.
-  Expected<std::string, MeetingNoteError> createNoteFile(std::string_view baseName, std::string_view content) const;
+  std::expected<std::string, MeetingNoteError> createNoteFile(std::string_view baseName, std::string_view content) const;
 
   // The "obsidian://open?vault=...&file=..." address of a note inside an
   // Obsidian vault (a folder above the note, the root excluded, holding a
@@ -118,11 +118,11 @@ class MeetingNoteFolder {
   static std::optional<std::string> obsidianOpenURL(std::string_view noteURL);
 
   // The entries of an open folder, sorted by name in plain string order.
-  static Expected<std::vector<Entry>, MeetingNoteError> noteFolderEntries(int folderFd);
+  static std::expected<std::vector<Entry>, MeetingNoteError> noteFolderEntries(int folderFd);
 
  private:
   MeetingNoteFolder(std::string url, UniqueFd fd) : url_(std::move(url)), fd_(std::move(fd)) {}
-  Expected<void, MeetingNoteError> listFolder(int folderFd, const std::string& folderURL, int depth,
+  std::expected<void, MeetingNoteError> listFolder(int folderFd, const std::string& folderURL, int depth,
                                               std::vector<MeetingNoteRef>& refs) const;
 
   std::string url_;

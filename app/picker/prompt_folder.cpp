@@ -143,7 +143,7 @@ struct DirectoryEntry {
   std::string sortKey;
 };
 
-Expected<std::vector<DirectoryEntry>, PromptFolderError> listDirectory(FileCoordination& coordination, int fd) {
+std::expected<std::vector<DirectoryEntry>, PromptFolderError> listDirectory(FileCoordination& coordination, int fd) {
   int duplicate = ::dup(fd);
   if (duplicate < 0) return std::unexpected(PromptFolderError::system(errno));
   // Listing needs the folder's data: a placeholder is refused here.
@@ -198,7 +198,7 @@ class Scanner {
       : coordination_(coordination), folderPath_(folderPath), oldCache_(oldCache) {}
 
   // One folder level and, recursively, the levels below it.
-  Expected<void, PromptFolderError> scanLevel(int fd, const std::string& prefix, int depth, const std::string& name,
+  std::expected<void, PromptFolderError> scanLevel(int fd, const std::string& prefix, int depth, const std::string& name,
                                               const std::string& label, bool topLevelFilesAllowed);
 
   PromptFolder::Cache newCache;
@@ -218,7 +218,7 @@ class Scanner {
   const PromptFolder::Cache& oldCache_;
 };
 
-Expected<void, PromptFolderError> Scanner::scanLevel(int fd, const std::string& prefix, int depth,
+std::expected<void, PromptFolderError> Scanner::scanLevel(int fd, const std::string& prefix, int depth,
                                                      const std::string& name, const std::string& label,
                                                      bool topLevelFilesAllowed) {
   struct stat info {};
@@ -354,7 +354,7 @@ bool operator==(const PromptFolder::Content& lhs, const PromptFolder::Content& r
   return *lhs.skipped() == *rhs.skipped();
 }
 
-Expected<PromptFolder, PromptFolderError> PromptFolder::open(std::string path, FileCoordination& coordination,
+std::expected<PromptFolder, PromptFolderError> PromptFolder::open(std::string path, FileCoordination& coordination,
                                                              Locale sortLocale) {
   if (path.find('\0') != std::string::npos) return std::unexpected(PromptFolderError::system(EINVAL));
   UniqueFd fd(openAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -362,7 +362,7 @@ Expected<PromptFolder, PromptFolderError> PromptFolder::open(std::string path, F
   return PromptFolder(std::move(path), std::move(fd), coordination, std::move(sortLocale));
 }
 
-Expected<PromptScan, PromptFolderError> PromptFolder::scan(Cache& cache) {
+std::expected<PromptScan, PromptFolderError> PromptFolder::scan(Cache& cache) {
   DatalessDownloadsOff downloadsOff(*coordination_);
   Scanner scanner(*coordination_, path_, cache);
 

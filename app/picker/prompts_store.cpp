@@ -173,7 +173,7 @@ void PromptsStore::forgetCache(Uuid id) {
 
 // ---- Changing the list ---------------------------------------------------------------
 
-Expected<void, SystemError> PromptsStore::addFolder(const std::string& path) {
+std::expected<void, SystemError> PromptsStore::addFolder(const std::string& path) {
   if (path.find('\0') != std::string::npos) return std::unexpected(SystemError{EINVAL});
   const std::string wanted = standardizedResolvedPath(path);
   const auto listed = folders();
@@ -189,7 +189,7 @@ Expected<void, SystemError> PromptsStore::addFolder(const std::string& path) {
   return {};
 }
 
-Expected<void, SystemError> PromptsStore::replaceFolder(Uuid id, const std::string& path) {
+std::expected<void, SystemError> PromptsStore::replaceFolder(Uuid id, const std::string& path) {
   if (path.find('\0') != std::string::npos) return std::unexpected(SystemError{EINVAL});
   const std::string wanted = standardizedResolvedPath(path);
   const auto listed = folders();

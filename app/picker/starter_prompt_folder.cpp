@@ -74,12 +74,12 @@ class OpsFd {
 
 }  // namespace
 
-Expected<void, PromptFolderError> writeAllAndSync(std::string_view bytes, int fd, FileWriteOps& ops) {
+std::expected<void, PromptFolderError> writeAllAndSync(std::string_view bytes, int fd, FileWriteOps& ops) {
   if (auto written = wf::writeAllAndSync(fd, bytes, ops); !written) return systemError(written.error().code);
   return {};
 }
 
-Expected<void, PromptFolderError> createStarterFolder(const std::string& path, FileWriteOps& ops) {
+std::expected<void, PromptFolderError> createStarterFolder(const std::string& path, FileWriteOps& ops) {
   if (path.find('\0') != std::string::npos) return systemError(EINVAL);
   if (::mkdir(path.c_str(), 0755) != 0) {
     if (errno == EEXIST) return std::unexpected(PromptFolderError::exists(lastPathComponent(path)));

@@ -14,7 +14,4 @@ struct SystemError {
   friend bool operator==(const SystemError&, const SystemError&) = default;
 };
 
-template <class T, class E>
-using Expected = std::expected<T, E>;
-
 }  // namespace wf

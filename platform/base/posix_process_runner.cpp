@@ -77,7 +77,7 @@ class SpawnSetup {
   bool actionsOk_ = false;
 };
 
-Expected<pid_t, SystemError> spawn(const std::string& path, const std::vector<std::string>& arguments,
+std::expected<pid_t, SystemError> spawn(const std::string& path, const std::vector<std::string>& arguments,
                                    int stdoutFd) {
   SpawnSetup setup;
   if (int rc = setup.prepare(stdoutFd)) return failure(rc);
@@ -92,7 +92,7 @@ Expected<pid_t, SystemError> spawn(const std::string& path, const std::vector<st
   return pid;
 }
 
-Expected<ExitStatus, SystemError> waitFor(pid_t pid) {
+std::expected<ExitStatus, SystemError> waitFor(pid_t pid) {
   int status = 0;
   for (;;) {
     if (waitpid(pid, &status, 0) >= 0) break;
@@ -104,14 +104,14 @@ Expected<ExitStatus, SystemError> waitFor(pid_t pid) {
 
 }  // namespace
 
-Expected<ExitStatus, SystemError> PosixProcessRunner::run(const std::string& path,
+std::expected<ExitStatus, SystemError> PosixProcessRunner::run(const std::string& path,
                                                           const std::vector<std::string>& arguments) {
   auto pid = spawn(path, arguments, -1);
   if (!pid) return std::unexpected(pid.error());
   return waitFor(*pid);
 }
 
-Expected<CapturedOutput, SystemError> PosixProcessRunner::runCapturingOutput(
+std::expected<CapturedOutput, SystemError> PosixProcessRunner::runCapturingOutput(
     const std::string& path, const std::vector<std::string>& arguments) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return failure(errno);
@@ -145,7 +145,7 @@ Expected<CapturedOutput, SystemError> PosixProcessRunner::runCapturingOutput(
   return result;
 }
 
-Expected<pid_t, SystemError> PosixProcessRunner::spawnDetached(const std::string& path,
+std::expected<pid_t, SystemError> PosixProcessRunner::spawnDetached(const std::string& path,
                                                                const std::vector<std::string>& arguments) {
   auto pid = spawn(path, arguments, -1);
   if (!pid) return pid;

@@ -157,7 +157,7 @@ std::optional<ByteRange> RegexMatchView::groupRange(std::size_t index) const {
 Regex::Regex(std::string pattern, std::shared_ptr<const icu::RegexPattern> compiled)
     : pattern_(std::move(pattern)), compiled_(std::move(compiled)) {}
 
-Expected<Regex, RegexError> Regex::compile(std::string_view pattern, Options options) {
+std::expected<Regex, RegexError> Regex::compile(std::string_view pattern, Options options) {
   UErrorCode status = U_ZERO_ERROR;
   UParseError parseError{};
   std::shared_ptr<const icu::RegexPattern> compiled(
