@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   wf::FdLineSink output(STDOUT_FILENO, [](int error) {
     std::fprintf(stderr, "wrenfold-mcp: can't write to standard output: %s\n", std::strerror(error));
   });
-  wf::McpStdioServer server(
+  wf::MCPStdioServer server(
       wf::relayServerInfo(), wf::relayTools(),
       [tokenFile = *tokenFile, socketPath](const std::string& name, const nlohmann::json& args) {
         return wf::relayToolCall(name, args, tokenFile, socketPath);

@@ -64,13 +64,13 @@ void FdLineSink::send(std::string_view message) {
   }
 }
 
-McpStdioServer::McpStdioServer(Info info, nlohmann::ordered_json tools, ToolCall toolCall, McpLineSink& sink,
+MCPStdioServer::MCPStdioServer(Info info, nlohmann::ordered_json tools, ToolCall toolCall, MCPLineSink& sink,
                                CallMode mode)
     : info_(std::move(info)), tools_(std::move(tools)), toolCall_(std::move(toolCall)), sink_(sink), mode_(mode) {}
 
-McpStdioServer::~McpStdioServer() { waitForCalls(); }
+MCPStdioServer::~MCPStdioServer() { waitForCalls(); }
 
-void McpStdioServer::handleLine(std::string_view line) {
+void MCPStdioServer::handleLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (isBlank(line)) return;
   // The depth limit keeps every later walk over the message shallow.
@@ -82,7 +82,7 @@ void McpStdioServer::handleLine(std::string_view line) {
   handleMessage(*message);
 }
 
-void McpStdioServer::handleMessage(nlohmann::json& message) {
+void MCPStdioServer::handleMessage(nlohmann::json& message) {
   // Batches were dropped from the protocol: one error for the whole array.
   if (!message.is_object()) {
     replyError(nullptr, kInvalidRequest, "Invalid Request");
@@ -156,7 +156,7 @@ void McpStdioServer::handleMessage(nlohmann::json& message) {
   }
 }
 
-void McpStdioServer::reply(const ordered_json& id, ordered_json result) {
+void MCPStdioServer::reply(const ordered_json& id, ordered_json result) {
   ordered_json message;
   message["jsonrpc"] = "2.0";
   message["id"] = id;
@@ -164,7 +164,7 @@ void McpStdioServer::reply(const ordered_json& id, ordered_json result) {
   sink_.send(dumpMessage(message));
 }
 
-void McpStdioServer::replyError(const ordered_json& id, int code, std::string_view text) {
+void MCPStdioServer::replyError(const ordered_json& id, int code, std::string_view text) {
   ordered_json message;
   message["jsonrpc"] = "2.0";
   message["id"] = id;
@@ -172,8 +172,8 @@ void McpStdioServer::replyError(const ordered_json& id, int code, std::string_vi
   sink_.send(dumpMessage(message));
 }
 
-void McpStdioServer::runToolCall(const ordered_json& id, const std::string& name, const nlohmann::json& arguments) {
-  McpToolResult result;
+void MCPStdioServer::runToolCall(const ordered_json& id, const std::string& name, const nlohmann::json& arguments) {
+  MCPToolResult result;
   try {
     result = toolCall_(name, arguments);
   } catch (const std::exception&) {
@@ -185,7 +185,7 @@ void McpStdioServer::runToolCall(const ordered_json& id, const std::string& name
   reply(id, ordered_json{{"content", std::move(content)}, {"isError", result.isError}});
 }
 
-void McpStdioServer::startToolCall(const ordered_json& id, std::string name, nlohmann::json arguments) {
+void MCPStdioServer::startToolCall(const ordered_json& id, std::string name, nlohmann::json arguments) {
   if (mode_ == CallMode::inlined) {
     runToolCall(id, name, arguments);
     return;
@@ -204,7 +204,7 @@ void McpStdioServer::startToolCall(const ordered_json& id, std::string name, nlo
   }
 }
 
-void McpStdioServer::reapFinishedCalls() {
+void MCPStdioServer::reapFinishedCalls() {
   std::list<std::thread> done;
   {
     std::lock_guard lock(callsMutex_);
@@ -220,7 +220,7 @@ void McpStdioServer::reapFinishedCalls() {
   for (auto& thread : done) thread.join();
 }
 
-void McpStdioServer::waitForCalls() {
+void MCPStdioServer::waitForCalls() {
   for (;;) {
     std::list<std::thread> running;
     {
@@ -235,7 +235,7 @@ void McpStdioServer::waitForCalls() {
   }
 }
 
-std::expected<void, SystemError> McpStdioServer::serve(int fd) {
+std::expected<void, SystemError> MCPStdioServer::serve(int fd) {
   std::string pending;
   std::vector<char> buffer(kSocketReadBufferSize);
   for (;;) {

@@ -33,7 +33,7 @@ std::map<std::string, MCPRelayArgument> mapRelayArguments(const nlohmann::json& 
   return mapped;
 }
 
-McpToolResult relayToolCall(const std::string& name, const nlohmann::json& arguments, const std::string& tokenFile,
+MCPToolResult relayToolCall(const std::string& name, const nlohmann::json& arguments, const std::string& tokenFile,
                             const std::string& socketPath, double timeoutSeconds) {
   MCPRelayRequest request{
       .token = readConnectionToken(tokenFile), .tool = name, .arguments = mapRelayArguments(arguments)};

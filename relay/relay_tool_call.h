@@ -25,7 +25,7 @@ std::string readConnectionToken(const std::string& file);
 std::map<std::string, MCPRelayArgument> mapRelayArguments(const nlohmann::json& arguments);
 
 // Forwards the call; every outcome, failures included, is a tool result.
-McpToolResult relayToolCall(const std::string& name, const nlohmann::json& arguments, const std::string& tokenFile,
+MCPToolResult relayToolCall(const std::string& name, const nlohmann::json& arguments, const std::string& tokenFile,
                             const std::string& socketPath, double timeoutSeconds = kRelayTimeoutSeconds);
 
 }  // namespace wf

@@ -65,7 +65,7 @@ ordered_json buildRelayTools() {
 
 }  // namespace
 
-McpStdioServer::Info relayServerInfo() {
+MCPStdioServer::Info relayServerInfo() {
   return {.name = kRelayServerName, .title = kRelayServerTitle, .version = WF_VERSION,
           .instructions = kRelayInstructions};
 }
