@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   auto tokenFile = wf::parseRelayCommandLine(arguments);
   if (!tokenFile) {
-    std::fprintf(stderr, "%s\n", wf::kRelayUsage);
-    return wf::kRelayUsageStatus;
+    std::fprintf(stderr, "%s\n", wf::relayUsage);
+    return wf::relayUsageStatus;
   }
 
   const std::string socketPath = wf::relaySocketPath(wf::Paths::fromProcessEnvironment());

@@ -65,7 +65,7 @@ class MCPStdioServer {
   enum class CallMode { concurrent, inlined };
 
   // Newest first; a client asking for another version is offered the first.
-  static constexpr std::array<std::string_view, 4> kSupportedProtocolVersions = {
+  static constexpr std::array<std::string_view, 4> supportedProtocolVersions = {
       "2025-11-25", "2025-06-18", "2025-03-26", "2024-11-05"};
 
   MCPStdioServer(Info info, nlohmann::ordered_json tools, ToolCall toolCall, MCPLineSink& sink,

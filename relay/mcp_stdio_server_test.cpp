@@ -38,7 +38,7 @@ class CollectingSink : public MCPLineSink {
   std::vector<std::string> messages_;
 };
 
-const MCPStdioServer::Info kInfo{.name = "n", .title = "T", .version = "1.2.3", .instructions = "Be brief."};
+const MCPStdioServer::Info info{.name = "n", .title = "T", .version = "1.2.3", .instructions = "Be brief."};
 
 struct Call {
   std::string name;
@@ -49,7 +49,7 @@ struct Call {
 struct Fixture {
   CollectingSink sink;
   std::vector<Call> calls;
-  MCPStdioServer server{kInfo, OrderedJson::array({{{"name", "t"}}}),
+  MCPStdioServer server{info, OrderedJson::array({{{"name", "t"}}}),
                         [this](const std::string& name, const Json& arguments) {
                           calls.push_back({name, arguments});
                           if (name == "throws") throw std::runtime_error("boom");
@@ -167,7 +167,7 @@ TEST(MCPStdioServer, ToolCallsRunAtTheSameTime) {
   std::promise<void> secondStarted;
   auto second = secondStarted.get_future();
   MCPStdioServer server(
-      kInfo, OrderedJson::array(),
+      info, OrderedJson::array(),
       [&](const std::string& name, const Json&) {
         if (name == "second") {
           secondStarted.set_value();
@@ -202,7 +202,7 @@ TEST(MCPStdioServer, ServesLinesUntilTheEndOfInput) {
   writeEnd.reset();
   CollectingSink sink;
   MCPStdioServer server(
-      kInfo, OrderedJson::array(),
+      info, OrderedJson::array(),
       [](const std::string&, const Json&) { return MCPToolResult{.text = "done", .isError = false}; }, sink);
   EXPECT_TRUE(server.serve(readEnd.get()).has_value());
   std::vector<Json> ids;
@@ -213,7 +213,7 @@ TEST(MCPStdioServer, ServesLinesUntilTheEndOfInput) {
 
 TEST(MCPStdioServer, AnUnreadableInputIsAnError) {
   CollectingSink sink;
-  MCPStdioServer server(kInfo, OrderedJson::array(), {}, sink);
+  MCPStdioServer server(info, OrderedJson::array(), {}, sink);
   auto served = server.serve(-1);
   ASSERT_FALSE(served.has_value());
   EXPECT_EQ(served.error(), SystemError{EBADF});

@@ -79,7 +79,7 @@ TEST(RelayToolCall, ReadsTheTokenAfreshForEveryCall) {
 TEST(RelayToolCall, AFailureIsAnErrorResult) {
   test::TempDir dir;
   EXPECT_EQ(relayToolCall("list_spaces", Json::object(), dir / "c.token", dir / "mcp.sock"),
-            (MCPToolResult{.text = relayErrorText(MCPErrorCode::storageError, kRelayNotRunningMessage),
+            (MCPToolResult{.text = relayErrorText(MCPErrorCode::storageError, relayNotRunningMessage),
                            .isError = true}));
 }
 

@@ -23,7 +23,7 @@ namespace wf {
 class MCPActivityLog {
  public:
   static constexpr std::string_view defaultsKey = "mcp.activity";
-  static constexpr std::size_t kLimit = 200;
+  static constexpr std::size_t entryLimit = 200;
 
   struct Services {
     UserDefaults& defaults;

@@ -17,10 +17,10 @@
 namespace wf {
 namespace {
 
-constexpr std::size_t kTokenBytes = 32;
+constexpr std::size_t tokenBytes = 32;
 
 std::string makeToken() {
-  std::array<std::uint8_t, kTokenBytes> bytes{};
+  std::array<std::uint8_t, tokenBytes> bytes{};
   secureRandomFill(bytes);
   std::string token = hexLower(bytes);
   bytes.fill(0);
@@ -78,7 +78,7 @@ std::expected<MCPConnection, MCPSocketError> MCPConnectionStore::add(std::string
   std::string token = makeToken();
 
   MCPConnection connection;
-  for (MCPSpace space : kAllMCPSpaces) {
+  for (MCPSpace space : allMCPSpaces) {
     if (contains(spaces, space)) connection.spaces.push_back(space);
   }
   connection.id = makeIdentifier_();

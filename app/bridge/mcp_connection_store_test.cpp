@@ -33,8 +33,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using S = MCPSpace;
 
-constexpr Date kCreated{700'000'000};
-constexpr Date kLater{700'000'500};
+constexpr Date createdAt{700'000'000};
+constexpr Date later{700'000'500};
 
 mode_t modeOf(const std::string& path) {
   struct stat st;
@@ -53,7 +53,7 @@ std::string sendToSocket(const std::string& path, const std::string& request) {
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   auto address = makeSocketAddress(path);
   applySocketTimeouts(fd.get(), 30);
-  if (!address || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength) != 0) {
+  if (!address || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) != 0) {
     return "";
   }
   (void)writeAll(fd.get(), request);
@@ -114,12 +114,12 @@ TEST_F(MCPConnectionStoreTest, AddKeepsSpacesInDeclarationOrderAndOnlyTheNoteboo
   auto store = makeStore();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto connection = store.add(c.name, c.spaces, c.writeSpaces, kCreated);
+    auto connection = store.add(c.name, c.spaces, c.writeSpaces, createdAt);
     ASSERT_TRUE(connection) << connection.error().description();
     EXPECT_EQ(connection->name, c.name);
     EXPECT_EQ(connection->spaces, c.storedSpaces);
     EXPECT_EQ(connection->writeSpaces, c.storedWriteSpaces);
-    EXPECT_EQ(connection->created, kCreated);
+    EXPECT_EQ(connection->created, createdAt);
     EXPECT_EQ(connection->lastUsed, std::nullopt);
     EXPECT_EQ(store.connections().back(), *connection);
     EXPECT_EQ(storedList().back(), *connection);
@@ -129,8 +129,8 @@ TEST_F(MCPConnectionStoreTest, AddKeepsSpacesInDeclarationOrderAndOnlyTheNoteboo
 TEST_F(MCPConnectionStoreTest, AddWritesAPrivateTokenFileAndKeepsOnlyTheTokensHash) {
   DiagnosticCapture diagnostics;
   auto store = makeStore();
-  auto first = store.add("Claude", {S::notebook}, {S::notebook}, kCreated);
-  auto second = store.add("Code", {S::prompts}, {}, kCreated);
+  auto first = store.add("Claude", {S::notebook}, {S::notebook}, createdAt);
+  auto second = store.add("Code", {S::prompts}, {}, createdAt);
   ASSERT_TRUE(first);
   ASSERT_TRUE(second);
 
@@ -151,10 +151,10 @@ TEST_F(MCPConnectionStoreTest, AddWritesAPrivateTokenFileAndKeepsOnlyTheTokensHa
   EXPECT_EQ(MCPConnectionStore::tokenHash(token), sha256Hex(token));
 
   // Using and revoking the connection tells nobody the token either.
-  EXPECT_TRUE(store.authenticate(token, kLater));
-  EXPECT_FALSE(store.authenticate(token + "0", kLater));
+  EXPECT_TRUE(store.authenticate(token, later));
+  EXPECT_FALSE(store.authenticate(token + "0", later));
   store.revoke(first->id);
-  EXPECT_FALSE(store.authenticate(token, kLater));
+  EXPECT_FALSE(store.authenticate(token, later));
 
   for (const std::string& line : diagnostics.lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
   for (const auto& [key, value] : defaults_.dictionaryRepresentation()) {
@@ -185,7 +185,7 @@ TEST_F(MCPConnectionStoreTest, AddFailsWithoutAConnectionWhenTheTokenFileCannotB
     ASSERT_TRUE(ensurePrivateFolder(tokensDirectory()));
     c.prepare(tokenPath);
 
-    auto added = store.add("Clash", {S::notebook}, {}, kCreated);
+    auto added = store.add("Clash", {S::notebook}, {}, createdAt);
     ASSERT_FALSE(added);
     EXPECT_EQ(added.error(), MCPSocketError::system(EEXIST));
     EXPECT_THAT(store.connections(), IsEmpty());
@@ -198,7 +198,7 @@ TEST_F(MCPConnectionStoreTest, AddFailsWithoutAConnectionWhenTheTokenFileCannotB
 TEST_F(MCPConnectionStoreTest, AddFailsWhenTheTokensFolderCannotBeMade) {
   dir_.write("support/Wrenfold", "a file where the folder belongs");
   auto store = makeStore();
-  auto added = store.add("Nowhere", {S::notebook}, {}, kCreated);
+  auto added = store.add("Nowhere", {S::notebook}, {}, createdAt);
   ASSERT_FALSE(added);
   EXPECT_EQ(added.error(), MCPSocketError::system(ENOTDIR));
   EXPECT_EQ(added.error().description(), std::strerror(ENOTDIR));
@@ -208,33 +208,33 @@ TEST_F(MCPConnectionStoreTest, AddFailsWhenTheTokensFolderCannotBeMade) {
 
 TEST_F(MCPConnectionStoreTest, AuthenticateFindsTheConnectionAndRecordsItsUse) {
   auto store = makeStore();
-  auto connection = store.add("Claude", {S::notebook}, {}, kCreated);
+  auto connection = store.add("Claude", {S::notebook}, {}, createdAt);
   ASSERT_TRUE(connection);
   const std::string token = tokenOf(store, *connection);
 
-  auto found = store.authenticate(token, kLater);
+  auto found = store.authenticate(token, later);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->id, connection->id);
-  EXPECT_EQ(found->lastUsed, kLater);
-  EXPECT_EQ(storedList().at(0).lastUsed, kLater);
-  EXPECT_EQ(store.connections().at(0).lastUsed, kLater) << "on the main thread it is published at once";
+  EXPECT_EQ(found->lastUsed, later);
+  EXPECT_EQ(storedList().at(0).lastUsed, later);
+  EXPECT_EQ(store.connections().at(0).lastUsed, later) << "on the main thread it is published at once";
 }
 
 TEST_F(MCPConnectionStoreTest, AuthenticateOnTheServerThreadPublishesThroughTheMainQueue) {
   auto store = makeStore();
-  auto connection = store.add("Claude", {S::notebook}, {}, kCreated);
+  auto connection = store.add("Claude", {S::notebook}, {}, createdAt);
   ASSERT_TRUE(connection);
   const std::string token = tokenOf(store, *connection);
 
   std::optional<MCPConnection> found;
-  std::thread server([&] { found = store.authenticate(token, kLater); });
+  std::thread server([&] { found = store.authenticate(token, later); });
   server.join();
   ASSERT_TRUE(found);
-  EXPECT_EQ(storedList().at(0).lastUsed, kLater) << "saved at once, on the calling thread";
+  EXPECT_EQ(storedList().at(0).lastUsed, later) << "saved at once, on the calling thread";
   EXPECT_EQ(store.connections().at(0).lastUsed, std::nullopt) << "the views' copy waits for the main thread";
 
   mainQueue_.runUntilIdle();
-  EXPECT_EQ(store.connections().at(0).lastUsed, kLater);
+  EXPECT_EQ(store.connections().at(0).lastUsed, later);
 }
 
 TEST_F(MCPConnectionStoreTest, UsesRecordedOnTheServerThreadReachTheDefaultsFile) {
@@ -243,13 +243,13 @@ TEST_F(MCPConnectionStoreTest, UsesRecordedOnTheServerThreadReachTheDefaultsFile
   {
     PlistUserDefaults defaults(file);
     MCPConnectionStore store(tokensDirectory(), {.defaults = defaults, .mainQueue = mainQueue_});
-    auto connection = store.add("Claude", {S::notebook}, {}, kCreated);
+    auto connection = store.add("Claude", {S::notebook}, {}, createdAt);
     ASSERT_TRUE(connection);
     id = connection->id;
     const std::string token = tokenOf(store, *connection);
     std::vector<std::thread> requests;
     for (int i = 1; i <= 4; ++i) {
-      requests.emplace_back([&store, token, i] { EXPECT_TRUE(store.authenticate(token, kLater.adding(i))); });
+      requests.emplace_back([&store, token, i] { EXPECT_TRUE(store.authenticate(token, later.adding(i))); });
     }
     for (auto& request : requests) request.join();
     mainQueue_.runUntilIdle();
@@ -259,19 +259,19 @@ TEST_F(MCPConnectionStoreTest, UsesRecordedOnTheServerThreadReachTheDefaultsFile
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].id, id);
   ASSERT_TRUE(stored[0].lastUsed);
-  EXPECT_GE(*stored[0].lastUsed, kLater.adding(1));
+  EXPECT_GE(*stored[0].lastUsed, later.adding(1));
 }
 
 TEST_F(MCPConnectionStoreTest, ARelayRequestThroughTheSocketLogsNoToken) {
   DiagnosticCapture diagnostics;
   auto store = makeStore();
-  auto connection = store.add("Claude", {S::notebook}, {}, kCreated);
+  auto connection = store.add("Claude", {S::notebook}, {}, createdAt);
   ASSERT_TRUE(connection);
   const std::string token = tokenOf(store, *connection);
 
   MCPSocketServer server(dir_ / "container/mcp.sock", [&](std::string request) -> std::string {
     if (request == "throw") throw std::runtime_error(token);
-    auto found = store.authenticate(request, kLater);
+    auto found = store.authenticate(request, later);
     return found ? found->name : "unauthorized";
   });
   ASSERT_TRUE(server.start());
@@ -286,7 +286,7 @@ TEST_F(MCPConnectionStoreTest, ARelayRequestThroughTheSocketLogsNoToken) {
 
 TEST_F(MCPConnectionStoreTest, AuthenticateRefusesUnknownEmptyAndRevokedTokensWithoutSaving) {
   auto store = makeStore();
-  auto connection = store.add("Claude", {S::notebook}, {}, kCreated);
+  auto connection = store.add("Claude", {S::notebook}, {}, createdAt);
   ASSERT_TRUE(connection);
   const std::string token = tokenOf(store, *connection);
   store.revoke(connection->id);
@@ -294,29 +294,29 @@ TEST_F(MCPConnectionStoreTest, AuthenticateRefusesUnknownEmptyAndRevokedTokensWi
 
   for (const std::string& presented : {token, std::string(), std::string(64, 'a')}) {
     SCOPED_TRACE(presented);
-    EXPECT_EQ(store.authenticate(presented, kLater), std::nullopt);
+    EXPECT_EQ(store.authenticate(presented, later), std::nullopt);
   }
   EXPECT_EQ(defaults_.data(MCPConnectionStore::connectionsKey), stored);
 }
 
 TEST_F(MCPConnectionStoreTest, AuthenticateUpdatesTheFirstOfTwoConnectionsWithTheSameHash) {
   const std::string hash = MCPConnectionStore::tokenHash("shared");
-  MCPConnection first{Uuid::random(), "First", {S::notebook}, {}, kCreated, std::nullopt, hash};
-  MCPConnection second{Uuid::random(), "Second", {S::prompts}, {}, kCreated, std::nullopt, hash};
+  MCPConnection first{Uuid::random(), "First", {S::notebook}, {}, createdAt, std::nullopt, hash};
+  MCPConnection second{Uuid::random(), "Second", {S::prompts}, {}, createdAt, std::nullopt, hash};
   defaults_.setData(MCPConnectionStore::connectionsKey, MCPConnection::encodeList({first, second}).value());
 
   auto store = makeStore();
-  auto found = store.authenticate("shared", kLater);
+  auto found = store.authenticate("shared", later);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->name, "First");
-  EXPECT_EQ(store.connections().at(0).lastUsed, kLater);
+  EXPECT_EQ(store.connections().at(0).lastUsed, later);
   EXPECT_EQ(store.connections().at(1).lastUsed, std::nullopt);
 }
 
 TEST_F(MCPConnectionStoreTest, RevokeRemovesTheConnectionAndItsTokenFile) {
   auto store = makeStore();
-  auto kept = store.add("Kept", {S::notebook}, {}, kCreated);
-  auto revoked = store.add("Revoked", {S::prompts}, {}, kCreated);
+  auto kept = store.add("Kept", {S::notebook}, {}, createdAt);
+  auto revoked = store.add("Revoked", {S::prompts}, {}, createdAt);
   ASSERT_TRUE(kept && revoked);
 
   store.revoke(revoked->id);
@@ -420,7 +420,7 @@ TEST(MCPConnectionTest, AccessSummaryNamesEachSpaceAndWhereNotesMayBeAdded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MCPConnection connection{Uuid::random(), "x", c.spaces, c.writeSpaces, kCreated, std::nullopt, "h"};
+    MCPConnection connection{Uuid::random(), "x", c.spaces, c.writeSpaces, createdAt, std::nullopt, "h"};
     EXPECT_EQ(connection.accessSummary(), c.summary);
   }
 }

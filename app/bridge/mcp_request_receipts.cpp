@@ -87,7 +87,7 @@ void MCPRequestReceipts::begin(const Uuid& connection, const std::string& reques
   std::lock_guard lock(lock_);
   ConnectionReceipts& inner = receipts_[connection];
   inner[requestID] = Receipt{.fingerprint = std::move(fingerprint), .time = now, .response = {}, .result = {}};
-  if (inner.size() > kLimitPerConnection) {
+  if (inner.size() > limitPerConnection) {
     // Strictly earlier only: of equal oldest times the first met goes.
     auto oldest = inner.begin();
     for (auto it = inner.begin(); it != inner.end(); ++it) {

@@ -31,7 +31,7 @@ bool isStaleSocket(const std::string& path) {
   if (!probe) return false;
   int result;
   do {
-    result = ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength);
+    result = ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength);
   } while (result != 0 && errno == EINTR);
   return result != 0 && errno == ECONNREFUSED;
 }
@@ -94,7 +94,7 @@ std::expected<void, MCPSocketError> MCPSocketServer::start() {
   if (!address) return std::unexpected(MCPSocketError::pathTooLong());
 
   // A failed bind keeps the file: it belongs to whoever made it.
-  if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength) != 0) {
+  if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) != 0) {
     return std::unexpected(MCPSocketError::system(errno));
   }
 
@@ -104,7 +104,7 @@ std::expected<void, MCPSocketError> MCPSocketServer::start() {
     return std::unexpected(MCPSocketError::system(code));
   };
   if (::chmod(path_.c_str(), 0600) != 0) return abandon(errno);
-  if (::listen(listener.get(), kListenBacklog) != 0) return abandon(errno);
+  if (::listen(listener.get(), listenBacklog) != 0) return abandon(errno);
   if (::fcntl(listener.get(), F_SETFL, O_NONBLOCK) != 0) return abandon(errno);
 
   struct stat bound;
@@ -159,7 +159,7 @@ void MCPSocketServer::stop() {
 
 void MCPSocketServer::serveLoop(std::stop_token token) {
   // The kernel keeps at most 15 bytes of a thread's name.
-  std::string name(kQueueLabel.substr(0, 15));
+  std::string name(queueLabel.substr(0, 15));
   ::pthread_setname_np(::pthread_self(), name.c_str());
   JobStopTokenScope scope(token);
 
@@ -209,7 +209,7 @@ void MCPSocketServer::serveConnection(UniqueFd connection) {
   auto peer = options_.peerUid(connection.get());
   if (!peer || *peer != ::geteuid()) return;
 
-  auto request = readToEnd(connection.get(), kRequestLimit);
+  auto request = readToEnd(connection.get(), requestLimit);
   if (!request) return;
   // stop() ends a blocked read as if the stream had ended: that is no request.
   if (isStopping()) return;

@@ -40,7 +40,7 @@ std::optional<std::string> relayExchange(const std::string& path, const std::str
   applySocketTimeouts(fd.get(), 30);
   auto address = makeSocketAddress(path);
   if (!address) return std::nullopt;
-  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength) != 0) {
+  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) != 0) {
     if (connectError) *connectError = errno;
     return std::nullopt;
   }
@@ -153,8 +153,8 @@ TEST_F(MCPSocketServerTest, HandlesARequestOfExactlyTheLimitAndDropsOneByteMore)
     bool answered;
   };
   const Case cases[] = {
-      {"exactly 1 MiB", MCPSocketServer::kRequestLimit, true},
-      {"one byte more", MCPSocketServer::kRequestLimit + 1, false},
+      {"exactly 1 MiB", MCPSocketServer::requestLimit, true},
+      {"one byte more", MCPSocketServer::requestLimit + 1, false},
   };
   MCPSocketServer server(socketPath(), handler_.handler());
   ASSERT_TRUE(server.start());
@@ -200,16 +200,16 @@ TEST_F(MCPSocketServerTest, ServesConnectionsOneAtATimeEachWithItsOwnReply) {
   MCPSocketServer server(socketPath(), handler_.handler());
   ASSERT_TRUE(server.start());
 
-  constexpr int kClients = 8;
-  std::vector<std::optional<std::string>> replies(kClients);
+  constexpr int clientCount = 8;
+  std::vector<std::optional<std::string>> replies(clientCount);
   std::vector<std::thread> clients;
-  for (int i = 0; i < kClients; ++i) {
+  for (int i = 0; i < clientCount; ++i) {
     clients.emplace_back([&, i] { replies[i] = relayExchange(socketPath(), "client-" + std::to_string(i)); });
   }
   for (auto& client : clients) client.join();
 
-  for (int i = 0; i < kClients; ++i) EXPECT_EQ(replies[i], "reply:client-" + std::to_string(i));
-  EXPECT_EQ(handler_.count(), static_cast<std::size_t>(kClients));
+  for (int i = 0; i < clientCount; ++i) EXPECT_EQ(replies[i], "reply:client-" + std::to_string(i));
+  EXPECT_EQ(handler_.count(), static_cast<std::size_t>(clientCount));
   EXPECT_EQ(handler_.mostAtOnce.load(), 1);
 }
 
@@ -220,7 +220,7 @@ TEST_F(MCPSocketServerTest, ReplacesAStaleSocketButNeverALiveOneOrAnotherFile) {
   {
     UniqueFd dead(::socket(AF_UNIX, SOCK_STREAM, 0));
     auto address = makeSocketAddress(socketPath());
-    ASSERT_EQ(::bind(dead.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength), 0);
+    ASSERT_EQ(::bind(dead.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength), 0);
   }
   ASSERT_TRUE(exists(socketPath()));
   MCPSocketServer first(socketPath(), handler_.handler());
@@ -330,14 +330,14 @@ TEST_F(MCPSocketServerTest, KernelCredentialsNameTheConnectingUser) {
 // unprivileged user in a child process refuses root, and answers its own user.
 TEST_F(MCPSocketServerTest, AServerRunningAsAnotherUserRefusesRoot) {
   if (::geteuid() != 0) GTEST_SKIP() << "switching users needs root; the injected probe covers the rule";
-  constexpr uid_t kNobody = 65534;
+  constexpr uid_t nobodyUID = 65534;
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0711), 0);
   std::string folder = dir_.mkdir("theirs");
-  ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chown(folder.c_str(), nobodyUID, nobodyUID), 0);
   ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
   const std::string path = folder + "/mcp.sock";
 
-  auto becomeNobody = [] { return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0; };
+  auto becomeNobody = [] { return ::setgroups(0, nullptr) == 0 && ::setgid(nobodyUID) == 0 && ::setuid(nobodyUID) == 0; };
 
   int ready[2];
   int hold[2];
@@ -389,13 +389,13 @@ TEST_F(MCPSocketServerTest, AServerRunningAsAnotherUserRefusesRoot) {
 
 TEST_F(MCPSocketServerTest, BacksOffWhenAcceptRunsOutOfDescriptorsOrMemory) {
   using Clock = std::chrono::steady_clock;
-  constexpr auto kBackoff = std::chrono::milliseconds(40);
+  constexpr auto backoff = std::chrono::milliseconds(40);
   std::mutex mutex;
   std::vector<Clock::time_point> attempts;
   const int shortages[] = {EMFILE, ENFILE, ENOMEM};
 
   MCPSocketServer::Options options;
-  options.acceptBackoff = kBackoff;
+  options.acceptBackoff = backoff;
   options.accept = [&](int listenFd) {
     std::size_t attempt;
     {
@@ -419,7 +419,7 @@ TEST_F(MCPSocketServerTest, BacksOffWhenAcceptRunsOutOfDescriptorsOrMemory) {
   std::lock_guard lock(mutex);
   ASSERT_GE(attempts.size(), std::size(shortages) + 1);
   for (std::size_t i = 1; i <= std::size(shortages); ++i) {
-    EXPECT_GE(attempts[i] - attempts[i - 1], kBackoff) << "retry " << i << " came without a pause";
+    EXPECT_GE(attempts[i] - attempts[i - 1], backoff) << "retry " << i << " came without a pause";
   }
 }
 

@@ -11,10 +11,10 @@
 namespace wf {
 namespace {
 
-constexpr std::string_view kSkillFile = "SKILL.md";
+constexpr std::string_view skillFile = "SKILL.md";
 
 bool isSkillPath(std::string_view path) {
-  return path == kSkillFile || (path.size() > kSkillFile.size() && path.ends_with("/SKILL.md"));
+  return path == skillFile || (path.size() > skillFile.size() && path.ends_with("/SKILL.md"));
 }
 
 // The last component of a folder path, trailing slashes ignored.

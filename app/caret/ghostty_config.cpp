@@ -169,14 +169,14 @@ GhosttyConfig::LoadedTheme GhosttyConfig::loadTheme() const {
   std::string joined;
   bool first = true;
   for (const auto& file : configFiles()) {
-    auto text = readFileCapped(file, kConfigFileCap);
+    auto text = readFileCapped(file, configFileCap);
     if (!text || !isValidUtf8(*text)) continue;
     if (!first) joined += '\n';
     joined += *text;
     first = false;
   }
 
-  auto own = GhosttyThemeFile::read(joined, std::string(kOwnColoursName));
+  auto own = GhosttyThemeFile::read(joined, std::string(ownColoursName));
   auto theme = themeName(joined);
   if (!theme) {
     if (own && own->accent()) return {std::move(own), std::nullopt};
@@ -185,7 +185,7 @@ GhosttyConfig::LoadedTheme GhosttyConfig::loadTheme() const {
 
   auto file = themeURL(*theme);
   if (!file) return {};
-  auto bytes = readFileCapped(*file, kThemeFileCap);
+  auto bytes = readFileCapped(*file, themeFileCap);
   if (!bytes) return {};
   auto scheme = TerminalScheme::load(*bytes, lastPathComponent(*file));
   if (!scheme) return {};

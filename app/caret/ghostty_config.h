@@ -35,10 +35,10 @@ struct GhosttyConfig {
   std::optional<std::string> appResources;
 
   // Read caps of a configuration file and of a theme file.
-  static constexpr std::size_t kConfigFileCap = 1 << 20;
-  static constexpr std::size_t kThemeFileCap = 256 << 10;
+  static constexpr std::size_t configFileCap = 1 << 20;
+  static constexpr std::size_t themeFileCap = 256 << 10;
   // The scheme name of colours the configuration defines itself.
-  static constexpr std::string_view kOwnColoursName = "Ghostty";
+  static constexpr std::string_view ownColoursName = "Ghostty";
 
   // The current user's home, the process environment now, and where
   // Ghostty is installed now. Made afresh for every lookup, so installing

@@ -136,7 +136,7 @@ TEST_F(GhosttyConfigTest, LookupOutcomes) {
   home.write("resources/themes/Catppuccin Mocha", "palette = 4=#89b4fa\nbackground = #1e1e2e");
   home.write("themes/mine.conf", "palette = 5=#123456");
   writeTheme("Dead", "background = #000000");
-  writeTheme("Big", "palette = 5=#ffffff\n" + std::string(GhosttyConfig::kThemeFileCap, '#'));
+  writeTheme("Big", "palette = 5=#ffffff\n" + std::string(GhosttyConfig::themeFileCap, '#'));
   writeTheme("Bytes", "palette = 5=#ffffff\n\xff");
   home.mkdir(".config/ghostty/themes/Folder");
   ASSERT_EQ(::mkfifo((home / ".config/ghostty/themes/Pipe").c_str(), 0600), 0);
@@ -182,7 +182,7 @@ TEST_F(GhosttyConfigTest, UnreadableConfigurationFilesAreSkipped) {
   writeConfig("config.ghostty", "theme = Paper\n\xff\xfe");  // not UTF-8
   EXPECT_EQ(config().loadTheme().scheme->name, "Night");
 
-  writeConfig("config.ghostty", "theme = Paper\n" + std::string(GhosttyConfig::kConfigFileCap, ' '));
+  writeConfig("config.ghostty", "theme = Paper\n" + std::string(GhosttyConfig::configFileCap, ' '));
   EXPECT_EQ(config().loadTheme().scheme->name, "Night");
 
   ::unlink((home / ".config/ghostty/config.ghostty").c_str());

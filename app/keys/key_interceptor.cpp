@@ -74,7 +74,7 @@ TapDecision KeyInterceptor::handleEvent(const KeyEvent& event) {
   }
   // Our own key combinations. Handled as typed keys, one bound to its own
   // key would run itself again for as long as Caps Lock is held.
-  if (event.marker == kSyntheticKeyEventMarker) return TapDecision::pass;
+  if (event.marker == syntheticKeyEventMarker) return TapDecision::pass;
 
   const std::uint16_t keyCode = event.keyCode;
   const bool isRepeat = event.isAutoRepeat;

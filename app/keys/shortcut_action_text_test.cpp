@@ -30,7 +30,7 @@ struct OracleRow {
   const char* local;  // "yyyy-MM-dd HH:mm:ss EEEE MMMM"
   const char* iso8601;
 };
-const OracleRow kOracle[] = {
+const OracleRow oracle[] = {
     {"America/New_York", 1609479009, "W53", "2021-01-01 00:30:09 Friday January", "2021-01-01T05:30:09Z"},
     {"America/New_York", 1609475409, "W53", "2020-12-31 23:30:09 Thursday December", "2021-01-01T04:30:09Z"},
     {"America/New_York", 1735536609, "W01", "2024-12-30 00:30:09 Monday December", "2024-12-30T05:30:09Z"},
@@ -54,7 +54,7 @@ const OracleRow kOracle[] = {
 };
 
 TEST(InsertedTexts, AgreeWithTheOracle) {
-  for (const OracleRow& row : kOracle) {
+  for (const OracleRow& row : oracle) {
     SCOPED_TRACE(std::string(row.zone) + " " + row.local);
     const TimeZone tz = zone(row.zone);
     const Date now = Date::fromUnix(row.unixSeconds);

@@ -16,10 +16,10 @@
 namespace wf {
 namespace {
 
-constexpr const char* kSkillFile = "SKILL.md";
-constexpr const char* kSkillPlaceholder = ".SKILL.md.icloud";
-constexpr std::string_view kPlaceholderSuffix = ".icloud";
-constexpr std::size_t kPlaceholderSuffixCharacters = 7;
+constexpr const char* skillFile = "SKILL.md";
+constexpr const char* skillPlaceholder = ".SKILL.md.icloud";
+constexpr std::string_view placeholderSuffix = ".icloud";
+constexpr std::size_t placeholderSuffixCharacters = 7;
 
 int openAt(int dirfd, const char* name, int flags) {
   int fd;
@@ -222,18 +222,18 @@ std::expected<void, PromptFolderError> Scanner::scanLevel(int fd, const std::str
                                                      const std::string& name, const std::string& label,
                                                      bool topLevelFilesAllowed) {
   struct stat info {};
-  if (statNoFollow(fd, kSkillFile, info) && !S_ISDIR(info.st_mode)) {
+  if (statNoFollow(fd, skillFile, info) && !S_ISDIR(info.st_mode)) {
     // The level is one prompt; nothing else in it is looked at.
-    std::string path = prefix + kSkillFile;
+    std::string path = prefix + skillFile;
     if (S_ISLNK(info.st_mode)) {
       skip(std::move(path), SkippedPrompt::Reason::symbolicLink());
     } else if (S_ISREG(info.st_mode)) {
-      readPromptFile(fd, kSkillFile, path, info, name, label);
+      readPromptFile(fd, skillFile, path, info, name, label);
     }
     return {};
   }
-  if (statNoFollow(fd, kSkillPlaceholder, info)) {
-    skip(prefix + kSkillFile, SkippedPrompt::Reason::notDownloaded());
+  if (statNoFollow(fd, skillPlaceholder, info)) {
+    skip(prefix + skillFile, SkippedPrompt::Reason::notDownloaded());
     return {};
   }
 
@@ -279,14 +279,14 @@ std::expected<void, PromptFolderError> Scanner::scanLevel(int fd, const std::str
 
 // ".notes.md.icloud" stands for notes.md, still in the cloud.
 void Scanner::notePlaceholderOfTopLevelFile(std::string_view hiddenName) {
-  if (!hiddenName.ends_with(kPlaceholderSuffix)) return;
+  if (!hiddenName.ends_with(placeholderSuffix)) return;
   const auto characters = graphemes(hiddenName);
   if (characters.size() <= 8) return;
   // The suffix must be seven characters of its own, not the tail of one.
-  const auto suffixStart = characters[characters.size() - kPlaceholderSuffixCharacters].data();
-  if (suffixStart != hiddenName.data() + hiddenName.size() - kPlaceholderSuffix.size()) return;
+  const auto suffixStart = characters[characters.size() - placeholderSuffixCharacters].data();
+  if (suffixStart != hiddenName.data() + hiddenName.size() - placeholderSuffix.size()) return;
   const std::size_t begin = characters[0].size();
-  const std::string fileName(hiddenName.substr(begin, hiddenName.size() - kPlaceholderSuffix.size() - begin));
+  const std::string fileName(hiddenName.substr(begin, hiddenName.size() - placeholderSuffix.size() - begin));
   if (hasMarkdownSuffix(fileName)) skip(fileName, SkippedPrompt::Reason::notDownloaded());
 }
 

@@ -16,7 +16,7 @@ namespace wf {
 namespace {
 
 // A defaults file larger than this is treated as damaged, not loaded.
-constexpr std::size_t kMaxFileSize = 64u << 20;
+constexpr std::size_t maxFileSize = 64u << 20;
 
 std::string localStamp() {
   std::time_t now = std::time(nullptr);
@@ -143,7 +143,7 @@ void PlistUserDefaults::reload() {
 
 PlistUserDefaults::Loaded PlistUserDefaults::readFile() const {
   Loaded loaded;
-  auto contents = readFileCapped(path_, kMaxFileSize);
+  auto contents = readFileCapped(path_, maxFileSize);
   if (!contents) {
     const ReadFailure& failure = contents.error();
     if (failure.kind == ReadFailure::Kind::system && failure.code == ENOENT) {

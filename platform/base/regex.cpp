@@ -34,12 +34,12 @@ class IdleMatchers {
         return;
       }
     }
-    if (entries_.size() == kCapacity) entries_.erase(entries_.begin());
+    if (entries_.size() == capacity) entries_.erase(entries_.begin());
     entries_.push_back(Entry{pattern, std::move(matcher)});
   }
 
  private:
-  static constexpr std::size_t kCapacity = 32;
+  static constexpr std::size_t capacity = 32;
   struct Entry {
     std::shared_ptr<const icu::RegexPattern> pattern;
     std::unique_ptr<icu::RegexMatcher> matcher;

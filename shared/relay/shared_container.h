@@ -9,7 +9,7 @@
 
 namespace wf {
 
-inline constexpr const char* kRelaySocketFileName = "mcp.sock";
+inline constexpr const char* relaySocketFileName = "mcp.sock";
 
 // The app group's container folder. Creates nothing.
 std::string sharedContainerURL(const Paths& paths);
