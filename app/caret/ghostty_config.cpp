@@ -149,7 +149,7 @@ std::optional<std::string> GhosttyConfig::themeName(std::string_view text) {
   return value;
 }
 
-std::optional<std::string> GhosttyConfig::themeURL(std::string_view name) const {
+std::optional<std::string> GhosttyConfig::themePath(std::string_view name) const {
   if (name.starts_with('/') || name.starts_with("~/")) {
     std::string candidate = name.starts_with("~/") ? joinPath(home, name.substr(2)) : std::string(name);
     if (exists(candidate)) return candidate;
@@ -183,7 +183,7 @@ GhosttyConfig::LoadedTheme GhosttyConfig::loadTheme() const {
     return {};
   }
 
-  auto file = themeURL(*theme);
+  auto file = themePath(*theme);
   if (!file) return {};
   auto bytes = readFileCapped(*file, themeFileCap);
   if (!bytes) return {};

@@ -69,7 +69,7 @@ struct GhosttyConfig {
   // exists there; otherwise the first of the configuration folders'
   // "themes" and then the resources' "themes" in which the name (a relative
   // path) exists. None when nothing is found.
-  std::optional<std::string> themeURL(std::string_view name) const;
+  std::optional<std::string> themePath(std::string_view name) const;
 
   struct LoadedTheme {
     std::optional<TerminalScheme> scheme;

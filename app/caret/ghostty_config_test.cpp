@@ -96,19 +96,19 @@ TEST_F(GhosttyConfigTest, ThemeFileLookup) {
   std::string nested = writeTheme("sub/Deep", "palette = 5=#555555");
   auto ghostty = config();
 
-  EXPECT_EQ(ghostty.themeURL("~/themes/mine.conf"), mine);
-  EXPECT_EQ(ghostty.themeURL(mine), mine);
-  EXPECT_EQ(ghostty.themeURL("Mine"), own);  // the user's themes come first
-  EXPECT_EQ(ghostty.themeURL("Shipped"), onlyShipped);
-  EXPECT_EQ(ghostty.themeURL("sub/Deep"), nested);
-  EXPECT_EQ(ghostty.themeURL("Missing"), std::nullopt);
-  EXPECT_EQ(ghostty.themeURL("~/themes/missing.conf"), std::nullopt);
-  EXPECT_EQ(ghostty.themeURL("/nowhere/at/all"), std::nullopt);
+  EXPECT_EQ(ghostty.themePath("~/themes/mine.conf"), mine);
+  EXPECT_EQ(ghostty.themePath(mine), mine);
+  EXPECT_EQ(ghostty.themePath("Mine"), own);  // the user's themes come first
+  EXPECT_EQ(ghostty.themePath("Shipped"), onlyShipped);
+  EXPECT_EQ(ghostty.themePath("sub/Deep"), nested);
+  EXPECT_EQ(ghostty.themePath("Missing"), std::nullopt);
+  EXPECT_EQ(ghostty.themePath("~/themes/missing.conf"), std::nullopt);
+  EXPECT_EQ(ghostty.themePath("/nowhere/at/all"), std::nullopt);
   // A path is not looked up in the themes folders.
-  EXPECT_EQ(ghostty.themeURL("~/Mine"), std::nullopt);
+  EXPECT_EQ(ghostty.themePath("~/Mine"), std::nullopt);
 
   resources.reset();
-  EXPECT_EQ(config().themeURL("Shipped"), std::nullopt);
+  EXPECT_EQ(config().themePath("Shipped"), std::nullopt);
 }
 
 TEST_F(GhosttyConfigTest, LaterFilesOverrideEarlierOnes) {

@@ -144,14 +144,14 @@ std::string MeetingNoteError::description() const {
   return {};
 }
 
-std::expected<MeetingNoteFolder, MeetingNoteError> MeetingNoteFolder::open(std::string url) {
-  const std::string path = withoutTrailingSlashes(url);
-  int fd = openAtRetrying(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+std::expected<MeetingNoteFolder, MeetingNoteError> MeetingNoteFolder::open(std::string path) {
+  const std::string opened = withoutTrailingSlashes(path);
+  int fd = openAtRetrying(AT_FDCWD, opened.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOTDIR || errno == ELOOP) return std::unexpected(MeetingNoteError::unsafeFolder());
     return std::unexpected(MeetingNoteError::system(errno));
   }
-  return MeetingNoteFolder(std::move(url), UniqueFd(fd));
+  return MeetingNoteFolder(std::move(path), UniqueFd(fd));
 }
 
 std::expected<std::vector<MeetingNoteFolder::Entry>, MeetingNoteError> MeetingNoteFolder::noteFolderEntries(int folderFd) {
@@ -196,7 +196,7 @@ std::expected<std::vector<MeetingNoteFolder::Entry>, MeetingNoteError> MeetingNo
   return entries;
 }
 
-std::expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd, const std::string& folderURL, int depth,
+std::expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd, const std::string& folderPath, int depth,
                                                                std::vector<MeetingNoteRef>& refs) const {
   auto entries = noteFolderEntries(folderFd);
   if (!entries) return std::unexpected(entries.error());
@@ -218,7 +218,7 @@ std::expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd
       }
       const auto start = frontMatter.find("start");
       refs.push_back({uid->second, date->second, start == frontMatter.end() ? std::string() : start->second,
-                      noteHeading(*texts[i]), appendingPathComponent(folderURL, candidates[i])});
+                      noteHeading(*texts[i]), appendingPathComponent(folderPath, candidates[i])});
     }
   }
 
@@ -228,7 +228,7 @@ std::expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd
     int fd = openAtRetrying(folderFd, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;  // a link, a file after all, no permission
     UniqueFd subfolder(fd);
-    auto listed = listFolder(subfolder.get(), appendingPathComponent(folderURL, entry.name), depth - 1, refs);
+    auto listed = listFolder(subfolder.get(), appendingPathComponent(folderPath, entry.name), depth - 1, refs);
     if (!listed) return listed;
   }
   return {};
@@ -236,7 +236,7 @@ std::expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd
 
 std::expected<std::vector<MeetingNoteRef>, MeetingNoteError> MeetingNoteFolder::listMeetingNotes(int depth) const {
   std::vector<MeetingNoteRef> refs;
-  auto listed = listFolder(fd_.get(), url_, depth, refs);
+  auto listed = listFolder(fd_.get(), path_, depth, refs);
   if (!listed) return std::unexpected(listed.error());
   return refs;
 }
@@ -277,7 +277,7 @@ std::expected<std::string, MeetingNoteError> MeetingNoteFolder::createNoteFile(s
     std::string target(baseName);
     target += n == 1 ? std::string(".md") : " (" + std::to_string(n) + ").md";
     if (::renameat2(folder, temporary.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0) {
-      return appendingPathComponent(url_, target);
+      return appendingPathComponent(path_, target);
     }
     if (errno == EEXIST) continue;
     const int code = errno;
@@ -288,8 +288,8 @@ std::expected<std::string, MeetingNoteError> MeetingNoteFolder::createNoteFile(s
   return std::unexpected(MeetingNoteError::namesTaken(std::string(baseName)));
 }
 
-std::optional<std::string> MeetingNoteFolder::obsidianOpenURL(std::string_view noteURL) {
-  const auto components = standardizedComponents(noteURL);
+std::optional<std::string> MeetingNoteFolder::obsidianOpenURL(std::string_view notePath) {
+  const auto components = standardizedComponents(notePath);
   if (components.size() < 2) return std::nullopt;  // the note's folder is the root
   for (std::size_t depth = components.size() - 1; depth >= 1; --depth) {
     const std::string folder = pathOf(components, depth);

@@ -84,14 +84,14 @@ class MeetingNoteFolder {
   // Enough for a note's front matter and heading.
   static constexpr std::size_t noteReadLimit = 65536;
 
-  // Opens the folder at `url` without following a link. A link or a
+  // Opens the folder at `path` without following a link. A link or a
   // non-folder fails with unsafeFolder, anything else with system(errno).
-  static std::expected<MeetingNoteFolder, MeetingNoteError> open(std::string url);
+  static std::expected<MeetingNoteFolder, MeetingNoteError> open(std::string path);
 
   MeetingNoteFolder(MeetingNoteFolder&&) = default;
   MeetingNoteFolder& operator=(MeetingNoteFolder&&) = default;
 
-  const std::string& url() const { return url_; }
+  const std::string& path() const { return path_; }
 
   // Every note of the folder and of its sub-folders down to `depth` levels
   // whose front matter has a non-empty meeting_uid and date: files in name
@@ -115,17 +115,17 @@ class MeetingNoteFolder {
   // The "obsidian://open?vault=...&file=..." address of a note inside an
   // Obsidian vault (a folder above the note, the root excluded, holding a
   // ".obsidian" folder); none outside any vault.
-  static std::optional<std::string> obsidianOpenURL(std::string_view noteURL);
+  static std::optional<std::string> obsidianOpenURL(std::string_view notePath);
 
   // The entries of an open folder, sorted by name in plain string order.
   static std::expected<std::vector<Entry>, MeetingNoteError> noteFolderEntries(int folderFd);
 
  private:
-  MeetingNoteFolder(std::string url, UniqueFd fd) : url_(std::move(url)), fd_(std::move(fd)) {}
-  std::expected<void, MeetingNoteError> listFolder(int folderFd, const std::string& folderURL, int depth,
+  MeetingNoteFolder(std::string path, UniqueFd fd) : path_(std::move(path)), fd_(std::move(fd)) {}
+  std::expected<void, MeetingNoteError> listFolder(int folderFd, const std::string& folderPath, int depth,
                                               std::vector<MeetingNoteRef>& refs) const;
 
-  std::string url_;
+  std::string path_;
   UniqueFd fd_;
 };
 

@@ -67,7 +67,7 @@ TEST(MeetingNoteFolder, RefusesALinkOrAFileAsTheFolder) {
 
   auto good = MeetingNoteFolder::open(real + "/");
   ASSERT_TRUE(good);
-  EXPECT_EQ(good->url(), real + "/");
+  EXPECT_EQ(good->path(), real + "/");
 }
 
 TEST(MeetingNoteError, DescriptionsAreTheUsersTexts) {

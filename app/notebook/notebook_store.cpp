@@ -13,7 +13,7 @@ NotebookStore::NotebookStore(Services services, std::optional<std::string> direc
                              std::optional<std::vector<std::string>> mergeSources)
     : services_(services),
       directory_(directory ? std::move(*directory) : defaultDirectory(services.paths)),
-      fileURL_(siblingPath(NotebookFile::fileName)),
+      filePath_(siblingPath(NotebookFile::fileName)),
       dateKeyFormatter_(DateFormat::fromPattern("yyyy-MM-dd", services.timeZone, Locale::posix())) {
   // A folder that cannot be made shows up as failed saves, each with its line.
   (void)ensurePrivateFolder(directory_);
@@ -142,7 +142,7 @@ NotebookStore::SaveError NotebookStore::refusal() const {
 
 void NotebookStore::load() {
   std::string bytes;
-  auto days = NotebookFile::read(fileURL_, &bytes);
+  auto days = NotebookFile::read(filePath_, &bytes);
   if (days) {
     entries_.set(std::move(*days));
     writeBackup(bytes);
@@ -173,7 +173,7 @@ NotebookStore::SaveResult NotebookStore::save() {
   if (savesRefused_) return fail(refusal());
   auto bytes = NotebookFile::encode(entries_.value());
   if (!bytes) return fail(SaveError{SaveError::Kind::encoding, bytes.error().description()});
-  auto written = writeFileAtomically(fileURL_, *bytes, NotebookFile::mode, services_.fileOps);
+  auto written = writeFileAtomically(filePath_, *bytes, NotebookFile::mode, services_.fileOps);
   if (!written) return fail(SaveError{SaveError::Kind::writing, written.error().description()});
   services_.widgetCenter.reloadAllTimelines();
   return {};
@@ -190,7 +190,7 @@ bool NotebookStore::quarantine() {
   std::string stamp = formatDate(services_.clock.now(), "yyyy-MM-dd-HHmmss", services_.timeZone, Locale::posix());
   std::string name = "notebook.corrupt-" + stamp + "-" + Uuid::random().string().substr(0, 8) + ".json";
   bool moved =
-      services_.fileOps.renameat(AT_FDCWD, fileURL_.c_str(), AT_FDCWD, siblingPath(name).c_str()) == 0;
+      services_.fileOps.renameat(AT_FDCWD, filePath_.c_str(), AT_FDCWD, siblingPath(name).c_str()) == 0;
   logLine("Quarantined unreadable notebook to " + name);
   return moved;
 }

@@ -88,7 +88,7 @@ class NotebookStore {
   // Fires before every change of `entries`.
   Subscription onWillChange(std::function<void()> handler) { return willChange_.connect(std::move(handler)); }
 
-  const std::string& fileURL() const { return fileURL_; }
+  const std::string& filePath() const { return filePath_; }
   // "yyyy-MM-dd" in "en_US_POSIX" and the store's time zone: the day key of
   // every entry the store files.
   const DateFormat& dateKeyFormatter() const { return dateKeyFormatter_; }
@@ -137,7 +137,7 @@ class NotebookStore {
   ChangeSignal willChange_;
   Published<NotebookDays> entries_{{}, &willChange_};
   std::string directory_;
-  std::string fileURL_;
+  std::string filePath_;
   DateFormat dateKeyFormatter_;
   // Set when an unreadable notebook file stays in place.
   bool savesRefused_ = false;

@@ -45,7 +45,7 @@ TEST(NotebookStore, FirstLaunchStartsEmptyAndTheFirstNoteCreatesThePrivateFile) 
   NotebookHarness h;
   auto store = h.makeStore();
   EXPECT_THAT(store->entries(), IsEmpty());
-  EXPECT_EQ(store->fileURL(), h.notebookPath());
+  EXPECT_EQ(store->filePath(), h.notebookPath());
   EXPECT_FALSE(fileExists(h.notebookPath()));
   EXPECT_EQ(modeOf(h.directory()), 0700u);
 
