@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 
 namespace wf {
@@ -294,7 +295,7 @@ std::expected<PropertyValue, PropertyListError> parsePropertyList(std::string_vi
 
 std::expected<std::string, PropertyListError> serializePropertyList(const PropertyValue& value,
                                                                     PropertyListFormat format) {
-  if (auto ok = checkPropertyList(value); !ok) return std::unexpected(ok.error());
+  if (auto ok = checkPropertyList(value); !ok) return propagate(ok);
   PlistPtr root = toNode(value);
   char* out = nullptr;
   uint32_t length = 0;

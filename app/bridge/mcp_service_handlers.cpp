@@ -111,7 +111,7 @@ std::string MCPService::revision(std::string_view bytes) { return sha256Hex(byte
 MCPService::Checked<MCPRelayResponse> MCPService::listSpaces(const MCPRelayRequest& request,
                                                              const MCPConnection& connection) {
   if (auto checked = checkArguments(request.arguments, noArguments); !checked) {
-    return std::unexpected(checked.error());
+    return propagate(checked);
   }
   std::vector<MCPSpace> spaces = connection.spaces;
   if (contains(spaces, MCPSpace::meetings) && !meetingsOffered()) std::erase(spaces, MCPSpace::meetings);
@@ -129,9 +129,9 @@ MCPService::Checked<MCPRelayResponse> MCPService::listSpaces(const MCPRelayReque
 MCPService::Checked<MCPRelayResponse> MCPService::listFiles(const MCPRelayRequest& request,
                                                             const MCPConnection& connection, CallLog& log) {
   auto space = spaceArgument(request.arguments, connection, log);
-  if (!space) return std::unexpected(space.error());
+  if (!space) return propagate(space);
   if (auto checked = checkArguments(request.arguments, listArguments); !checked) {
-    return std::unexpected(checked.error());
+    return propagate(checked);
   }
   auto items = space->second->items();
   if (!items) return unreadableSpace();
@@ -156,12 +156,12 @@ MCPService::Checked<MCPRelayResponse> MCPService::listFiles(const MCPRelayReques
 MCPService::Checked<MCPRelayResponse> MCPService::readFile(const MCPRelayRequest& request,
                                                            const MCPConnection& connection, CallLog& log) {
   auto space = spaceArgument(request.arguments, connection, log);
-  if (!space) return std::unexpected(space.error());
+  if (!space) return propagate(space);
   if (auto checked = checkArguments(request.arguments, readArguments); !checked) {
-    return std::unexpected(checked.error());
+    return propagate(checked);
   }
   auto name = nameArgument(request.arguments);
-  if (!name) return std::unexpected(name.error());
+  if (!name) return propagate(name);
 
   auto read = space->second->read(*name);
   if (!read) return unreadableSpace();
@@ -190,7 +190,7 @@ MCPService::Checked<MCPRelayResponse> MCPService::readFile(const MCPRelayRequest
 MCPService::Checked<MCPRelayResponse> MCPService::createFile(const MCPRelayRequest& request,
                                                              const MCPConnection& connection, CallLog& log) {
   auto space = spaceArgument(request.arguments, connection, log);
-  if (!space) return std::unexpected(space.error());
+  if (!space) return propagate(space);
   if (space->first != MCPSpace::notebook) {
     return refuse(MCPErrorCode::forbidden,
                   "The " + std::string(rawValue(space->first)) + " space only supports list and read.");
@@ -200,10 +200,10 @@ MCPService::Checked<MCPRelayResponse> MCPService::createFile(const MCPRelayReque
                   "This connection can only read the " + std::string(rawValue(MCPSpace::notebook)) + " space.");
   }
   if (auto checked = checkArguments(request.arguments, createArguments); !checked) {
-    return std::unexpected(checked.error());
+    return propagate(checked);
   }
   auto name = nameArgument(request.arguments);
-  if (!name) return std::unexpected(name.error());
+  if (!name) return propagate(name);
 
   const std::string* content = stringArgument(request.arguments, "content");
   if (!content) return refuse(MCPErrorCode::invalidInput, "content must be a string: the note's text.");

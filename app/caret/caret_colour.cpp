@@ -97,7 +97,7 @@ Decoded<CaretColour::Tones> CaretColour::Tones::fromJson(const Json& object) {
   Tones tones;
   for (const auto& field : toneFields) {
     auto value = requiredMember(object, field.name, decodeInteger<RgbColour>);
-    if (!value) return std::unexpected(std::move(value.error()));
+    if (!value) return propagate(value);
     tones.*field.member = *value;
   }
   return tones;
@@ -105,7 +105,7 @@ Decoded<CaretColour::Tones> CaretColour::Tones::fromJson(const Json& object) {
 
 Decoded<CaretColour::Tones> CaretColour::Tones::decode(std::string_view bytes) {
   auto json = parseJson(bytes);
-  if (!json) return std::unexpected(std::move(json.error()));
+  if (!json) return propagate(json);
   return fromJson(*json);
 }
 

@@ -199,7 +199,7 @@ std::expected<std::vector<MeetingNoteFolder::Entry>, MeetingNoteError> MeetingNo
 std::expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd, const std::string& folderPath, int depth,
                                                                std::vector<MeetingNoteRef>& refs) const {
   auto entries = noteFolderEntries(folderFd);
-  if (!entries) return std::unexpected(entries.error());
+  if (!entries) return propagate(entries);
   std::erase_if(*entries, [](const Entry& entry) { return startsWithCharacters(entry.name, "."); });
 
   std::vector<std::string> candidates;
@@ -237,7 +237,7 @@ std::expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd
 std::expected<std::vector<MeetingNoteRef>, MeetingNoteError> MeetingNoteFolder::listMeetingNotes(int depth) const {
   std::vector<MeetingNoteRef> refs;
   auto listed = listFolder(fd_.get(), path_, depth, refs);
-  if (!listed) return std::unexpected(listed.error());
+  if (!listed) return propagate(listed);
   return refs;
 }
 
@@ -245,10 +245,10 @@ std::expected<MeetingNoteFolder::Outcome, MeetingNoteError> MeetingNoteFolder::o
     std::string_view uid, std::string_view date, std::string_view start, std::string_view title,
     std::string_view baseName, std::string_view content) const {
   auto refs = listMeetingNotes(listingDepth);
-  if (!refs) return std::unexpected(refs.error());
+  if (!refs) return propagate(refs);
   if (auto found = matchMeetingNote(*refs, uid, date, start, title, baseName)) return Outcome::opened(found->url);
   auto created = createNoteFile(baseName, content);
-  if (!created) return std::unexpected(created.error());
+  if (!created) return propagate(created);
   return Outcome::created(std::move(*created));
 }
 

@@ -10,7 +10,7 @@ constexpr const char* entryID = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
 
 Decoded<NotebookEntry> decodeText(std::string_view text) {
   auto json = parseJson(text);
-  if (!json) return std::unexpected(json.error());
+  if (!json) return propagate(json);
   return NotebookEntry::decode(*json);
 }
 

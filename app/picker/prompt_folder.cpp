@@ -238,7 +238,7 @@ std::expected<void, PromptFolderError> Scanner::scanLevel(int fd, const std::str
   }
 
   auto entries = listDirectory(coordination_, fd);
-  if (!entries) return std::unexpected(std::move(entries.error()));
+  if (!entries) return propagate(entries);
   for (const auto& entry : *entries) {
     if (entry.raw.starts_with('.')) {
       if (depth == 0 && topLevelFilesAllowed) notePlaceholderOfTopLevelFile(entry.name);

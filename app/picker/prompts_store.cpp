@@ -182,7 +182,7 @@ std::expected<void, SystemError> PromptsStore::addFolder(const std::string& path
     if (state.isReachable() && canonicallyEqual(standardizedResolvedPath(*state.path()), wanted)) return {};
   }
   auto bookmark = FolderBookmark::makeBookmark(path);
-  if (!bookmark) return std::unexpected(bookmark.error());
+  if (!bookmark) return propagate(bookmark);
   auto folders = this->folders();
   folders.push_back({Uuid::random(), std::move(*bookmark)});
   publishFolders(std::move(folders));
@@ -205,7 +205,7 @@ std::expected<void, SystemError> PromptsStore::replaceFolder(Uuid id, const std:
     }
   }
   auto bookmark = FolderBookmark::makeBookmark(path);
-  if (!bookmark) return std::unexpected(bookmark.error());
+  if (!bookmark) return propagate(bookmark);
   auto folders = this->folders();
   auto it = std::find_if(folders.begin(), folders.end(), hasId);
   if (it == folders.end()) return {};

@@ -107,7 +107,7 @@ std::expected<ExitStatus, SystemError> waitFor(pid_t pid) {
 std::expected<ExitStatus, SystemError> PosixProcessRunner::run(const std::string& path,
                                                           const std::vector<std::string>& arguments) {
   auto pid = spawn(path, arguments, -1);
-  if (!pid) return std::unexpected(pid.error());
+  if (!pid) return propagate(pid);
   return waitFor(*pid);
 }
 
@@ -118,7 +118,7 @@ std::expected<CapturedOutput, SystemError> PosixProcessRunner::runCapturingOutpu
   PipeEnd readEnd(fds[0]);
   PipeEnd writeEnd(fds[1]);
   auto pid = spawn(path, arguments, writeEnd.get());
-  if (!pid) return std::unexpected(pid.error());
+  if (!pid) return propagate(pid);
   // Our copy of the writing end must go, or the read never sees the end.
   writeEnd.reset();
 
@@ -140,7 +140,7 @@ std::expected<CapturedOutput, SystemError> PosixProcessRunner::runCapturingOutpu
   // Reaped whatever happened to the read.
   auto status = waitFor(*pid);
   if (readError) return failure(readError);
-  if (!status) return std::unexpected(status.error());
+  if (!status) return propagate(status);
   result.status = *status;
   return result;
 }
