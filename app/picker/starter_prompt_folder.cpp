@@ -55,29 +55,7 @@ std::unexpected<PromptFolderError> systemError(int code) {
   return std::unexpected(PromptFolderError::system(code != 0 ? code : EIO));
 }
 
-// Closed through `ops` when it goes.
-class OpsFd {
- public:
-  OpsFd(FileWriteOps& ops, int fd) : ops_(ops), fd_(fd) {}
-  ~OpsFd() {
-    if (fd_ >= 0) ops_.close(fd_);
-  }
-  OpsFd(const OpsFd&) = delete;
-  OpsFd& operator=(const OpsFd&) = delete;
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  FileWriteOps& ops_;
-  int fd_;
-};
-
 }  // namespace
-
-std::expected<void, PromptFolderError> writeAllAndSync(std::string_view bytes, int fd, FileWriteOps& ops) {
-  if (auto written = wf::writeAllAndSync(fd, bytes, ops); !written) return systemError(written.error().code);
-  return {};
-}
 
 std::expected<void, PromptFolderError> createStarterFolder(const std::string& path, FileWriteOps& ops) {
   if (path.find('\0') != std::string::npos) return systemError(EINVAL);
@@ -97,7 +75,7 @@ std::expected<void, PromptFolderError> createStarterFolder(const std::string& pa
     if (!subfolder) return systemError(errno);
     OpsFd file(ops, openAtRetrying(subfolder.get(), "SKILL.md", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644, ops));
     if (!file) return systemError(errno);
-    if (auto written = writeAllAndSync(prompt.text, file.get(), ops); !written) return written;
+    if (auto written = writeAllAndSync(file.get(), prompt.text, ops); !written) return systemError(written.error().code);
   }
   return {};
 }

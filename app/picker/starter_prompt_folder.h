@@ -30,9 +30,4 @@ extern const std::array<StarterPrompt, 3> starterPrompts;
 std::expected<void, PromptFolderError> createStarterFolder(const std::string& path,
                                                       FileWriteOps& ops = FileWriteOps::system());
 
-// Writes every byte of `bytes` to `fd`, then flushes it to the disk. An
-// empty buffer is only flushed.
-std::expected<void, PromptFolderError> writeAllAndSync(std::string_view bytes, int fd,
-                                                  FileWriteOps& ops = FileWriteOps::system());
-
 }  // namespace wf

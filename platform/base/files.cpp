@@ -18,28 +18,6 @@ namespace {
 constexpr int maxTemporaryNameAttempts = 16;
 constexpr std::size_t readChunk = 64 * 1024;
 
-// Closes through `ops` when it goes, unless released.
-class OpsFd {
- public:
-  OpsFd(FileWriteOps& ops, int fd) : ops_(ops), fd_(fd) {}
-  ~OpsFd() {
-    if (fd_ >= 0) ops_.close(fd_);
-  }
-  OpsFd(const OpsFd&) = delete;
-  OpsFd& operator=(const OpsFd&) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports the result (a delayed write error can surface here).
-  int close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ops_.close(fd);
-  }
-
- private:
-  FileWriteOps& ops_;
-  int fd_;
-};
-
 struct SplitPath {
   std::string folder;
   std::string name;

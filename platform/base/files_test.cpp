@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -55,8 +56,10 @@ class ScriptedOps : public FileWriteOps {
   int failure = EIO;
   std::size_t maxWrite = SIZE_MAX;
   bool interruptEveryOtherCall = false;
+  bool writeMakesNoProgress = false;
   int existingNamesToReport = 0;
   int writeCalls = 0;
+  int fsyncCalls = 0;
   int temporaryFd = -1;
 
   int openat(int dirfd, const char* path, int flags, mode_t mode) override {
@@ -83,9 +86,14 @@ class ScriptedOps : public FileWriteOps {
       errno = EINTR;
       return -1;
     }
+    if (writeMakesNoProgress) {
+      errno = 0;
+      return 0;
+    }
     return FileWriteOps::write(fd, data, std::min(size, maxWrite));
   }
   int fsync(int fd) override {
+    ++fsyncCalls;
     if (failAt == Step::fsync && fd == temporaryFd) return fail<int>();
     return FileWriteOps::fsync(fd);
   }
@@ -106,6 +114,55 @@ class ScriptedOps : public FileWriteOps {
     return -1;
   }
 };
+
+// ---- Writing a whole buffer ------------------------------------------------------
+
+TEST(WriteAllAndSync, WritesEverythingThenFlushesOrSaysWhy) {
+  using Step = ScriptedOps::Step;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    void (*script)(ScriptedOps&);
+    std::optional<int> error;
+    std::string onDisk;
+    int fsyncs;
+  };
+  const Case cases[] = {
+      {"whole at once", "hello", [](ScriptedOps&) {}, std::nullopt, "hello", 1},
+      {"one byte at a time", "hello", [](ScriptedOps& s) { s.maxWrite = 1; }, std::nullopt, "hello", 1},
+      {"interrupted then done", "hello", [](ScriptedOps& s) { s.interruptEveryOtherCall = true; }, std::nullopt,
+       "hello", 1},
+      {"empty is only flushed", "", [](ScriptedOps&) {}, std::nullopt, "", 1},
+      {"no progress", "hello", [](ScriptedOps& s) { s.writeMakesNoProgress = true; }, EIO, "", 0},
+      {"write fails half-way", "hello",
+       [](ScriptedOps& s) {
+         s.maxWrite = 2;
+         s.failAt = Step::write;
+         s.failure = EDQUOT;
+       },
+       EDQUOT, "he", 0},
+      {"flush fails", "hello", [](ScriptedOps& s) { s.failAt = Step::fsync; }, EIO, "hello", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const auto path = dir / "file";
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    ASSERT_TRUE(fd);
+    ScriptedOps ops;
+    ops.temporaryFd = fd.get();
+    c.script(ops);
+    auto written = writeAllAndSync(fd.get(), c.bytes, ops);
+    if (c.error) {
+      ASSERT_FALSE(written);
+      EXPECT_EQ(written.error(), SystemError{*c.error});
+    } else {
+      EXPECT_TRUE(written);
+    }
+    EXPECT_EQ(test::readFile(path), c.onDisk);
+    EXPECT_EQ(ops.fsyncCalls, c.fsyncs);
+  }
+}
 
 // ---- Atomic writes ------------------------------------------------------------
 
