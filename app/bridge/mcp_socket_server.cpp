@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/base/diagnostics.h"
+#include "platform/base/file_path.h"
 #include "platform/serial_queue.h"
 #include "shared/relay/socket_io.h"
 
@@ -37,13 +38,6 @@ bool isStaleSocket(const std::string& path) {
 }
 
 bool isResourceShortage(int code) { return code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM; }
-
-std::string containingFolder(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 }  // namespace
 
@@ -77,7 +71,7 @@ std::expected<void, MCPSocketError> MCPSocketServer::start() {
 
   // The folder is ours alone: whoever can enter it could reach the socket
   // before its mode is tightened, or swap it for a link.
-  if (std::string folder = containingFolder(path_); !folder.empty()) {
+  if (std::string folder = parentFolder(path_); folder != ".") {
     if (auto made = ensurePrivateFolder(folder); !made)
       return std::unexpected(MCPSocketError::system(made.error().code));
   }

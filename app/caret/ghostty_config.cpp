@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/caret/ghostty_theme_file.h"
+#include "platform/base/file_path.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "platform/paths.h"
@@ -17,13 +18,6 @@ extern char** environ;
 namespace wf {
 
 namespace {
-
-std::string joinPath(std::string_view folder, std::string_view relative) {
-  std::string path(folder);
-  if (path.empty() || path.back() != '/') path += '/';
-  path += relative;
-  return path;
-}
 
 bool exists(const std::string& path) {
   struct stat st;
@@ -45,20 +39,6 @@ bool isExecutableFile(const std::string& path) {
 std::string resolved(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
   return real ? std::string(real.get()) : path;
-}
-
-std::string parentFolder(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string lastPathComponent(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  auto slash = path.rfind('/');
-  if (slash == std::string_view::npos || path.size() == 1) return std::string(path);
-  return std::string(path.substr(slash + 1));
 }
 
 std::optional<std::string> lookUp(const GhosttyConfig::Environment& environment, const std::string& name) {

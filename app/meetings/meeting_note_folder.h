@@ -68,14 +68,6 @@ class MeetingNoteFolder {
     friend bool operator==(const Outcome&, const Outcome&) = default;
   };
 
-  // How an entry of a folder listing reports its type.
-  enum class EntryType { directory, regular, symbolicLink, other, notReported };
-  struct Entry {
-    std::string name;
-    EntryType type;
-    friend bool operator==(const Entry&, const Entry&) = default;
-  };
-
   // The depth both callers list with: notes down to four levels of
   // sub-folders below the chosen folder.
   static constexpr int listingDepth = 4;
@@ -116,9 +108,6 @@ class MeetingNoteFolder {
   // Obsidian vault (a folder above the note, the root excluded, holding a
   // ".obsidian" folder); none outside any vault.
   static std::optional<std::string> obsidianOpenURL(std::string_view notePath);
-
-  // The entries of an open folder, sorted by name in plain string order.
-  static std::expected<std::vector<Entry>, MeetingNoteError> noteFolderEntries(int folderFd);
 
  private:
   MeetingNoteFolder(std::string path, UniqueFd fd) : path_(std::move(path)), fd_(std::move(fd)) {}

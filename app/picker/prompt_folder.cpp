@@ -1,6 +1,5 @@
 #include "app/picker/prompt_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/file_path.h"
+#include "platform/base/folder_listing.h"
 #include "platform/base/json.h"
 #include "platform/base/text.h"
 
@@ -44,21 +45,7 @@ SkippedPrompt::Reason reasonForErrno(int code) {
   return SkippedPrompt::Reason::unreadable(std::strerror(code));
 }
 
-std::string joinPath(const std::string& folder, std::string_view relative) {
-  std::string path = folder;
-  if (path.empty() || path.back() != '/') path.push_back('/');
-  path.append(relative);
-  return path;
-}
 
-// The folder's own name, as a label and fallback name: its last path
-// component ("/" for the root folder).
-std::string lastPathComponent(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  if (path == "/") return "/";
-  if (auto slash = path.rfind('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
-  return decodeUtf8Lossy(path);
-}
 
 bool hasMarkdownSuffix(std::string_view name) { return lowercased(name).ends_with(".md"); }
 
@@ -133,61 +120,16 @@ std::optional<std::string> readPluginName(FileCoordination& coordination, const 
 
 // ---- Listing -------------------------------------------------------------------
 
-struct DirectoryEntry {
-  // For system calls.
-  std::string raw;
-  // For ids, labels and display.
-  std::string name;
-  // The decoded name in normalisation form C: its bytes sort in plain
-  // string order.
-  std::string sortKey;
-};
-
-std::expected<std::vector<DirectoryEntry>, PromptFolderError> listDirectory(FileCoordination& coordination, int fd) {
-  int duplicate = ::dup(fd);
-  if (duplicate < 0) return std::unexpected(PromptFolderError::system(errno));
-  // Listing needs the folder's data: a placeholder is refused here.
+// Listing needs the folder's data: a placeholder is refused here.
+std::expected<std::vector<FolderEntry>, PromptFolderError> listDirectory(FileCoordination& coordination, int fd) {
   struct stat info {};
-  if (::fstat(duplicate, &info) != 0) {
-    int code = errno;
-    ::close(duplicate);
-    return std::unexpected(PromptFolderError::system(code));
-  }
+  if (::fstat(fd, &info) != 0) return std::unexpected(PromptFolderError::system(errno));
   if (int refusal = coordination.dataAccessError(info); refusal != 0) {
-    ::close(duplicate);
     return std::unexpected(PromptFolderError::system(refusal));
   }
-  DIR* stream = ::fdopendir(duplicate);
-  if (!stream) {
-    int code = errno;
-    ::close(duplicate);
-    return std::unexpected(PromptFolderError::system(code));
-  }
-  ::rewinddir(stream);
-
-  std::vector<DirectoryEntry> entries;
-  int failure = 0;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(stream);
-    if (!entry) {
-      failure = errno;
-      break;
-    }
-    std::string raw(entry->d_name);
-    std::string name = isValidUtf8(raw) ? raw : decodeUtf8Lossy(raw);
-    std::string sortKey = nfc(name);
-    entries.push_back({std::move(raw), std::move(name), std::move(sortKey)});
-  }
-  ::closedir(stream);
-  if (failure != 0) return std::unexpected(PromptFolderError::system(failure));
-
-  // Names that decode alike keep a fixed order by their bytes.
-  std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
-    if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
-    return a.raw < b.raw;
-  });
-  return entries;
+  auto entries = listFolderSorted(fd);
+  if (!entries) return std::unexpected(PromptFolderError::system(entries.error().code));
+  return std::move(*entries);
 }
 
 // ---- The scan -------------------------------------------------------------------
@@ -366,7 +308,8 @@ std::expected<PromptScan, PromptFolderError> PromptFolder::scan(Cache& cache) {
   DatalessDownloadsOff downloadsOff(*coordination_);
   Scanner scanner(*coordination_, path_, cache);
 
-  const std::string folderName = lastPathComponent(path_);
+  // The folder's own name, as a label and fallback name.
+  const std::string folderName = decodeUtf8Lossy(lastPathComponent(path_));
   const auto pluginName = readPluginName(*coordination_, path_, fd_.get(), "", folderName);
   const std::string label = pluginName.value_or(folderName);
   auto scanned = scanner.scanLevel(fd_.get(), "", 0, folderName, label, !pluginName);

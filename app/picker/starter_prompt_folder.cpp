@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/base/file_path.h"
 #include "platform/base/text.h"
 
 namespace wf {
@@ -42,14 +43,6 @@ const std::array<StarterPrompt, 3> starterPrompts = {{
 
 namespace {
 
-std::string lastPathComponent(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  if (auto slash = path.rfind('/'); slash != std::string_view::npos && path.size() > 1) {
-    path.remove_prefix(slash + 1);
-  }
-  return decodeUtf8Lossy(path);
-}
-
 std::unexpected<PromptFolderError> systemError(int code) {
   // A call that failed without saying why still must not read as success.
   return std::unexpected(PromptFolderError::system(code != 0 ? code : EIO));
@@ -60,7 +53,7 @@ std::unexpected<PromptFolderError> systemError(int code) {
 std::expected<void, PromptFolderError> createStarterFolder(const std::string& path, FileWriteOps& ops) {
   if (path.find('\0') != std::string::npos) return systemError(EINVAL);
   if (::mkdir(path.c_str(), 0755) != 0) {
-    if (errno == EEXIST) return std::unexpected(PromptFolderError::exists(lastPathComponent(path)));
+    if (errno == EEXIST) return std::unexpected(PromptFolderError::exists(decodeUtf8Lossy(lastPathComponent(path))));
     return systemError(errno);
   }
   // A link put in place of the new folder since it was made is refused.

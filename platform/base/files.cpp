@@ -11,6 +11,7 @@
 #include <span>
 
 #include "platform/base/crypto.h"
+#include "platform/base/file_path.h"
 
 namespace wf {
 namespace {
@@ -23,11 +24,11 @@ struct SplitPath {
   std::string name;
 };
 
+// The name is what follows the last slash (the whole path when there is none,
+// nothing when the path ends with a slash).
 SplitPath splitPath(const std::string& path) {
   auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  if (slash == 0) return {"/", path.substr(1)};
-  return {path.substr(0, slash), path.substr(slash + 1)};
+  return {parentFolder(path), slash == std::string::npos ? path : path.substr(slash + 1)};
 }
 
 // Hidden, beside the target (so the rename stays inside one file system),
