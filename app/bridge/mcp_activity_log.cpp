@@ -52,7 +52,7 @@ void MCPActivityLog::record(MCPActivityEntry entry) {
     }
     if (auto list = joinLines(encodedLines_)) defaults_.setData(defaultsKey, std::move(*list));
   }
-  performOnMain(mainQueue_, alive_, [this] { publishNow(); });
+  performOnMain(mainQueue_, lifetime_.weak(), [this] { publishNow(); });
 }
 
 void MCPActivityLog::publishNow() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/bridge/mcp_activity_entry.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/published.h"
 #include "platform/main_queue.h"
 #include "platform/user_defaults.h"
@@ -64,7 +65,7 @@ class MCPActivityLog {
   std::vector<std::optional<std::string>> encodedLines_;
 
   // Publishes queued from other threads run only while this lives.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

@@ -146,7 +146,7 @@ std::optional<MCPConnection> MCPConnectionStore::authenticate(std::string_view t
 void MCPConnectionStore::saveLocked() { storeEncoded(defaults_, connectionsKey, MCPConnection::encodeList(current_)); }
 
 void MCPConnectionStore::publish() {
-  performOnMain(mainQueue_, alive_, [this] { publishNow(); });
+  performOnMain(mainQueue_, lifetime_.weak(), [this] { publishNow(); });
 }
 
 void MCPConnectionStore::publishNow() {

@@ -26,6 +26,7 @@
 #include "app/bridge/mcp_socket_error.h"
 #include "app/bridge/mcp_space.h"
 #include "platform/base/date.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/published.h"
 #include "platform/base/uuid.h"
 #include "platform/main_queue.h"
@@ -134,7 +135,7 @@ class MCPConnectionStore {
   std::vector<MCPConnection> current_;
 
   // Publishes queued from other threads run only while this lives.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf
