@@ -23,6 +23,7 @@
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
 #include "shared/relay/socket_io.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -36,16 +37,8 @@ using S = MCPSpace;
 constexpr Date createdAt{700'000'000};
 constexpr Date later{700'000'500};
 
-mode_t modeOf(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return 0;
-  return st.st_mode & 07777;
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
+using test::modeOf;
+using test::pathExists;
 
 // One relay exchange: the request, a half-close, the whole answer ("" when
 // none came).
@@ -190,7 +183,7 @@ TEST_F(MCPConnectionStoreTest, AddFailsWithoutAConnectionWhenTheTokenFileCannotB
     EXPECT_EQ(added.error(), MCPSocketError::system(EEXIST));
     EXPECT_THAT(store.connections(), IsEmpty());
     EXPECT_FALSE(defaults_.object(MCPConnectionStore::connectionsKey));
-    EXPECT_FALSE(exists(dir_ / "target")) << "the link is not followed";
+    EXPECT_FALSE(pathExists(dir_ / "target")) << "the link is not followed";
   }
   EXPECT_EQ(test::readFile(tokensDirectory() + "/" + taken.string() + ".token"), "");
 }
@@ -322,15 +315,15 @@ TEST_F(MCPConnectionStoreTest, RevokeRemovesTheConnectionAndItsTokenFile) {
   store.revoke(revoked->id);
   EXPECT_THAT(store.connections(), ElementsAre(*kept));
   EXPECT_THAT(storedList(), ElementsAre(*kept));
-  EXPECT_FALSE(exists(store.tokenFilePath(revoked->id)));
-  EXPECT_TRUE(exists(store.tokenFilePath(kept->id)));
+  EXPECT_FALSE(pathExists(store.tokenFilePath(revoked->id)));
+  EXPECT_TRUE(pathExists(store.tokenFilePath(kept->id)));
 
   // An id no connection has: the list stays, a token file of that name goes.
   const Uuid stray = Uuid::random();
   dir_.write(store.tokenFilePath(stray).substr(dir_.path().size() + 1), "stray\n");
   auto stored = defaults_.data(MCPConnectionStore::connectionsKey);
   store.revoke(stray);
-  EXPECT_FALSE(exists(store.tokenFilePath(stray)));
+  EXPECT_FALSE(pathExists(store.tokenFilePath(stray)));
   EXPECT_THAT(store.connections(), ElementsAre(*kept));
   EXPECT_EQ(defaults_.data(MCPConnectionStore::connectionsKey), stored);
 }

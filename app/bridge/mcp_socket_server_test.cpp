@@ -23,6 +23,7 @@
 #include "platform/base/diagnostics.h"
 #include "platform/fake/manual_scheduler.h"
 #include "shared/relay/socket_io.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -57,16 +58,8 @@ int connectError(const std::string& path) {
   return error;
 }
 
-mode_t modeOf(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return 0;
-  return st.st_mode & 07777;
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
+using test::modeOf;
+using test::pathExists;
 
 std::size_t openDescriptorCount() {
   std::size_t count = 0;
@@ -115,7 +108,7 @@ class MCPSocketServerTest : public ::testing::Test {
 
 TEST_F(MCPSocketServerTest, AnswersARequestInAPrivateFolderAndLeavesNoSocketAfterStop) {
   MCPSocketServer server(socketPath(), handler_.handler());
-  EXPECT_FALSE(exists(container())) << "the constructor touches no file";
+  EXPECT_FALSE(pathExists(container())) << "the constructor touches no file";
   ASSERT_TRUE(server.start());
 
   EXPECT_EQ(modeOf(socketPath()), 0600);
@@ -123,7 +116,7 @@ TEST_F(MCPSocketServerTest, AnswersARequestInAPrivateFolderAndLeavesNoSocketAfte
   EXPECT_EQ(relayExchange(socketPath(), "hello"), "reply:hello");
 
   server.stop();
-  EXPECT_FALSE(exists(socketPath()));
+  EXPECT_FALSE(pathExists(socketPath()));
   EXPECT_EQ(connectError(socketPath()), ENOENT);
   server.stop();  // harmless when repeated
 }
@@ -143,7 +136,7 @@ TEST_F(MCPSocketServerTest, TightensAnExistingContainerAndRefusesOneThatIsALink)
   auto started = server.start();
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error(), MCPSocketError::system(ELOOP));
-  EXPECT_FALSE(exists(elsewhere + "/mcp.sock"));
+  EXPECT_FALSE(pathExists(elsewhere + "/mcp.sock"));
 }
 
 TEST_F(MCPSocketServerTest, HandlesARequestOfExactlyTheLimitAndDropsOneByteMore) {
@@ -222,7 +215,7 @@ TEST_F(MCPSocketServerTest, ReplacesAStaleSocketButNeverALiveOneOrAnotherFile) {
     auto address = makeSocketAddress(socketPath());
     ASSERT_EQ(::bind(dead.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength), 0);
   }
-  ASSERT_TRUE(exists(socketPath()));
+  ASSERT_TRUE(pathExists(socketPath()));
   MCPSocketServer first(socketPath(), handler_.handler());
   ASSERT_TRUE(first.start());
   EXPECT_EQ(relayExchange(socketPath(), "first"), "reply:first");
@@ -251,7 +244,7 @@ TEST_F(MCPSocketServerTest, StopRemovesTheFileEvenWhenTheServerNeverStarted) {
   std::string leftover = dir_.write("container/mcp.sock", "left over");
   MCPSocketServer server(socketPath(), handler_.handler());
   server.stop();
-  EXPECT_FALSE(exists(leftover));
+  EXPECT_FALSE(pathExists(leftover));
 }
 
 TEST_F(MCPSocketServerTest, RefusesAPathTooLongForASocketAddressWithoutLeakingADescriptor) {
@@ -384,7 +377,7 @@ TEST_F(MCPSocketServerTest, AServerRunningAsAnotherUserRefusesRoot) {
   int serverStatus = -1;
   ASSERT_EQ(::waitpid(serverChild, &serverStatus, 0), serverChild);
   EXPECT_TRUE(WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0);
-  EXPECT_FALSE(exists(path));
+  EXPECT_FALSE(pathExists(path));
 }
 
 TEST_F(MCPSocketServerTest, BacksOffWhenAcceptRunsOutOfDescriptorsOrMemory) {
@@ -441,7 +434,7 @@ TEST_F(MCPSocketServerTest, StopReleasesAHandlerBlockedInAMainQueueHop) {
   client.join();
   EXPECT_FALSE(hopRan);
   EXPECT_EQ(reply.value_or(""), "");
-  EXPECT_FALSE(exists(socketPath()));
+  EXPECT_FALSE(pathExists(socketPath()));
 
   mainQueue.runUntilIdle();
   EXPECT_FALSE(workRan) << "an abandoned hop never runs";

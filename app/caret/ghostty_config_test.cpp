@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -14,12 +15,7 @@ namespace {
 
 using Palette = std::map<int, RgbColour>;
 
-std::string realPath(const std::string& path) {
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  std::string result = resolved ? resolved : path;
-  std::free(resolved);
-  return result;
-}
+using test::realPath;
 
 // A home folder with Ghostty's configuration folder at ~/.config/ghostty.
 class GhosttyConfigTest : public testing::Test {

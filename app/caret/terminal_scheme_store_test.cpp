@@ -9,6 +9,7 @@
 #include "platform/fake/fake_directory_watcher.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -16,12 +17,7 @@ namespace {
 
 using Palette = std::map<int, RgbColour>;
 
-std::string realPath(const std::string& path) {
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  std::string result = resolved ? resolved : path;
-  std::free(resolved);
-  return result;
-}
+using test::realPath;
 
 const TerminalScheme nord{"Nord", Palette{{1, 0xBF616A}, {2, 0xA3BE8C}, {4, 0x81A1C1}, {5, 0xB48EAD}}, 0x2E3440,
                            0xD8DEE9};

@@ -7,16 +7,14 @@
 
 #include "app/keys/shortcut_action.h"
 
+#include "tests/support/zoned_dates.h"
+
 namespace wf {
 namespace {
 
 using A = ShortcutAction;
 
-TimeZone zone(const char* identifier) {
-  auto found = TimeZone::named(identifier);
-  EXPECT_TRUE(found) << identifier;
-  return found ? *found : TimeZone::utc();
-}
+using test::zone;
 
 // Expected texts computed once with Python's zoneinfo, strftime,
 // isocalendar() and a UTC strftime, for instants (Unix seconds) at local

@@ -13,7 +13,7 @@ namespace wf {
 namespace {
 
 using test::NotebookHarness;
-using test::fileExists;
+using test::pathExists;
 using test::readFile;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -149,8 +149,8 @@ void expectLoadedOrMovedAside(NotebookHarness& h, const std::string& bytes, bool
   EXPECT_THAT(store->entries(), IsEmpty());
   ASSERT_EQ(quarantined.size(), 1u);
   EXPECT_EQ(readFile(h.directory() + "/" + quarantined[0]), bytes);
-  EXPECT_FALSE(fileExists(h.notebookPath()));
-  EXPECT_FALSE(fileExists(h.backupPath()));
+  EXPECT_FALSE(pathExists(h.notebookPath()));
+  EXPECT_FALSE(pathExists(h.backupPath()));
 }
 
 TEST(NotebookFileDamage, EveryTruncationLoadsOrIsMovedAside) {

@@ -17,7 +17,7 @@ namespace {
 using test::NotebookHarness;
 using test::ScriptedFileOps;
 using test::berlinTime;
-using test::fileExists;
+using test::pathExists;
 using test::readFile;
 using test::textsOf;
 using ::testing::ElementsAre;
@@ -129,8 +129,8 @@ TEST(NotebookUnionMerge, TheNewestFileWinsButEarlierCommentsAndHighlightsSurvive
   EXPECT_TRUE(byId.at(idA).isHighlighted);
   EXPECT_FALSE(byId.at(idB).isHighlighted);
   // The sources themselves are only read.
-  EXPECT_TRUE(fileExists(older));
-  EXPECT_TRUE(fileExists(newer));
+  EXPECT_TRUE(pathExists(older));
+  EXPECT_TRUE(pathExists(newer));
 }
 
 TEST(NotebookUnionMerge, EqualDatesKeepTheOrderOfTheList) {

@@ -8,6 +8,7 @@
 
 #include "app/notebook/notebook_test_support.h"
 #include "platform/base/diagnostics.h"
+#include "tests/support/file_checks.h"
 
 namespace wf {
 namespace {
@@ -16,8 +17,9 @@ using test::NotebookHarness;
 using test::ScriptedFileOps;
 using test::berlinTime;
 using test::entryJson;
-using test::fileExists;
+using test::pathExists;
 using test::readFile;
+using test::modeOf;
 using test::textsOf;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -33,11 +35,6 @@ NotebookDays readDays(const std::string& path) {
   return days.value_or(NotebookDays{});
 }
 
-mode_t modeOf(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
-}
-
 // Advances the harness clock to a Berlin wall time.
 void setClock(NotebookHarness& h, Date when) { h.clock.advance(when.timeIntervalSince(h.clock.now())); }
 
@@ -46,13 +43,13 @@ TEST(NotebookStore, FirstLaunchStartsEmptyAndTheFirstNoteCreatesThePrivateFile) 
   auto store = h.makeStore();
   EXPECT_THAT(store->entries(), IsEmpty());
   EXPECT_EQ(store->filePath(), h.notebookPath());
-  EXPECT_FALSE(fileExists(h.notebookPath()));
+  EXPECT_FALSE(pathExists(h.notebookPath()));
   EXPECT_EQ(modeOf(h.directory()), 0700u);
 
   ASSERT_TRUE(store->addEntry("Quote", std::nullopt, true, NoteSource{"Notes", "com.apple.Notes", std::nullopt}));
   EXPECT_EQ(modeOf(h.notebookPath()), 0600u);
   EXPECT_EQ(h.widgets.reloadCount(), 1);
-  EXPECT_FALSE(fileExists(h.backupPath()));
+  EXPECT_FALSE(pathExists(h.backupPath()));
 
   auto days = readDays(h.notebookPath());
   ASSERT_EQ(days.size(), 1u);
@@ -95,7 +92,7 @@ TEST(NotebookStore, PublishesEachChangeBeforeSavingIt) {
     std::size_t count = 0;
     for (const auto& [key, entries] : days) count += entries.size();
     published.push_back(count);
-    onDiskWhenPublished.push_back(fileExists(h.notebookPath()));
+    onDiskWhenPublished.push_back(pathExists(h.notebookPath()));
   });
   ASSERT_THAT(published, ElementsAre(0u));  // the current value on subscription
 
@@ -223,7 +220,7 @@ TEST(NotebookStore, AnUnreadableFileIsMovedAsideAndTheNextLaunchLoadsAgain) {
   EXPECT_THAT(lines[0], StartsWith("[Wrenfold] Notebook load failed: No value associated with key \"id\""));
   EXPECT_EQ(lines[1], "[Wrenfold] Quarantined unreadable notebook to " + quarantined[0]);
   EXPECT_EQ(readFile(h.backupPath()), "the last good notebook");
-  EXPECT_FALSE(fileExists(h.notebookPath()));
+  EXPECT_FALSE(pathExists(h.notebookPath()));
 
   ASSERT_TRUE(store->addEntry("fresh", std::nullopt, false, std::nullopt));
   store.reset();

@@ -20,6 +20,7 @@
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf::test {
@@ -179,11 +180,6 @@ inline std::vector<std::string> allTexts(const NotebookDays& days) {
     for (const auto& entry : entries) texts.push_back(entry.text);
   }
   return texts;
-}
-
-inline bool fileExists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace wf::test

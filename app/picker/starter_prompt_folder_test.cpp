@@ -13,42 +13,18 @@
 #include <vector>
 
 #include "app/picker/prompt_folder.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
 namespace {
 
-// The modes asked for, as they come out under the usual mask.
-class UsualMask {
- public:
-  UsualMask() : previous_(::umask(022)) {}
-  ~UsualMask() { ::umask(previous_); }
-
- private:
-  mode_t previous_;
-};
-
-mode_t modeOf(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
-}
-
-std::vector<std::string> namesIn(const std::string& path) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(path.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test::modeOf;
+using test::namesIn;
+using test::ScopedUmask;
 
 TEST(StarterPromptFolder, CreatesThreeExamplePromptsThatScanInTitleOrder) {
-  UsualMask mask;
+  ScopedUmask mask(022);  // the modes asked for, as they come out under the usual mask
   test::TempDir dir;
   const auto root = dir / "Wrenfold Prompts";
   ASSERT_TRUE(createStarterFolder(root));

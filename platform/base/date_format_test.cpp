@@ -7,14 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/zoned_dates.h"
+
 namespace wf {
 namespace {
 
-TimeZone zone(const char* identifier) {
-  auto found = TimeZone::named(identifier);
-  EXPECT_TRUE(found.has_value()) << identifier;
-  return found.value_or(TimeZone::utc());
-}
+using test::zone;
 
 // 2025-03-07T08:05:09.750Z, a Friday.
 constexpr Date march7{763027509.75};

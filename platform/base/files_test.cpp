@@ -12,39 +12,15 @@
 #include <optional>
 #include <vector>
 
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
 namespace {
 
-std::vector<std::string> entriesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return names;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-mode_t modeOf(const std::string& path) {
-  struct stat st{};
-  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
-}
-
-// Sets the umask for one test and puts the old one back.
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(old_); }
-
- private:
-  mode_t old_;
-};
+using test::modeOf;
+using test::namesIn;
+using test::ScopedUmask;
 
 // Real calls, except that one chosen step fails with a chosen errno, and
 // writes can be made short and interrupted.
@@ -180,7 +156,7 @@ TEST(WriteFileAtomically, WritesTheWholeContentWithTheModeAskedFor) {
     EXPECT_EQ(test::readFile(path), "hello");
     EXPECT_EQ(modeOf(path), c.mode);
   }
-  EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"prompt.md", "shared", "token"}));
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"prompt.md", "shared", "token"}));
 }
 
 TEST(WriteFileAtomically, ReplacesAnExistingFileWhole) {
@@ -194,7 +170,7 @@ TEST(WriteFileAtomically, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(modeOf(path), 0600u);
   ASSERT_TRUE(writeFileAtomically(path, "", 0600).has_value());
   EXPECT_EQ(test::readFile(path), "");
-  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"notebook.json"});
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"notebook.json"});
 }
 
 TEST(WriteFileAtomically, RetriesShortAndInterruptedWrites) {
@@ -248,9 +224,9 @@ TEST(WriteFileAtomically, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporaryFi
       EXPECT_EQ(result.error(), SystemError{c.error});
       if (hadOldFile) {
         EXPECT_EQ(test::readFile(path), "{\"old\":true}");
-        EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"notebook.json"});
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"notebook.json"});
       } else {
-        EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{});
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{});
       }
     }
   }
