@@ -58,10 +58,12 @@ class MCPConnectionStoreTest : public ::testing::Test {
  protected:
   std::string tokensDirectory() const { return dir_ / "support/Wrenfold/connections"; }
 
-  MCPConnectionStore makeStore(std::function<Uuid()> makeIdentifier = Uuid::random) {
-    return MCPConnectionStore(
-        tokensDirectory(),
-        {.defaults = defaults_, .mainQueue = mainQueue_, .makeIdentifier = std::move(makeIdentifier)});
+  MCPConnectionStore makeStore(std::function<Uuid()> makeIdentifier = Uuid::random,
+                               FileWriteOps& fileOps = FileWriteOps::system()) {
+    return MCPConnectionStore(tokensDirectory(), {.defaults = defaults_,
+                                                  .mainQueue = mainQueue_,
+                                                  .makeIdentifier = std::move(makeIdentifier),
+                                                  .fileOps = fileOps});
   }
 
   // The token the relay would read from the connection's file.
@@ -180,7 +182,7 @@ TEST_F(MCPConnectionStoreTest, AddFailsWithoutAConnectionWhenTheTokenFileCannotB
 
     auto added = store.add("Clash", {S::notebook}, {}, createdAt);
     ASSERT_FALSE(added);
-    EXPECT_EQ(added.error(), MCPSocketError::system(EEXIST));
+    EXPECT_EQ(added.error(), MCPTokenFileError{EEXIST});
     EXPECT_THAT(store.connections(), IsEmpty());
     EXPECT_FALSE(defaults_.object(MCPConnectionStore::connectionsKey));
     EXPECT_FALSE(pathExists(dir_ / "target")) << "the link is not followed";
@@ -188,12 +190,86 @@ TEST_F(MCPConnectionStoreTest, AddFailsWithoutAConnectionWhenTheTokenFileCannotB
   EXPECT_EQ(test::readFile(tokensDirectory() + "/" + taken.string() + ".token"), "");
 }
 
+// Real calls, except that one step of writing a token file fails; counts
+// the flushes and the descriptors still open.
+class FailingTokenWrites : public FileWriteOps {
+ public:
+  enum class Step { none, fchmod, write, fsync, close };
+  FailingTokenWrites(Step failAt, int error) : failAt_(failAt), error_(error) {}
+
+  int flushes = 0;
+  int openFiles = 0;
+
+  int openat(int dirfd, const char* path, int flags, mode_t mode) override {
+    int fd = FileWriteOps::openat(dirfd, path, flags, mode);
+    if (fd >= 0) ++openFiles;
+    return fd;
+  }
+  int fchmod(int fd, mode_t mode) override { return failAt_ == Step::fchmod ? fail() : FileWriteOps::fchmod(fd, mode); }
+  ssize_t write(int fd, const void* data, size_t size) override {
+    return failAt_ == Step::write ? fail() : FileWriteOps::write(fd, data, size);
+  }
+  int fsync(int fd) override {
+    ++flushes;
+    return failAt_ == Step::fsync ? fail() : FileWriteOps::fsync(fd);
+  }
+  int close(int fd) override {
+    int result = FileWriteOps::close(fd);
+    if (result == 0) --openFiles;
+    // A delayed write error reported by close.
+    return failAt_ == Step::close ? fail() : result;
+  }
+
+ private:
+  int fail() const {
+    errno = error_;
+    return -1;
+  }
+  Step failAt_;
+  int error_;
+};
+
+TEST_F(MCPConnectionStoreTest, TheTokenFileIsFlushedAndAFailedWriteLeavesNeitherFileNorConnection) {
+  using Step = FailingTokenWrites::Step;
+  struct Case {
+    const char* name;
+    Step failAt;
+    int error;
+  };
+  const Case cases[] = {
+      {"written and flushed", Step::none, 0},        {"mode not set", Step::fchmod, EPERM},
+      {"disk full", Step::write, ENOSPC},            {"flush fails", Step::fsync, EIO},
+      {"close reports a late error", Step::close, EDQUOT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Uuid id = Uuid::random();
+    FailingTokenWrites ops(c.failAt, c.error);
+    auto store = makeStore([&] { return id; }, ops);
+    auto added = store.add("Claude", {S::notebook}, {}, createdAt);
+    EXPECT_EQ(ops.openFiles, 0);
+    if (c.failAt == Step::none) {
+      ASSERT_TRUE(added) << added.error().description();
+      EXPECT_EQ(ops.flushes, 1) << "the token is on the disk before the connection is saved";
+      EXPECT_EQ(test::readFile(store.tokenFilePath(id)).size(), 65u);
+      store.revoke(id);
+      continue;
+    }
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error(), MCPTokenFileError{c.error}) << "the failing call's own error";
+    EXPECT_EQ(added.error().description(), std::strerror(c.error));
+    EXPECT_FALSE(pathExists(store.tokenFilePath(id)));
+    EXPECT_THAT(store.connections(), IsEmpty());
+    EXPECT_THAT(storedList(), IsEmpty());
+  }
+}
+
 TEST_F(MCPConnectionStoreTest, AddFailsWhenTheTokensFolderCannotBeMade) {
   dir_.write("support/Wrenfold", "a file where the folder belongs");
   auto store = makeStore();
   auto added = store.add("Nowhere", {S::notebook}, {}, createdAt);
   ASSERT_FALSE(added);
-  EXPECT_EQ(added.error(), MCPSocketError::system(ENOTDIR));
+  EXPECT_EQ(added.error(), MCPTokenFileError{ENOTDIR});
   EXPECT_EQ(added.error().description(), std::strerror(ENOTDIR));
   EXPECT_THAT(store.connections(), IsEmpty());
   EXPECT_FALSE(defaults_.object(MCPConnectionStore::connectionsKey));
