@@ -1,6 +1,5 @@
 // wrenfold-mcp: the MCP server an assistant starts. Standard output carries
 // protocol messages only; anything else goes to standard error.
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,14 +11,13 @@
 #include "platform/paths.h"
 #include "relay/mcp_stdio_server.h"
 #include "relay/relay_command_line.h"
+#include "relay/relay_process.h"
 #include "relay/relay_tool_call.h"
 #include "relay/relay_tools.h"
 #include "shared/relay/shared_container.h"
 
 int main(int argc, char** argv) {
-  // A client that goes away must not end the relay by a signal: failed
-  // writes are reported as errors instead.
-  ::signal(SIGPIPE, SIG_IGN);
+  wf::configureRelayProcess();
 
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   auto tokenFile = wf::parseRelayCommandLine(arguments);
