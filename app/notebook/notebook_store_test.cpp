@@ -81,7 +81,7 @@ TEST(NotebookStore, NotesOfOneSecondKeepTheirOrderAndLocalMidnightStartsANewDay)
   EXPECT_THAT(store->todayEntries(), ::testing::SizeIs(1));
 }
 
-TEST(NotebookStore, PublishesEachChangeBeforeSavingIt) {
+TEST(NotebookStore, SavesEachChangeThenPublishesItOnce) {
   NotebookHarness h;
   auto store = h.makeStore();
   int willChange = 0;
@@ -98,7 +98,7 @@ TEST(NotebookStore, PublishesEachChangeBeforeSavingIt) {
 
   ASSERT_TRUE(store->addEntry("one", std::nullopt, false, std::nullopt));
   EXPECT_EQ(willChange, 1);
-  EXPECT_THAT(onDiskWhenPublished, ElementsAre(false, false));
+  EXPECT_THAT(onDiskWhenPublished, ElementsAre(false, true));
 
   ASSERT_TRUE(store->addEntry("two", std::nullopt, false, std::nullopt));
   auto id = store->entries().at("2026-03-14")[0].id;
@@ -106,12 +106,16 @@ TEST(NotebookStore, PublishesEachChangeBeforeSavingIt) {
   EXPECT_EQ(willChange, 3);
   EXPECT_TRUE(store->entries().at("2026-03-14")[0].isHighlighted);
 
-  // One change for an entry, a second for the day it leaves empty.
+  // One change for an entry, also when the day it leaves empty goes with it:
+  // nobody sees a day without entries.
   ASSERT_TRUE(store->deleteEntry(id));
   EXPECT_EQ(willChange, 4);
+  std::vector<std::size_t> dayCounts;
+  auto c = store->observeEntries([&](const NotebookDays& days) { dayCounts.push_back(days.size()); });
   ASSERT_TRUE(store->deleteEntry(store->entries().at("2026-03-14")[0].id));
-  EXPECT_EQ(willChange, 6);
-  EXPECT_THAT(published, ElementsAre(0u, 1u, 2u, 2u, 1u, 0u, 0u));
+  EXPECT_EQ(willChange, 5);
+  EXPECT_THAT(published, ElementsAre(0u, 1u, 2u, 2u, 1u, 0u));
+  EXPECT_THAT(dayCounts, ElementsAre(1u, 0u));
   EXPECT_EQ(h.widgets.reloadCount(), 5);
 }
 
@@ -240,7 +244,7 @@ TEST(NotebookStore, WhatIsNotARegularFileIsMovedAside) {
   EXPECT_TRUE(std::filesystem::is_regular_file(h.notebookPath()));
 }
 
-TEST(NotebookStore, AFailedSaveIsReportedAndUndone) {
+TEST(NotebookStore, AFailedSaveIsReportedAndNeverSeen) {
   using Call = ScriptedFileOps::Call;
   struct Case {
     const char* name;
@@ -282,6 +286,8 @@ TEST(NotebookStore, AFailedSaveIsReportedAndUndone) {
     std::vector<std::size_t> published;
     auto subscription = store->observeEntries([&](const NotebookDays& days) { published.push_back(days.size()); });
     published.clear();
+    int willChange = 0;
+    auto signal = store->onWillChange([&] { ++willChange; });
 
     h.ops.failWhen(c.rule, EIO);
     DiagnosticCapture capture;
@@ -293,10 +299,11 @@ TEST(NotebookStore, AFailedSaveIsReportedAndUndone) {
     EXPECT_EQ(readFile(h.notebookPath()), onDisk);
     EXPECT_THAT(h.directoryListing(), ElementsAre("notebook.json"));
     EXPECT_EQ(h.widgets.reloadCount(), 3);
-    // Memory is the file again, in the same order, published once more.
+    // Memory is still the file, in the same order, and no observer saw the
+    // change come and go.
     EXPECT_EQ(NotebookFile::encode(store->entries()).value(), NotebookFile::encode(before).value());
-    EXPECT_GE(published.size(), 2u);
-    EXPECT_EQ(published.back(), before.size());
+    EXPECT_THAT(published, IsEmpty());
+    EXPECT_EQ(willChange, 0);
 
     // The next save works again.
     h.ops.clear();
