@@ -13,7 +13,7 @@ QString toQString(std::string_view text) { return QString::fromUtf8(text.data(),
 std::string toBytes(const QByteArray& bytes) { return std::string(bytes.constData(), std::size_t(bytes.size())); }
 
 // Other programs offer RTF under either name.
-const char* const rtfAlias = "application/rtf";
+constexpr const char* rtfAlias = "application/rtf";
 
 void setRepresentation(QMimeData& mime, std::string_view type, const std::string& data) {
   if (type == PasteboardType::string) {
