@@ -24,6 +24,7 @@
 #include "platform/fake/manual_scheduler.h"
 #include "shared/relay/socket_io.h"
 #include "tests/support/file_checks.h"
+#include "tests/support/scripted_file_ops.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -190,67 +191,31 @@ TEST_F(MCPConnectionStoreTest, AddFailsWithoutAConnectionWhenTheTokenFileCannotB
   EXPECT_EQ(test::readFile(tokensDirectory() + "/" + taken.string() + ".token"), "");
 }
 
-// Real calls, except that one step of writing a token file fails; counts
-// the flushes and the descriptors still open.
-class FailingTokenWrites : public FileWriteOps {
- public:
-  enum class Step { none, fchmod, write, fsync, close };
-  FailingTokenWrites(Step failAt, int error) : failAt_(failAt), error_(error) {}
-
-  int flushes = 0;
-  int openFiles = 0;
-
-  int openat(int dirfd, const char* path, int flags, mode_t mode) override {
-    int fd = FileWriteOps::openat(dirfd, path, flags, mode);
-    if (fd >= 0) ++openFiles;
-    return fd;
-  }
-  int fchmod(int fd, mode_t mode) override { return failAt_ == Step::fchmod ? fail() : FileWriteOps::fchmod(fd, mode); }
-  ssize_t write(int fd, const void* data, size_t size) override {
-    return failAt_ == Step::write ? fail() : FileWriteOps::write(fd, data, size);
-  }
-  int fsync(int fd) override {
-    ++flushes;
-    return failAt_ == Step::fsync ? fail() : FileWriteOps::fsync(fd);
-  }
-  int close(int fd) override {
-    int result = FileWriteOps::close(fd);
-    if (result == 0) --openFiles;
-    // A delayed write error reported by close.
-    return failAt_ == Step::close ? fail() : result;
-  }
-
- private:
-  int fail() const {
-    errno = error_;
-    return -1;
-  }
-  Step failAt_;
-  int error_;
-};
-
 TEST_F(MCPConnectionStoreTest, TheTokenFileIsFlushedAndAFailedWriteLeavesNeitherFileNorConnection) {
-  using Step = FailingTokenWrites::Step;
+  using Call = test::ScriptedFileOps::Call;
   struct Case {
     const char* name;
-    Step failAt;
+    std::optional<Call> failing;
     int error;
   };
   const Case cases[] = {
-      {"written and flushed", Step::none, 0},        {"mode not set", Step::fchmod, EPERM},
-      {"disk full", Step::write, ENOSPC},            {"flush fails", Step::fsync, EIO},
-      {"close reports a late error", Step::close, EDQUOT},
+      {"written and flushed", std::nullopt, 0},
+      {"mode not set", Call::fchmod, EPERM},
+      {"disk full", Call::write, ENOSPC},
+      {"flush fails", Call::fsync, EIO},
+      {"close reports a late error", Call::close, EDQUOT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Uuid id = Uuid::random();
-    FailingTokenWrites ops(c.failAt, c.error);
+    test::ScriptedFileOps ops;
+    if (c.failing) ops.failCall(*c.failing, c.error);
     auto store = makeStore([&] { return id; }, ops);
     auto added = store.add("Claude", {S::notebook}, {}, createdAt);
-    EXPECT_EQ(ops.openFiles, 0);
-    if (c.failAt == Step::none) {
+    EXPECT_EQ(ops.openDescriptors(), 0);
+    if (!c.failing) {
       ASSERT_TRUE(added) << added.error().description();
-      EXPECT_EQ(ops.flushes, 1) << "the token is on the disk before the connection is saved";
+      EXPECT_EQ(ops.count(Call::fsync), 1u) << "the token is on the disk before the connection is saved";
       EXPECT_EQ(test::readFile(store.tokenFilePath(id)).size(), 65u);
       store.revoke(id);
       continue;
