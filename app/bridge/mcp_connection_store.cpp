@@ -104,9 +104,9 @@ std::string MCPConnectionStore::tokenFilePath(const Uuid& id) const {
 }
 
 std::expected<MCPConnection, MCPTokenFileError> MCPConnectionStore::add(std::string name,
-                                                                     const std::vector<MCPSpace>& spaces,
-                                                                     const std::vector<MCPSpace>& writeSpaces,
-                                                                     Date now) {
+                                                                        const std::vector<MCPSpace>& spaces,
+                                                                        const std::vector<MCPSpace>& writeSpaces,
+                                                                        Date now) {
   std::string token = makeToken();
 
   MCPConnection connection;

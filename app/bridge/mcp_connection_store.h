@@ -101,7 +101,7 @@ class MCPConnectionStore {
   // folder's or the token file's system error; then nothing was added and
   // no token file is left behind.
   std::expected<MCPConnection, MCPTokenFileError> add(std::string name, const std::vector<MCPSpace>& spaces,
-                                                   const std::vector<MCPSpace>& writeSpaces, Date now);
+                                                      const std::vector<MCPSpace>& writeSpaces, Date now);
 
   // Removes the connection and deletes its token file (also when no
   // connection has that id; a failed delete is ignored). Main thread.

@@ -47,7 +47,8 @@ TEST(MCPRequestReceiptsTest, ABeginPastTheLimitDropsThatConnectionsOldestReceipt
   EXPECT_TRUE(receipts.receipt(connectionID, requestID(0)));
   EXPECT_TRUE(receipts.receipt(connectionID, requestID(1000)));
   EXPECT_TRUE(receipts.receipt(otherConnectionID, "other-connection-1")) << "other connections keep theirs";
-  EXPECT_EQ(MCPRequestReceipts::decode(*defaults.data(MCPRequestReceipts::defaultsKey))->at(connectionID).size(), 1000u);
+  EXPECT_EQ(MCPRequestReceipts::decode(*defaults.data(MCPRequestReceipts::defaultsKey))->at(connectionID).size(),
+            1000u);
 
   // When the clock ran backwards the new receipt is the oldest, and goes itself.
   receipts.begin(connectionID, requestID(2000), "f", Date{1});

@@ -330,7 +330,9 @@ TEST_F(MCPSocketServerTest, AServerRunningAsAnotherUserRefusesRoot) {
   ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
   const std::string path = folder + "/mcp.sock";
 
-  auto becomeNobody = [] { return ::setgroups(0, nullptr) == 0 && ::setgid(nobodyUID) == 0 && ::setuid(nobodyUID) == 0; };
+  auto becomeNobody = [] {
+    return ::setgroups(0, nullptr) == 0 && ::setgid(nobodyUID) == 0 && ::setuid(nobodyUID) == 0;
+  };
 
   int ready[2];
   int hold[2];

@@ -13,8 +13,10 @@ constexpr std::array<RgbColour, 7> lightFillTones = {0xEDEAFD, 0xFEE9E5, 0xFFEFE
                                                  0xEBF6EF, 0xE1F2F1, 0xE6E6E6};
 constexpr std::array<RgbColour, 7> lightTextTones = {0x5B4BD6, 0xAE452F, 0x9E5626, 0x83682A,
                                                  0x447557, 0x1E736C, 0x4A4A50};
-constexpr std::array<RgbColour, 7> darkFillTones = {0x362F4A, 0x512D24, 0x533622, 0x504226, 0x334134, 0x243C37, 0x3C3939};
-constexpr std::array<RgbColour, 7> darkTextTones = {0xA99FFF, 0xFA8269, 0xFF8F45, 0xF2C14E, 0x6FBF8E, 0x51B5AC, 0xA8A8AF};
+constexpr std::array<RgbColour, 7> darkFillTones = {0x362F4A, 0x512D24, 0x533622, 0x504226,
+                                                    0x334134, 0x243C37, 0x3C3939};
+constexpr std::array<RgbColour, 7> darkTextTones = {0xA99FFF, 0xFA8269, 0xFF8F45, 0xF2C14E,
+                                                    0x6FBF8E, 0x51B5AC, 0xA8A8AF};
 constexpr std::array<RgbColour, 7> switchTrackTones = {0x7C6CF2, 0xF96343, 0x9E5626, 0x83682A,
                                                    0x447557, 0x2BA59A, 0x4A4A50};
 

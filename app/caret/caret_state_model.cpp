@@ -154,7 +154,8 @@ void CaretStateModel::updateCaretState() {
 void CaretStateModel::updateBlink() {
   if (state() == CaretState::working && !services_.workspace.accessibilityDisplayShouldReduceMotion()) {
     if (!blinkTimer_.isValid()) {
-      blinkTimer_ = services_.mainQueue.scheduleRepeating(blinkPeriod, lifetime_.guard([this] { blink_.set(!blink()); }));
+      blinkTimer_ =
+          services_.mainQueue.scheduleRepeating(blinkPeriod, lifetime_.guard([this] { blink_.set(!blink()); }));
     }
     return;
   }

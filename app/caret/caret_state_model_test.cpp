@@ -101,7 +101,8 @@ TEST_F(CaretStateModelTest, StepsDownThroughEachDeadlineFromOneSetOfReports) {
   model->endWork();
   model->reportFailure();
   std::vector<std::pair<double, CaretState>> seen;
-  auto sub = model->observeState([&](const CaretState& s) { seen.emplace_back(now().timeIntervalSince(startDate), s); });
+  auto sub =
+      model->observeState([&](const CaretState& s) { seen.emplace_back(now().timeIntervalSince(startDate), s); });
   scheduler.advance(5);
   EXPECT_EQ(seen, (std::vector<std::pair<double, CaretState>>{
                       {0, CaretState::oops}, {2.0, CaretState::idle}}));

@@ -90,9 +90,10 @@ TEST_F(KeystrokesTest, KeyComboPostsExactlyItsFlagsBeforeTheTap) {
   keys.setSourceFlags(sessionState, shiftFlag);
   keystrokes.postKeyCombo(4, 0);
   keystrokes.postKeyCombo(0, modifier_flags::control | modifier_flags::option);
-  EXPECT_EQ(keys.posted(),
-            (std::vector<Posted>{posted(sessionState, 4, true, 0, hidLocation), posted(sessionState, 4, false, 0, hidLocation),
-                                 posted(sessionState, 0, true, 0xC0000, hidLocation), posted(sessionState, 0, false, 0xC0000, hidLocation)}));
+  EXPECT_EQ(keys.posted(), (std::vector<Posted>{posted(sessionState, 4, true, 0, hidLocation),
+                                                posted(sessionState, 4, false, 0, hidLocation),
+                                                posted(sessionState, 0, true, 0xC0000, hidLocation),
+                                                posted(sessionState, 0, false, 0xC0000, hidLocation)}));
   // Nothing at all unless both events exist.
   keys.clearPosted();
   keys.setKeyUpCreationFails(true);

@@ -137,8 +137,9 @@ std::expected<MeetingNoteFolder, MeetingNoteError> MeetingNoteFolder::open(std::
   return MeetingNoteFolder(std::move(path), UniqueFd(fd));
 }
 
-std::expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd, const std::string& folderPath, int depth,
-                                                               std::vector<MeetingNoteRef>& refs) const {
+std::expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd, const std::string& folderPath,
+                                                                    int depth,
+                                                                    std::vector<MeetingNoteRef>& refs) const {
   auto entries = listFolderSorted(folderFd);
   if (!entries) return std::unexpected(MeetingNoteError::system(entries.error().code));
   std::erase_if(*entries, [](const FolderEntry& entry) { return startsWithCharacters(entry.raw, "."); });
@@ -195,7 +196,7 @@ std::expected<MeetingNoteFolder::Outcome, MeetingNoteError> MeetingNoteFolder::o
 }
 
 std::expected<std::string, MeetingNoteError> MeetingNoteFolder::createNoteFile(std::string_view baseName,
-                                                                          std::string_view content) const {
+                                                                               std::string_view content) const {
   // Names come from sanitizedNoteName; anything that could leave the
   // folder is refused rather than resolved.
   if (baseName.find('/') != std::string_view::npos || baseName.find('\0') != std::string_view::npos) {

@@ -95,14 +95,15 @@ class MeetingNoteFolder {
   // The meeting's existing note (matchMeetingNote over a listing of depth
   // 4), or `content` written as a new note named after `baseName`.
   std::expected<Outcome, MeetingNoteError> openOrCreateNote(std::string_view uid, std::string_view date,
-                                                       std::string_view start, std::string_view title,
-                                                       std::string_view baseName, std::string_view content) const;
+                                                            std::string_view start, std::string_view title,
+                                                            std::string_view baseName, std::string_view content) const;
 
   // Writes `content` under a temporary name, flushes it to storage, then
   // renames it without replacing to "<base>.md", else "<base> (2).md" up to
   // "<base> (9).md"; fails with namesTaken when all nine exist. On every
   // failure the temporary file is removed.
-  std::expected<std::string, MeetingNoteError> createNoteFile(std::string_view baseName, std::string_view content) const;
+  std::expected<std::string, MeetingNoteError> createNoteFile(std::string_view baseName,
+                                                              std::string_view content) const;
 
   // The "obsidian://open?vault=...&file=..." address of a note inside an
   // Obsidian vault (a folder above the note, the root excluded, holding a
@@ -112,7 +113,7 @@ class MeetingNoteFolder {
  private:
   MeetingNoteFolder(std::string path, UniqueFd fd) : path_(std::move(path)), fd_(std::move(fd)) {}
   std::expected<void, MeetingNoteError> listFolder(int folderFd, const std::string& folderPath, int depth,
-                                              std::vector<MeetingNoteRef>& refs) const;
+                                                   std::vector<MeetingNoteRef>& refs) const;
 
   std::string path_;
   UniqueFd fd_;

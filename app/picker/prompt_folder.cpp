@@ -45,8 +45,6 @@ SkippedPrompt::Reason reasonForErrno(int code) {
   return SkippedPrompt::Reason::unreadable(std::strerror(code));
 }
 
-
-
 bool hasMarkdownSuffix(std::string_view name) { return lowercased(name).ends_with(".md"); }
 
 // ---- Bounded reads ------------------------------------------------------------
@@ -140,8 +138,9 @@ class Scanner {
       : coordination_(coordination), folderPath_(folderPath), oldCache_(oldCache) {}
 
   // One folder level and, recursively, the levels below it.
-  std::expected<void, PromptFolderError> scanLevel(int fd, const std::string& prefix, int depth, const std::string& name,
-                                              const std::string& label, bool topLevelFilesAllowed);
+  std::expected<void, PromptFolderError> scanLevel(int fd, const std::string& prefix, int depth,
+                                                   const std::string& name, const std::string& label,
+                                                   bool topLevelFilesAllowed);
 
   PromptFolder::Cache newCache;
   std::vector<Prompt> prompts;
@@ -161,8 +160,8 @@ class Scanner {
 };
 
 std::expected<void, PromptFolderError> Scanner::scanLevel(int fd, const std::string& prefix, int depth,
-                                                     const std::string& name, const std::string& label,
-                                                     bool topLevelFilesAllowed) {
+                                                          const std::string& name, const std::string& label,
+                                                          bool topLevelFilesAllowed) {
   struct stat info {};
   if (statNoFollow(fd, skillFile, info) && !S_ISDIR(info.st_mode)) {
     // The level is one prompt; nothing else in it is looked at.
@@ -297,7 +296,7 @@ bool operator==(const PromptFolder::Content& lhs, const PromptFolder::Content& r
 }
 
 std::expected<PromptFolder, PromptFolderError> PromptFolder::open(std::string path, FileCoordination& coordination,
-                                                             Locale sortLocale) {
+                                                                  Locale sortLocale) {
   if (path.find('\0') != std::string::npos) return std::unexpected(PromptFolderError::system(EINVAL));
   UniqueFd fd(openAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd) return std::unexpected(PromptFolderError::system(errno));

@@ -119,9 +119,9 @@ class PromptFolder {
   // it is followed). Fails with the system error; a path holding NUL fails
   // with EINVAL before any call. Reads go through `coordination`; prompts
   // are sorted for `sortLocale`.
-  static std::expected<PromptFolder, PromptFolderError> open(std::string path,
-                                                        FileCoordination& coordination = FileCoordination::passThrough(),
-                                                        Locale sortLocale = Locale::current());
+  static std::expected<PromptFolder, PromptFolderError> open(
+      std::string path, FileCoordination& coordination = FileCoordination::passThrough(),
+      Locale sortLocale = Locale::current());
 
   PromptFolder(PromptFolder&&) noexcept = default;
   PromptFolder& operator=(PromptFolder&&) noexcept = default;

@@ -68,7 +68,9 @@ std::expected<void, PromptFolderError> createStarterFolder(const std::string& pa
     if (!subfolder) return systemError(errno);
     OpsFd file(ops, openAtRetrying(subfolder.get(), "SKILL.md", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644, ops));
     if (!file) return systemError(errno);
-    if (auto written = writeAllAndSync(file.get(), prompt.text, ops); !written) return systemError(written.error().code);
+    if (auto written = writeAllAndSync(file.get(), prompt.text, ops); !written) {
+      return systemError(written.error().code);
+    }
   }
   return {};
 }

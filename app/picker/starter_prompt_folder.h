@@ -28,6 +28,6 @@ extern const std::array<StarterPrompt, 3> starterPrompts;
 // other failures give the system error. What was made before a failure stays.
 // Files are opened, written, flushed and closed through `ops`.
 std::expected<void, PromptFolderError> createStarterFolder(const std::string& path,
-                                                      FileWriteOps& ops = FileWriteOps::system());
+                                                           FileWriteOps& ops = FileWriteOps::system());
 
 }  // namespace wf

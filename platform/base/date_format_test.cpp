@@ -44,7 +44,8 @@ TEST(DateFormatTest, LocaleDecidesNamesAndDigits) {
   EXPECT_EQ(formatDate(march7, "EEEE", berlin, Locale("de_DE")), "Freitag");
   EXPECT_EQ(formatDate(march7, "EEEE", berlin), "Friday");
   // Keys stay ASCII and Gregorian in the POSIX locale; another locale may not.
-  EXPECT_EQ(formatDate(march7, "yyyy-MM-dd", berlin, Locale("ar_EG")), "\u0662\u0660\u0662\u0665-\u0660\u0663-\u0660\u0667");
+  EXPECT_EQ(formatDate(march7, "yyyy-MM-dd", berlin, Locale("ar_EG")),
+            "\u0662\u0660\u0662\u0665-\u0660\u0663-\u0660\u0667");
   EXPECT_EQ(formatDate(march7, "yyyy", berlin, Locale("th_TH")), "2568");
   EXPECT_EQ(formatDate(march7, "yyyy", berlin, Locale::posix()), "2025");
 }

@@ -78,7 +78,7 @@ class SpawnSetup {
 };
 
 std::expected<pid_t, SystemError> spawn(const std::string& path, const std::vector<std::string>& arguments,
-                                   int stdoutFd) {
+                                        int stdoutFd) {
   SpawnSetup setup;
   if (int rc = setup.prepare(stdoutFd)) return failure(rc);
   std::vector<char*> argv;
@@ -105,7 +105,7 @@ std::expected<ExitStatus, SystemError> waitFor(pid_t pid) {
 }  // namespace
 
 std::expected<ExitStatus, SystemError> PosixProcessRunner::run(const std::string& path,
-                                                          const std::vector<std::string>& arguments) {
+                                                               const std::vector<std::string>& arguments) {
   auto pid = spawn(path, arguments, -1);
   if (!pid) return propagate(pid);
   return waitFor(*pid);
@@ -146,7 +146,7 @@ std::expected<CapturedOutput, SystemError> PosixProcessRunner::runCapturingOutpu
 }
 
 std::expected<pid_t, SystemError> PosixProcessRunner::spawnDetached(const std::string& path,
-                                                               const std::vector<std::string>& arguments) {
+                                                                    const std::vector<std::string>& arguments) {
   auto pid = spawn(path, arguments, -1);
   if (!pid) return pid;
   pid_t child = *pid;

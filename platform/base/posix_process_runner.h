@@ -12,11 +12,11 @@ namespace wf {
 class PosixProcessRunner final : public ProcessRunner {
  public:
   std::expected<ExitStatus, SystemError> run(const std::string& path,
-                                        const std::vector<std::string>& arguments) override;
-  std::expected<CapturedOutput, SystemError> runCapturingOutput(const std::string& path,
-                                                           const std::vector<std::string>& arguments) override;
-  std::expected<pid_t, SystemError> spawnDetached(const std::string& path,
                                              const std::vector<std::string>& arguments) override;
+  std::expected<CapturedOutput, SystemError> runCapturingOutput(const std::string& path,
+                                                                const std::vector<std::string>& arguments) override;
+  std::expected<pid_t, SystemError> spawnDetached(const std::string& path,
+                                                  const std::vector<std::string>& arguments) override;
 };
 
 }  // namespace wf

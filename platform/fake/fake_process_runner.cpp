@@ -47,7 +47,7 @@ FakeProcessRunner::Outcome FakeProcessRunner::answer(Invocation invocation) {
 }
 
 std::expected<ExitStatus, SystemError> FakeProcessRunner::run(const std::string& path,
-                                                         const std::vector<std::string>& arguments) {
+                                                              const std::vector<std::string>& arguments) {
   auto outcome = answer({Invocation::Mode::run, path, arguments});
   if (!outcome) return propagate(outcome);
   return outcome->status;
@@ -59,7 +59,7 @@ std::expected<CapturedOutput, SystemError> FakeProcessRunner::runCapturingOutput
 }
 
 std::expected<pid_t, SystemError> FakeProcessRunner::spawnDetached(const std::string& path,
-                                                              const std::vector<std::string>& arguments) {
+                                                                   const std::vector<std::string>& arguments) {
   auto outcome = answer({Invocation::Mode::detached, path, arguments});
   if (!outcome) return propagate(outcome);
   std::lock_guard lock(mutex_);

@@ -34,12 +34,12 @@ class FakeProcessRunner final : public ProcessRunner {
   void clearInvocations();
 
   std::expected<ExitStatus, SystemError> run(const std::string& path,
-                                        const std::vector<std::string>& arguments) override;
+                                             const std::vector<std::string>& arguments) override;
   std::expected<CapturedOutput, SystemError> runCapturingOutput(const std::string& path,
-                                                           const std::vector<std::string>& arguments) override;
+                                                                const std::vector<std::string>& arguments) override;
   // Detached children get made-up process ids from 10000 on.
   std::expected<pid_t, SystemError> spawnDetached(const std::string& path,
-                                             const std::vector<std::string>& arguments) override;
+                                                  const std::vector<std::string>& arguments) override;
 
  private:
   Outcome answer(Invocation invocation);
