@@ -47,12 +47,35 @@ function(wf_add_ui_library name)
   wf_target_defaults(wf_${name}_ui)
 endfunction()
 
+# A deliverable program (wrenfold, wrenfold-mcp, wrenfold-widget): built
+# into the one bin/ folder of the build tree, where the programs sit side by
+# side as they do once installed, and installed into bin/ (in COMPONENT when
+# given). Skipped in the fuzz build.
+#   wf_add_program(wrenfold SOURCES main.cpp LINKS wf_core_ui)
+function(wf_add_program name)
+  cmake_parse_arguments(ARG "" "COMPONENT" "SOURCES;LINKS" ${ARGN})
+  if(WF_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
+  wf_target_defaults(${name})
+  if(ARG_COMPONENT)
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${ARG_COMPONENT})
+  else()
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endfunction()
+
 # A GoogleTest executable; every case is listed by CTest.
 #   wf_add_test(notebook_store_test SOURCES notebook_store_test.cpp LINKS wf_notebook wf_platform_fake)
 # QT: the test needs a QApplication (offscreen); it links wf_test_qt_main
-# instead of gtest_main.
+# instead of gtest_main. LABEL: a CTest label for every case (gallery for
+# the tests that render the gallery).
 function(wf_add_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "LABEL" "SOURCES;LINKS" ${ARGN})
   if(WF_FUZZ)
     return()
   endif()
@@ -64,9 +87,14 @@ function(wf_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} wf_test_support GTest::gtest_main GTest::gmock)
   endif()
   wf_target_defaults(${name})
-  gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-    DISCOVERY_TIMEOUT 60)
+  # The discovered tests' properties reach CTest split at every semicolon,
+  # so each property carries a single value: one variable is set through
+  # ENVIRONMENT, the other through ENVIRONMENT_MODIFICATION.
+  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
+  if(ARG_LABEL)
+    list(APPEND properties LABELS ${ARG_LABEL})
+  endif()
+  gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # A Google Benchmark program under bench/. CTest runs it once, filtered to its

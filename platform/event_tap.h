@@ -69,6 +69,11 @@ class EventTap {
 
   virtual ~EventTap() = default;
 
+  // Whether this session lets us watch and swallow keys at all: the answer
+  // behind the Accessibility trust test on systems without such a
+  // permission. No tap exists while it is false.
+  virtual bool canInterceptKeys() const = 0;
+
   // Installs an active filter at the head of the session's keyboard events
   // (key down, key up, flags changed), enabled, delivering on the main
   // thread. Null when the system refuses (no permission, no keyboard

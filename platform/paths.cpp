@@ -37,6 +37,7 @@ Paths Paths::fromEnvironment(const Environment& environment) {
   paths.configHome_ = withoutTrailingSlash(absolute(environment("XDG_CONFIG_HOME")).value_or(base + "/.config"));
   paths.applicationSupport_ =
       withoutTrailingSlash(absolute(environment("XDG_DATA_HOME")).value_or(base + "/.local/share"));
+  if (auto runtime = absolute(environment("XDG_RUNTIME_DIR"))) paths.runtimeDirectory_ = withoutTrailingSlash(*runtime);
   return paths;
 }
 

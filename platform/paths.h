@@ -26,6 +26,9 @@ class Paths {
   const std::string& configHome() const { return configHome_; }
   // Application Support: ${XDG_DATA_HOME:-$HOME/.local/share}
   const std::string& applicationSupport() const { return applicationSupport_; }
+  // $XDG_RUNTIME_DIR: the user's private folder for sockets and locks that
+  // live as long as the login; none when unset or not absolute.
+  const std::optional<std::string>& runtimeDirectory() const { return runtimeDirectory_; }
   // $HOME/.local/share/group-containers
   std::string groupContainersRoot() const;
   // $HOME/.local/share/group-containers/<name>
@@ -39,6 +42,7 @@ class Paths {
   std::string home_;
   std::string configHome_;
   std::string applicationSupport_;
+  std::optional<std::string> runtimeDirectory_;
 };
 
 }  // namespace wf

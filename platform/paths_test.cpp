@@ -32,9 +32,16 @@ TEST(Paths, ContainerComesFromHomeAloneWhileXdgMovesConfigAndData) {
 }
 
 TEST(Paths, RelativeXdgValuesAreIgnored) {
-  auto paths = pathsFor({{"HOME", "/h"}, {"XDG_CONFIG_HOME", "rel"}, {"XDG_DATA_HOME", ""}});
+  auto paths = pathsFor({{"HOME", "/h"}, {"XDG_CONFIG_HOME", "rel"}, {"XDG_DATA_HOME", ""}, {"XDG_RUNTIME_DIR", "run"}});
   EXPECT_EQ(paths.configHome(), "/h/.config");
   EXPECT_EQ(paths.applicationSupport(), "/h/.local/share");
+  EXPECT_EQ(paths.runtimeDirectory(), std::nullopt);
+}
+
+TEST(Paths, RuntimeDirectoryOnlyWhenTheSessionHasOne) {
+  EXPECT_EQ(pathsFor({{"HOME", "/h"}}).runtimeDirectory(), std::nullopt);
+  EXPECT_EQ(pathsFor({{"HOME", "/h"}, {"XDG_RUNTIME_DIR", "/run/user/1000/"}}).runtimeDirectory(),
+            "/run/user/1000");
 }
 
 }  // namespace

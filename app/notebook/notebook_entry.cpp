@@ -1,9 +1,8 @@
 #include "app/notebook/notebook_entry.h"
 
 #include <cmath>
-#include <cstdio>
 
-#include "platform/base/date_format.h"
+#include "app/notebook/note_time_label.h"
 
 namespace wf {
 
@@ -57,16 +56,7 @@ Decoded<NotebookEntry> NotebookEntry::decode(const Json& value) {
 }
 
 std::string NotebookEntry::timeLabel(Date now, const Calendar& calendar, const Locale& locale) const {
-  if (calendar.isSameDay(timestamp, now)) {
-    auto parts = calendar.components(timestamp);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", parts.hour, parts.minute);
-    return text;
-  }
-  if (auto yesterday = calendar.addingDays(now, -1); yesterday && calendar.isSameDay(timestamp, *yesterday)) {
-    return "Yesterday";
-  }
-  return DateFormat::fromSkeleton("dMMM", calendar.timeZone(), locale).format(timestamp);
+  return noteTimeLabel(timestamp, now, calendar, locale);
 }
 
 }  // namespace wf

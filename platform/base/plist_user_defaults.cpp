@@ -106,7 +106,11 @@ bool PlistUserDefaults::flush() {
     snapshot = values_;
     generation = generation_;
   }
-  if (!writeFile(snapshot)) return false;
+  if (!writeFile(snapshot)) {
+    writeLock.unlock();
+    if (options_.didFailToWrite) options_.didFailToWrite();
+    return false;
+  }
   {
     std::lock_guard lock(mutex_);
     savedGeneration_ = generation;

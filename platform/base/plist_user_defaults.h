@@ -38,6 +38,9 @@ struct PlistUserDefaultsOptions {
   std::chrono::milliseconds writeDelay{100};
   // Called after each successful write of the file, on the writing thread.
   std::function<void()> didWrite;
+  // Called after each write of the file that failed (the changes stay in
+  // memory and are tried again with the next change), on the writing thread.
+  std::function<void()> didFailToWrite;
 };
 
 class PlistUserDefaults final : public UserDefaults {

@@ -245,9 +245,16 @@ TEST(PlistUserDefaults, AFailedWriteKeepsTheChangesAndSaysSo) {
   ASSERT_EQ(::symlink("real", (dir / "link").c_str()), 0);
   std::string path = dir / "link/d.plist";
   DiagnosticCapture capture;
-  PlistUserDefaults defaults(path, manualWrites());
+  Options options = manualWrites();
+  int failures = 0;
+  int writes = 0;
+  options.didFailToWrite = [&] { ++failures; };
+  options.didWrite = [&] { ++writes; };
+  PlistUserDefaults defaults(path, options);
   defaults.setString("timeFormat", "HH:mm");
   EXPECT_FALSE(defaults.flush());
+  EXPECT_EQ(failures, 1);
+  EXPECT_EQ(writes, 0);
   EXPECT_EQ(defaults.string("timeFormat"), "HH:mm");
   EXPECT_FALSE(fs::exists(dir / "real/d.plist"));
   ASSERT_FALSE(capture.lines().empty());

@@ -3,6 +3,7 @@
 target_sources(wf_notebook PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/note_source.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_entry.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/note_time_label.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_file.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_store.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_store_merge.cpp

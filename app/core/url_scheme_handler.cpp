@@ -1,0 +1,29 @@
+#include "app/core/url_scheme_handler.h"
+
+#include "app/core/app_state.h"
+#include "app/core/app_window.h"
+
+namespace wf {
+
+void URLSchemeHandler::handleURL(std::string_view address) {
+  auto route = parseAppRoute(address);
+  if (!route) return;
+  mainQueue_.async([weak = std::weak_ptr<URLSchemeHandler*>(self_), route = *route] {
+    if (auto self = weak.lock()) (*self)->openRoute(route);
+  });
+}
+
+void URLSchemeHandler::openRoute(AppRoute route) {
+  switch (route) {
+    case AppRoute::notebook:
+      state_.openNotebook();
+      return;
+    case AppRoute::settings:
+      state_.settingsTab.set(SettingsTab::general);
+      if (WindowOpener* opener = state_.openWindowAction()) opener->openWindow(AppWindow::settings);
+      state_.activateApplication();
+      return;
+  }
+}
+
+}  // namespace wf
