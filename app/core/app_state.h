@@ -76,6 +76,7 @@
 #include "platform/accessibility.h"
 #include "platform/application_activation.h"
 #include "platform/base/calendar.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/locale.h"
 #include "platform/base/published.h"
 #include "platform/base/time_zone.h"
@@ -390,7 +391,7 @@ class AppState {
 
   std::shared_ptr<AppStateKeyActions> keyActions_;
   // What deferred steps hold weakly; released first when the controller goes.
-  std::shared_ptr<AppState*> self_ = std::make_shared<AppState*>(this);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf
