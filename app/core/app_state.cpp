@@ -79,16 +79,14 @@ AppState::AppState(Services services, Components components)
 
 AppState::~AppState() {
   // Steps still queued find the controller gone.
-  self_.reset();
+  lifetime_.end();
   keyActions_.reset();
   meetingsSettingsRefresh_.cancel();
   dayChange_.cancel();
 }
 
 std::function<void()> AppState::weakly(std::function<void(AppState&)> step) {
-  return [weak = std::weak_ptr<AppState*>(self_), step = std::move(step)] {
-    if (auto self = weak.lock()) step(**self);
-  };
+  return lifetime_.guard([this, step = std::move(step)] { step(*this); });
 }
 
 std::weak_ptr<VetchKeyActions> AppState::keyActions() const { return keyActions_; }
