@@ -10,49 +10,18 @@
 #include <string>
 
 #include "app/notebook/notebook_store.h"
+#include "bench/support/sample_notebook.h"
 #include "platform/base/calendar.h"
 #include "platform/base/files.h"
-#include "platform/base/system_clock.h"
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/in_memory_user_defaults.h"
+#include "platform/posix/system_clock.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
 namespace {
 
-// Deterministic filler text of a given length.
-std::string filler(std::uint64_t& seed, std::size_t length) {
-  static constexpr std::string_view words[] = {"notebook", "quote",  "selection", "research", "the",   "of",
-                                               "page",     "source", "café",      "idea",     "later", "and"};
-  std::string text;
-  while (text.size() < length) {
-    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
-    if (!text.empty()) text.push_back(' ');
-    text += words[(seed >> 33) % std::size(words)];
-  }
-  return text;
-}
-
-// A notebook of `count` entries, twenty a day, with realistic texts: a few
-// hundred bytes each, every third with a comment, most with a source.
-NotebookDays makeNotebook(std::size_t count, const TimeZone& zone) {
-  std::uint64_t seed = count;
-  NotebookDays days;
-  const Date start{700000000.0};
-  for (std::size_t i = 0; i < count; ++i) {
-    NotebookEntry entry;
-    entry.id = Uuid::random();
-    entry.text = filler(seed, 80 + (seed >> 40) % 400);
-    if (i % 3 == 0) entry.userComment = filler(seed, 40);
-    entry.timestamp = start.adding(static_cast<double>(i / 20) * 86400.0 + static_cast<double>(i % 20) * 60.0);
-    entry.isHighlighted = i % 7 == 0;
-    if (i % 4 != 0) {
-      entry.source = NoteSource{"Safari", "com.apple.Safari", "https://example.org/articles/" + std::to_string(i)};
-    }
-    days[formatDate(entry.timestamp, "yyyy-MM-dd", zone)].push_back(std::move(entry));
-  }
-  return days;
-}
+using bench::makeNotebook;
 
 template <class F>
 auto timed(double& total, F&& call) {

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the application.
+# Installs what is missing, builds, and starts the application. On a desktop
+# its tray icon appears; without a display it runs on Qt's offscreen platform
+# (and says so), so the assistant bridge and the relay still serve.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,8 +9,4 @@ bash scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
 
-app=build/default/app/core/wrenfold
-if [ -x "$app" ]; then
-  exec "$app" "$@"
-fi
-echo "Built the libraries, the relay wrenfold-mcp and the tests, but there is no wrenfold application to start yet: its windows and start-up are not built."
+exec build/default/bin/wrenfold "$@"

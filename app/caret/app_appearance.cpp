@@ -2,6 +2,15 @@
 
 namespace wf {
 
+std::optional<ColourScheme> preferredColourScheme(AppAppearance appearance) {
+  switch (appearance) {
+    case AppAppearance::system: return std::nullopt;
+    case AppAppearance::light: return ColourScheme::light;
+    case AppAppearance::dark: return ColourScheme::dark;
+  }
+  return std::nullopt;
+}
+
 std::string_view rawValue(AppAppearance appearance) {
   switch (appearance) {
     case AppAppearance::system: return "System";

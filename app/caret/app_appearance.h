@@ -16,6 +16,13 @@ enum class AppAppearance {
 inline constexpr std::array<AppAppearance, 3> allAppAppearances = {AppAppearance::system, AppAppearance::light,
                                                                    AppAppearance::dark};
 
+// The colour scheme a window or panel is drawn in.
+enum class ColourScheme { light, dark };
+
+// The scheme the windows are given for the choice: none for system (they
+// follow the system), light or dark otherwise.
+std::optional<ColourScheme> preferredColourScheme(AppAppearance appearance);
+
 // "System", "Light", "Dark".
 std::string_view rawValue(AppAppearance appearance);
 // Exactly one of the three raw values; none otherwise.

@@ -1,12 +1,14 @@
 # Desktop seams: pasteboard, keyboard event tap and key synthesis, workspace,
-# widget reloads, folder watching, Accessibility trust. The seam headers need
-# no sources of their own.
+# widget reloads, folder watching, Accessibility trust, the Caps Lock remap,
+# activation of this application, login items. The seam headers need no
+# sources of their own.
 target_sources(wf_platform_fake PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_pasteboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_event_tap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_key_synthesizer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_workspace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_directory_watcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_caps_lock_remap.cpp
 )
 wf_add_test(platform_desktop_test
   SOURCES
@@ -23,6 +25,8 @@ if(TARGET wf_platform_linux)
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_workspace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/inotify_directory_watcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/linux_accessibility.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_application_activation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/autostart_login_items.cpp
   )
   wf_add_test(platform_desktop_qt_test
     SOURCES
@@ -30,6 +34,7 @@ if(TARGET wf_platform_linux)
       ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_workspace_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/linux_accessibility_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/inotify_directory_watcher_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/../linux/autostart_login_items_test.cpp
     LINKS wf_platform_linux wf_platform_fake
     QT)
   # The workspace test catches opened addresses with a slot of its own.

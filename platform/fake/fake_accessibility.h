@@ -8,7 +8,10 @@ class FakeAccessibility : public Accessibility {
  public:
   explicit FakeAccessibility(bool trusted = false) : trusted_(trusted) {}
 
-  bool isProcessTrusted() const override { return trusted_; }
+  bool isProcessTrusted() const override {
+    ++checks_;
+    return trusted_;
+  }
   bool isProcessTrustedPrompting() override {
     ++promptingChecks_;
     if (!trusted_) ++promptsShown_;
@@ -20,11 +23,14 @@ class FakeAccessibility : public Accessibility {
   // process untrusted (so the system would have shown its prompt).
   int promptingChecks() const { return promptingChecks_; }
   int promptsShown() const { return promptsShown_; }
+  // Checks made without the prompt option.
+  int checks() const { return checks_; }
 
  private:
   bool trusted_;
   int promptingChecks_ = 0;
   int promptsShown_ = 0;
+  mutable int checks_ = 0;
 };
 
 }  // namespace wf

@@ -16,6 +16,9 @@ class FakeEventTap : public EventTap {
   FakeEventTap();
   ~FakeEventTap() override;
 
+  // Follows setTapCreationFails: a session that refuses taps cannot
+  // intercept keys.
+  bool canInterceptKeys() const override { return !creationFails_; }
   std::unique_ptr<Tap> createSessionKeyTap(Callback callback) override;
   bool isKeyPhysicallyDown(std::uint16_t keyCode) const override;
 

@@ -5,9 +5,10 @@
 namespace wf {
 
 bool LinuxAccessibility::isProcessTrustedPrompting() {
+  if (isProcessTrusted()) return true;
   if (!told_) {
     told_ = true;
-    logLine("Keyboard access is not available: this build has no keyboard backend");
+    logLine("Keyboard access is not available: no keyboard backend can intercept keys in this session");
   }
   return false;
 }

@@ -3,18 +3,33 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/diagnostics.h"
+#include "platform/fake/fake_event_tap.h"
 
 namespace wf {
 namespace {
 
-TEST(LinuxAccessibility, IsNeverTrustedAndSaysWhyOnce) {
+TEST(LinuxAccessibility, UntrustedWhileKeysCannotBeInterceptedAndSaysWhyOnce) {
   DiagnosticCapture capture;
-  LinuxAccessibility accessibility;
+  FakeEventTap keyboard;
+  keyboard.setTapCreationFails(true);
+  LinuxAccessibility accessibility(keyboard);
   EXPECT_FALSE(accessibility.isProcessTrusted());
   EXPECT_FALSE(accessibility.isProcessTrustedPrompting());
   EXPECT_FALSE(accessibility.isProcessTrustedPrompting());
   EXPECT_EQ(capture.lines(),
-            std::vector<std::string>{"[Wrenfold] Keyboard access is not available: this build has no keyboard backend"});
+            std::vector<std::string>{
+                "[Wrenfold] Keyboard access is not available: no keyboard backend can intercept keys in this session"});
+}
+
+TEST(LinuxAccessibility, TrustedOnceTheKeyboardCanInterceptKeys) {
+  DiagnosticCapture capture;
+  FakeEventTap keyboard;
+  keyboard.setTapCreationFails(true);
+  LinuxAccessibility accessibility(keyboard);
+  keyboard.setTapCreationFails(false);
+  EXPECT_TRUE(accessibility.isProcessTrusted());
+  EXPECT_TRUE(accessibility.isProcessTrustedPrompting());
+  EXPECT_TRUE(capture.lines().empty());
 }
 
 }  // namespace

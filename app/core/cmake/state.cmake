@@ -1,0 +1,35 @@
+# AppState: creation and the subscriptions between the stores, settings
+# persistence, start-up and lifecycle, the actions, and the null stand-ins
+# of what later components build.
+target_sources(wf_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/../app_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state_key_actions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state_settings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state_lifecycle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state_feedback.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state_text_actions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state_clipboard_actions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state_shortcut_editing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state_picker_actions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state_notebook_actions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state_apple_shortcuts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state_meeting_actions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state_bridge.cpp
+)
+
+# An AppState over fakes of every seam, for the tests of the core and of
+# its Qt side.
+wf_add_test_support(core
+  HEADERS app_state_test_support.h
+  LINKS wf_core wf_dictation_test_support wf_platform_fake wf_test_support)
+
+wf_add_test(core_state_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/../app_state_settings_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../app_state_lifecycle_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../app_state_actions_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../app_state_subscriptions_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../app_state_shortcut_editing_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../app_state_dictation_test.cpp
+  LINKS wf_core wf_core_test_support wf_platform_fake)

@@ -1,0 +1,19 @@
+#pragma once
+// Notebooks for benchmarks: realistic, deterministic content of any size.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/notebook/notebook_file.h"
+#include "platform/base/time_zone.h"
+
+namespace wf::bench {
+
+// Deterministic filler text of at least `length` bytes; moves `seed` on.
+std::string filler(std::uint64_t& seed, std::size_t length);
+
+// A notebook of `count` entries, twenty a day, with realistic texts: a few
+// hundred bytes each, every third with a comment, most with a source.
+NotebookDays makeNotebook(std::size_t count, const TimeZone& zone);
+
+}  // namespace wf::bench

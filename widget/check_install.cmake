@@ -1,0 +1,22 @@
+# Installs the widget's component into PREFIX and checks what lands there.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --component widget --prefix "${PREFIX}"
+  RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "installing the widget failed: ${result}")
+endif()
+if(NOT EXISTS "${PREFIX}/bin/wrenfold-widget")
+  message(FATAL_ERROR "bin/wrenfold-widget is not installed")
+endif()
+foreach(family small medium large)
+  set(launcher "${PREFIX}/share/applications/com.wrenfold.app.notebook-widget-${family}.desktop")
+  if(NOT EXISTS "${launcher}")
+    message(FATAL_ERROR "${launcher} is not installed")
+  endif()
+  file(STRINGS "${launcher}" exec REGEX "^Exec=")
+  if(NOT exec STREQUAL "Exec=wrenfold-widget --family ${family}")
+    message(FATAL_ERROR "${launcher} starts \"${exec}\"")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${PREFIX}")

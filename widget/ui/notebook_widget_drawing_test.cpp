@@ -1,0 +1,135 @@
+#include "widget/ui/notebook_widget_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace wf {
+namespace {
+
+const Calendar utcCalendar = Calendar::gregorian(TimeZone::utc());
+const Locale usEnglish{"en_US"};
+const Date drawnAt = *utcCalendar.date(2026, 3, 14, 15, 30);
+const QString ellipsis = QString(QChar(0x2026));
+
+WidgetNotebookEntry note(std::string text, bool highlighted = false, std::optional<std::string> comment = std::nullopt,
+                         std::optional<std::string> appName = std::nullopt) {
+  std::optional<WidgetNoteSource> source;
+  if (appName) source = WidgetNoteSource{*appName, std::nullopt, std::nullopt};
+  return WidgetNotebookEntry{Uuid::random(), std::move(text), std::move(comment), drawnAt, highlighted, source};
+}
+
+const NotebookWidgetDrawing::PlacedText* find(const NotebookWidgetDrawing& drawing, const std::string& source) {
+  for (const auto& text : drawing.texts())
+    if (text.source.toStdString() == source) return &text;
+  return nullptr;
+}
+
+const std::string longText =
+    "A passage long enough to need many lines in any family of the widget, so that its line limit decides how "
+    "much of it is shown and where the ellipsis goes at the end of the last line it may take.";
+
+TEST(NotebookWidgetDrawing, LongTextsStopAtTheirLineLimitWithAnEllipsis) {
+  struct Case {
+    const char* name;
+    WidgetFamily family;
+    std::vector<WidgetNotebookEntry> entries;
+    std::string source;
+    int lines;
+  };
+  const Case cases[] = {
+      {"row text: one line", WidgetFamily::systemMedium, {note(longText)}, longText, 1},
+      {"medium row application: one line", WidgetFamily::systemMedium, {note("t", false, std::nullopt, longText)}, longText,
+       1},
+      {"large row application: two lines", WidgetFamily::systemLarge, {note("t", false, std::nullopt, longText)}, longText,
+       2},
+      {"card text alone: four lines", WidgetFamily::systemSmall, {note(longText)}, longText, 4},
+      {"card text over an application: two lines", WidgetFamily::systemSmall, {note(longText, false, std::nullopt, "Mail")},
+       longText, 2},
+      {"card comment's text: two lines", WidgetFamily::systemSmall, {note(longText, false, "comment")}, longText, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NotebookTimelineEntry entry{drawnAt, c.entries, CaretColour::iris, std::nullopt};
+    auto drawing = NotebookWidgetDrawing::of(entry, c.family, WidgetColorScheme::light, utcCalendar, usEnglish);
+    const auto* text = find(drawing, c.source);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->lines.size(), c.lines);
+    EXPECT_TRUE(text->lines.back().endsWith(ellipsis)) << text->lines.back().toStdString();
+  }
+}
+
+TEST(NotebookWidgetDrawing, ShortTextsAreShownWhole) {
+  NotebookTimelineEntry entry{drawnAt, {note("Short note", false, std::nullopt, "Mail")}, CaretColour::iris, std::nullopt};
+  auto drawing = NotebookWidgetDrawing::of(entry, WidgetFamily::systemMedium, WidgetColorScheme::light, utcCalendar,
+                                           usEnglish);
+  ASSERT_NE(find(drawing, "Short note"), nullptr);
+  EXPECT_EQ(find(drawing, "Short note")->lines, QStringList{"Short note"});
+  EXPECT_EQ(find(drawing, "Mail")->lines, QStringList{"Mail"});
+  EXPECT_EQ(find(drawing, "15:30")->lines, QStringList{"15:30"});
+}
+
+TEST(NotebookWidgetDrawing, RowsKeepTheirOrderAndHighlightedOnesAreTinted) {
+  NotebookTimelineEntry entry{
+      drawnAt, {note("first", true), note("second"), note("third", true)}, CaretColour::coral, std::nullopt};
+  auto drawing = NotebookWidgetDrawing::of(entry, WidgetFamily::systemMedium, WidgetColorScheme::dark, utcCalendar,
+                                           usEnglish);
+  const auto* first = find(drawing, "first");
+  const auto* second = find(drawing, "second");
+  const auto* third = find(drawing, "third");
+  ASSERT_TRUE(first && second && third);
+  EXPECT_LT(first->frame.bottom(), second->frame.top());
+  EXPECT_LT(second->frame.bottom(), third->frame.top());
+
+  ASSERT_EQ(drawing.fills().size(), 2u);
+  const RgbColour fill = CaretColour(CaretColour::coral).tones().darkFill;
+  for (const auto& tint : drawing.fills())
+    EXPECT_EQ(tint.colour, QColor(int(redByte(fill)), int(greenByte(fill)), int(blueByte(fill))));
+  EXPECT_TRUE(drawing.fills()[0].frame.contains(first->frame));
+  EXPECT_TRUE(drawing.fills()[1].frame.contains(third->frame));
+  EXPECT_FALSE(drawing.fills()[0].frame.intersects(second->frame));
+}
+
+TEST(NotebookWidgetDrawing, OnlyWholeRowsAreShown) {
+  std::vector<WidgetNotebookEntry> six;
+  for (int i = 0; i < 6; ++i) six.push_back(note("row " + std::to_string(i), false, std::nullopt, longText));
+  NotebookTimelineEntry entry{drawnAt, six, CaretColour::iris, std::nullopt};
+  auto content = NotebookWidgetContent::make(entry, WidgetFamily::systemLarge, utcCalendar, usEnglish);
+  auto drawing = NotebookWidgetDrawing::layOut(content, [](Theme::Role) { return QColor(Qt::white); }, QSize(360, 160));
+  int rows = 0;
+  for (int i = 0; i < 6; ++i) {
+    const auto* row = find(drawing, "row " + std::to_string(i));
+    if (!row) break;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
+  EXPECT_LT(rows, 6);
+  for (const auto& text : drawing.texts()) EXPECT_LE(text.frame.bottom(), 160 - 16);
+  EXPECT_EQ(find(drawing, "row " + std::to_string(rows)), nullptr);
+}
+
+TEST(NotebookWidgetDrawing, EmptyStateSitsInTheMiddleOfTheFreeHeight) {
+  NotebookTimelineEntry entry{drawnAt, {}, CaretColour::iris, std::nullopt};
+  auto drawing = NotebookWidgetDrawing::of(entry, WidgetFamily::systemLarge, WidgetColorScheme::light, utcCalendar,
+                                           usEnglish);
+  const auto* face = find(drawing, "[^_^]");
+  const auto* title = find(drawing, "No notes yet");
+  const auto* hint = find(drawing, "Select text and press \xE2\x87\xAA+S");
+  ASSERT_TRUE(face && title && hint);
+  const double above = title->frame.top() - face->frame.bottom();
+  const double below = (360 - 16) - hint->frame.bottom();
+  EXPECT_NEAR(above - 6, below, 2.0);
+  EXPECT_LT(title->frame.bottom(), hint->frame.top());
+}
+
+TEST(NotebookWidgetDrawing, PaintsTheBackgroundOfTheScheme) {
+  NotebookTimelineEntry entry{drawnAt, {}, CaretColour::iris, std::nullopt};
+  for (auto [scheme, rgb] : {std::pair{WidgetColorScheme::light, 0xFFFFFFu}, std::pair{WidgetColorScheme::dark, 0x221E1Bu}}) {
+    auto image = NotebookWidgetDrawing::of(entry, WidgetFamily::systemSmall, scheme, utcCalendar, usEnglish).image();
+    EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, rgb);
+    EXPECT_EQ(image.pixel(179, 179) & 0xFFFFFF, rgb);
+  }
+}
+
+}  // namespace
+}  // namespace wf

@@ -1,0 +1,71 @@
+#include "widget/widget_notebook_entry.h"
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+TEST(WidgetTextFolding, PutsEveryLineBreakOnOneLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string folded;
+  };
+  const Case cases[] = {
+      {"two words with an empty line between", "alpha\n\nbeta", "alpha beta"},
+      {"CR LF counts as one break", "alpha\r\nbeta", "alpha beta"},
+      {"lone CR", "alpha\rbeta", "alpha beta"},
+      {"vertical tab and form feed", "a\vb\fc", "a b c"},
+      {"next line", "a\xC2\x85" "b", "a b"},
+      {"line and paragraph separators", "a\xE2\x80\xA8" "b\xE2\x80\xA9" "c", "a b c"},
+      {"breaks at both ends are dropped", "\n\nalpha\n", "alpha"},
+      {"spaces at the ends stay", "  alpha  ", "  alpha  "},
+      {"spaces and tabs inside a line stay", "a \t b\n  c", "a \t b   c"},
+      {"only breaks", "\r\n\n\r", ""},
+      {"nothing", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(foldLineBreaks(c.text), c.folded);
+  }
+}
+
+TEST(WidgetNotebookEntryLines, CommentFirstElseTextThenApplication) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::optional<std::string> comment;
+    std::optional<WidgetNoteSource> source;
+    std::string primary;
+    std::optional<std::string> secondary;
+  };
+  const WidgetNoteSource safari{"Safari", "com.apple.Safari", "https://example.org"};
+  const Case cases[] = {
+      {"comment over the captured text", "captured\ntext", "why it matters", safari, "why it matters",
+       "captured text"},
+      {"text over the application", "captured", std::nullopt, safari, "captured", "Safari"},
+      {"text alone", "captured", std::nullopt, std::nullopt, "captured", std::nullopt},
+      {"a comment of spaces and breaks is none", "captured", " \n\t\r\n ", safari, "captured", "Safari"},
+      {"an empty comment is none", "captured", "", std::nullopt, "captured", std::nullopt},
+      {"the comment is trimmed and folded", "captured", "\n  first\nsecond  \n", std::nullopt, "first second",
+       "captured"},
+      {"an empty application name is still a line", "captured", std::nullopt,
+       WidgetNoteSource{"", std::nullopt, std::nullopt}, "captured", ""},
+      {"the application name is shown as it is", "captured", std::nullopt,
+       WidgetNoteSource{" Mail\nApp ", std::nullopt, std::nullopt}, "captured", " Mail\nApp "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WidgetNotebookEntry entry{Uuid::random(), c.text, c.comment, Date{0}, false, c.source};
+    EXPECT_EQ(entry.primaryText(), c.primary);
+    EXPECT_EQ(entry.secondaryText(), c.secondary);
+  }
+}
+
+TEST(WidgetNotebookEntryLines, TrimmedCommentKeepsInnerBreaks) {
+  WidgetNotebookEntry entry{Uuid::random(), "t", "\u2028 one\ntwo \u2029", Date{0}, false, std::nullopt};
+  EXPECT_EQ(entry.trimmedComment(), "one\ntwo");
+}
+
+}  // namespace
+}  // namespace wf
