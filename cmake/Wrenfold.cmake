@@ -95,6 +95,7 @@ function(wf_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} wf_test_support GTest::gtest_main GTest::gmock)
   endif()
   wf_target_defaults(${name})
+  wf_test_build_options(${name})
   if(ARG_LAUNCHER)
     # CTest runs the program, for listing and for each case, through the
     # target's emulator.

@@ -1,0 +1,31 @@
+# Compile time of the test programs, which are most of the build (see
+# docs/ARCHITECTURE.md, "Build speed", for the figures):
+# - Optimisation and full debug information cost a test file two to three
+#   times its parse. Test programs are built with -Og (clang: -O1, which the
+#   sanitizers want anyway) and line tables only (-g1): enough for a
+#   backtrace with file and line. The libraries they test keep the preset's
+#   flags, so the code under test is the code that ships.
+# - The files of one test program share GoogleTest's, GoogleMock's and the
+#   JSON library's template instances: each program compiles in batches of
+#   files (a unity build), so those are parsed and instantiated once per
+#   batch. Helpers in a test file's anonymous namespace therefore need names
+#   no other test file of the same program uses.
+# - Precompiled headers gave nothing measurable on top of that with g++ and
+#   are not used.
+# WF_TEST_DEBUG_INFO=-g gives the test programs full debug information for a
+# debugging session; WF_TEST_UNITY_BUILD=OFF compiles each test file alone
+# (to find which file a slow or broken batch comes from).
+set(WF_TEST_DEBUG_INFO "-g1" CACHE STRING "Debug information of the test programs (-g1 line tables, -g full)")
+option(WF_TEST_UNITY_BUILD "Compile each test program's files in batches" ON)
+
+function(wf_test_build_options target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(optimise -O1)
+  else()
+    set(optimise -Og)
+  endif()
+  target_compile_options(${target} PRIVATE ${optimise} ${WF_TEST_DEBUG_INFO})
+  if(WF_TEST_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()
