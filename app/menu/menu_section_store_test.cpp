@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/meetings/meeting_test_support.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/json.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
 #include "platform/undecodable_backup.h"

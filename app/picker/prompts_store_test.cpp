@@ -12,6 +12,7 @@
 #include "app/picker/starter_prompt_folder.h"
 #include "platform/base/base64.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/json.h"
 #include "platform/fake/fake_background_queues.h"
 #include "platform/fake/fake_file_coordination.h"
 #include "platform/fake/in_memory_user_defaults.h"
