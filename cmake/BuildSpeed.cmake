@@ -10,8 +10,8 @@
 #   files (a unity build), so those are parsed and instantiated once per
 #   batch. Helpers in a test file's anonymous namespace therefore need names
 #   no other test file of the same program uses.
-# - Precompiled headers gave nothing measurable on top of that with g++ and
-#   are not used.
+# - Precompiled headers made the build slower with g++, with or without the
+#   unity build, and are not used.
 # WF_TEST_DEBUG_INFO=-g gives the test programs full debug information for a
 # debugging session; WF_TEST_UNITY_BUILD=OFF compiles each test file alone
 # (to find which file a slow or broken batch comes from).
