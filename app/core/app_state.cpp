@@ -61,7 +61,15 @@ AppState::AppState(Services services, Components components)
       pickerPanelController_(orNull<FloatingPanelController, NullFloatingPanelController>(
           std::move(components.pickerPanelController))),
       commentPanelController_(orNull<FloatingPanelController, NullFloatingPanelController>(
-          std::move(components.commentPanelController))) {
+          std::move(components.commentPanelController))),
+      makePicker_(components.makePicker
+                      ? std::move(components.makePicker)
+                      : [](PickerView::Options options) { return std::make_unique<PickerView>(std::move(options)); }),
+      makeCommentPopup_(components.makeCommentPopup ? std::move(components.makeCommentPopup)
+                                                    : [](CommentPopup::Options options) {
+                                                        return std::make_unique<CommentPopup>(std::move(options));
+                                                      }),
+      focusHandback_({.workspace = services_.workspace, .mainQueue = services_.mainQueue}) {
   installWriteEffects();
   readSettings();
   migrateAndLoadShortcuts();
@@ -81,6 +89,9 @@ AppState::AppState(Services services, Components components)
 }
 
 AppState::~AppState() {
+  // The popups go before their hosts: nothing may stay on screen.
+  pickerPanelController_->dismiss();
+  commentPanelController_->dismiss();
   // Steps still queued find the controller gone.
   self_.reset();
   keyActions_.reset();

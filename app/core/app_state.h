@@ -59,6 +59,7 @@
 #include "app/caret/ghostty_config.h"
 #include "app/caret/terminal_scheme_store.h"
 #include "app/core/dictation_model.h"
+#include "app/core/focus_handback.h"
 #include "app/core/window_opener.h"
 #include "app/dictation/push_to_talk_controller.h"
 #include "app/keys/key_interceptor.h"
@@ -67,10 +68,13 @@
 #include "app/meetings/calendar_meeting_store.h"
 #include "app/meetings/meetings_settings.h"
 #include "app/meetings/meetings_store.h"
+#include "app/menu/menu_bar_panel.h"
 #include "app/menu/menu_section_store.h"
+#include "app/notebook/comment_popup.h"
 #include "app/notebook/notebook_store.h"
 #include "app/picker/floating_panel_controller.h"
 #include "app/picker/picker_group.h"
+#include "app/picker/picker_view.h"
 #include "app/picker/prompts_store.h"
 #include "app/settings/settings_tab.h"
 #include "platform/accessibility.h"
@@ -142,6 +146,10 @@ class AppState {
     // The hosts of the keyboard picker and of the notebook's comment popup.
     std::unique_ptr<FloatingPanelController> pickerPanelController;
     std::unique_ptr<FloatingPanelController> commentPanelController;
+    // Make the picker and the comment popup for each showing; empty: the
+    // plain objects, which draw nothing.
+    PickerView::Factory makePicker;
+    CommentPopup::Factory makeCommentPopup;
     // The speech model store.
     std::unique_ptr<DictationModel> dictationModel;
     // Makes the dictation controller on its first use.
@@ -238,6 +246,13 @@ class AppState {
   KeyInterceptor* keyInterceptor() { return keyInterceptor_.get(); }
   FloatingPanelController& pickerPanelController() { return *pickerPanelController_; }
   FloatingPanelController& commentPanelController() { return *commentPanelController_; }
+  // The picker and the comment popup shown last; kept until the next one
+  // replaces it (null before the first).
+  PickerView* picker() { return picker_.get(); }
+  CommentPopup* commentPopup() { return commentPopup_.get(); }
+  // Gives the focus back to the user's application before a paste or a
+  // menu action.
+  FocusHandback& focusHandback() { return focusHandback_; }
   Keystrokes& keystrokes() { return keystrokes_; }
   // The application active before this one (the target of menu actions).
   const std::optional<RunningApplication>& previousApp() const { return previousApp_; }
@@ -248,6 +263,11 @@ class AppState {
   // tray, the application's window router) is on screen.
   WindowOpener* openWindowAction() const { return openWindowAction_; }
   void setOpenWindowAction(WindowOpener* opener) { openWindowAction_ = opener; }
+
+  // The menu window registers itself when first shown and unregisters
+  // (null) as it goes; a double tap of the Vetch key shows and hides it.
+  MenuBarPanel* menuBarPanel() const { return menuBarPanel_; }
+  void setMenuBarPanel(MenuBarPanel* panel);
 
   // ---- Settings (app_state_settings.cpp) ----
   // Store the lists as JSON; an encoding failure stores nothing.
@@ -371,6 +391,12 @@ class AppState {
   std::unique_ptr<KeyInterceptor> keyInterceptor_;
   std::unique_ptr<FloatingPanelController> pickerPanelController_;
   std::unique_ptr<FloatingPanelController> commentPanelController_;
+  PickerView::Factory makePicker_;
+  CommentPopup::Factory makeCommentPopup_;
+  std::unique_ptr<PickerView> picker_;
+  std::unique_ptr<CommentPopup> commentPopup_;
+  FocusHandback focusHandback_;
+  MenuBarPanel* menuBarPanel_ = nullptr;
   WindowOpener* openWindowAction_ = nullptr;
   std::optional<RunningApplication> previousApp_;
   bool defaultsSaveFailureShown_ = false;

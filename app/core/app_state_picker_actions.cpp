@@ -7,6 +7,8 @@ namespace wf {
 
 void AppState::openPicker(const Uuid&) { reportNotAvailable("The picker"); }
 
+void AppState::setMenuBarPanel(MenuBarPanel* panel) { menuBarPanel_ = panel; }
+
 void AppState::toggleMenuPanel() { reportNotAvailable("The menu panel"); }
 
 }  // namespace wf

@@ -4,6 +4,7 @@
 target_sources(wf_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../app_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../null_dictation_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../focus_handback.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../app_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../app_state_key_actions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../app_state_settings.cpp
@@ -26,4 +27,5 @@ wf_add_test(core_state_test
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_actions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_subscriptions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_shortcut_editing_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../focus_handback_test.cpp
   LINKS wf_core wf_platform_fake)
