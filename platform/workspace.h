@@ -35,6 +35,14 @@ class Workspace {
   // Whether the application is still running.
   virtual bool isRunning(const RunningApplication& application) const = 0;
 
+  // A running application with this bundle identifier (on Linux: one whose
+  // window is open), for bringing it forward; absent when none runs or the
+  // desktop cannot tell.
+  virtual std::optional<RunningApplication> runningApplication(std::string_view bundleIdentifier) const {
+    (void)bundleIdentifier;
+    return std::nullopt;
+  }
+
   // Hands activation from this application to `application` and asks it to
   // come to the front. False when the request could not be made.
   virtual bool activate(const RunningApplication& application) = 0;

@@ -69,7 +69,8 @@ AppState::AppState(Services services, Components components)
                                                     : [](CommentPopup::Options options) {
                                                         return std::make_unique<CommentPopup>(std::move(options));
                                                       }),
-      focusHandback_({.workspace = services_.workspace, .mainQueue = services_.mainQueue}) {
+      focusHandback_({.workspace = services_.workspace, .mainQueue = services_.mainQueue}),
+      automations_(AutomationsFolder::defaultPath(services_.paths)) {
   installWriteEffects();
   readSettings();
   migrateAndLoadShortcuts();
@@ -113,10 +114,6 @@ PushToTalkController& AppState::dictation() {
     if (!dictation_) dictation_ = std::make_unique<NullDictationController>();
   }
   return *dictation_;
-}
-
-void AppState::reportNotAvailable(std::string_view action) {
-  logLine(std::string(action) + " is not available yet");
 }
 
 // ---- Subscriptions between the stores ----

@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "app/core/app_state.h"
+#include "app/menu/fake_menu_bar_panel.h"
+#include "app/picker/fake_floating_panel_controller.h"
+#include "platform/fake/fake_alerts.h"
+#include "platform/fake/fake_file_chooser.h"
 #include "platform/fake/fake_accessibility.h"
 #include "platform/fake/fake_application_activation.h"
 #include "platform/fake/fake_background_queues.h"
@@ -83,10 +87,20 @@ struct AppStateHarness {
   FakeWidgetCenter widgets;
   FakeCalendarStore calendar;
   FakeLoginItems loginItems;
+  FakeAlerts alerts;
+  FakeFileChooser fileChooser;
+  FakeMenuBarPanel menuBarPanel;
+  // Replaces the fake process runner (a real one, to run real children).
+  ProcessRunner* processRunner = nullptr;
   pid_t processIdentifier = 4242;
 
   RecordingFeedbackPanel* feedback = nullptr;
   FakeDictationModel* dictationModel = nullptr;
+  FakeFloatingPanelController* pickerPanel = nullptr;
+  FakeFloatingPanelController* commentPanel = nullptr;
+  // Every picker and comment popup made, in order (owned by the state).
+  std::vector<PickerView*> pickers;
+  std::vector<CommentPopup*> commentPopups;
   std::unique_ptr<AppState> state;
 
   AppState& build() {
@@ -97,6 +111,22 @@ struct AppStateHarness {
     AppState::Components components;
     components.feedbackPanel = std::move(panel);
     components.dictationModel = std::move(model);
+    auto pickerHost = std::make_unique<FakeFloatingPanelController>(scheduler);
+    pickerPanel = pickerHost.get();
+    components.pickerPanelController = std::move(pickerHost);
+    auto commentHost = std::make_unique<FakeFloatingPanelController>(scheduler);
+    commentPanel = commentHost.get();
+    components.commentPanelController = std::move(commentHost);
+    components.makePicker = [this](PickerView::Options options) {
+      auto made = std::make_unique<PickerView>(std::move(options));
+      pickers.push_back(made.get());
+      return made;
+    };
+    components.makeCommentPopup = [this](CommentPopup::Options options) {
+      auto made = std::make_unique<CommentPopup>(std::move(options));
+      commentPopups.push_back(made.get());
+      return made;
+    };
     state = std::make_unique<AppState>(
         AppState::Services{
             .paths = paths,
@@ -111,11 +141,13 @@ struct AppStateHarness {
             .workspace = workspace,
             .accessibility = accessibility,
             .activation = activation,
-            .processes = processes,
+            .processes = processRunner ? *processRunner : static_cast<ProcessRunner&>(processes),
             .directoryWatcher = directoryWatcher,
             .widgetCenter = widgets,
             .calendarStore = calendar,
             .loginItems = loginItems,
+            .alerts = alerts,
+            .fileChooser = fileChooser,
             .ghostty = [this] { return GhosttyConfig::fromEnvironment(home.path(), {}); },
             .timeZone = TimeZone::utc(),
             .locale = Locale("en_US_POSIX"),

@@ -31,7 +31,9 @@
 #include "platform/linux/null_event_tap.h"
 #include "platform/linux/null_key_synthesizer.h"
 #include "platform/linux/null_widget_center.h"
+#include "platform/linux/qt_alerts.h"
 #include "platform/linux/qt_application_activation.h"
+#include "platform/linux/qt_file_chooser.h"
 #include "platform/linux/qt_main_queue.h"
 #include "platform/linux/qt_pasteboard.h"
 #include "platform/linux/qt_workspace.h"
@@ -135,6 +137,8 @@ int main(int argc, char** argv) {
   NullWidgetCenter widgetCenter;
   NullCalendarStore calendarStore;
   AutostartLoginItems loginItems(paths.configHome() + "/autostart", executablePath());
+  QtAlerts alerts;
+  QtFileChooser fileChooser;
 
   AppState state({
       .paths = paths,
@@ -154,6 +158,8 @@ int main(int argc, char** argv) {
       .widgetCenter = widgetCenter,
       .calendarStore = calendarStore,
       .loginItems = loginItems,
+      .alerts = alerts,
+      .fileChooser = fileChooser,
   });
   running = &state;
 

@@ -116,6 +116,9 @@ class MeetingNoteFolder {
   // Obsidian vault (a folder above the note, the root excluded, holding a
   // ".obsidian" folder); none outside any vault.
   static std::optional<std::string> obsidianOpenURL(std::string_view noteURL);
+  // The "file://" address of a note's absolute path, each component
+  // percent-encoded, for opening it with its default application.
+  static std::string fileAddress(std::string_view notePath);
 
   // The entries of an open folder, sorted by name in plain string order.
   static Expected<std::vector<Entry>, MeetingNoteError> noteFolderEntries(int folderFd);

@@ -6,6 +6,12 @@ bool FakeWorkspace::isRunning(const RunningApplication& application) const {
   return running_.contains(application.processIdentifier);
 }
 
+std::optional<RunningApplication> FakeWorkspace::runningApplication(std::string_view bundleIdentifier) const {
+  for (const auto& [pid, application] : running_)
+    if (application.bundleIdentifier == bundleIdentifier) return application;
+  return std::nullopt;
+}
+
 bool FakeWorkspace::activate(const RunningApplication& application) {
   activationRequests_.push_back(application);
   return isRunning(application);
@@ -30,13 +36,13 @@ bool FakeWorkspace::openURL(std::string_view address) {
 }
 
 void FakeWorkspace::setFrontmostApplication(std::optional<RunningApplication> application) {
-  if (application) running_.insert(application->processIdentifier);
+  if (application) running_[application->processIdentifier] = *application;
   frontmost_ = std::move(application);
 }
 
 void FakeWorkspace::setRunning(const RunningApplication& application, bool running) {
   if (running)
-    running_.insert(application.processIdentifier);
+    running_[application.processIdentifier] = application;
   else
     running_.erase(application.processIdentifier);
 }

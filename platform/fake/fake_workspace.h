@@ -14,6 +14,7 @@ class FakeWorkspace : public Workspace {
  public:
   std::optional<RunningApplication> frontmostApplication() const override { return frontmost_; }
   bool isRunning(const RunningApplication& application) const override;
+  std::optional<RunningApplication> runningApplication(std::string_view bundleIdentifier) const override;
   bool activate(const RunningApplication& application) override;
   std::optional<std::string> applicationPath(std::string_view bundleIdentifier) const override;
   bool openApplication(std::string_view applicationPath) override;
@@ -29,6 +30,7 @@ class FakeWorkspace : public Workspace {
 
   // Arranging the desktop. A frontmost application counts as running.
   void setFrontmostApplication(std::optional<RunningApplication> application);
+  // A running application is also found by its bundle identifier.
   void setRunning(const RunningApplication& application, bool running);
   void installApplication(std::string bundleIdentifier, std::string path);
   void setOpenURLSucceeds(bool succeeds) { openURLSucceeds_ = succeeds; }
@@ -52,7 +54,7 @@ class FakeWorkspace : public Workspace {
 
  private:
   std::optional<RunningApplication> frontmost_;
-  std::set<pid_t> running_;
+  std::map<pid_t, RunningApplication> running_;
   std::map<std::string, std::string, std::less<>> installed_;
   bool openURLSucceeds_ = true;
   bool reduceMotion_ = false;

@@ -5,6 +5,10 @@ target_sources(wf_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../app_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../null_dictation_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../focus_handback.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../clipboard_restore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../selection_capture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../prompt_placeholders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../automations_folder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../app_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../app_state_key_actions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../app_state_settings.cpp
@@ -17,6 +21,7 @@ target_sources(wf_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../app_state_notebook_actions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../app_state_apple_shortcuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../app_state_meeting_actions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../app_state_choosers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../app_state_bridge.cpp
 )
 
@@ -28,4 +33,6 @@ wf_add_test(core_state_test
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_subscriptions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_shortcut_editing_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../focus_handback_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../selection_capture_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../prompt_placeholders_test.cpp
   LINKS wf_core wf_platform_fake)
