@@ -13,12 +13,7 @@ namespace {
 
 using test::AppStateHarness;
 
-// Records the windows asked for.
-class RecordingOpener final : public WindowOpener {
- public:
-  void openWindow(std::string_view identifier) override { opened.emplace_back(identifier); }
-  std::vector<std::string> opened;
-};
+using test::RecordingOpener;
 
 int remapsApplied(const FakeProcessRunner& processes) {
   int count = 0;

@@ -52,6 +52,13 @@ class RecordingFeedbackPanel final : public CaretFeedbackPanel {
   std::vector<Shown> shown;
 };
 
+// Records the windows asked for.
+class RecordingOpener final : public WindowOpener {
+ public:
+  void openWindow(std::string_view identifier) override { opened.emplace_back(identifier); }
+  std::vector<std::string> opened;
+};
+
 // A speech model whose failures the test reports.
 class FakeDictationModel final : public DictationModel {
  public:

@@ -2,8 +2,9 @@
 // For tests: plays the application in front as our synthetic keys reach it.
 // On Command-C it copies its selection (or, with the address bar focused by
 // Command-L, its page address) some time later on the virtual clock, or
-// copies nothing; Escape leaves the address bar. It also records the keys
-// it saw, as "cmd-c", "cmd-l", "cmd-v", "escape".
+// copies nothing; Escape leaves the address bar; Command-V pastes the
+// clipboard's text. It records the keys it saw, as "cmd-c", "cmd-l",
+// "cmd-v", "escape", and the texts pasted.
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class SimulatedApplication {
   void selectText(std::string text) { selection = {{PasteboardItem::of(PasteboardType::string, std::move(text))}}; }
 
   const std::vector<std::string>& keysSeen() const { return keysSeen_; }
+  const std::vector<std::string>& pasted() const { return pasted_; }
 
  private:
   void react(const SyntheticKeyEvent& event) {
@@ -47,6 +49,7 @@ class SimulatedApplication {
       if (hasAddressBar) addressBarFocused_ = true;
     } else if (command && event.keyCode == 9) {
       keysSeen_.push_back("cmd-v");
+      pasted_.push_back(pasteboard_.string().value_or(""));
     } else if (!command && event.keyCode == 53) {
       keysSeen_.push_back("escape");
       addressBarFocused_ = false;
@@ -70,6 +73,7 @@ class SimulatedApplication {
   MainQueue& mainQueue_;
   bool addressBarFocused_ = false;
   std::vector<std::string> keysSeen_;
+  std::vector<std::string> pasted_;
 };
 
 }  // namespace wf::test

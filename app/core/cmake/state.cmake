@@ -35,4 +35,6 @@ wf_add_test(core_state_test
     ${CMAKE_CURRENT_LIST_DIR}/../focus_handback_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../selection_capture_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../prompt_placeholders_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../app_state_picker_actions_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../app_state_notebook_actions_test.cpp
   LINKS wf_core wf_platform_fake)
