@@ -40,6 +40,7 @@ wf_add_test(core_state_test
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_automations_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_meeting_actions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_choosers_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../app_state_bridge_test.cpp
   LINKS wf_core wf_platform_fake)
 if(TARGET core_state_test)
   target_compile_definitions(core_state_test PRIVATE WF_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
