@@ -7,6 +7,7 @@
 
 #include "app/core/app_state_test_support.h"
 #include "app/core/app_window.h"
+#include "app/core/clipboard_states.h"
 #include "app/core/simulated_application.h"
 
 namespace wf {
@@ -14,32 +15,13 @@ namespace {
 
 using test::AppStateHarness;
 using test::RecordingOpener;
+using test::clipboardStates;
+using test::itemOf;
 using test::SimulatedApplication;
 
 const RunningApplication editor{501, "Editor", "org.example.editor"};
 const RunningApplication safari{502, "Safari", "com.apple.Safari"};
 const RunningApplication ourselves{4242, "Wrenfold", "com.wrenfold.app"};
-
-PasteboardItem itemOf(std::vector<std::pair<std::string, std::string>> representations) {
-  PasteboardItem item;
-  for (auto& [type, data] : representations) item.representations.push_back({type, data});
-  return item;
-}
-
-struct ClipboardState {
-  const char* name;
-  std::vector<PasteboardItem> items;
-};
-
-std::vector<ClipboardState> clipboardStates() {
-  return {
-      {"empty", {}},
-      {"text", {PasteboardItem::of(PasteboardType::string, "old")}},
-      {"image and text", {itemOf({{"image/png", "PNG"}, {"text/plain", "caption"}})}},
-      {"rich text", {itemOf({{"text/rtf", "{\\rtf1 b}"}, {"text/html", "<b>b</b>"}, {"text/plain", "b"}})}},
-      {"several items", {itemOf({{"text/plain", "one"}}), itemOf({{"image/png", "PNG"}})}},
-  };
-}
 
 struct SaveFixture {
   AppStateHarness h;

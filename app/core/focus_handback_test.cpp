@@ -108,33 +108,33 @@ TEST(FocusHandback, NoTargetOrATerminatedOneDropsTheAction) {
 }
 
 TEST(FocusHandback, CancellingOrGoingAwayDropsTheWaitingActionButNotOneAlreadyDue) {
-  {
+  struct Case {
+    const char* name;
+    std::function<void(HandbackFixture&)> meanwhile;
+    std::vector<std::string> ran;
+  };
+  const Case cases[] = {
+      {"cancelled", [](HandbackFixture& f) { f.handback->cancel(); }, {}},
+      {"gone while waiting", [](HandbackFixture& f) { f.handback.reset(); }, {}},
+      {"gone after the activation",
+       [](HandbackFixture& f) {
+         f.workspace.simulateActivation(editor);
+         f.handback.reset();
+       },
+       {"paste"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     HandbackFixture f;
     f.workspace.setRunning(editor, true);
     f.handback->run(editor, f.action("paste"));
-    f.handback->cancel();
+    c.meanwhile(f);
+    if (!f.handback) {
+      EXPECT_FALSE(f.workspace.hasActivationObservers());
+    }
     f.workspace.simulateActivation(editor);
     f.scheduler.advance(2.0);
-    EXPECT_TRUE(f.ran.empty());
-  }
-  {
-    HandbackFixture f;
-    f.workspace.setRunning(editor, true);
-    f.handback->run(editor, f.action("paste"));
-    f.handback.reset();
-    EXPECT_FALSE(f.workspace.hasActivationObservers());
-    f.workspace.simulateActivation(editor);
-    f.scheduler.advance(2.0);
-    EXPECT_TRUE(f.ran.empty());
-  }
-  {
-    HandbackFixture f;
-    f.workspace.setRunning(editor, true);
-    f.handback->run(editor, f.action("paste"));
-    f.workspace.simulateActivation(editor);
-    f.handback.reset();
-    f.scheduler.advance(FocusHandback::settleDelay);
-    EXPECT_EQ(f.ran, std::vector<std::string>{"paste"});
+    EXPECT_EQ(f.ran, c.ran);
   }
 }
 

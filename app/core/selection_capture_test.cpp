@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/core/clipboard_states.h"
 #include "app/core/simulated_application.h"
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/manual_scheduler.h"
@@ -10,32 +11,9 @@
 namespace wf {
 namespace {
 
+using test::clipboardStates;
+using test::itemOf;
 using test::SimulatedApplication;
-
-PasteboardItem itemOf(std::vector<std::pair<std::string, std::string>> representations) {
-  PasteboardItem item;
-  for (auto& [type, data] : representations) item.representations.push_back({type, data});
-  return item;
-}
-
-// The clipboard states before a capture, each with its plain text.
-struct ClipboardState {
-  const char* name;
-  std::vector<PasteboardItem> items;
-  std::string plainText;
-};
-
-std::vector<ClipboardState> clipboardStates() {
-  return {
-      {"empty", {}, ""},
-      {"text", {PasteboardItem::of(PasteboardType::string, "old")}, "old"},
-      {"image and text", {itemOf({{"image/png", "PNG"}, {"text/plain", "caption"}})}, "caption"},
-      {"rich text", {itemOf({{"text/rtf", "{\\rtf1 b}"}, {"text/html", "<b>b</b>"}, {"text/plain", "b"}})}, "b"},
-      {"several items",
-       {itemOf({{"text/plain", "one"}}), itemOf({{"image/png", "PNG"}}), itemOf({{"text/uri-list", "file:///a"}})},
-       "one"},
-  };
-}
 
 struct CaptureFixture {
   ManualScheduler scheduler;

@@ -26,6 +26,7 @@
 
 #include "app/core/app_state.h"
 #include "platform/base/json.h"
+#include "tests/e2e/host/control_lines.h"
 #include "platform/base/plist_user_defaults.h"
 #include "platform/base/posix_process_runner.h"
 #include "platform/base/system_clock.h"
@@ -47,15 +48,6 @@
 
 namespace wf {
 namespace {
-
-std::mutex outputMutex;
-
-void reply(const Json& answer) {
-  std::string line = dumpSorted(answer).value_or("{}") + "\n";
-  std::lock_guard lock(outputMutex);
-  ssize_t ignored = ::write(STDOUT_FILENO, line.data(), line.size());
-  (void)ignored;
-}
 
 // The application in front: Command-C copies its selection.
 class FrontApplication {
@@ -177,14 +169,7 @@ int main(int argc, char** argv) {
   }
   wf::reply({{"ready", true}, {"socket", wf::relaySocketPath(paths)}});
 
-  std::thread input([&host] {
-    std::string line;
-    while (std::getline(std::cin, line)) {
-      host.mainQueue().async([&host, line] { host.command(line); });
-    }
-    host.mainQueue().async([] { QCoreApplication::quit(); });
-  });
-  input.detach();
+  wf::readControlLines(host.mainQueue(), [&host](const std::string& line) { host.command(line); });
 
   int status = app.exec();
   host.quit();
