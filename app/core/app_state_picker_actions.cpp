@@ -29,9 +29,10 @@ void AppState::showPicker(const PickerGroup& group) {
   picker_ = makePicker_({
       .items = group.items,
       .showsPreview = false,
-      .onSelect = [weak = weakly([](AppState&) {}), self = std::weak_ptr<AppState*>(self_)](const PickerItem& item) {
-        if (auto state = self.lock()) (*state)->performPickerItem(item);
-      },
+      .onSelect =
+          [self = std::weak_ptr<AppState*>(self_)](const PickerItem& item) {
+            if (auto state = self.lock()) (*state)->performPickerItem(item);
+          },
       .onCancel = weakly([](AppState& state) { state.dismissPicker(); }),
   });
   pickerPanelController_->show(*picker_, PickerView::groupPickerSize(group.items.size()));
