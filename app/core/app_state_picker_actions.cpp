@@ -157,7 +157,9 @@ void AppState::rememberPanelReturnTarget() {
   // A panel of ours may already be in front (one picker replacing another):
   // then the application before it is still the one to return to.
   auto front = services_.workspace.frontmostApplication();
-  if (front && front->processIdentifier != services_.processIdentifier)
+  if (!front)
+    panelReturnTarget_ = previousApp_;
+  else if (front->processIdentifier != services_.processIdentifier)
     panelReturnTarget_ = std::move(front);
   else if (!panelReturnTarget_)
     panelReturnTarget_ = previousApp_;
