@@ -59,6 +59,7 @@
 #include "app/caret/ghostty_config.h"
 #include "app/caret/terminal_scheme_store.h"
 #include "app/core/dictation_model.h"
+#include "app/core/menu_panel.h"
 #include "app/core/window_opener.h"
 #include "app/dictation/push_to_talk_controller.h"
 #include "app/keys/key_interceptor.h"
@@ -244,6 +245,11 @@ class AppState {
   // What the key interceptor holds: the controller's actions, gone with it.
   std::weak_ptr<VetchKeyActions> keyActions() const;
 
+  // The menu window, once it has shown; held weakly, so it is empty again
+  // after the window is gone.
+  std::weak_ptr<MenuPanel> menuBarPanel() const { return menuBarPanel_; }
+  void setMenuBarPanel(std::weak_ptr<MenuPanel> panel) { menuBarPanel_ = std::move(panel); }
+
   // The window-opening action: none until the tray icon (or, without a
   // tray, the application's window router) is on screen.
   WindowOpener* openWindowAction() const { return openWindowAction_; }
@@ -321,6 +327,15 @@ class AppState {
   void runAppleShortcut(std::string_view name, bool captureSelection);
   void saveSelectionToNotebook(bool highlighted);
   void saveSelectionWithComment();
+  // Hides the menu window, then runs `action` for the application that was
+  // in front before it.
+  void runInPreviousApp(std::function<void()> action);
+  // Fills a prompt's placeholders and inserts it.
+  void insertPrompt(std::string_view body);
+  // Opens (or first writes) the note of the meeting with this key.
+  void openMeetingNote(std::string_view dedupKey);
+  // The meeting notes already written, for the menu's marks.
+  void refreshNotedMeetings();
 
  private:
   friend class AppStateKeyActions;
@@ -338,8 +353,6 @@ class AppState {
   void refreshMeetings();
   void scheduleMeetingsRefresh();
   void scheduleDayChange();
-  // The meeting notes already written, for the menu's marks.
-  void refreshNotedMeetings();
   void startMCPServer();
   // Says that a later component of the program performs the action.
   static void reportNotAvailable(std::string_view action);
@@ -372,6 +385,7 @@ class AppState {
   std::unique_ptr<FloatingPanelController> pickerPanelController_;
   std::unique_ptr<FloatingPanelController> commentPanelController_;
   WindowOpener* openWindowAction_ = nullptr;
+  std::weak_ptr<MenuPanel> menuBarPanel_;
   std::optional<RunningApplication> previousApp_;
   bool defaultsSaveFailureShown_ = false;
   bool notedMeetingsReported_ = false;

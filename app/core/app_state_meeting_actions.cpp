@@ -11,4 +11,6 @@ void AppState::refreshNotedMeetings() {
   reportNotAvailable("Finding meeting notes");
 }
 
+void AppState::openMeetingNote(std::string_view) { reportNotAvailable("Opening meeting notes"); }
+
 }  // namespace wf

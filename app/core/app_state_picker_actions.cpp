@@ -9,4 +9,12 @@ void AppState::openPicker(const Uuid&) { reportNotAvailable("The picker"); }
 
 void AppState::toggleMenuPanel() { reportNotAvailable("The menu panel"); }
 
+// For now the action runs at once, after the menu window is out of the way.
+void AppState::runInPreviousApp(std::function<void()> action) {
+  if (auto panel = menuBarPanel_.lock()) panel->hide();
+  if (action) action();
+}
+
+void AppState::insertPrompt(std::string_view) { reportNotAvailable("Inserting a prompt"); }
+
 }  // namespace wf
