@@ -17,7 +17,10 @@ std::optional<TrayAnchoredPlacement> placeBesideTray(std::optional<ScreenRect> t
       const double x = std::min(v.right() - margin - width, std::max(centreX - width / 2, v.left() + margin));
       const bool trayAtBottom =
           trayIcon->y + trayIcon->height / 2 > screen->frame.y + screen->frame.height / 2;
-      const double y = trayAtBottom ? v.bottom() - margin - height : v.top() + margin;
+      // Below the icon and the menu bar or panel that holds it, or above a
+      // bottom one (a panel need not keep its room off the usable area).
+      const double y = trayAtBottom ? std::min(v.bottom(), trayIcon->top()) - margin - height
+                                    : std::max(v.top(), trayIcon->bottom()) + margin;
       return TrayAnchoredPlacement{x, y, v};
     }
   }

@@ -1,8 +1,8 @@
 #pragma once
 // Where a window that belongs to the tray icon goes (Caret's feedback
-// bubble, the menu window): centred under the tray icon 6 points below the
-// top of the screen's usable area, or, when the tray sits at the bottom of
-// its screen, 6 points above the bottom; kept 6 points inside the left and
+// bubble, the menu window): centred under the tray icon, 6 points below it
+// and below the top of the screen's usable area, or, when the tray sits at
+// the bottom of its screen, 6 points above both; kept 6 points inside the left and
 // right edges, the right one winning when the window is too wide. Without
 // the tray icon's geometry (some trays report none) or a screen under it:
 // the top-right corner of the screen that holds the pointer, else of the

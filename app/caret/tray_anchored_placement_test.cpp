@@ -38,6 +38,9 @@ TEST(PlaceBesideTray, FollowsTheTrayIconAndFallsBackToTheTopRight) {
             TrayAnchoredPlacement{1074, 34, kLeft.available}},
            {"an icon on no screen counts as none", ScreenRect{-500, -500, 20, 20}, {kLeft}, TrayPointer{10, 10}, 200,
             TrayAnchoredPlacement{1074, 34, kLeft.available}},
+           {"a panel that keeps no room: below the icon itself", ScreenRect{1256, 0, 24, 28},
+            {ScreenArea{{0, 0, 1280, 800}, {0, 0, 1280, 800}}}, std::nullopt, 200,
+            TrayAnchoredPlacement{1074, 34, ScreenRect{0, 0, 1280, 800}}},
            {"no screen at all", ScreenRect{600, 2, 24, 24}, {}, std::nullopt, 200, std::nullopt},
        }) {
     SCOPED_TRACE(c.name);

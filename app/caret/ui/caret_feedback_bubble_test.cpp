@@ -79,7 +79,7 @@ TEST(CaretFeedbackBubble, HangsUnderTheTrayIconOrAtTheTopRightWithoutOne) {
   b.bubble.show("[^_^]", "Pasted for Slack", kIris, ColourScheme::light);
   const QRect underTray = b.bubble.panel()->geometry();
   EXPECT_NEAR(underTray.left() + underTray.width() / 2.0, available.left() + 312, 1);
-  EXPECT_EQ(underTray.top(), available.top() + 6);
+  EXPECT_EQ(underTray.top(), available.top() + 24 + 6);
 
   b.tray.reset();
   b.bubble.show("[^_^]", "Pasted for Slack", kIris, ColourScheme::light);

@@ -263,7 +263,7 @@ TEST(MenuWindow, HangsUnderTheTrayIconCappedToTheScreen) {
   window->show();
   settle(day);
   EXPECT_EQ(window->width(), MenuBarView::width);
-  EXPECT_EQ(window->y(), available.top() + 6);
+  EXPECT_EQ(window->y(), available.top() + 24 + 6);
   EXPECT_NEAR(window->x() + window->width() / 2.0, available.left() + 412, 1);
   EXPECT_LE(window->height(), available.height() - 80 + 1);
 }
