@@ -46,6 +46,17 @@ TEST(CaretColourPicker, TheRingMarksThePresetOrTheTerminal) {
   p.picker.setState(state);
   EXPECT_EQ(selected(p.picker), std::vector<std::string>{"terminal"});
   EXPECT_EQ(p.picker.terminalSwatch().fill(), QColor(0x7C, 0x6C, 0xF2));
+  // The terminal symbol in white on that shell, drawn on the swatch.
+  const QImage glyph = p.picker.terminalSwatch().glyph().toImage();
+  ASSERT_FALSE(glyph.isNull());
+  const QImage swatch = const_cast<CaretColourSwatch&>(p.picker.terminalSwatch()).grab().toImage();
+  int whitish = 0;
+  for (int y = 6; y < 18; ++y)
+    for (int x = 6; x < 18; ++x) {
+      const QRgb pixel = swatch.pixel(x, y);
+      whitish += qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
+    }
+  EXPECT_GT(whitish, 6);
   EXPECT_EQ(p.picker.preview().palette().color(QPalette::WindowText), QColor(0x44, 0x75, 0x57));
 }
 

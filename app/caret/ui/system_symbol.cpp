@@ -26,7 +26,7 @@ constexpr std::array<SystemSymbol, 11> symbols = {{
     {"arrow.clockwise", "view-refresh-symbolic", "arrow-clockwise"},
     {"power", "system-shutdown-symbolic", "power"},
     {"book", "accessories-dictionary-symbolic", "book"},
-    {"apple.terminal", "utilities-terminal-symbolic", "terminal"},
+    {"apple.terminal", "utilities-terminal-symbolic", "terminal-fill"},
 }};
 
 QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }

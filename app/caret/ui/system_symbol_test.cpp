@@ -41,6 +41,13 @@ TEST(SystemSymbol, EverySymbolHasABundledPictureDrawnInTheAskedColour) {
   }
 }
 
+TEST(SystemSymbol, EverySymbolDrawsWithOrWithoutAnIconTheme) {
+  for (const SystemSymbol& symbol : SystemSymbol::all()) {
+    SCOPED_TRACE(std::string(symbol.name));
+    EXPECT_GT(inkOf(SystemSymbol::pixmap(symbol.name, 9, Qt::black), Qt::black).pixels, 4);
+  }
+}
+
 TEST(SystemSymbol, TheViewsSymbolsAreInTheTableAndUnknownNamesDrawNothing) {
   for (std::string_view name : {"star.fill", "calendar", "doc.text", "lock.shield", "chevron.right", "chevron.down",
                                 "gearshape", "arrow.clockwise", "power", "book", "apple.terminal"})
