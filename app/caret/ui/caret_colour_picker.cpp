@@ -65,9 +65,7 @@ void CaretColourPicker::setState(const State& state) {
   }
   terminal_->setGlyph(SystemSymbol::pixmap("apple.terminal", 9, glyph, devicePixelRatioF()));
 
-  QPalette palette = preview_->palette();
-  palette.setColor(QPalette::WindowText, themeColour(state.theme, Theme::Role::accentText, state.scheme));
-  preview_->setPalette(palette);
+  setTextColour(*preview_, themeColour(state.theme, Theme::Role::accentText, state.scheme));
 }
 
 }  // namespace wf

@@ -8,15 +8,6 @@
 
 namespace wf {
 
-namespace {
-
-void colourLabel(QLabel& label, const QColor& colour) {
-  QPalette palette = label.palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label.setPalette(palette);
-}
-
-}  // namespace
 
 CaretFeedbackView::CaretFeedbackView(const std::string& face, const std::string& text, const Theme& theme,
                                      ColourScheme scheme, QWidget* parent)
@@ -26,12 +17,12 @@ CaretFeedbackView::CaretFeedbackView(const std::string& face, const std::string&
       text_(new QLabel(QString::fromStdString(text), this)) {
   setAttribute(Qt::WA_TranslucentBackground);
   face_->setFont(systemFont(13, QFont::Bold, true));
-  colourLabel(*face_, themeColour(theme, Theme::Role::accentText, scheme));
+  setTextColour(*face_, themeColour(theme, Theme::Role::accentText, scheme));
   // Assistive technologies read the message, never the face.
   face_->setAccessibleName(QString());
   face_->setAccessibleDescription(QString());
   text_->setFont(systemFont(13));
-  colourLabel(*text_, themeColour(theme, Theme::Role::primaryText, scheme));
+  setTextColour(*text_, themeColour(theme, Theme::Role::primaryText, scheme));
   text_->setWordWrap(false);
   text_->setTextFormat(Qt::PlainText);
   face_->setTextFormat(Qt::PlainText);

@@ -11,6 +11,12 @@ QColor themeColour(const Theme& theme, Theme::Role role, ColourScheme scheme) {
   return qColour(both.resolved(scheme == ColourScheme::dark ? AppearanceName::darkAqua : AppearanceName::aqua));
 }
 
+void setTextColour(QWidget& widget, const QColor& colour) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget.setPalette(palette);
+}
+
 QFont systemFont(qreal points, QFont::Weight weight, bool monospaced) {
   QFont font = monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont();
   // Point sizes are used as pixel sizes at scale 1, so the views keep their

@@ -3,6 +3,7 @@
 // fonts of the views (point sizes as the views give them).
 #include <QColor>
 #include <QFont>
+#include <QWidget>
 
 #include "app/caret/app_appearance.h"
 #include "app/caret/rgb_colour.h"
@@ -14,6 +15,9 @@ namespace wf {
 QColor qColour(RgbColour colour);
 
 QColor themeColour(const Theme& theme, Theme::Role role, ColourScheme scheme);
+
+// Sets the colour a label's text (or any widget's foreground) is drawn in.
+void setTextColour(QWidget& widget, const QColor& colour);
 
 // The system font at `points`, in `weight`; monospaced when asked (the
 // faces and key caps).

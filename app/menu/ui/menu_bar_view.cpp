@@ -55,12 +55,6 @@ class Dot final : public QWidget {
   }
 };
 
-void colourLabel(QLabel& label, const QColor& colour) {
-  QPalette palette = label.palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label.setPalette(palette);
-}
-
 // A row's symbol: the symbol's name is kept so it can be drawn again in
 // another colour.
 QLabel* symbolLabel(const char* name, QWidget* parent) {
@@ -234,7 +228,7 @@ void MenuBarView::render() {
   accessibilityRow_->setHidden(*state.hasAccessibility);
   accessibilityRow_->setHighlightColour(colour(Theme::Role::fill));
   drawSymbol(*accessibilityRow_->findChild<QLabel*>(QStringLiteral("lock.shield")), 14, colour(Theme::Role::error));
-  colourLabel(*accessibilityRow_->findChild<QLabel*>(QStringLiteral("title")), colour(Theme::Role::primaryText));
+  setTextColour(*accessibilityRow_->findChild<QLabel*>(QStringLiteral("title")), colour(Theme::Role::primaryText));
   for (QWidget* separator : separators_) {
     static_cast<Separator*>(separator)->colour = colour(Theme::Role::separator);
     separator->update();
@@ -247,7 +241,7 @@ void MenuBarView::render() {
     button->setHighlightColour(colour(Theme::Role::fill));
     const QColor text = button->isEnabled() ? colour(Theme::Role::primaryText) : colour(Theme::Role::secondaryText);
     drawSymbol(*button->findChild<QLabel*>(QString::fromUtf8(symbols[index++])), 14, text);
-    colourLabel(*button->findChild<QLabel*>(QStringLiteral("title")), text);
+    setTextColour(*button->findChild<QLabel*>(QStringLiteral("title")), text);
   }
   if (updateDot_) {
     static_cast<Dot*>(updateDot_)->colour = colour(Theme::Role::shell);

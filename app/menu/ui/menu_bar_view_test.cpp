@@ -38,6 +38,16 @@ int rowOf(MenuBarView& view, const std::string& title) {
   return -1;
 }
 
+void settle(test::MenuDay& day);
+
+// The menu window as a tray click shows it.
+std::unique_ptr<MenuWindow> shownWindow(test::MenuDay& day, bool withUpdater = false) {
+  auto window = day.window(withUpdater);
+  window->show();
+  settle(day);
+  return window;
+}
+
 void settle(test::MenuDay& day) {
   for (int i = 0; i < 3; ++i) {
     day.h.queues.drainAll();
@@ -49,9 +59,7 @@ void settle(test::MenuDay& day) {
 TEST(MenuBarView, AnEmptyDayShowsTheAlwaysShownSectionsAndCollapsedShortcutCategories) {
   test::MenuDay day;
   day.allowCalendar();
-  auto window = day.window();
-  window->show();
-  settle(day);
+  auto window = shownWindow(day);
   MenuBarView& view = window->view();
   const auto lines = shownLines(view);
   ASSERT_GE(lines.size(), 6u);
@@ -64,9 +72,7 @@ TEST(MenuBarView, AnEmptyDayShowsTheAlwaysShownSectionsAndCollapsedShortcutCateg
 
 TEST(MenuBarView, TheAccessibilityRowAsksForThePermissionUntilItIsGranted) {
   test::MenuDay day;
-  auto window = day.window();
-  window->show();
-  settle(day);
+  auto window = shownWindow(day);
   MenuBarView& view = window->view();
   ASSERT_NE(view.accessibilityRow(), nullptr);
   EXPECT_EQ(view.accessibilityRow()->accessibleName(), QStringLiteral("Grant Accessibility Access…"));
@@ -81,9 +87,7 @@ TEST(MenuBarView, TheAccessibilityRowAsksForThePermissionUntilItIsGranted) {
 TEST(MenuBarView, HeadersCollapseAndExpandTheirSection) {
   test::MenuDay day;
   day.fillRealisticDay();
-  auto window = day.window();
-  window->show();
-  settle(day);
+  auto window = shownWindow(day);
   MenuBarView& view = window->view();
   EXPECT_EQ(shownLines(view, "prompts"), std::vector<std::string>{"> PROMPTS 3"});
 
@@ -102,9 +106,7 @@ TEST(MenuBarView, HeadersCollapseAndExpandTheirSection) {
 TEST(MenuBarView, MeetingsWithTheNextInACardAndTheCalendarAccessRow) {
   test::MenuDay day;
   day.fillRealisticDay();
-  auto window = day.window();
-  window->show();
-  settle(day);
+  auto window = shownWindow(day);
   day.noteMeeting("Design review");
   settle(day);
   MenuBarView& view = window->view();
@@ -122,9 +124,7 @@ TEST(MenuBarView, MeetingsWithTheNextInACardAndTheCalendarAccessRow) {
 
 TEST(MenuBarView, UndecidedCalendarAccessIsAskedForFromItsRow) {
   test::MenuDay day;
-  auto window = day.window();
-  window->show();
-  settle(day);
+  auto window = shownWindow(day);
   MenuBarView& view = window->view();
   EXPECT_EQ(shownLines(view, "meetings"), (std::vector<std::string>{"v MEETINGS", "Allow calendar access"}));
   view.sections().activateRow(rowOf(view, "Allow calendar access"));
@@ -134,9 +134,7 @@ TEST(MenuBarView, UndecidedCalendarAccessIsAskedForFromItsRow) {
 TEST(MenuBarView, ANoteRowCopiesItsTextAndShowsCopiedForOneAndAHalfSeconds) {
   test::MenuDay day;
   day.fillRealisticDay();
-  auto window = day.window();
-  window->show();
-  settle(day);
+  auto window = shownWindow(day);
   MenuBarView& view = window->view();
   const std::string note = "Ada suggested caching the key column width";
   view.sections().activateRow(rowOf(view, note));
@@ -155,9 +153,7 @@ TEST(MenuBarView, ANoteRowCopiesItsTextAndShowsCopiedForOneAndAHalfSeconds) {
 
 TEST(MenuBarView, TheKeyboardRunsAShortcutRowInTheApplicationThatWasInFront) {
   test::MenuDay day;
-  auto window = day.window();
-  window->show();
-  settle(day);
+  auto window = shownWindow(day);
   MenuBarView& view = window->view();
   view.sections().activateRow(rowOf(view, "DATE & TIME"));
   settle(day);
@@ -175,9 +171,7 @@ TEST(MenuBarView, TheKeyboardRunsAShortcutRowInTheApplicationThatWasInFront) {
 
 TEST(MenuBarView, TheSwitchTurnsTheVetchKeyOffAndOn) {
   test::MenuDay day;
-  auto window = day.window();
-  window->show();
-  settle(day);
+  auto window = shownWindow(day);
   MenuSwitch& toggle = window->view().header().enabledSwitch();
   EXPECT_TRUE(toggle.isChecked());
   QTest::mouseClick(&toggle, Qt::LeftButton);
@@ -191,16 +185,12 @@ TEST(MenuBarView, TheSwitchTurnsTheVetchKeyOffAndOn) {
 TEST(MenuBarView, TheUpdateButtonCarriesItsDotOnlyWithAnUpdaterThatFoundOne) {
   {
     test::MenuDay day;
-    auto window = day.window(false);
-    window->show();
-    settle(day);
+    auto window = shownWindow(day, false);
     EXPECT_FALSE(window->view().updateButton().isEnabled());
     EXPECT_FALSE(window->view().showsUpdateDot());
   }
   test::MenuDay day;
-  auto window = day.window(true);
-  window->show();
-  settle(day);
+  auto window = shownWindow(day, true);
   MenuBarView& view = window->view();
   EXPECT_TRUE(view.updateButton().isEnabled());
   EXPECT_FALSE(view.showsUpdateDot());
@@ -217,9 +207,7 @@ TEST(MenuBarView, TheUpdateButtonCarriesItsDotOnlyWithAnUpdaterThatFoundOne) {
 TEST(MenuBarView, SettingsAndQuit) {
   test::MenuDay day;
   day.state.start();
-  auto window = day.window();
-  window->show();
-  settle(day);
+  auto window = shownWindow(day);
   MenuBarView& view = window->view();
   day.state.settingsTab.set(SettingsTab::prompts);
   const int activations = day.h.activation.activationCount();
@@ -235,9 +223,7 @@ TEST(MenuBarView, SettingsAndQuit) {
 
 TEST(MenuWindow, RegistersAsTheMenuPanelAndEscapeClosesIt) {
   test::MenuDay day;
-  auto first = day.window();
-  first->show();
-  settle(day);
+  auto first = shownWindow(day);
   EXPECT_EQ(day.state.menuBarPanel().lock(), first->panel());
   auto second = day.window();
   second->show();
@@ -259,9 +245,7 @@ TEST(MenuWindow, HangsUnderTheTrayIconCappedToTheScreen) {
   day.state.menuSectionStore().toggleCollapsed("shortcuts.dateTime");
   day.state.menuSectionStore().toggleCollapsed("shortcuts.clipboard");
   day.state.menuSectionStore().toggleCollapsed("shortcuts.notebook");
-  auto window = day.window();
-  window->show();
-  settle(day);
+  auto window = shownWindow(day);
   EXPECT_EQ(window->width(), MenuBarView::width);
   EXPECT_EQ(window->y(), available.top() + 24 + 6);
   EXPECT_NEAR(window->x() + window->width() / 2.0, available.left() + 412, 1);

@@ -9,15 +9,6 @@
 
 namespace wf {
 
-namespace {
-
-void colourLabel(QLabel& label, const QColor& colour) {
-  QPalette palette = label.palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label.setPalette(palette);
-}
-
-}  // namespace
 
 MenuSwitch::MenuSwitch(std::function<void()> flip, QWidget* parent) : QAbstractButton(parent) {
   setCheckable(true);
@@ -87,9 +78,9 @@ void MenuHeader::showFace(CaretState state) {
 }
 
 void MenuHeader::setTheme(const Theme& theme, ColourScheme scheme) {
-  colourLabel(*avatar_, themeColour(theme, Theme::Role::accentText, scheme));
-  colourLabel(*name_, themeColour(theme, Theme::Role::primaryText, scheme));
-  colourLabel(*enabledLabel_, themeColour(theme, Theme::Role::secondaryText, scheme));
+  setTextColour(*avatar_, themeColour(theme, Theme::Role::accentText, scheme));
+  setTextColour(*name_, themeColour(theme, Theme::Role::primaryText, scheme));
+  setTextColour(*enabledLabel_, themeColour(theme, Theme::Role::secondaryText, scheme));
   badge_->setColour(themeColour(theme, Theme::Role::accentText, scheme));
   switch_->setTint(themeColour(theme, Theme::Role::switchTrack, scheme));
 }
