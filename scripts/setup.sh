@@ -11,6 +11,7 @@ packages=(
   clang-19 libclang-rt-19-dev
   unrtf libcmark-dev
   qt6-svg-dev xdg-utils desktop-file-utils
+  bootstrap-icons
 )
 
 missing=()

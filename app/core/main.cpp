@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QRect>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "app/caret/ui/caret_feedback_bubble.h"
 #include "app/core/app_state.h"
 #include "app/core/launch_request.h"
 #include "app/core/launch_request_listener.h"
@@ -18,6 +20,8 @@
 #include "app/core/termination_signals.h"
 #include "app/core/ui/application_shell.h"
 #include "app/core/url_scheme_handler.h"
+#include "app/menu/ui/app_state_menu_actions.h"
+#include "app/menu/ui/menu_window.h"
 #include "app/menu/update_status.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/plist_user_defaults.h"
@@ -140,6 +144,19 @@ int main(int argc, char** argv) {
   QtAlerts alerts;
   QtFileChooser fileChooser;
 
+  // The tray icon's place on screen, once the shell shows it; some trays
+  // report none.
+  ApplicationShell* shellShown = nullptr;
+  auto trayGeometry = [&shellShown]() -> std::optional<QRect> {
+    if (!shellShown) return std::nullopt;
+    const QRect geometry = shellShown->trayIcon().icon().geometry();
+    if (geometry.isEmpty()) return std::nullopt;
+    return geometry;
+  };
+  AppState::Components components;
+  components.feedbackPanel = std::make_unique<CaretFeedbackBubble>(
+      CaretFeedbackBubble::Services{.mainQueue = mainQueue, .workspace = workspace, .trayGeometry = trayGeometry});
+
   AppState state({
       .paths = paths,
       .defaults = defaults,
@@ -160,8 +177,10 @@ int main(int argc, char** argv) {
       .loginItems = loginItems,
       .alerts = alerts,
       .fileChooser = fileChooser,
-  });
+  }, std::move(components));
   running = &state;
+  // Kept for the process: menu actions may run after the menu has closed.
+  AppStateMenuActions menuActions(state, pasteboard, workspace);
 
   URLSchemeHandler urlHandler(state, mainQueue);
   ApplicationShell shell({
@@ -170,6 +189,18 @@ int main(int argc, char** argv) {
       .activation = activation,
       .launchRequests = launchRequests,
       .terminationSignals = terminationSignals,
+  });
+  shellShown = &shell;
+  shell.router().registerWindow("menu", [&] {
+    return new MenuWindow({.view = {.state = state,
+                                    .actions = menuActions,
+                                    .updateStatus = updateStatus,
+                                    .updater = nullptr,
+                                    .mainQueue = mainQueue,
+                                    .clock = clock,
+                                    .availableHeight = nullptr,
+                                    .quit = [] { QCoreApplication::quit(); }},
+                           .trayGeometry = trayGeometry});
   });
   shell.show(ownRequest);
   state.start();

@@ -1,0 +1,54 @@
+#pragma once
+// The menu window the tray icon opens: a frameless popup holding the menu,
+// placed under the tray icon (above it when the tray sits at the bottom of
+// the screen, at the top right of the pointer's screen when the tray
+// reports no geometry), its sections capped to that screen's usable
+// height. It closes on Escape and when it loses the keyboard (a click
+// elsewhere). Shown, it registers itself with AppState as the menu panel,
+// unless another window is registered, and unregisters as it goes.
+//
+// Main thread only.
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/menu/menu_bar_panel.h"
+#include "app/menu/ui/menu_bar_view.h"
+
+namespace wf {
+
+class MenuWindow final : public QWidget {
+ public:
+  struct Services {
+    MenuBarView::Services view;
+    // The tray icon's place on screen; none when the tray reports none.
+    std::function<std::optional<QRect>()> trayGeometry;
+  };
+
+  explicit MenuWindow(Services services);
+  ~MenuWindow() override;
+
+  MenuBarView& view() { return *view_; }
+  // What AppState holds once the window has shown.
+  MenuBarPanel& panel() { return *panel_; }
+
+  // Where the window goes for its current size.
+  void place();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  std::optional<double> availableHeight() const;
+
+  std::function<std::optional<QRect>()> trayGeometry_;
+  MenuBarView* view_;
+  std::unique_ptr<MenuBarPanel> panel_;
+  AppState& state_;
+};
+
+}  // namespace wf
