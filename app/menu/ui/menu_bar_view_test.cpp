@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include "app/menu/ui/menu_test_day.h"
@@ -242,6 +243,45 @@ TEST(MenuWindow, RegistersAsTheMenuPanelAndEscapeClosesIt) {
   second->hide();
   second->show();
   EXPECT_EQ(day.state.menuBarPanel(), &second->panel());
+}
+
+TEST(MenuWindow, ADoubleTapShowsAndHidesItAndClosingItOnlyHidesIt) {
+  test::MenuDay day;
+  auto window = shownWindow(day);
+  // As the window router makes it: a window that closes is destroyed.
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  const QPointer<MenuWindow> alive(window.get());
+  ASSERT_EQ(day.state.menuBarPanel(), &window->panel());
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (!alive) {
+    (void)window.release();
+    FAIL() << "the closed menu window was destroyed";
+  }
+  EXPECT_FALSE(window->isVisible());
+  // Still made and registered, for the double tap.
+  EXPECT_EQ(day.state.menuBarPanel(), &window->panel());
+
+  day.state.toggleMenuPanel();
+  settle(day);
+  EXPECT_TRUE(window->isVisible());
+  day.state.toggleMenuPanel();
+  settle(day);
+  EXPECT_FALSE(window->isVisible());
+
+  // A click elsewhere closes a popup as close() does: the window hides and
+  // the next double tap shows it again.
+  day.state.toggleMenuPanel();
+  settle(day);
+  ASSERT_TRUE(window->isVisible());
+  window->close();
+  settle(day);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(alive);
+  EXPECT_FALSE(window->isVisible());
+  day.state.toggleMenuPanel();
+  settle(day);
+  EXPECT_TRUE(window->isVisible());
 }
 
 TEST(MenuWindow, HangsUnderTheTrayIconCappedToTheScreen) {

@@ -1,5 +1,6 @@
 #include "app/menu/ui/menu_window.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QVBoxLayout>
@@ -11,23 +12,6 @@ namespace wf {
 
 namespace {
 
-class WindowPanel final : public MenuBarPanel {
- public:
-  explicit WindowPanel(QWidget& window) : window_(window) {}
-  bool isVisible() const override { return window_.isVisible(); }
-  void orderOut() override { window_.hide(); }
-  void makeKeyAndOrderFront() override {
-    window_.show();
-    window_.raise();
-    window_.activateWindow();
-  }
-  Subscription onFocusLost(std::function<void()> handler) override { return focusLost_.add(std::move(handler)); }
-
- private:
-  QWidget& window_;
-  detail::Slots<> focusLost_;
-};
-
 std::optional<TrayAnchoredPlacement> placementFor(const std::function<std::optional<QRect>()>& trayGeometry,
                                                   QSize size) {
   const QPoint pointer = QCursor::pos();
@@ -37,10 +21,28 @@ std::optional<TrayAnchoredPlacement> placementFor(const std::function<std::optio
 
 }  // namespace
 
+class MenuWindow::Panel final : public MenuBarPanel {
+ public:
+  explicit Panel(QWidget& window) : window_(window) {}
+  bool isVisible() const override { return window_.isVisible(); }
+  void orderOut() override { window_.hide(); }
+  void makeKeyAndOrderFront() override {
+    window_.show();
+    window_.raise();
+    window_.activateWindow();
+  }
+  Subscription onFocusLost(std::function<void()> handler) override { return focusLost_.add(std::move(handler)); }
+  void reportFocusLost() { focusLost_.emit(); }
+
+ private:
+  QWidget& window_;
+  detail::Slots<> focusLost_;
+};
+
 MenuWindow::MenuWindow(Services services)
     : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint),
       trayGeometry_(std::move(services.trayGeometry)),
-      panel_(std::make_unique<WindowPanel>(*this)),
+      panel_(std::make_unique<Panel>(*this)),
       state_(services.view.state) {
   if (!services.view.availableHeight) services.view.availableHeight = [this] { return availableHeight(); };
   auto* layout = new QVBoxLayout(this);
@@ -54,6 +56,8 @@ MenuWindow::MenuWindow(Services services)
 MenuWindow::~MenuWindow() {
   if (state_.menuBarPanel() == panel_.get()) state_.setMenuBarPanel(nullptr);
 }
+
+MenuBarPanel& MenuWindow::panel() { return *panel_; }
 
 std::optional<double> MenuWindow::availableHeight() const {
   auto placement = placementFor(trayGeometry_, QSize(MenuBarView::width, 0));
@@ -71,6 +75,16 @@ void MenuWindow::showEvent(QShowEvent* event) {
   view_->refreshOnAppear();
   place();
   QWidget::showEvent(event);
+}
+
+// A popup closes on a click elsewhere and on Escape; it hides instead of
+// going (the window router would destroy a closed window), and the
+// observers hear of it while it is still visible.
+void MenuWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (!isVisible()) return;
+  panel_->reportFocusLost();
+  hide();
 }
 
 // Sections that open or close change the height; a window above a bottom

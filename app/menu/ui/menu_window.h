@@ -7,6 +7,11 @@
 // elsewhere). Shown, it registers itself with AppState as the menu panel,
 // unless another window is registered, and unregisters as it goes.
 //
+// Closing only hides it: the window stays made and registered, so a double
+// tap of the Vetch key can show it again after the user closed it. Closed
+// by the user while visible, it tells the panel's focus-loss observers
+// first, as the application core expects of a click elsewhere.
+//
 // Main thread only.
 #include <QRect>
 #include <QWidget>
@@ -32,22 +37,25 @@ class MenuWindow final : public QWidget {
 
   MenuBarView& view() { return *view_; }
   // What AppState holds once the window has shown.
-  MenuBarPanel& panel() { return *panel_; }
+  MenuBarPanel& panel();
 
   // Where the window goes for its current size.
   void place();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  class Panel;
+
   std::optional<double> availableHeight() const;
 
   std::function<std::optional<QRect>()> trayGeometry_;
   MenuBarView* view_;
-  std::unique_ptr<MenuBarPanel> panel_;
+  std::unique_ptr<Panel> panel_;
   AppState& state_;
 };
 
