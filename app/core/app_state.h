@@ -318,6 +318,9 @@ class AppState {
   void activateApplication();
   // Brings the notebook window forward (on a later turn).
   void openNotebook();
+  // Selects the settings section, opens the settings window when windows
+  // can be opened, and brings this application forward either way.
+  void showSettings(SettingsTab tab);
   void openWelcomeWindow();
   // Quitting: the key interceptor stops (Caps Lock is restored) and the
   // bridge's socket server stops and removes its socket file.
@@ -458,7 +461,6 @@ class AppState {
 
   // Pickers: what the next panel gives the keyboard back to.
   void rememberPanelReturnTarget();
-  void showPromptsSettings();
   // Gives the keyboard back to the application that was in front before
   // the last panel, then runs `step` (if the controller still exists).
   void returnFocusThen(std::function<void(AppState&)> step);
@@ -484,7 +486,6 @@ class AppState {
   void copyMeetingNoteForNotion(const Meeting& meeting, const std::string& noteText);
   // Activates the application, then shows the alert.
   void showAlert(std::string_view message, std::string_view informativeText);
-  void showMeetingsSettings();
 
   // Runs `step` on the controller if it still exists.
   std::function<void()> weakly(std::function<void(AppState&)> step);

@@ -113,6 +113,12 @@ void AppState::openNotebook() {
   }));
 }
 
+void AppState::showSettings(SettingsTab tab) {
+  settingsTab.set(tab);
+  if (openWindowAction_) openWindowAction_->openWindow(AppWindow::settings);
+  activateApplication();
+}
+
 void AppState::openWelcomeWindow() {
   // No window can open before the action exists; the request is dropped.
   if (openWindowAction_) openWindowAction_->openWindow(AppWindow::welcome);

@@ -7,7 +7,6 @@
 // the main thread first; results come back through the main queue and are
 // dropped once the controller is gone.
 #include "app/core/app_state.h"
-#include "app/core/app_window.h"
 #include "app/keys/rich_paste.h"
 #include "app/meetings/meeting_date_format.h"
 #include "app/meetings/meeting_note_ref.h"
@@ -68,7 +67,7 @@ void AppState::openMeetingNote(std::string_view key) {
 
   auto folder = settings.folderURL();
   if (!folder) {
-    showMeetingsSettings();
+    showSettings(SettingsTab::meetings);
     return;
   }
   std::string baseName =
@@ -155,12 +154,6 @@ void AppState::chooseMeetingNotesFolder() {
     return;
   }
   meetingsSettings_.folderBookmark.set(std::move(*bookmark));
-}
-
-void AppState::showMeetingsSettings() {
-  settingsTab.set(SettingsTab::meetings);
-  if (openWindowAction_) openWindowAction_->openWindow(AppWindow::settings);
-  activateApplication();
 }
 
 void AppState::showAlert(std::string_view message, std::string_view informativeText) {

@@ -6,7 +6,6 @@
 // is not activated), so every action that types into the user's application
 // first gives that application the keyboard back (FocusHandback).
 #include "app/core/app_state.h"
-#include "app/core/app_window.h"
 #include "app/core/prompt_placeholders.h"
 #include "app/core/selection_capture.h"
 
@@ -65,7 +64,7 @@ void AppState::dismissPicker() {
 
 void AppState::openPromptPicker() {
   if (promptsStore_.folders().empty()) {
-    showPromptsSettings();
+    showSettings(SettingsTab::prompts);
     return;
   }
   if (promptCaptureRunning_) return;
@@ -79,7 +78,7 @@ void AppState::openPromptPicker() {
       auto state = self.lock();
       if (!state) return;
       if (prompts.empty())
-        (*state)->showPromptsSettings();
+        (*state)->showSettings(SettingsTab::prompts);
       else
         (*state)->showPromptPicker(prompts, selection, clipboard);
     });
@@ -143,12 +142,6 @@ void AppState::captureSelectedText(std::function<void(std::string, std::string)>
                              .mainQueue = services_.mainQueue,
                              .clock = services_.clock},
                             std::move(completion));
-}
-
-void AppState::showPromptsSettings() {
-  settingsTab.set(SettingsTab::prompts);
-  if (openWindowAction_) openWindowAction_->openWindow(AppWindow::settings);
-  activateApplication();
 }
 
 // ---- Giving the keyboard back ----

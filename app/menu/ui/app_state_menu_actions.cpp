@@ -7,11 +7,6 @@ void AppStateMenuActions::openWindow(std::string_view identifier) {
   state_.activateApplication();
 }
 
-void AppStateMenuActions::openSettings(SettingsTab tab) {
-  state_.settingsTab.set(tab);
-  // Without a way to open windows yet, the section waits for the window.
-  if (WindowOpener* opener = state_.openWindowAction()) opener->openWindow("settings");
-  state_.activateApplication();
-}
+void AppStateMenuActions::openSettings(SettingsTab tab) { state_.showSettings(tab); }
 
 }  // namespace wf
