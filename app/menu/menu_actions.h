@@ -22,8 +22,9 @@ class MenuActions {
   // ---- The controller's operations ----
   virtual void insertCustomText(std::string_view text) = 0;
   virtual void insertPrompt(std::string_view body) = 0;
-  // Hides the menu, then runs `action` for the application that was in
-  // front before it.
+  // Hides the menu, gives the application that was in front before it the
+  // keyboard back, and runs `action` once that application is in front
+  // again (dropped when it does not come forward).
   virtual void runInPreviousApp(std::function<void()> action) = 0;
   virtual void openPicker(const Uuid& groupID) = 0;
   virtual void runAppleShortcut(std::string_view name, bool captureSelection) = 0;
