@@ -15,6 +15,9 @@ void setTextColour(QWidget& widget, const QColor& colour) {
   QPalette palette = widget.palette();
   palette.setColor(QPalette::WindowText, colour);
   widget.setPalette(palette);
+  // A label inside a button would otherwise draw with the button's text
+  // role, which the application palette sets.
+  widget.setForegroundRole(QPalette::WindowText);
 }
 
 QFont systemFont(qreal points, QFont::Weight weight, bool monospaced) {

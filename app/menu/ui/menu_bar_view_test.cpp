@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include "app/caret/ui/theme_colours.h"
 #include "app/menu/ui/menu_test_day.h"
 
 namespace wf {
@@ -209,6 +210,27 @@ TEST(MenuBarView, TheUpdateButtonCarriesItsDotOnlyWithAnUpdaterThatFoundOne) {
   day.updater.reportUserChoice(UpdateUserChoice::skip);
   settle(day);
   EXPECT_FALSE(view.showsUpdateDot());
+}
+
+TEST(MenuBarView, TheFooterTextsTakeTheThemesColoursInTheDark) {
+  test::MenuDay day;
+  auto window = day.window();
+  QPalette palette = window->palette();
+  palette.setColor(QPalette::Window, QColor(0x22, 0x1E, 0x1B));
+  window->setPalette(palette);
+  window->show();
+  settle(day);
+  const Theme theme{day.state.caretColours()};
+  // The colour a label is drawn in, whatever role it draws with.
+  auto drawn = [](MenuRow& button) {
+    const QLabel* title = button.findChild<QLabel*>(QStringLiteral("title"));
+    return title->palette().color(title->foregroundRole());
+  };
+  MenuBarView& view = window->view();
+  EXPECT_EQ(drawn(view.settingsButton()), themeColour(theme, Theme::Role::primaryText, ColourScheme::dark));
+  EXPECT_EQ(drawn(view.quitButton()), themeColour(theme, Theme::Role::primaryText, ColourScheme::dark));
+  // No updater here: the button is disabled.
+  EXPECT_EQ(drawn(view.updateButton()), themeColour(theme, Theme::Role::secondaryText, ColourScheme::dark));
 }
 
 TEST(MenuBarView, SettingsAndQuit) {
