@@ -461,6 +461,9 @@ class AppState {
 
   // Pickers: what the next panel gives the keyboard back to.
   void rememberPanelReturnTarget();
+  // Orders the menu window out (when one is registered) and drops its
+  // outside-click watch.
+  void hideMenuBarPanel();
   // Gives the keyboard back to the application that was in front before
   // the last panel, then runs `step` (if the controller still exists).
   void returnFocusThen(std::function<void(AppState&)> step);

@@ -52,10 +52,7 @@ void AppState::refreshNotedMeetings() {
 void AppState::openMeetingNote(std::string_view key) {
   auto meeting = meetingsStore_.meetingForKey(key);
   if (!meeting) return;
-  if (menuBarPanel_) {
-    menuBarPanel_->orderOut();
-    removePanelDismissMonitor();
-  }
+  hideMenuBarPanel();
   MeetingsSettings& settings = meetingsSettings_;
   const std::vector<std::string> tags = settings.tagList();
   std::string noteText = renderMeetingTemplate(*settings.templateText, *meeting, tags, services_.timeZone);

@@ -175,8 +175,7 @@ void AppState::toggleMenuPanel() {
     MenuBarPanel* panel = state.menuBarPanel_;
     if (!panel) return;
     if (panel->isVisible()) {
-      panel->orderOut();
-      state.removePanelDismissMonitor();
+      state.hideMenuBarPanel();
       return;
     }
     panel->makeKeyAndOrderFront();
@@ -187,9 +186,7 @@ void AppState::toggleMenuPanel() {
     state.panelDismissMonitor_ = panel->onFocusLost(state.weakly([panel](AppState& state) {
       if (state.menuBarPanel_ != panel || !panel->isVisible()) return;
       state.services_.mainQueue.async(state.weakly([panel](AppState& state) {
-        if (state.menuBarPanel_ != panel) return;
-        panel->orderOut();
-        state.removePanelDismissMonitor();
+        if (state.menuBarPanel_ == panel) state.hideMenuBarPanel();
       }));
     }));
   }));
@@ -197,11 +194,14 @@ void AppState::toggleMenuPanel() {
 
 void AppState::removePanelDismissMonitor() { panelDismissMonitor_.reset(); }
 
+void AppState::hideMenuBarPanel() {
+  if (!menuBarPanel_) return;
+  menuBarPanel_->orderOut();
+  removePanelDismissMonitor();
+}
+
 void AppState::runInPreviousApp(std::function<void()> action) {
-  if (menuBarPanel_) {
-    menuBarPanel_->orderOut();
-    removePanelDismissMonitor();
-  }
+  hideMenuBarPanel();
   focusHandback_.run(previousApp_, std::move(action));
 }
 
