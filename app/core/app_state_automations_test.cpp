@@ -13,7 +13,7 @@
 #include "app/core/app_state_test_support.h"
 #include "app/core/simulated_application.h"
 #include "platform/base/diagnostics.h"
-#include "platform/base/posix_process_runner.h"
+#include "platform/posix/posix_process_runner.h"
 
 namespace wf {
 namespace {

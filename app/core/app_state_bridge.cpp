@@ -32,12 +32,13 @@ struct BridgeParts {
 // hop was abandoned at shutdown.
 class MainThreadReads {
  public:
-  MainThreadReads(MainQueue& mainQueue, std::weak_ptr<AppState*> self) : mainQueue_(mainQueue), self_(std::move(self)) {}
+  MainThreadReads(MainQueue& mainQueue, AppState& state, std::weak_ptr<const void> alive)
+      : mainQueue_(mainQueue), state_(&state), alive_(std::move(alive)) {}
 
   template <class T, class Body>
   T read(T fallback, Body body) const {
     auto value = mainQueue_.syncResult([&]() -> std::optional<T> {
-      if (auto state = self_.lock()) return body(**state);
+      if (alive_.lock()) return body(*state_);
       return std::nullopt;
     });
     if (!value || !*value) return fallback;
@@ -46,13 +47,14 @@ class MainThreadReads {
 
  private:
   MainQueue& mainQueue_;
-  std::weak_ptr<AppState*> self_;
+  AppState* state_;
+  std::weak_ptr<const void> alive_;
 };
 
 }  // namespace
 
 void AppState::startMCPServer() {
-  const MainThreadReads onMain(services_.mainQueue, self_);
+  const MainThreadReads onMain(services_.mainQueue, *this, lifetime_.weak());
   auto parts = std::make_shared<BridgeParts>();
   parts->scanner = std::make_unique<SkillScanner>(
       [onMain] {
