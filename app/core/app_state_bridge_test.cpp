@@ -26,7 +26,7 @@ namespace {
 using test::AppStateHarness;
 using test::SimulatedApplication;
 
-const RunningApplication editor{501, "Editor", "org.example.editor"};
+using test::editor;
 
 // One relay exchange on a thread of its own: the request, a half-close, the
 // whole answer.
