@@ -16,6 +16,7 @@
 #include "app/core/app_state_test_support.h"
 #include "app/core/simulated_application.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/json.h"
 #include "shared/relay/mcp_relay_response.h"
 #include "shared/relay/shared_container.h"
 #include "shared/relay/socket_io.h"
