@@ -19,3 +19,36 @@ wf_add_test(notebook_window_test
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_entry_row_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/row_offsets_test.cpp
   LINKS wf_notebook wf_platform_fake)
+
+wf_add_ui_library(notebook
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/symbol_image.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/comment_key_badge.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/comment_popup_window.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_list_model.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_day_list_model.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_entry_delegate.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_day_delegate.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_entry_list_view.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/today_button.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_window.cpp
+  LINKS wf_notebook wf_picker_ui wf_caret)
+
+if(NOT WF_FUZZ)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+endif()
+wf_add_test(notebook_ui_test QT
+  SOURCES
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_window_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_entry_list_view_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/comment_popup_window_test.cpp
+  LINKS wf_notebook_ui wf_platform_fake Qt6::Test)
+
+# The notebook window (a real day's notes, empty, searching) and the comment
+# popup, light and dark, into the gallery.
+wf_add_test(notebook_gallery_test QT LABEL gallery
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_gallery_test.cpp
+  LINKS wf_notebook_ui wf_core_ui wf_platform_fake)
+if(TARGET notebook_gallery_test)
+  target_compile_definitions(notebook_gallery_test PRIVATE WF_GALLERY_DIR="${PROJECT_BINARY_DIR}/gallery")
+endif()
