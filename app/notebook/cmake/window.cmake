@@ -48,7 +48,7 @@ wf_add_test(notebook_ui_test QT
 # popup, light and dark, into the gallery.
 wf_add_test(notebook_gallery_test QT LABEL gallery
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_gallery_test.cpp
-  LINKS wf_notebook_ui wf_core_ui wf_platform_fake)
+  LINKS wf_notebook_ui wf_core_ui wf_platform_fake Qt6::Test)
 if(TARGET notebook_gallery_test)
   target_compile_definitions(notebook_gallery_test PRIVATE WF_GALLERY_DIR="${PROJECT_BINARY_DIR}/gallery")
 endif()

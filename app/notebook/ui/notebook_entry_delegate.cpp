@@ -278,16 +278,21 @@ void NotebookEntryDelegate::paintEntry(QPainter& painter, const QStyleOptionView
   const QFont caption = sized(option.font, captionPixels);
   painter.setFont(caption);
   painter.setPen(c.secondary);
-  painter.drawText(l.time, Qt::AlignLeft | Qt::AlignVCenter, qtText(l.row.time));
+  painter.drawText(l.time.adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter, qtText(l.row.time));
   if (l.from) {
     painter.setPen(c.tertiary);
-    painter.drawText(*l.from, Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(caption).elidedText(qtText(*l.row.sourceText), Qt::ElideRight, l.from->width()));
+    // Cut only when the line has no room for it all.
+    const QString from = qtText(*l.row.sourceText);
+    const QFontMetrics metrics(caption);
+    painter.drawText(l.from->adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.horizontalAdvance(from) <= l.from->width()
+                         ? from
+                         : metrics.elidedText(from, Qt::ElideRight, l.from->width()));
   }
   if (l.link) {
     // An address that is not opened reads as plain text.
     painter.setPen(l.row.link->opens ? c.link : c.tertiary);
-    painter.drawText(*l.link, Qt::AlignLeft | Qt::AlignVCenter, l.linkLabel);
+    painter.drawText(l.link->adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter, l.linkLabel);
   }
 
   auto drawDocument = [&](const QTextDocument& document, const QRect& at, const QColor& colour) {
@@ -326,11 +331,21 @@ NotebookEntryDelegate::Part NotebookEntryDelegate::partAt(const QStyleOptionView
   return Part::none;
 }
 
-QRect NotebookEntryDelegate::textRect(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QRect NotebookEntryDelegate::partRect(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                      Part part) const {
   const auto* model = static_cast<const NotebookListModel*>(index.model());
   const NotebookEntry* entry = model ? model->entry(index.row()) : nullptr;
   if (!entry) return {};
-  return layoutEntry(option, *entry).textRect;
+  const EntryLayout l = layoutEntry(option, *entry);
+  switch (part) {
+    case Part::highlightButton: return l.highlightButton;
+    case Part::copyButton: return l.copyButton;
+    case Part::deleteButton: return l.deleteButton;
+    case Part::link: return l.link.value_or(QRect());
+    case Part::text: return l.textRect;
+    case Part::none: return {};
+  }
+  return {};
 }
 
 bool NotebookEntryDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -56,8 +56,8 @@ class NotebookEntryDelegate final : public QAbstractItemDelegate {
   int estimatedHeight(NotebookListModel::Kind kind) const;
 
   Part partAt(const QStyleOptionViewItem& option, const QModelIndex& index, QPoint point) const;
-  // Where an entry's text is drawn; empty for other rows.
-  QRect textRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  // Where a part of an entry row is; empty when the row has no such part.
+  QRect partRect(const QStyleOptionViewItem& option, const QModelIndex& index, Part part) const;
   QFont textFont(const QFont& base) const;
   // A document laid out as the row lays out a text: no margin, wrapped at
   // word boundaries (or anywhere when a word is too long) at `width`.

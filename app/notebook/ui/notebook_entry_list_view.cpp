@@ -58,7 +58,7 @@ std::optional<int> NotebookEntryListView::firstVisibleRow() const {
   return rowAtViewportY(0);
 }
 
-QStyleOptionViewItem NotebookEntryListView::optionFor(int row) const {
+QStyleOptionViewItem NotebookEntryListView::rowOption(int row) const {
   QStyleOptionViewItem option;
   initViewItemOption(&option);
   option.rect = QRect(padding, static_cast<int>(rowTop(row) - verticalOffset()), contentWidth(),
@@ -69,7 +69,7 @@ QStyleOptionViewItem NotebookEntryListView::optionFor(int row) const {
 
 QRect NotebookEntryListView::visualRect(const QModelIndex& index) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
-  return optionFor(index.row()).rect;
+  return rowOption(index.row()).rect;
 }
 
 QModelIndex NotebookEntryListView::indexAt(const QPoint& point) const {
@@ -100,7 +100,7 @@ void NotebookEntryListView::resetHeights() {
 }
 
 bool NotebookEntryListView::measure(int row) {
-  const int height = delegate_.sizeHint(optionFor(row), model_.index(row)).height();
+  const int height = delegate_.sizeHint(rowOption(row), model_.index(row)).height();
   return offsets_.setMeasured(static_cast<std::size_t>(row), height) != 0;
 }
 
@@ -231,7 +231,7 @@ void NotebookEntryListView::paintEvent(QPaintEvent*) {
   const std::int64_t scroll = verticalOffset();
   for (int row = rowAtViewportY(0); row < count && rowTop(row) - scroll < viewport()->height(); ++row) {
     if (!offsets_.isMeasured(static_cast<std::size_t>(row))) measure(row);
-    delegate_.paint(&painter, optionFor(row), model_.index(row));
+    delegate_.paint(&painter, rowOption(row), model_.index(row));
   }
 }
 
@@ -251,7 +251,7 @@ void NotebookEntryListView::mousePressEvent(QMouseEvent* event) {
     removeOverlay();
     return;
   }
-  const auto part = delegate_.partAt(optionFor(index.row()), index, event->position().toPoint());
+  const auto part = delegate_.partAt(rowOption(index.row()), index, event->position().toPoint());
   if (part == NotebookEntryDelegate::Part::text) {
     showOverlay(index.row());
     forwarding_ = true;
@@ -272,7 +272,7 @@ void NotebookEntryListView::mouseMoveEvent(QMouseEvent* event) {
   setHovered(index.isValid() ? std::optional<int>(index.row()) : std::nullopt);
   Qt::CursorShape shape = Qt::ArrowCursor;
   if (index.isValid()) {
-    switch (delegate_.partAt(optionFor(index.row()), index, event->position().toPoint())) {
+    switch (delegate_.partAt(rowOption(index.row()), index, event->position().toPoint())) {
       case NotebookEntryDelegate::Part::text: shape = Qt::IBeamCursor; break;
       case NotebookEntryDelegate::Part::link:
         if (auto row = delegate_.entryRow(index); row && row->link && row->link->opens) shape = Qt::PointingHandCursor;
@@ -292,7 +292,7 @@ void NotebookEntryListView::mouseReleaseEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   const auto pressedRow = std::exchange(pressedRow_, std::nullopt);
   if (!index.isValid() || pressedRow != index.row() || event->button() != Qt::LeftButton) return;
-  const auto part = delegate_.partAt(optionFor(index.row()), index, event->position().toPoint());
+  const auto part = delegate_.partAt(rowOption(index.row()), index, event->position().toPoint());
   if (part != pressedPart_ || part == NotebookEntryDelegate::Part::none || part == NotebookEntryDelegate::Part::text)
     return;
   if (onPartActivated) onPartActivated(index.row(), part);
@@ -352,7 +352,7 @@ void NotebookEntryListView::placeOverlay() {
     overlay_->hide();
     return;
   }
-  const QRect rect = delegate_.textRect(optionFor(overlayRow_), model_.index(overlayRow_));
+  const QRect rect = delegate_.partRect(rowOption(overlayRow_), model_.index(overlayRow_), NotebookEntryDelegate::Part::text);
   overlay_->setGeometry(rect);
   overlay_->setVisible(rect.isValid() && rect.intersects(viewport()->rect()));
 }

@@ -59,6 +59,9 @@ class NotebookEntryListView final : public QAbstractItemView {
   // does it too when nobody did.
   void holdTopRow();
 
+  // How a row is drawn now: its place in the viewport and its state.
+  QStyleOptionViewItem rowOption(int row) const;
+
   QRect visualRect(const QModelIndex& index) const override;
   void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
   QModelIndex indexAt(const QPoint& point) const override;
@@ -85,7 +88,6 @@ class NotebookEntryListView final : public QAbstractItemView {
  private:
   int contentWidth() const;
   int rowCount() const;
-  QStyleOptionViewItem optionFor(int row) const;
   // The row's top in content coordinates.
   std::int64_t rowTop(int row) const;
   int rowAtViewportY(int y) const;
