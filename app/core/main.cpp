@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/core/app_state.h"
+#include "app/core/app_window.h"
 #include "app/core/launch_request.h"
 #include "app/core/launch_request_listener.h"
 #include "app/core/single_instance.h"
@@ -19,6 +20,10 @@
 #include "app/core/ui/application_shell.h"
 #include "app/core/url_scheme_handler.h"
 #include "app/menu/update_status.h"
+#include "app/notebook/ui/comment_popup_window.h"
+#include "app/notebook/ui/notebook_window.h"
+#include "app/picker/ui/picker_window.h"
+#include "app/picker/ui/qt_floating_panel_controller.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/plist_user_defaults.h"
 #include "platform/base/posix_process_runner.h"
@@ -136,6 +141,20 @@ int main(int argc, char** argv) {
   NullCalendarStore calendarStore;
   AutostartLoginItems loginItems(paths.configHome() + "/autostart", executablePath());
 
+  // The keyboard popups: their hosts near the pointer, and the picker and
+  // the comment popup made anew for each showing.
+  AppState::Components components;
+  components.pickerPanelController =
+      std::make_unique<QtFloatingPanelController>(QtFloatingPanelController::Services{.mainQueue = mainQueue});
+  components.commentPanelController =
+      std::make_unique<QtFloatingPanelController>(QtFloatingPanelController::Services{.mainQueue = mainQueue});
+  components.makePicker = [](PickerView::Options options) -> std::unique_ptr<PickerView> {
+    return std::make_unique<PickerWindow>(std::move(options));
+  };
+  components.makeCommentPopup = [](CommentPopup::Options options) -> std::unique_ptr<CommentPopup> {
+    return std::make_unique<CommentPopupWindow>(std::move(options));
+  };
+
   AppState state({
       .paths = paths,
       .defaults = defaults,
@@ -154,7 +173,7 @@ int main(int argc, char** argv) {
       .widgetCenter = widgetCenter,
       .calendarStore = calendarStore,
       .loginItems = loginItems,
-  });
+  }, std::move(components));
   running = &state;
 
   URLSchemeHandler urlHandler(state, mainQueue);
@@ -164,6 +183,16 @@ int main(int argc, char** argv) {
       .activation = activation,
       .launchRequests = launchRequests,
       .terminationSignals = terminationSignals,
+  });
+  shell.router().registerWindow(std::string(AppWindow::notebook), [&] {
+    return new NotebookWindow({
+        .store = state.notebookStore(),
+        .pasteboard = pasteboard,
+        .workspace = workspace,
+        .mainQueue = mainQueue,
+        .clock = clock,
+        .theme = [&state] { return Theme{state.caretColours()}; },
+    });
   });
   shell.show(ownRequest);
   state.start();

@@ -1,38 +1,59 @@
 #include "app/notebook/notebook_listing.h"
 
 #include <algorithm>
-#include <map>
+#include <atomic>
 #include <numeric>
+#include <system_error>
+#include <thread>
 
 namespace wf {
 
-NotebookListing::NotebookListing(const NotebookDays& days, std::vector<std::string> sortedDayKeys,
-                                 const NotebookSearchIndex& index, Options options)
-    : days_(days),
-      sortedDayKeys_(std::move(sortedDayKeys)),
-      index_(index),
-      options_(std::move(options)),
-      foldedQuery_(NotebookSearchIndex::fold(options_.searchText)) {}
+namespace {
 
-const std::vector<NotebookEntry>& NotebookListing::day(std::string_view dayKey) const {
-  static const std::vector<NotebookEntry> none;
-  auto found = days_.find(std::string(dayKey));
-  return found == days_.end() ? none : found->second;
+constexpr unsigned maxSearchThreads = 4;
+
+// Runs work(i) for every i below count, on this thread and up to
+// maxSearchThreads - 1 others.
+template <class Work>
+void shareOut(std::size_t count, Work work) {
+  std::atomic<std::size_t> next{0};
+  auto run = [&] {
+    for (std::size_t i = next++; i < count; i = next++) work(i);
+  };
+  const auto threads = std::min<std::size_t>({count, std::max(1u, std::thread::hardware_concurrency()), maxSearchThreads});
+  std::vector<std::jthread> helpers;
+  for (std::size_t i = 1; i < threads; ++i) {
+    try {
+      helpers.emplace_back(run);
+    } catch (const std::system_error&) {
+      break;  // fewer helpers; this thread does the rest
+    }
+  }
+  run();
 }
 
-std::vector<std::size_t> NotebookListing::filteredEntries(std::string_view dayKey) const {
-  const std::size_t count = day(dayKey).size();
+}  // namespace
+
+NotebookListing::NotebookListing(const NotebookIndex& index, std::vector<std::string> sortedDayKeys, Options options)
+    : index_(index),
+      sortedDayKeys_(std::move(sortedDayKeys)),
+      options_(std::move(options)),
+      foldedQuery_(NotebookIndex::fold(options_.searchText)) {}
+
+std::vector<std::size_t> NotebookListing::filtered(std::span<const NotebookIndex::Entry> entries) const {
   std::vector<std::size_t> kept;
   if (options_.searchText.empty()) {
-    kept.resize(count);
+    kept.resize(entries.size());
     std::iota(kept.begin(), kept.end(), std::size_t{0});
     return kept;
   }
-  const auto* folded = index_.day(dayKey);
-  if (!folded) return kept;
-  for (std::size_t i = 0; i < count && i < folded->size(); ++i)
-    if (NotebookSearchIndex::matches((*folded)[i], foldedQuery_)) kept.push_back(i);
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (index_.matches(entries[i], foldedQuery_)) kept.push_back(i);
   return kept;
+}
+
+std::vector<std::size_t> NotebookListing::filteredEntries(std::string_view dayKey) const {
+  return filtered(index_.day(dayKey));
 }
 
 std::vector<std::string> NotebookListing::filteredDayKeys() const {
@@ -43,20 +64,30 @@ std::vector<std::string> NotebookListing::filteredDayKeys() const {
   return keys;
 }
 
-std::vector<std::size_t> NotebookListing::sorted(std::string_view dayKey, std::vector<std::size_t> positions) const {
-  const auto& entries = day(dayKey);
-  auto time = [&](std::size_t i) { return entries[i].timestamp.secondsSinceReferenceDate; };
-  if (options_.sortOrder == NotebookSortOrder::oldestFirst)
-    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) { return time(a) < time(b); });
-  else
+std::vector<std::size_t> NotebookListing::sorted(std::span<const NotebookIndex::Entry> entries,
+                                                 std::vector<std::size_t> positions) const {
+  auto time = [&](std::size_t i) { return entries[i].timestamp; };
+  auto earlier = [&](std::size_t a, std::size_t b) { return time(a) < time(b); };
+  // Entries are mostly stored in the order they were saved: a day already
+  // in strictly rising order needs no sorting, only reversing for newest
+  // first (no two share a timestamp, so no tie loses its order).
+  const bool rising = std::adjacent_find(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+                        return !earlier(a, b);
+                      }) == positions.end();
+  if (options_.sortOrder == NotebookSortOrder::oldestFirst) {
+    if (!rising) std::stable_sort(positions.begin(), positions.end(), earlier);
+  } else if (rising) {
+    std::reverse(positions.begin(), positions.end());
+  } else {
     std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) { return time(a) > time(b); });
+  }
   if (options_.highlightsOnTop)
     std::stable_partition(positions.begin(), positions.end(), [&](std::size_t i) { return entries[i].isHighlighted; });
   return positions;
 }
 
 std::vector<std::size_t> NotebookListing::sortedEntries(std::string_view dayKey) const {
-  return sorted(dayKey, filteredEntries(dayKey));
+  return sorted(index_.day(dayKey), filteredEntries(dayKey));
 }
 
 std::vector<std::string> NotebookListing::displayedDayKeys() const {
@@ -65,25 +96,41 @@ std::vector<std::string> NotebookListing::displayedDayKeys() const {
 }
 
 NotebookListing::Snapshot NotebookListing::snapshot() const {
-  // Each day is filtered once, for the sidebar and the list alike.
-  std::map<std::string_view, std::vector<std::size_t>, std::less<>> filtered;
-  auto filteredOf = [&](const std::string& key) -> const std::vector<std::size_t>& {
-    auto found = filtered.find(key);
-    if (found == filtered.end()) found = filtered.emplace(key, filteredEntries(key)).first;
-    return found->second;
+  // Each day is looked up and filtered once, for the sidebar and the list.
+  struct Day {
+    std::span<const NotebookIndex::Entry> entries;
+    std::vector<std::size_t> kept;
   };
-
-  Snapshot snapshot;
+  std::vector<Day> days;
+  days.reserve(sortedDayKeys_.size());
+  std::size_t total = 0;
   for (const std::string& key : sortedDayKeys_) {
-    const auto& entries = filteredOf(key);
-    if (!options_.searchText.empty() && entries.empty()) continue;
-    snapshot.sidebar.push_back({key, entries.size()});
+    days.push_back({index_.day(key), {}});
+    total += days.back().entries.size();
+  }
+  auto filterDay = [&](std::size_t i) { days[i].kept = filtered(days[i].entries); };
+  if (!options_.searchText.empty() && total >= parallelSearchEntries) {
+    shareOut(days.size(), filterDay);
+  } else {
+    for (std::size_t i = 0; i < days.size(); ++i) filterDay(i);
+  }
+
+  const bool searching = !options_.searchText.empty();
+  Snapshot snapshot;
+  snapshot.sidebar.reserve(days.size());
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    if (searching && days[i].kept.empty()) continue;
+    snapshot.sidebar.push_back({sortedDayKeys_[i], days[i].kept.size()});
   }
   if (options_.showTodayOnly) {
-    snapshot.sections.push_back({options_.todayKey, sorted(options_.todayKey, filteredOf(options_.todayKey))});
-  } else {
-    snapshot.sections.reserve(snapshot.sidebar.size());
-    for (const SidebarDay& day : snapshot.sidebar) snapshot.sections.push_back({day.key, sorted(day.key, filteredOf(day.key))});
+    const auto today = index_.day(options_.todayKey);
+    snapshot.sections.push_back({options_.todayKey, sorted(today, filtered(today))});
+    return snapshot;
+  }
+  snapshot.sections.reserve(snapshot.sidebar.size());
+  for (std::size_t i = 0; i < days.size(); ++i) {
+    if (searching && days[i].kept.empty()) continue;
+    snapshot.sections.push_back({sortedDayKeys_[i], sorted(days[i].entries, std::move(days[i].kept))});
   }
   return snapshot;
 }

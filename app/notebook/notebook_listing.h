@@ -1,8 +1,8 @@
 #pragma once
-// What the notebook window lists, derived from the notebook and the
-// window's choices (search text, sort order, pinning, today only) each time
-// either changes; nothing of it is kept beyond that. Entries are named by
-// their position in their day's array.
+// What the notebook window lists, derived from the notebook (through its
+// index) and the window's choices (search text, sort order, pinning, today
+// only) each time either changes; nothing of it is kept beyond that.
+// Entries are named by their position in their day's array.
 //
 //   filteredEntries(day)  the entries of a day that pass the search, in
 //                         stored order
@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/notebook/notebook_file.h"
-#include "app/notebook/notebook_search_index.h"
+#include "app/notebook/notebook_index.h"
 #include "app/notebook/notebook_sort_order.h"
 
 namespace wf {
@@ -55,11 +55,10 @@ class NotebookListing {
     std::vector<Section> sections;
   };
 
-  // `sortedDayKeys` is the store's (newest first). `index` must have been
-  // made from `days`; it is read only while the search text is not empty.
-  // All references must outlive the listing.
-  NotebookListing(const NotebookDays& days, std::vector<std::string> sortedDayKeys, const NotebookSearchIndex& index,
-                  Options options);
+  // `sortedDayKeys` is the store's (newest first); `index` is made from the
+  // store's notebook, with its texts folded while the search text is not
+  // empty. It must outlive the listing.
+  NotebookListing(const NotebookIndex& index, std::vector<std::string> sortedDayKeys, Options options);
 
   std::vector<std::size_t> filteredEntries(std::string_view dayKey) const;
   std::vector<std::string> filteredDayKeys() const;
@@ -71,13 +70,17 @@ class NotebookListing {
   // The header's count: "3 entries" (no singular form).
   static std::string entryCountText(std::size_t count);
 
- private:
-  const std::vector<NotebookEntry>& day(std::string_view dayKey) const;
-  std::vector<std::size_t> sorted(std::string_view dayKey, std::vector<std::size_t> filtered) const;
+  // From this many entries on, a search is shared out over a few threads
+  // (the folded texts are only read).
+  static constexpr std::size_t parallelSearchEntries = 20000;
 
-  const NotebookDays& days_;
+ private:
+  std::vector<std::size_t> filtered(std::span<const NotebookIndex::Entry> entries) const;
+  std::vector<std::size_t> sorted(std::span<const NotebookIndex::Entry> entries,
+                                  std::vector<std::size_t> positions) const;
+
+  const NotebookIndex& index_;
   std::vector<std::string> sortedDayKeys_;
-  const NotebookSearchIndex& index_;
   Options options_;
   std::string foldedQuery_;
 };

@@ -50,8 +50,9 @@ std::vector<std::string> sortedKeys(const NotebookDays& days) {
 
 // Every text of every day that passes the search, days newest first.
 std::vector<std::string> found(const NotebookDays& days, const std::string& search) {
-  NotebookSearchIndex index(days);
-  NotebookListing listing(days, sortedKeys(days), index, {.searchText = search});
+  NotebookIndex index(days);
+  index.foldTexts(days);
+  NotebookListing listing(index, sortedKeys(days), {.searchText = search});
   std::vector<std::string> out;
   for (const auto& key : listing.filteredDayKeys())
     for (const auto& text : texts(days, key, listing.filteredEntries(key))) out.push_back(text);
@@ -88,8 +89,9 @@ TEST(NotebookListing, SearchLooksAtTextApplicationAndAddressOnly) {
 
 TEST(NotebookListing, WhileSearchingOnlyDaysWithAMatchRemainAndCountTheirMatches) {
   const NotebookDays days = sampleDays();
-  NotebookSearchIndex index(days);
-  NotebookListing listing(days, sortedKeys(days), index, {.searchText = "caf"});
+  NotebookIndex index(days);
+  index.foldTexts(days);
+  NotebookListing listing(index, sortedKeys(days), {.searchText = "caf"});
   EXPECT_THAT(listing.filteredDayKeys(), ElementsAre("2026-03-13"));
   EXPECT_THAT(listing.displayedDayKeys(), ElementsAre("2026-03-13"));
 
@@ -98,7 +100,7 @@ TEST(NotebookListing, WhileSearchingOnlyDaysWithAMatchRemainAndCountTheirMatches
   ASSERT_EQ(snapshot.sections.size(), 1u);
   EXPECT_EQ(snapshot.sections[0].entries.size(), 2u);
 
-  NotebookListing none(days, sortedKeys(days), index, {.searchText = "zebra"});
+  NotebookListing none(index, sortedKeys(days), {.searchText = "zebra"});
   EXPECT_THAT(none.snapshot().sidebar, IsEmpty());
   EXPECT_THAT(none.snapshot().sections, IsEmpty());
 }
@@ -108,7 +110,6 @@ TEST(NotebookListing, SortsInsideEachDayStablyWhileDaysStayNewestFirst) {
   days["2026-03-13"] = {entry("a", 10), entry("b", 30), entry("c", 20)};
   // Stored order b-first; b and c share their timestamp.
   days["2026-03-14"] = {entry("b", 50), entry("c", 50), entry("a", 40), entry("d", 60)};
-  NotebookSearchIndex index;
   struct Case {
     const char* name;
     NotebookSortOrder order;
@@ -118,6 +119,7 @@ TEST(NotebookListing, SortsInsideEachDayStablyWhileDaysStayNewestFirst) {
   };
   days["2026-03-14"][3].isHighlighted = true;  // d
   days["2026-03-14"][2].isHighlighted = true;  // a
+  const NotebookIndex index(days);
   const Case cases[] = {
       {"newest first", NotebookSortOrder::newestFirst, false, {"d", "b", "c", "a"}, {"b", "c", "a"}},
       {"oldest first", NotebookSortOrder::oldestFirst, false, {"a", "b", "c", "d"}, {"a", "c", "b"}},
@@ -128,7 +130,7 @@ TEST(NotebookListing, SortsInsideEachDayStablyWhileDaysStayNewestFirst) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    NotebookListing listing(days, sortedKeys(days), index, {.sortOrder = c.order, .highlightsOnTop = c.pinned});
+    NotebookListing listing(index, sortedKeys(days), {.sortOrder = c.order, .highlightsOnTop = c.pinned});
     EXPECT_THAT(listing.displayedDayKeys(), ElementsAre("2026-03-14", "2026-03-13"));
     EXPECT_EQ(texts(days, "2026-03-14", listing.sortedEntries("2026-03-14")), c.fourteenth);
     EXPECT_EQ(texts(days, "2026-03-13", listing.sortedEntries("2026-03-13")), c.thirteenth);
@@ -140,7 +142,7 @@ TEST(NotebookListing, SortsInsideEachDayStablyWhileDaysStayNewestFirst) {
 
 TEST(NotebookListing, TodayOnlyShowsTodaysSectionEvenWithoutEntries) {
   const NotebookDays days = sampleDays();
-  NotebookSearchIndex index(days);
+  const NotebookIndex index(days);
   struct Case {
     const char* name;
     std::string today;
@@ -148,7 +150,7 @@ TEST(NotebookListing, TodayOnlyShowsTodaysSectionEvenWithoutEntries) {
   };
   for (const Case& c : {Case{"a day with notes", "2026-03-14", 3}, Case{"a day without notes", "2026-03-15", 0}}) {
     SCOPED_TRACE(c.name);
-    NotebookListing listing(days, sortedKeys(days), index, {.showTodayOnly = true, .todayKey = c.today});
+    NotebookListing listing(index, sortedKeys(days), {.showTodayOnly = true, .todayKey = c.today});
     EXPECT_THAT(listing.displayedDayKeys(), ElementsAre(c.today));
     // The sidebar still lists every day.
     EXPECT_EQ(listing.filteredDayKeys().size(), 3u);
@@ -162,8 +164,8 @@ TEST(NotebookListing, TodayOnlyShowsTodaysSectionEvenWithoutEntries) {
 
 TEST(NotebookListing, AnEmptyNotebookListsNothing) {
   NotebookDays days;
-  NotebookSearchIndex index(days);
-  NotebookListing listing(days, {}, index, {});
+  const NotebookIndex index(days);
+  NotebookListing listing(index, {}, {});
   EXPECT_THAT(listing.filteredDayKeys(), IsEmpty());
   EXPECT_THAT(listing.snapshot().sections, IsEmpty());
   EXPECT_THAT(listing.filteredEntries("2026-03-14"), IsEmpty());

@@ -3,7 +3,7 @@
 # popup (wf_notebook_ui).
 target_sources(wf_notebook PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_sort_order.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/notebook_search_index.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/notebook_index.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_listing.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_view_state.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/note_link.cpp

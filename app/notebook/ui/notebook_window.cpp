@@ -186,11 +186,13 @@ void NotebookWindow::refresh() {
   refreshQueued_ = false;
   shownTodayKey_ = todayKey();
   const NotebookDays& days = services_.store.entries();
-  if (!state_.searchText.empty() && indexStale_) {
-    index_ = NotebookSearchIndex(days);
+  if (indexStale_) {
+    index_ = NotebookIndex(days);
+    dayKeys_ = services_.store.sortedDayKeys();
     indexStale_ = false;
   }
-  NotebookListing listing(days, services_.store.sortedDayKeys(), index_, state_.listingOptions(shownTodayKey_));
+  if (!state_.searchText.empty()) index_.foldTexts(days);
+  NotebookListing listing(index_, dayKeys_, state_.listingOptions(shownTodayKey_));
   auto snapshot = listing.snapshot();
   dayModel_.setDays(std::move(snapshot.sidebar), shownTodayKey_);
   listModel_.setListing(std::move(snapshot.sections), shownTodayKey_);

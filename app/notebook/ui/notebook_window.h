@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "app/caret/theme.h"
-#include "app/notebook/notebook_search_index.h"
+#include "app/notebook/notebook_index.h"
 #include "app/notebook/notebook_store.h"
 #include "app/notebook/notebook_view_state.h"
 #include "app/notebook/ui/notebook_day_delegate.h"
@@ -101,7 +101,11 @@ class NotebookWindow final : public QWidget {
 
   Services services_;
   NotebookViewState state_;
-  NotebookSearchIndex index_;
+  // Made afresh after every change of the notebook; its texts are folded
+  // when a search first needs them.
+  NotebookIndex index_;
+  // The store's days, newest first, as of the index.
+  std::vector<std::string> dayKeys_;
   bool indexStale_ = true;
   bool refreshQueued_ = false;
   std::string shownTodayKey_;

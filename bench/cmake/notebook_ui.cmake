@@ -1,0 +1,6 @@
+# The notebook window over 1,000 and 100,000 entries: opening it to its
+# first paint, and a search keystroke to the updated list.
+wf_add_benchmark(notebook_window_bench
+  SOURCES ${PROJECT_SOURCE_DIR}/bench/notebook_window_bench.cpp ${PROJECT_SOURCE_DIR}/bench/support/sample_notebook.cpp
+  LINKS wf_notebook_ui wf_platform_fake wf_test_support
+  SMOKE "/1000/")
