@@ -5,7 +5,6 @@
 // is on screen). Offscreen; the window is 700 × 500 as it opens.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPixmap>
 #include <memory>
 
@@ -104,13 +103,3 @@ BENCHMARK(BM_NotebookSearchKeystroke) WF_WINDOW_SIZES;
 
 }  // namespace
 }  // namespace wf
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

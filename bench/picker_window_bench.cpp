@@ -3,7 +3,6 @@
 // Offscreen, in the size of a group's picker.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QPixmap>
 
 #include "app/picker/ui/picker_window.h"
@@ -44,13 +43,3 @@ BENCHMARK(BM_PickerKeystroke)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 
 }  // namespace
 }  // namespace wf
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

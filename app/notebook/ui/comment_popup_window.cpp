@@ -6,18 +6,12 @@
 #include <QVBoxLayout>
 
 #include "app/notebook/ui/comment_key_badge.h"
+#include "app/picker/ui/qt_text.h"
 #include "app/picker/ui/theme_colour.h"
 
 namespace wf {
 
 namespace {
-
-QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QFont sized(QFont font, int pixels) {
-  font.setPixelSize(pixels);
-  return font;
-}
 
 // Line breaks of the text as the lines a layout breaks at.
 QString withLineSeparators(QString text) {
@@ -35,15 +29,15 @@ const char* const plainLabel = "plain";
 CommentPopupWindow::CommentPopupWindow(CommentPopup::Options options, QWidget* parent)
     : QWidget(parent), CommentPopup(std::move(options)) {
   title_.setText(QStringLiteral("Add a comment"));
-  title_.setFont(sized(font(), 12));
+  title_.setFont(pixelFont(font(), 12));
 
-  const QFont excerptFont = sized(font(), 11);
+  const QFont excerptFont = pixelFont(font(), 11);
   excerpt_.setFont(excerptFont);
-  excerpt_.setText(elidedToLines(qtText(excerpt()), excerptFont, excerptWidth, excerptLines));
+  excerpt_.setText(elidedToLines(qtString(excerpt()), excerptFont, excerptWidth, excerptLines));
   excerpt_.setToolTip(QString());
 
   commentField_.setPlaceholderText(QStringLiteral("Why is this worth saving?"));
-  commentField_.setFont(sized(font(), 14));
+  commentField_.setFont(pixelFont(font(), 14));
   commentField_.installEventFilter(this);
   setFocusProxy(&commentField_);
 
@@ -53,7 +47,7 @@ CommentPopupWindow::CommentPopupWindow(CommentPopup::Options options, QWidget* p
   auto label = [&](const QString& text) {
     auto* plain = new QLabel(text, &hints_);
     plain->setObjectName(QString::fromLatin1(plainLabel));
-    plain->setFont(sized(font(), 10));
+    plain->setFont(pixelFont(font(), 10));
     hintRow->addWidget(plain);
   };
   const QString middleDot(QChar(0x00B7));

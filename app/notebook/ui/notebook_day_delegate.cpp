@@ -4,6 +4,7 @@
 
 #include "app/notebook/ui/notebook_day_list_model.h"
 #include "app/picker/ui/floating_panel.h"
+#include "app/picker/ui/qt_text.h"
 #include "app/picker/ui/theme_colour.h"
 
 namespace wf {
@@ -14,20 +15,14 @@ constexpr int inset = 12;
 constexpr int verticalPadding = 6;
 constexpr int lineGap = 1;
 
-QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal) {
-  font.setPixelSize(pixels);
-  font.setWeight(weight);
-  return font;
-}
-
 }  // namespace
 
 NotebookDayDelegate::NotebookDayDelegate(std::function<Theme()> theme, QObject* parent)
     : QStyledItemDelegate(parent), theme_(std::move(theme)) {}
 
 QSize NotebookDayDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-  const QFontMetrics title(sized(option.font, 12, QFont::DemiBold));
-  const QFontMetrics key(sized(option.font, 10));
+  const QFontMetrics title(pixelFont(option.font, 12, QFont::DemiBold));
+  const QFontMetrics key(pixelFont(option.font, 10));
   return {option.rect.width(), verticalPadding + title.height() + lineGap + key.height() + verticalPadding + 1};
 }
 
@@ -36,8 +31,8 @@ void NotebookDayDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   const Theme theme = theme_();
   const ColourScheme scheme = FloatingPanel::colourSchemeOf(option.palette);
   const bool today = index.data(NotebookDayListModel::isTodayRole).toBool();
-  const QFont titleFont = sized(option.font, 12, today ? QFont::DemiBold : QFont::Normal);
-  const QFont small = sized(option.font, 10);
+  const QFont titleFont = pixelFont(option.font, 12, today ? QFont::DemiBold : QFont::Normal);
+  const QFont small = pixelFont(option.font, 10);
   const QFontMetrics title(titleFont), key(small);
   const QColor secondary = themeColour(theme, Theme::Role::secondaryText, scheme);
   const QRect rect = option.rect;

@@ -11,19 +11,12 @@
 
 #include "app/notebook/ui/symbol_image.h"
 #include "app/picker/ui/floating_panel.h"
+#include "app/picker/ui/qt_text.h"
 #include "app/picker/ui/theme_colour.h"
 
 namespace wf {
 
 namespace {
-
-QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QFont sized(QFont font, int pixels, QFont::Weight weight = QFont::Normal) {
-  font.setPixelSize(pixels);
-  font.setWeight(weight);
-  return font;
-}
 
 // The text styles of the rows, in pixels.
 constexpr int captionPixels = 10;
@@ -86,7 +79,7 @@ struct NotebookEntryDelegate::EntryLayout {
 NotebookEntryDelegate::NotebookEntryDelegate(std::function<Theme()> theme, DateFormat timeFormat, QObject* parent)
     : QAbstractItemDelegate(parent), theme_(std::move(theme)), timeFormat_(std::move(timeFormat)) {}
 
-QFont NotebookEntryDelegate::textFont(const QFont& base) const { return sized(base, textPixels); }
+QFont NotebookEntryDelegate::textFont(const QFont& base) const { return pixelFont(base, textPixels); }
 
 std::unique_ptr<QTextDocument> NotebookEntryDelegate::textDocument(const QString& text, const QFont& font, int width) {
   auto document = std::make_unique<QTextDocument>();
@@ -112,7 +105,7 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QSty
   EntryLayout l;
   l.row = NotebookEntryRow::make(entry, timeFormat_);
   const QRect rect = option.rect;
-  const QFont caption = sized(option.font, captionPixels);
+  const QFont caption = pixelFont(option.font, captionPixels);
   const QFontMetrics captionMetrics(caption);
   const int top = rect.top() + cardInset;
   const int right = rect.right() - cardInset;
@@ -123,27 +116,27 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QSty
 
   // The source line.
   const int lineHeight = captionMetrics.height();
-  const QString time = qtText(l.row.time);
+  const QString time = qtString(l.row.time);
   l.time = QRect(x, top, captionMetrics.horizontalAdvance(time), lineHeight);
   int lineX = l.time.right() + 1 + sourceSpacing;
   if (l.row.sourceText) {
-    const int width = captionMetrics.horizontalAdvance(qtText(*l.row.sourceText));
+    const int width = captionMetrics.horizontalAdvance(qtString(*l.row.sourceText));
     l.from = QRect(lineX, top, std::min(width, std::max(0, contentRight - lineX + 1)), lineHeight);
     lineX = l.from->right() + 1 + sourceSpacing;
   }
   if (l.row.link) {
     const int room = std::max(0, contentRight - lineX + 1);
-    l.linkLabel = captionMetrics.elidedText(qtText(l.row.link->label), Qt::ElideMiddle, room);
+    l.linkLabel = captionMetrics.elidedText(qtString(l.row.link->label), Qt::ElideMiddle, room);
     l.link = QRect(lineX, top, std::min(room, captionMetrics.horizontalAdvance(l.linkLabel)), lineHeight);
   }
   int y = top + lineHeight + contentSpacing;
 
   if (l.row.comment) {
-    l.comment = textDocument(qtText(*l.row.comment), sized(option.font, textPixels, QFont::Medium), contentWidth);
+    l.comment = textDocument(qtString(*l.row.comment), pixelFont(option.font, textPixels, QFont::Medium), contentWidth);
     l.commentRect = QRect(x, y, contentWidth, documentHeight(*l.comment));
     y = l.commentRect->bottom() + 1 + contentSpacing;
   }
-  l.text = textDocument(qtText(entry.text), textFont(option.font), contentWidth);
+  l.text = textDocument(qtString(entry.text), textFont(option.font), contentWidth);
   l.textRect = QRect(x, y, contentWidth, documentHeight(*l.text));
   y = l.textRect.bottom() + 1;
 
@@ -161,7 +154,7 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QSty
 }
 
 int NotebookEntryDelegate::headerHeight(const QFont& base) const {
-  const QFontMetrics title(sized(base, titlePixels, QFont::DemiBold));
+  const QFontMetrics title(pixelFont(base, titlePixels, QFont::DemiBold));
   return headerTop + title.height() + headerBottom + rowSpacing;
 }
 
@@ -171,7 +164,7 @@ int NotebookEntryDelegate::estimatedHeight(NotebookListModel::Kind kind) const {
     case NotebookListModel::Kind::divider: return dividerTop + 1 + rowSpacing;
     case NotebookListModel::Kind::entry:
       // A source line and three lines of text.
-      return 2 * cardInset + QFontMetrics(sized(QFont(), captionPixels)).height() + contentSpacing +
+      return 2 * cardInset + QFontMetrics(pixelFont(QFont(), captionPixels)).height() + contentSpacing +
              3 * QFontMetrics(textFont(QFont())).lineSpacing() + rowSpacing;
   }
   return 0;
@@ -212,22 +205,22 @@ void NotebookEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 void NotebookEntryDelegate::paintHeader(QPainter& painter, const QStyleOptionViewItem& option,
                                         const NotebookListModel& model, const NotebookListModel::Row& row) const {
   const RowColours c = coloursFor(option, theme_());
-  const QFont titleFont = sized(option.font, titlePixels, QFont::DemiBold);
-  const QFont keyFont = sized(option.font, captionPixels);
-  const QFont badgeFont = sized(option.font, captionPixels, QFont::Medium);
+  const QFont titleFont = pixelFont(option.font, titlePixels, QFont::DemiBold);
+  const QFont keyFont = pixelFont(option.font, captionPixels);
+  const QFont badgeFont = pixelFont(option.font, captionPixels, QFont::Medium);
   const QFontMetrics title(titleFont), key(keyFont), badge(badgeFont);
   const int baseline = option.rect.top() + headerTop + title.ascent();
   int x = option.rect.left();
 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const QString titleText = qtText(model.dayTitle(row.section));
+  const QString titleText = qtString(model.dayTitle(row.section));
   painter.setFont(titleFont);
   painter.setPen(c.primary);
   painter.drawText(QPoint(x, baseline), titleText);
   x += title.horizontalAdvance(titleText) + stackSpacing;
 
-  const QString keyText = qtText(model.section(row.section).key);
+  const QString keyText = qtString(model.section(row.section).key);
   painter.setFont(keyFont);
   painter.setPen(c.tertiary);
   painter.drawText(QPoint(x, baseline), keyText);
@@ -244,7 +237,7 @@ void NotebookEntryDelegate::paintHeader(QPainter& painter, const QStyleOptionVie
     painter.drawText(QPoint(x + 6, baseline), today);
   }
 
-  const QString count = qtText(NotebookListing::entryCountText(model.section(row.section).entries.size()));
+  const QString count = qtString(NotebookListing::entryCountText(model.section(row.section).entries.size()));
   painter.setFont(keyFont);
   painter.setPen(c.secondary);
   painter.drawText(QPoint(option.rect.right() + 1 - key.horizontalAdvance(count), baseline), count);
@@ -275,14 +268,14 @@ void NotebookEntryDelegate::paintEntry(QPainter& painter, const QStyleOptionView
     painter.drawRoundedRect(QRectF(*l.bar), 1.5, 1.5);
   }
 
-  const QFont caption = sized(option.font, captionPixels);
+  const QFont caption = pixelFont(option.font, captionPixels);
   painter.setFont(caption);
   painter.setPen(c.secondary);
-  painter.drawText(l.time.adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter, qtText(l.row.time));
+  painter.drawText(l.time.adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter, qtString(l.row.time));
   if (l.from) {
     painter.setPen(c.tertiary);
     // Cut only when the line has no room for it all.
-    const QString from = qtText(*l.row.sourceText);
+    const QString from = qtString(*l.row.sourceText);
     const QFontMetrics metrics(caption);
     painter.drawText(l.from->adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      metrics.horizontalAdvance(from) <= l.from->width()
@@ -354,10 +347,10 @@ bool NotebookEntryDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view
   QString tip;
   if (row) {
     switch (partAt(option, index, event->pos())) {
-      case Part::highlightButton: tip = qtText(row->highlightTooltip()); break;
-      case Part::copyButton: tip = qtText(NotebookEntryRow::copyTooltip); break;
-      case Part::deleteButton: tip = qtText(NotebookEntryRow::deleteTooltip); break;
-      case Part::link: tip = qtText(row->link->address); break;
+      case Part::highlightButton: tip = qtString(row->highlightTooltip()); break;
+      case Part::copyButton: tip = qtString(NotebookEntryRow::copyTooltip); break;
+      case Part::deleteButton: tip = qtString(NotebookEntryRow::deleteTooltip); break;
+      case Part::link: tip = qtString(row->link->address); break;
       case Part::text:
       case Part::none: break;
     }

@@ -1,12 +1,8 @@
 #include "app/notebook/ui/notebook_list_model.h"
 
+#include "app/picker/ui/qt_text.h"
+
 namespace wf {
-
-namespace {
-
-QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
 
 NotebookListModel::NotebookListModel(const NotebookStore& store, QObject* parent)
     : QAbstractListModel(parent), store_(store) {}
@@ -46,12 +42,12 @@ std::string NotebookListModel::dayTitle(std::uint32_t section) const { return st
 QVariant NotebookListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const Row& r = rows_[static_cast<std::size_t>(index.row())];
-  if (role == dayKeyRole) return qtText(sections_[r.section].key);
+  if (role == dayKeyRole) return qtString(sections_[r.section].key);
   if (role != Qt::DisplayRole) return {};
   switch (r.kind) {
-    case Kind::header: return qtText(dayTitle(r.section));
+    case Kind::header: return qtString(dayTitle(r.section));
     case Kind::entry:
-      if (const NotebookEntry* e = entry(index.row())) return qtText(e->text);
+      if (const NotebookEntry* e = entry(index.row())) return qtString(e->text);
       return {};
     case Kind::divider: return {};
   }

@@ -7,15 +7,12 @@
 
 #include "app/notebook/ui/symbol_image.h"
 #include "app/picker/ui/floating_panel.h"
+#include "app/picker/ui/qt_text.h"
 #include "app/picker/ui/theme_colour.h"
 
 namespace wf {
 
 namespace {
-
-QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QString css(const QColor& colour) { return colour.name(QColor::HexArgb); }
 
 QFrame* line(QFrame::Shape shape, QWidget* parent) {
   auto* divider = new QFrame(parent);
@@ -60,7 +57,7 @@ NotebookWindow::NotebookWindow(Services services, QWidget* parent)
   });
   for (auto [button, order] : {std::pair{&newestButton_, NotebookSortOrder::newestFirst},
                                std::pair{&oldestButton_, NotebookSortOrder::oldestFirst}}) {
-    button->setText(qtText(rawValue(order)));
+    button->setText(qtString(rawValue(order)));
     button->setCheckable(true);
     button->setFixedWidth(sortPickerWidth / 2);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -266,7 +263,7 @@ void NotebookWindow::report(const NotebookStore::SaveResult& result, const QStri
     problem_.hide();
     return;
   }
-  problem_.setText(what + QStringLiteral(": ") + qtText(result.error().description()));
+  problem_.setText(what + QStringLiteral(": ") + qtString(result.error().description()));
   problem_.show();
 }
 
@@ -310,8 +307,8 @@ void NotebookWindow::applyColours() {
                               "QToolButton { border: 1px solid %1; padding: 2px 6px; background: %2; color: %3; "
                               "font-size: 12px; }"
                               "QToolButton:checked { background: %4; color: %5; border-color: %4; }")
-                              .arg(css(separator), css(base), css(palette().color(QPalette::ButtonText)), css(accent),
-                                   css(systemAccentTextColour()));
+                              .arg(cssColour(separator), cssColour(base), cssColour(palette().color(QPalette::ButtonText)), cssColour(accent),
+                                   cssColour(systemAccentTextColour()));
   newestButton_.setStyleSheet(segment + QStringLiteral("QToolButton { border-top-left-radius: 6px; "
                                                        "border-bottom-left-radius: 6px; border-right: none; }"));
   oldestButton_.setStyleSheet(segment + QStringLiteral("QToolButton { border-top-right-radius: 6px; "

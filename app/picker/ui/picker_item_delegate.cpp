@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/picker/ui/picker_item_model.h"
+#include "app/picker/ui/qt_text.h"
 #include "app/picker/ui/theme_colour.h"
 
 namespace wf {
@@ -12,11 +13,6 @@ namespace {
 
 constexpr int inset = 12;
 constexpr int lineGap = 1;
-
-QFont sized(QFont font, int pixels) {
-  font.setPixelSize(pixels);
-  return font;
-}
 
 // A label shows one line: line breaks read as spaces.
 QString oneLine(QString text) {
@@ -45,8 +41,8 @@ void PickerItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const QColor detailColour =
       selected ? systemAccentTextColour() : themeColour(fixedTheme(), Theme::Role::secondaryText, widget);
 
-  const QFont titleFont = sized(option.font, 13);
-  const QFont detailFont = sized(option.font, 11);
+  const QFont titleFont = pixelFont(option.font, 13);
+  const QFont detailFont = pixelFont(option.font, 11);
   const QFontMetrics titleMetrics(titleFont);
   const QFontMetrics detailMetrics(detailFont);
   const int width = std::max(0, option.rect.width() - 2 * inset);

@@ -7,17 +7,10 @@
 
 #include "app/picker/filter_picker_items.h"
 #include "app/picker/picker_selection.h"
+#include "app/picker/ui/qt_text.h"
 #include "app/picker/ui/theme_colour.h"
 
 namespace wf {
-
-namespace {
-
-QString qtText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QString css(const QColor& colour) { return colour.name(QColor::HexArgb); }
-
-}  // namespace
 
 PickerWindow::PickerWindow(PickerView::Options options, QWidget* parent)
     : QWidget(parent), PickerView(std::move(options)), delegate_(this) {
@@ -121,7 +114,7 @@ void PickerWindow::choose(std::optional<std::size_t> row) {
 
 void PickerWindow::updatePreview() {
   if (!showsPreview()) return;
-  preview_.setPlainText(qtText(PickerSelection::preview(filteredItems(), selectedRow())));
+  preview_.setPlainText(qtString(PickerSelection::preview(filteredItems(), selectedRow())));
   preview_.verticalScrollBar()->setValue(0);
   preview_.horizontalScrollBar()->setValue(0);
 }
@@ -182,7 +175,7 @@ void PickerWindow::applyColours() {
   searchField_.setPalette(field);
   searchField_.setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
                                             "border-radius: 6px; padding: 0 6px; }")
-                                 .arg(css(background), css(primary), css(separator)));
+                                 .arg(cssColour(background), cssColour(primary), cssColour(separator)));
 
   QPalette line = separator_.palette();
   line.setColor(QPalette::Window, separator);
