@@ -12,7 +12,7 @@
 #include "app/notebook/ui/notebook_window.h"
 #include "bench/support/sample_notebook.h"
 #include "platform/base/files.h"
-#include "platform/base/system_clock.h"
+#include "platform/posix/system_clock.h"
 #include "platform/fake/fake_pasteboard.h"
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/fake_workspace.h"

@@ -26,10 +26,10 @@
 #include "app/bridge/mcp_socket_error.h"
 #include "app/bridge/mcp_space.h"
 #include "platform/base/date.h"
+#include "platform/base/paths.h"
 #include "platform/base/published.h"
 #include "platform/base/uuid.h"
 #include "platform/main_queue.h"
-#include "platform/paths.h"
 #include "platform/user_defaults.h"
 
 namespace wf {

@@ -19,9 +19,9 @@
 #include "platform/base/crypto.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/files.h"
-#include "platform/base/plist_user_defaults.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
+#include "platform/posix/plist_user_defaults.h"
 #include "shared/relay/socket_io.h"
 #include "tests/support/temp_dir.h"
 

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "app/picker/prompt.h"
+#include "platform/base/folder_bookmark.h"
 #include "platform/base/text.h"
-#include "platform/folder_bookmark.h"
 
 namespace wf {
 namespace {

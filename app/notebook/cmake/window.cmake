@@ -18,7 +18,7 @@ wf_add_test(notebook_window_test
     ${CMAKE_CURRENT_SOURCE_DIR}/note_link_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_entry_row_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/row_offsets_test.cpp
-  LINKS wf_notebook wf_platform_fake)
+  LINKS wf_notebook wf_notebook_test_support wf_platform_fake)
 
 wf_add_ui_library(notebook
   SOURCES
@@ -37,18 +37,25 @@ wf_add_ui_library(notebook
 if(NOT WF_FUZZ)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 endif()
+# A notebook window over a store in a temporary home, for the window's tests
+# and its gallery.
+wf_add_test_support(notebook_ui
+  HEADERS ui/notebook_window_test_support.h
+  LINKS wf_notebook_ui wf_notebook_test_support wf_platform_fake wf_test_qt_views Qt6::Test)
+
 wf_add_test(notebook_ui_test QT
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_window_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_entry_list_view_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/comment_popup_window_test.cpp
-  LINKS wf_notebook_ui wf_platform_fake Qt6::Test)
+  LINKS wf_notebook_ui wf_notebook_ui_test_support wf_notebook_test_support wf_platform_fake wf_test_qt_views
+        Qt6::Test)
 
 # The notebook window (a real day's notes, empty, searching) and the comment
 # popup, light and dark, into the gallery.
 wf_add_test(notebook_gallery_test QT LABEL gallery
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_gallery_test.cpp
-  LINKS wf_notebook_ui wf_core_ui wf_platform_fake Qt6::Test)
+  LINKS wf_notebook_ui wf_notebook_ui_test_support wf_core_ui wf_platform_fake wf_test_qt_views Qt6::Test)
 if(TARGET notebook_gallery_test)
   target_compile_definitions(notebook_gallery_test PRIVATE WF_GALLERY_DIR="${PROJECT_BINARY_DIR}/gallery")
 endif()

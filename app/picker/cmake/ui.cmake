@@ -21,13 +21,13 @@ wf_add_test(picker_ui_test QT
     ${CMAKE_CURRENT_LIST_DIR}/../ui/floating_panel_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/qt_floating_panel_controller_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_window_test.cpp
-  LINKS wf_picker_ui wf_platform_fake Qt6::Test)
+  LINKS wf_picker_ui wf_platform_fake wf_test_qt_views Qt6::Test)
 
 # The picker with snippets and with prompts, filtered and not, light and
 # dark, into the gallery.
 wf_add_test(picker_gallery_test QT LABEL gallery
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_gallery_test.cpp
-  LINKS wf_picker_ui wf_core_ui Qt6::Test)
+  LINKS wf_picker_ui wf_core_ui wf_test_qt_views Qt6::Test)
 if(TARGET picker_gallery_test)
   target_compile_definitions(picker_gallery_test PRIVATE WF_GALLERY_DIR="${PROJECT_BINARY_DIR}/gallery")
 endif()
