@@ -26,8 +26,8 @@
 namespace wf {
 namespace {
 
-constexpr std::uint16_t kBoundKey = 0;
-constexpr std::uint16_t kUnboundKey = 5;
+constexpr std::uint16_t boundKey = 0;
+constexpr std::uint16_t unboundKey = 5;
 
 // A main queue that drops every step it is given.
 class DroppingQueue final : public MainQueue {
@@ -69,7 +69,7 @@ class Actions final : public VetchKeyActions {
                                             : ShortcutAction::saveToNotebook();
       shortcuts.emplace_back(Uuid::random(), keyCode, "Shortcut", std::move(action), i % 7 != 0);
     }
-    shortcuts.emplace_back(Uuid::random(), kBoundKey, "Open Notebook", ShortcutAction::openNotebook(), true);
+    shortcuts.emplace_back(Uuid::random(), boundKey, "Open Notebook", ShortcutAction::openNotebook(), true);
   }
 
   std::vector<Shortcut> shortcuts;
@@ -134,10 +134,10 @@ void heldKeyDown(benchmark::State& state, std::uint16_t keyCode) {
   for (auto _ : state) benchmark::DoNotOptimize(f.interceptor.handleEvent(event));
 }
 
-void BM_BoundKeyUnderVetchKey(benchmark::State& state) { heldKeyDown(state, kBoundKey); }
+void BM_BoundKeyUnderVetchKey(benchmark::State& state) { heldKeyDown(state, boundKey); }
 BENCHMARK(BM_BoundKeyUnderVetchKey);
 
-void BM_UnboundKeyUnderVetchKey(benchmark::State& state) { heldKeyDown(state, kUnboundKey); }
+void BM_UnboundKeyUnderVetchKey(benchmark::State& state) { heldKeyDown(state, unboundKey); }
 BENCHMARK(BM_UnboundKeyUnderVetchKey);
 
 }  // namespace

@@ -16,11 +16,11 @@ namespace {
 
 using ordered_json = nlohmann::ordered_json;
 
-constexpr int kParseError = -32700;
-constexpr int kInvalidRequest = -32600;
-constexpr int kMethodNotFound = -32601;
-constexpr int kInvalidParams = -32602;
-constexpr int kInternalError = -32603;
+constexpr int parseError = -32700;
+constexpr int invalidRequest = -32600;
+constexpr int methodNotFound = -32601;
+constexpr int invalidParams = -32602;
+constexpr int internalError = -32603;
 
 // A request id is a string or a number; anything else (null included) is
 // not one. Numbers keep their JSON kind so they are echoed as they came.
@@ -64,28 +64,28 @@ void FdLineSink::send(std::string_view message) {
   }
 }
 
-McpStdioServer::McpStdioServer(Info info, nlohmann::ordered_json tools, ToolCall toolCall, McpLineSink& sink,
+MCPStdioServer::MCPStdioServer(Info info, nlohmann::ordered_json tools, ToolCall toolCall, MCPLineSink& sink,
                                CallMode mode)
     : info_(std::move(info)), tools_(std::move(tools)), toolCall_(std::move(toolCall)), sink_(sink), mode_(mode) {}
 
-McpStdioServer::~McpStdioServer() { waitForCalls(); }
+MCPStdioServer::~MCPStdioServer() { waitForCalls(); }
 
-void McpStdioServer::handleLine(std::string_view line) {
+void MCPStdioServer::handleLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   if (isBlank(line)) return;
   // The depth limit keeps every later walk over the message shallow.
   auto message = parseJson(line);
   if (!message) {
-    replyError(nullptr, kParseError, "Parse error");
+    replyError(nullptr, parseError, "Parse error");
     return;
   }
   handleMessage(*message);
 }
 
-void McpStdioServer::handleMessage(nlohmann::json& message) {
+void MCPStdioServer::handleMessage(nlohmann::json& message) {
   // Batches were dropped from the protocol: one error for the whole array.
   if (!message.is_object()) {
-    replyError(nullptr, kInvalidRequest, "Invalid Request");
+    replyError(nullptr, invalidRequest, "Invalid Request");
     return;
   }
   auto idIt = message.find("id");
@@ -98,7 +98,7 @@ void McpStdioServer::handleMessage(nlohmann::json& message) {
     // A response from the client: we never send requests, so there is
     // nothing waiting for it.
     if (message.contains("result") || message.contains("error")) return;
-    replyError(id, kInvalidRequest, "Invalid Request");
+    replyError(id, invalidRequest, "Invalid Request");
     return;
   }
   auto version = message.find("jsonrpc");
@@ -106,7 +106,7 @@ void McpStdioServer::handleMessage(nlohmann::json& message) {
   const bool paramsOk = params == message.end() || params->is_object() || params->is_array();
   if (version == message.end() || *version != "2.0" || !methodIt->is_string() || (hasId && !idIsValid) ||
       !paramsOk) {
-    replyError(id, kInvalidRequest, "Invalid Request");
+    replyError(id, invalidRequest, "Invalid Request");
     return;
   }
   if (!hasId) return;  // a notification: never answered
@@ -116,13 +116,13 @@ void McpStdioServer::handleMessage(nlohmann::json& message) {
   nlohmann::json& p = params == message.end() ? noParams : *params;
 
   if (method == "initialize") {
-    std::string_view chosen = kSupportedProtocolVersions.front();
+    std::string_view chosen = supportedProtocolVersions.front();
     if (p.is_object()) {
       auto requested = p.find("protocolVersion");
       if (requested != p.end() && requested->is_string()) {
         const auto& text = requested->get_ref<const std::string&>();
-        if (std::find(kSupportedProtocolVersions.begin(), kSupportedProtocolVersions.end(), text) !=
-            kSupportedProtocolVersions.end()) {
+        if (std::find(supportedProtocolVersions.begin(), supportedProtocolVersions.end(), text) !=
+            supportedProtocolVersions.end()) {
           chosen = text;
         }
       }
@@ -140,23 +140,23 @@ void McpStdioServer::handleMessage(nlohmann::json& message) {
   } else if (method == "tools/call") {
     auto name = p.is_object() ? p.find("name") : p.end();
     if (!p.is_object() || name == p.end() || !name->is_string()) {
-      replyError(id, kInvalidParams, "Invalid params");
+      replyError(id, invalidParams, "Invalid params");
       return;
     }
     auto arguments = p.find("arguments");
     if (arguments != p.end() && !arguments->is_object() && !arguments->is_null()) {
-      replyError(id, kInvalidParams, "Invalid params");
+      replyError(id, invalidParams, "Invalid params");
       return;
     }
     // Moved, not copied: a note's content may be large.
     startToolCall(id, name->get<std::string>(),
                   arguments == p.end() || arguments->is_null() ? nlohmann::json::object() : std::move(*arguments));
   } else {
-    replyError(id, kMethodNotFound, "Method not found");
+    replyError(id, methodNotFound, "Method not found");
   }
 }
 
-void McpStdioServer::reply(const ordered_json& id, ordered_json result) {
+void MCPStdioServer::reply(const ordered_json& id, ordered_json result) {
   ordered_json message;
   message["jsonrpc"] = "2.0";
   message["id"] = id;
@@ -164,7 +164,7 @@ void McpStdioServer::reply(const ordered_json& id, ordered_json result) {
   sink_.send(dumpMessage(message));
 }
 
-void McpStdioServer::replyError(const ordered_json& id, int code, std::string_view text) {
+void MCPStdioServer::replyError(const ordered_json& id, int code, std::string_view text) {
   ordered_json message;
   message["jsonrpc"] = "2.0";
   message["id"] = id;
@@ -172,12 +172,12 @@ void McpStdioServer::replyError(const ordered_json& id, int code, std::string_vi
   sink_.send(dumpMessage(message));
 }
 
-void McpStdioServer::runToolCall(const ordered_json& id, const std::string& name, const nlohmann::json& arguments) {
-  McpToolResult result;
+void MCPStdioServer::runToolCall(const ordered_json& id, const std::string& name, const nlohmann::json& arguments) {
+  MCPToolResult result;
   try {
     result = toolCall_(name, arguments);
   } catch (const std::exception&) {
-    replyError(id, kInternalError, "Internal error");
+    replyError(id, internalError, "Internal error");
     return;
   }
   ordered_json content = ordered_json::array();
@@ -185,7 +185,7 @@ void McpStdioServer::runToolCall(const ordered_json& id, const std::string& name
   reply(id, ordered_json{{"content", std::move(content)}, {"isError", result.isError}});
 }
 
-void McpStdioServer::startToolCall(const ordered_json& id, std::string name, nlohmann::json arguments) {
+void MCPStdioServer::startToolCall(const ordered_json& id, std::string name, nlohmann::json arguments) {
   if (mode_ == CallMode::inlined) {
     runToolCall(id, name, arguments);
     return;
@@ -200,11 +200,11 @@ void McpStdioServer::startToolCall(const ordered_json& id, std::string name, nlo
       finishedCalls_.push_back(std::this_thread::get_id());
     });
   } catch (const std::exception&) {
-    replyError(id, kInternalError, "Internal error");
+    replyError(id, internalError, "Internal error");
   }
 }
 
-void McpStdioServer::reapFinishedCalls() {
+void MCPStdioServer::reapFinishedCalls() {
   std::list<std::thread> done;
   {
     std::lock_guard lock(callsMutex_);
@@ -220,7 +220,7 @@ void McpStdioServer::reapFinishedCalls() {
   for (auto& thread : done) thread.join();
 }
 
-void McpStdioServer::waitForCalls() {
+void MCPStdioServer::waitForCalls() {
   for (;;) {
     std::list<std::thread> running;
     {
@@ -235,9 +235,9 @@ void McpStdioServer::waitForCalls() {
   }
 }
 
-std::expected<void, SystemError> McpStdioServer::serve(int fd) {
+std::expected<void, SystemError> MCPStdioServer::serve(int fd) {
   std::string pending;
-  std::vector<char> buffer(kSocketReadBufferSize);
+  std::vector<char> buffer(socketReadBufferSize);
   for (;;) {
     ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;

@@ -20,17 +20,17 @@
 
 namespace wf {
 
-struct McpToolResult {
+struct MCPToolResult {
   std::string text;
   bool isError = false;
-  friend bool operator==(const McpToolResult&, const McpToolResult&) = default;
+  friend bool operator==(const MCPToolResult&, const MCPToolResult&) = default;
 };
 
 // Where replies go: one complete message per call, without the line feed.
 // Called from several threads at once.
-class McpLineSink {
+class MCPLineSink {
  public:
-  virtual ~McpLineSink() = default;
+  virtual ~MCPLineSink() = default;
   virtual void send(std::string_view message) = 0;
 };
 
@@ -38,7 +38,7 @@ class McpLineSink {
 // buffering), one message at a time. After the first failed write (the
 // client went away) further messages are dropped and `onFailure` is told
 // once.
-class FdLineSink : public McpLineSink {
+class FdLineSink : public MCPLineSink {
  public:
   explicit FdLineSink(int fd, std::function<void(int error)> onFailure = {});
   void send(std::string_view message) override;
@@ -50,7 +50,7 @@ class FdLineSink : public McpLineSink {
   bool failed_ = false;
 };
 
-class McpStdioServer {
+class MCPStdioServer {
  public:
   struct Info {
     std::string name;
@@ -59,21 +59,21 @@ class McpStdioServer {
     std::string instructions;
   };
   // name as called; arguments always an object (empty when none were given).
-  using ToolCall = std::function<McpToolResult(const std::string& name, const nlohmann::json& arguments)>;
+  using ToolCall = std::function<MCPToolResult(const std::string& name, const nlohmann::json& arguments)>;
   // `concurrent` runs each tool call on its own thread; `inlined` runs it
   // inside handleLine (deterministic, for tests and fuzzing).
   enum class CallMode { concurrent, inlined };
 
   // Newest first; a client asking for another version is offered the first.
-  static constexpr std::array<std::string_view, 4> kSupportedProtocolVersions = {
+  static constexpr std::array<std::string_view, 4> supportedProtocolVersions = {
       "2025-11-25", "2025-06-18", "2025-03-26", "2024-11-05"};
 
-  McpStdioServer(Info info, nlohmann::ordered_json tools, ToolCall toolCall, McpLineSink& sink,
+  MCPStdioServer(Info info, nlohmann::ordered_json tools, ToolCall toolCall, MCPLineSink& sink,
                  CallMode mode = CallMode::concurrent);
   // Waits for the calls still running.
-  ~McpStdioServer();
-  McpStdioServer(const McpStdioServer&) = delete;
-  McpStdioServer& operator=(const McpStdioServer&) = delete;
+  ~MCPStdioServer();
+  MCPStdioServer(const MCPStdioServer&) = delete;
+  MCPStdioServer& operator=(const MCPStdioServer&) = delete;
 
   // Handles one line of input (without its line feed; a trailing carriage
   // return and blank lines are tolerated).
@@ -97,7 +97,7 @@ class McpStdioServer {
   Info info_;
   nlohmann::ordered_json tools_;
   ToolCall toolCall_;
-  McpLineSink& sink_;
+  MCPLineSink& sink_;
   CallMode mode_;
 
   std::mutex callsMutex_;

@@ -16,7 +16,7 @@
 namespace wf {
 namespace {
 
-class CollectingSink : public McpLineSink {
+class CollectingSink : public MCPLineSink {
  public:
   void send(std::string_view message) override {
     std::lock_guard lock(mutex_);
@@ -38,7 +38,7 @@ class CollectingSink : public McpLineSink {
   std::vector<std::string> messages_;
 };
 
-const McpStdioServer::Info kInfo{.name = "n", .title = "T", .version = "1.2.3", .instructions = "Be brief."};
+const MCPStdioServer::Info info{.name = "n", .title = "T", .version = "1.2.3", .instructions = "Be brief."};
 
 struct Call {
   std::string name;
@@ -49,13 +49,13 @@ struct Call {
 struct Fixture {
   CollectingSink sink;
   std::vector<Call> calls;
-  McpStdioServer server{kInfo, OrderedJson::array({{{"name", "t"}}}),
+  MCPStdioServer server{info, OrderedJson::array({{{"name", "t"}}}),
                         [this](const std::string& name, const Json& arguments) {
                           calls.push_back({name, arguments});
                           if (name == "throws") throw std::runtime_error("boom");
-                          return McpToolResult{.text = "answer to " + name, .isError = name == "fails"};
+                          return MCPToolResult{.text = "answer to " + name, .isError = name == "fails"};
                         },
-                        sink, McpStdioServer::CallMode::inlined};
+                        sink, MCPStdioServer::CallMode::inlined};
 };
 
 Json error(const Json& id, int code, const char* message) {
@@ -63,7 +63,7 @@ Json error(const Json& id, int code, const char* message) {
 }
 Json result(const Json& id, Json value) { return {{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(value)}}; }
 
-TEST(McpStdioServer, AnswersEachKindOfLine) {
+TEST(MCPStdioServer, AnswersEachKindOfLine) {
   struct Case {
     const char* name;
     std::string line;
@@ -114,7 +114,7 @@ TEST(McpStdioServer, AnswersEachKindOfLine) {
   }
 }
 
-TEST(McpStdioServer, InitializeNegotiatesTheProtocolVersion) {
+TEST(MCPStdioServer, InitializeNegotiatesTheProtocolVersion) {
   struct Case {
     const char* requested;  // nullptr: none given
     const char* offered;
@@ -139,7 +139,7 @@ TEST(McpStdioServer, InitializeNegotiatesTheProtocolVersion) {
   }
 }
 
-TEST(McpStdioServer, ToolCallsGetTheirNameAndArgumentsAndAnswerWithText) {
+TEST(MCPStdioServer, ToolCallsGetTheirNameAndArgumentsAndAnswerWithText) {
   Fixture f;
   f.server.handleLine(
       R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"read_file","arguments":{"space":"x","n":2}}})");
@@ -162,21 +162,21 @@ TEST(McpStdioServer, ToolCallsGetTheirNameAndArgumentsAndAnswerWithText) {
   EXPECT_NE(f.sink.raw()[0].find(R"("isError":false)"), std::string::npos);
 }
 
-TEST(McpStdioServer, ToolCallsRunAtTheSameTime) {
+TEST(MCPStdioServer, ToolCallsRunAtTheSameTime) {
   CollectingSink sink;
   std::promise<void> secondStarted;
   auto second = secondStarted.get_future();
-  McpStdioServer server(
-      kInfo, OrderedJson::array(),
+  MCPStdioServer server(
+      info, OrderedJson::array(),
       [&](const std::string& name, const Json&) {
         if (name == "second") {
           secondStarted.set_value();
-          return McpToolResult{.text = "second", .isError = false};
+          return MCPToolResult{.text = "second", .isError = false};
         }
         // The first call sees the second start only when calls overlap; the
         // bound merely keeps a serial server from hanging the test.
         bool overlapped = second.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-        return McpToolResult{.text = overlapped ? "overlapped" : "alone", .isError = false};
+        return MCPToolResult{.text = overlapped ? "overlapped" : "alone", .isError = false};
       },
       sink);
   server.handleLine(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"first"}})");
@@ -190,7 +190,7 @@ TEST(McpStdioServer, ToolCallsRunAtTheSameTime) {
   EXPECT_NE(first.dump().find("overlapped"), std::string::npos) << first.dump();
 }
 
-TEST(McpStdioServer, ServesLinesUntilTheEndOfInput) {
+TEST(MCPStdioServer, ServesLinesUntilTheEndOfInput) {
   int fds[2];
   ASSERT_EQ(::pipe(fds), 0);
   UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
@@ -201,9 +201,9 @@ TEST(McpStdioServer, ServesLinesUntilTheEndOfInput) {
                        "{\"jsonrpc\":\"2.0\",\"id\":3,\"method\":\"ping\"}"));
   writeEnd.reset();
   CollectingSink sink;
-  McpStdioServer server(
-      kInfo, OrderedJson::array(),
-      [](const std::string&, const Json&) { return McpToolResult{.text = "done", .isError = false}; }, sink);
+  MCPStdioServer server(
+      info, OrderedJson::array(),
+      [](const std::string&, const Json&) { return MCPToolResult{.text = "done", .isError = false}; }, sink);
   EXPECT_TRUE(server.serve(readEnd.get()).has_value());
   std::vector<Json> ids;
   for (const auto& m : sink.messages()) ids.push_back(m["id"]);
@@ -211,9 +211,9 @@ TEST(McpStdioServer, ServesLinesUntilTheEndOfInput) {
   EXPECT_EQ(ids, (std::vector<Json>{1, 2, 3}));
 }
 
-TEST(McpStdioServer, AnUnreadableInputIsAnError) {
+TEST(MCPStdioServer, AnUnreadableInputIsAnError) {
   CollectingSink sink;
-  McpStdioServer server(kInfo, OrderedJson::array(), {}, sink);
+  MCPStdioServer server(info, OrderedJson::array(), {}, sink);
   auto served = server.serve(-1);
   ASSERT_FALSE(served.has_value());
   EXPECT_EQ(served.error(), SystemError{EBADF});

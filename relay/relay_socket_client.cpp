@@ -38,27 +38,27 @@ std::string relayCannotReachMessage(int error) {
 RelayExchangeResult exchangeWithApp(const MCPRelayRequest& request, const std::string& socketPath,
                                     double timeoutSeconds) {
   auto body = request.encode();
-  if (!body) return failure(kRelayEncodeFailedMessage);
+  if (!body) return failure(relayEncodeFailedMessage);
 
   UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!socket) return failure(kRelaySocketFailedMessage);
+  if (!socket) return failure(relaySocketFailedMessage);
   applySocketTimeouts(socket.get(), timeoutSeconds);
 
   auto address = makeSocketAddress(socketPath);
-  if (!address) return failure(kRelayPathTooLongMessage);
-  if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength) != 0) {
+  if (!address) return failure(relayPathTooLongMessage);
+  if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) != 0) {
     int error = errno;
-    if (error == ENOENT || error == ECONNREFUSED) return failure(kRelayNotRunningMessage);
+    if (error == ENOENT || error == ECONNREFUSED) return failure(relayNotRunningMessage);
     return failure(relayCannotReachMessage(error));
   }
 
   if (!writeAll(socket.get(), *body) || ::shutdown(socket.get(), SHUT_WR) != 0) {
-    return failure(kRelayNoAnswerMessage);
+    return failure(relayNoAnswerMessage);
   }
-  auto answer = readToEnd(socket.get(), kRelayAnswerCap);
-  if (!answer) return failure(kRelayNoAnswerMessage);
+  auto answer = readToEnd(socket.get(), relayAnswerCap);
+  if (!answer) return failure(relayNoAnswerMessage);
   auto response = MCPRelayResponse::decode(*answer);
-  if (!response) return failure(kRelayNoAnswerMessage);
+  if (!response) return failure(relayNoAnswerMessage);
   return {.isError = response->isError, .text = std::move(response->text)};
 }
 

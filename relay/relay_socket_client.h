@@ -12,15 +12,15 @@ namespace wf {
 
 // Each single read or write may wait this long; a slow but steady answer is
 // waited for.
-inline constexpr double kRelayTimeoutSeconds = 30;
+inline constexpr double relayTimeoutSeconds = 30;
 // The most the relay reads of one answer.
-inline constexpr std::size_t kRelayAnswerCap = 8 * 1024 * 1024;
+inline constexpr std::size_t relayAnswerCap = 8 * 1024 * 1024;
 
-inline constexpr const char* kRelayEncodeFailedMessage = "wrenfold-mcp couldn't encode the request.";
-inline constexpr const char* kRelaySocketFailedMessage = "wrenfold-mcp couldn't open a socket.";
-inline constexpr const char* kRelayPathTooLongMessage = "Wrenfold's socket path is too long.";
-inline constexpr const char* kRelayNotRunningMessage = "Wrenfold isn't running. Start Wrenfold, then try again.";
-inline constexpr const char* kRelayNoAnswerMessage =
+inline constexpr const char* relayEncodeFailedMessage = "wrenfold-mcp couldn't encode the request.";
+inline constexpr const char* relaySocketFailedMessage = "wrenfold-mcp couldn't open a socket.";
+inline constexpr const char* relayPathTooLongMessage = "Wrenfold's socket path is too long.";
+inline constexpr const char* relayNotRunningMessage = "Wrenfold isn't running. Start Wrenfold, then try again.";
+inline constexpr const char* relayNoAnswerMessage =
     "Wrenfold didn't answer. Make sure Wrenfold is running, then try again.";
 
 struct RelayExchangeResult {

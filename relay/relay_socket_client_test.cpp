@@ -18,7 +18,7 @@ namespace {
 
 using test::FakeAppListener;
 
-const MCPRelayRequest kRequest{
+const MCPRelayRequest request{
     .token = std::string(64, 'c'),
     .tool = "read_file",
     .arguments = {{"space", MCPRelayArgument::string("notebook")}, {"name", MCPRelayArgument::other()}}};
@@ -36,7 +36,7 @@ std::string responseOfSize(std::size_t size) {
 }
 
 TEST(RelayErrorText, IsAnErrorBodyWithStorageError) {
-  std::string text = relayErrorText(MCPErrorCode::storageError, kRelayNotRunningMessage);
+  std::string text = relayErrorText(MCPErrorCode::storageError, relayNotRunningMessage);
   EXPECT_EQ(text,
             R"({"error":{"code":"storage_error","message":"Wrenfold isn't running. Start Wrenfold, then try again."}})");
 }
@@ -46,10 +46,10 @@ TEST(ExchangeWithApp, SendsTheRequestAndReturnsTheAnswerAsItCame) {
   FakeAppListener app(dir / "mcp.sock");
   const std::string appError = R"({"error":{"code":"unauthorized","message":"Connect again."}})";
   app.serve([&](const std::string&) { return MCPRelayResponse{.isError = true, .text = appError}.encode(); });
-  EXPECT_EQ(exchangeWithApp(kRequest, app.path(), 5), (RelayExchangeResult{.isError = true, .text = appError}));
+  EXPECT_EQ(exchangeWithApp(request, app.path(), 5), (RelayExchangeResult{.isError = true, .text = appError}));
   app.join();
   ASSERT_EQ(app.requests().size(), 1u);
-  EXPECT_EQ(MCPRelayRequest::decode(app.requests()[0]), kRequest);
+  EXPECT_EQ(MCPRelayRequest::decode(app.requests()[0]), request);
 }
 
 // Each failure becomes its own text, and the socket is closed on every path.
@@ -68,28 +68,28 @@ TEST(ExchangeWithApp, FailuresBecomeErrorBodies) {
     };
   };
   const std::vector<Case> cases = {
-      {"no socket file", [](const test::TempDir& dir, auto&) { return dir / "mcp.sock"; }, kRelayNotRunningMessage},
+      {"no socket file", [](const test::TempDir& dir, auto&) { return dir / "mcp.sock"; }, relayNotRunningMessage},
       {"stale socket file",
        [](const test::TempDir& dir, auto&) {
          UniqueFd bound(::socket(AF_UNIX, SOCK_STREAM, 0));
          auto address = makeSocketAddress(dir / "mcp.sock");
-         EXPECT_EQ(::bind(bound.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength), 0);
+         EXPECT_EQ(::bind(bound.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength), 0);
          return dir / "mcp.sock";
        },
-       kRelayNotRunningMessage},
+       relayNotRunningMessage},
       {"path through a file",
        [](const test::TempDir& dir, auto&) { return dir.write("file", "x") + "/mcp.sock"; },
        relayCannotReachMessage(ENOTDIR)},
       {"path of 104 bytes",
        [](const test::TempDir& dir, auto&) { return dir.path() + "/" + std::string(103 - dir.path().size(), 's'); },
-       kRelayPathTooLongMessage},
-      {"closed without an answer", listening([](const std::string&) { return std::nullopt; }), kRelayNoAnswerMessage},
+       relayPathTooLongMessage},
+      {"closed without an answer", listening([](const std::string&) { return std::nullopt; }), relayNoAnswerMessage},
       {"answer that is not JSON", listening([](const std::string&) { return std::string("<html>"); }),
-       kRelayNoAnswerMessage},
+       relayNoAnswerMessage},
       {"answer without text", listening([](const std::string&) { return std::string(R"({"isError":false})"); }),
-       kRelayNoAnswerMessage},
+       relayNoAnswerMessage},
       {"answer one byte over 8 MiB",
-       listening([](const std::string&) { return responseOfSize(kRelayAnswerCap) + " "; }), kRelayNoAnswerMessage},
+       listening([](const std::string&) { return responseOfSize(relayAnswerCap) + " "; }), relayNoAnswerMessage},
   };
   ASSERT_EQ(std::string(relayCannotReachMessage(ENOTDIR)),
             "Can't reach Wrenfold (Not a directory). Make sure Wrenfold is running, then try again.");
@@ -99,7 +99,7 @@ TEST(ExchangeWithApp, FailuresBecomeErrorBodies) {
     std::optional<FakeAppListener> app;
     std::string path = c.setUp(dir, app);
     int before = test::openDescriptorCount();
-    EXPECT_EQ(exchangeWithApp(kRequest, path, 5), storageError(c.message));
+    EXPECT_EQ(exchangeWithApp(request, path, 5), storageError(c.message));
     if (app) app->join();
     EXPECT_EQ(test::openDescriptorCount(), before);
   }
@@ -109,11 +109,11 @@ TEST(ExchangeWithApp, AcceptsAnAnswerOfExactly8MiB) {
   test::TempDir dir;
   FakeAppListener app(dir / "mcp.sock");
   std::string response = responseOfSize(8'388'608);
-  ASSERT_EQ(response.size(), kRelayAnswerCap);
+  ASSERT_EQ(response.size(), relayAnswerCap);
   app.serve([&](const std::string&) { return response; });
-  auto result = exchangeWithApp(kRequest, app.path(), 5);
+  auto result = exchangeWithApp(request, app.path(), 5);
   EXPECT_FALSE(result.isError);
-  EXPECT_EQ(result.text.size(), kRelayAnswerCap - 27);
+  EXPECT_EQ(result.text.size(), relayAnswerCap - 27);
 }
 
 TEST(ExchangeWithApp, ASocketPathOfExactly103BytesConnects) {
@@ -122,7 +122,7 @@ TEST(ExchangeWithApp, ASocketPathOfExactly103BytesConnects) {
   ASSERT_EQ(path.size(), 103u);
   FakeAppListener app(path);
   app.serve([](const std::string&) { return MCPRelayResponse{.isError = false, .text = "{}"}.encode(); });
-  EXPECT_EQ(exchangeWithApp(kRequest, path, 5), (RelayExchangeResult{.isError = false, .text = "{}"}));
+  EXPECT_EQ(exchangeWithApp(request, path, 5), (RelayExchangeResult{.isError = false, .text = "{}"}));
 }
 
 TEST(ExchangeWithApp, AnAppThatNeverAnswersEndsInTheTimeout) {
@@ -134,7 +134,7 @@ TEST(ExchangeWithApp, AnAppThatNeverAnswersEndsInTheTimeout) {
     release.wait();
     return std::nullopt;
   });
-  EXPECT_EQ(exchangeWithApp(kRequest, app.path(), 0.05), storageError(kRelayNoAnswerMessage));
+  EXPECT_EQ(exchangeWithApp(request, app.path(), 0.05), storageError(relayNoAnswerMessage));
   released.set_value();
 }
 

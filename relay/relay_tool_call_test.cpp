@@ -60,7 +60,7 @@ TEST(RelayToolCall, ReadsTheTokenAfreshForEveryCall) {
 
   dir.write("c.token", first + "\n");
   EXPECT_EQ(relayToolCall("list_files", Json::parse(R"({"space":"notebook","limit":5})"), tokenFile, app.path()),
-            (McpToolResult{.text = R"({"ok":true})", .isError = false}));
+            (MCPToolResult{.text = R"({"ok":true})", .isError = false}));
   dir.write("c.token", second + "\n");
   relayToolCall("list_spaces", Json::object(), tokenFile, app.path());
   std::remove(tokenFile.c_str());
@@ -79,7 +79,7 @@ TEST(RelayToolCall, ReadsTheTokenAfreshForEveryCall) {
 TEST(RelayToolCall, AFailureIsAnErrorResult) {
   test::TempDir dir;
   EXPECT_EQ(relayToolCall("list_spaces", Json::object(), dir / "c.token", dir / "mcp.sock"),
-            (McpToolResult{.text = relayErrorText(MCPErrorCode::storageError, kRelayNotRunningMessage),
+            (MCPToolResult{.text = relayErrorText(MCPErrorCode::storageError, relayNotRunningMessage),
                            .isError = true}));
 }
 

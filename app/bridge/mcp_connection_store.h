@@ -23,9 +23,11 @@
 #include <vector>
 
 #include "app/bridge/mcp_connection.h"
-#include "app/bridge/mcp_socket_error.h"
 #include "app/bridge/mcp_space.h"
+#include "app/bridge/mcp_token_file_error.h"
 #include "platform/base/date.h"
+#include "platform/base/files.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/paths.h"
 #include "platform/base/published.h"
 #include "platform/base/uuid.h"
@@ -47,6 +49,8 @@ class MCPConnectionStore {
     MainQueue& mainQueue;
     // Identifiers of new connections (which name their token files).
     std::function<Uuid()> makeIdentifier = Uuid::random;
+    // The calls that write a token file.
+    FileWriteOps& fileOps = FileWriteOps::system();
   };
 
   // `tokensDirectory`: where token files go ("Wrenfold/connections" in
@@ -91,10 +95,13 @@ class MCPConnectionStore {
 
   // A new connection and its token file. Spaces are kept in declaration
   // order without repeats; notebook is the only space that may be written,
-  // and only when it is granted. Main thread. Fails with the token folder's
-  // or the token file's system error; then nothing was added.
-  std::expected<MCPConnection, MCPSocketError> add(std::string name, const std::vector<MCPSpace>& spaces,
-                                                   const std::vector<MCPSpace>& writeSpaces, Date now);
+  // and only when it is granted. The token file is created exclusively (a
+  // link is never followed), made mode 0600, written and flushed to storage
+  // before the connection is saved. Main thread. Fails with the token
+  // folder's or the token file's system error; then nothing was added and
+  // no token file is left behind.
+  std::expected<MCPConnection, MCPTokenFileError> add(std::string name, const std::vector<MCPSpace>& spaces,
+                                                      const std::vector<MCPSpace>& writeSpaces, Date now);
 
   // Removes the connection and deletes its token file (also when no
   // connection has that id; a failed delete is ignored). Main thread.
@@ -124,6 +131,7 @@ class MCPConnectionStore {
   UserDefaults& defaults_;
   MainQueue& mainQueue_;
   const std::function<Uuid()> makeIdentifier_;
+  FileWriteOps& fileOps_;
 
   ChangeSignal willChange_;
   Published<std::vector<MCPConnection>> connections_{{}, &willChange_};
@@ -134,7 +142,7 @@ class MCPConnectionStore {
   std::vector<MCPConnection> current_;
 
   // Publishes queued from other threads run only while this lives.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

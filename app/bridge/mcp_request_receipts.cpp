@@ -21,16 +21,16 @@ OrderedJson MCPRequestReceipts::Receipt::toJson() const {
 Decoded<MCPRequestReceipts::Receipt> MCPRequestReceipts::Receipt::fromJson(const Json& json) {
   Receipt receipt;
   auto fingerprint = requiredMember(json, "fingerprint", decodeString);
-  if (!fingerprint) return std::unexpected(std::move(fingerprint.error()));
+  if (!fingerprint) return propagate(fingerprint);
   receipt.fingerprint = std::move(*fingerprint);
   auto time = requiredMember(json, "time", decodeDate);
-  if (!time) return std::unexpected(std::move(time.error()));
+  if (!time) return propagate(time);
   receipt.time = *time;
   auto response = optionalMember(json, "response", MCPRelayResponse::fromJson);
-  if (!response) return std::unexpected(std::move(response.error()));
+  if (!response) return propagate(response);
   receipt.response = std::move(*response);
   auto result = optionalMember(json, "result", decodeString);
-  if (!result) return std::unexpected(std::move(result.error()));
+  if (!result) return propagate(result);
   receipt.result = std::move(*result);
   return receipt;
 }
@@ -47,7 +47,7 @@ std::expected<std::string, EncodeError> MCPRequestReceipts::encode(const AllRece
 
 Decoded<MCPRequestReceipts::AllReceipts> MCPRequestReceipts::decode(std::string_view bytes) {
   auto document = parseJson(bytes);
-  if (!document) return std::unexpected(std::move(document.error()));
+  if (!document) return propagate(document);
   if (!document->is_object()) return std::unexpected(DecodeError::typeMismatch("Expected to decode Dictionary."));
   AllReceipts receipts;
   for (auto outer = document->begin(); outer != document->end(); ++outer) {
@@ -61,7 +61,7 @@ Decoded<MCPRequestReceipts::AllReceipts> MCPRequestReceipts::decode(std::string_
     ConnectionReceipts& inner = receipts[*connection];
     for (auto entry = outer.value().begin(); entry != outer.value().end(); ++entry) {
       auto receipt = Receipt::fromJson(entry.value());
-      if (!receipt) return std::unexpected(std::move(receipt.error()).under(entry.key()).under(outer.key()));
+      if (!receipt) return propagateUnder(receipt, entry.key(), outer.key());
       inner[entry.key()] = std::move(*receipt);
     }
   }
@@ -87,7 +87,7 @@ void MCPRequestReceipts::begin(const Uuid& connection, const std::string& reques
   std::lock_guard lock(lock_);
   ConnectionReceipts& inner = receipts_[connection];
   inner[requestID] = Receipt{.fingerprint = std::move(fingerprint), .time = now, .response = {}, .result = {}};
-  if (inner.size() > kLimitPerConnection) {
+  if (inner.size() > limitPerConnection) {
     // Strictly earlier only: of equal oldest times the first met goes.
     auto oldest = inner.begin();
     for (auto it = inner.begin(); it != inner.end(); ++it) {

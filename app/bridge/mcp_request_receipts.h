@@ -26,7 +26,7 @@ namespace wf {
 class MCPRequestReceipts {
  public:
   static constexpr std::string_view defaultsKey = "mcp.receipts";
-  static constexpr std::size_t kLimitPerConnection = 1000;
+  static constexpr std::size_t limitPerConnection = 1000;
 
   struct Receipt {
     // Of the first call with this request identifier.

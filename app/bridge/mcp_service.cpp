@@ -10,7 +10,7 @@
 namespace wf {
 namespace {
 
-constexpr std::array<std::string_view, 5> kKnownTools = {"list_spaces", "list_files", "read_file", "create_file",
+constexpr std::array<std::string_view, 5> knownTools = {"list_spaces", "list_files", "read_file", "create_file",
                                                           "update_file"};
 
 std::string errorText(MCPErrorCode code, std::string message) {
@@ -76,7 +76,7 @@ std::string MCPService::respond(std::string_view request) {
 MCPRelayResponse MCPService::handle(const MCPRelayRequest& request) {
   CallLog log;
   log.tool = "unknown";
-  for (std::string_view known : kKnownTools) {
+  for (std::string_view known : knownTools) {
     if (request.tool == known) log.tool = request.tool;
   }
 

@@ -16,10 +16,10 @@ using test::errorBodyText;
 using test::ServiceHarness;
 using S = MCPSpace;
 
-const std::string kName = "20261101T093000Z-3fa94c2e.md";
+const std::string fileName = "20261101T093000Z-3fa94c2e.md";
 
 Json createArguments(const std::string& requestID, const std::string& content = "The note",
-                     const std::string& name = kName) {
+                     const std::string& name = fileName) {
   return Json{{"space", "notebook"}, {"name", name}, {"content", content}, {"request_id", requestID}};
 }
 
@@ -45,14 +45,14 @@ TEST_F(CreateFileTest, TheSameCallTwiceAddsOneNoteAndAnswersTheSameBothTimes) {
   EXPECT_EQ(second, first);
   auto body = parseJson(first.text).value();
   EXPECT_EQ(body["space"], "notebook");
-  EXPECT_EQ(body["name"], kName);
+  EXPECT_EQ(body["name"], fileName);
   ASSERT_EQ(h.notebookEntries().size(), 1u);
-  EXPECT_EQ(mcpFileName(h.notebookEntries()[0]), kName);
+  EXPECT_EQ(mcpFileName(h.notebookEntries()[0]), fileName);
   EXPECT_EQ(h.notebookEntries()[0].source->appName, "Research");
   EXPECT_EQ(results(), (std::vector<std::string>{"ok", "ok"}));
 
   // The revision is what reading the new file reports.
-  auto read = parseJson(h.call(writer.token, "read_file", {{"space", "notebook"}, {"name", kName}}).text).value();
+  auto read = parseJson(h.call(writer.token, "read_file", {{"space", "notebook"}, {"name", fileName}}).text).value();
   EXPECT_EQ(read["revision"], body["revision"]);
   EXPECT_EQ(read["content"].get<std::string>().substr(read["content"].get<std::string>().size() - 8), "The note");
 }

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/base/diagnostics.h"
+#include "platform/base/file_path.h"
 #include "platform/serial_queue.h"
 #include "shared/relay/socket_io.h"
 
@@ -31,19 +32,12 @@ bool isStaleSocket(const std::string& path) {
   if (!probe) return false;
   int result;
   do {
-    result = ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength);
+    result = ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength);
   } while (result != 0 && errno == EINTR);
   return result != 0 && errno == ECONNREFUSED;
 }
 
 bool isResourceShortage(int code) { return code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM; }
-
-std::string containingFolder(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 }  // namespace
 
@@ -77,7 +71,7 @@ std::expected<void, MCPSocketError> MCPSocketServer::start() {
 
   // The folder is ours alone: whoever can enter it could reach the socket
   // before its mode is tightened, or swap it for a link.
-  if (std::string folder = containingFolder(path_); !folder.empty()) {
+  if (std::string folder = parentFolder(path_); folder != ".") {
     if (auto made = ensurePrivateFolder(folder); !made)
       return std::unexpected(MCPSocketError::system(made.error().code));
   }
@@ -94,7 +88,7 @@ std::expected<void, MCPSocketError> MCPSocketServer::start() {
   if (!address) return std::unexpected(MCPSocketError::pathTooLong());
 
   // A failed bind keeps the file: it belongs to whoever made it.
-  if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength) != 0) {
+  if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) != 0) {
     return std::unexpected(MCPSocketError::system(errno));
   }
 
@@ -104,7 +98,7 @@ std::expected<void, MCPSocketError> MCPSocketServer::start() {
     return std::unexpected(MCPSocketError::system(code));
   };
   if (::chmod(path_.c_str(), 0600) != 0) return abandon(errno);
-  if (::listen(listener.get(), kListenBacklog) != 0) return abandon(errno);
+  if (::listen(listener.get(), listenBacklog) != 0) return abandon(errno);
   if (::fcntl(listener.get(), F_SETFL, O_NONBLOCK) != 0) return abandon(errno);
 
   struct stat bound;
@@ -159,7 +153,7 @@ void MCPSocketServer::stop() {
 
 void MCPSocketServer::serveLoop(std::stop_token token) {
   // The kernel keeps at most 15 bytes of a thread's name.
-  std::string name(kQueueLabel.substr(0, 15));
+  std::string name(queueLabel.substr(0, 15));
   ::pthread_setname_np(::pthread_self(), name.c_str());
   JobStopTokenScope scope(token);
 
@@ -209,7 +203,7 @@ void MCPSocketServer::serveConnection(UniqueFd connection) {
   auto peer = options_.peerUid(connection.get());
   if (!peer || *peer != ::geteuid()) return;
 
-  auto request = readToEnd(connection.get(), kRequestLimit);
+  auto request = readToEnd(connection.get(), requestLimit);
   if (!request) return;
   // stop() ends a blocked read as if the stream had ended: that is no request.
   if (isStopping()) return;

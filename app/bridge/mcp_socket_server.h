@@ -54,9 +54,9 @@ class MCPSocketServer final {
     std::chrono::milliseconds acceptBackoff{100};
   };
 
-  static constexpr std::string_view kQueueLabel = "com.wrenfold.mcp";
-  static constexpr std::size_t kRequestLimit = 1'048'576;
-  static constexpr int kListenBacklog = 16;
+  static constexpr std::string_view queueLabel = "com.wrenfold.mcp";
+  static constexpr std::size_t requestLimit = 1'048'576;
+  static constexpr int listenBacklog = 16;
 
   // Touches no file.
   MCPSocketServer(std::string path, Handler handle);

@@ -23,6 +23,7 @@
 #include "platform/base/diagnostics.h"
 #include "platform/fake/manual_scheduler.h"
 #include "shared/relay/socket_io.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -40,7 +41,7 @@ std::optional<std::string> relayExchange(const std::string& path, const std::str
   applySocketTimeouts(fd.get(), 30);
   auto address = makeSocketAddress(path);
   if (!address) return std::nullopt;
-  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength) != 0) {
+  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) != 0) {
     if (connectError) *connectError = errno;
     return std::nullopt;
   }
@@ -57,16 +58,8 @@ int connectError(const std::string& path) {
   return error;
 }
 
-mode_t modeOf(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return 0;
-  return st.st_mode & 07777;
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
+using test::modeOf;
+using test::pathExists;
 
 std::size_t openDescriptorCount() {
   std::size_t count = 0;
@@ -115,7 +108,7 @@ class MCPSocketServerTest : public ::testing::Test {
 
 TEST_F(MCPSocketServerTest, AnswersARequestInAPrivateFolderAndLeavesNoSocketAfterStop) {
   MCPSocketServer server(socketPath(), handler_.handler());
-  EXPECT_FALSE(exists(container())) << "the constructor touches no file";
+  EXPECT_FALSE(pathExists(container())) << "the constructor touches no file";
   ASSERT_TRUE(server.start());
 
   EXPECT_EQ(modeOf(socketPath()), 0600);
@@ -123,7 +116,7 @@ TEST_F(MCPSocketServerTest, AnswersARequestInAPrivateFolderAndLeavesNoSocketAfte
   EXPECT_EQ(relayExchange(socketPath(), "hello"), "reply:hello");
 
   server.stop();
-  EXPECT_FALSE(exists(socketPath()));
+  EXPECT_FALSE(pathExists(socketPath()));
   EXPECT_EQ(connectError(socketPath()), ENOENT);
   server.stop();  // harmless when repeated
 }
@@ -143,7 +136,7 @@ TEST_F(MCPSocketServerTest, TightensAnExistingContainerAndRefusesOneThatIsALink)
   auto started = server.start();
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error(), MCPSocketError::system(ELOOP));
-  EXPECT_FALSE(exists(elsewhere + "/mcp.sock"));
+  EXPECT_FALSE(pathExists(elsewhere + "/mcp.sock"));
 }
 
 TEST_F(MCPSocketServerTest, HandlesARequestOfExactlyTheLimitAndDropsOneByteMore) {
@@ -153,8 +146,8 @@ TEST_F(MCPSocketServerTest, HandlesARequestOfExactlyTheLimitAndDropsOneByteMore)
     bool answered;
   };
   const Case cases[] = {
-      {"exactly 1 MiB", MCPSocketServer::kRequestLimit, true},
-      {"one byte more", MCPSocketServer::kRequestLimit + 1, false},
+      {"exactly 1 MiB", MCPSocketServer::requestLimit, true},
+      {"one byte more", MCPSocketServer::requestLimit + 1, false},
   };
   MCPSocketServer server(socketPath(), handler_.handler());
   ASSERT_TRUE(server.start());
@@ -200,16 +193,16 @@ TEST_F(MCPSocketServerTest, ServesConnectionsOneAtATimeEachWithItsOwnReply) {
   MCPSocketServer server(socketPath(), handler_.handler());
   ASSERT_TRUE(server.start());
 
-  constexpr int kClients = 8;
-  std::vector<std::optional<std::string>> replies(kClients);
+  constexpr int clientCount = 8;
+  std::vector<std::optional<std::string>> replies(clientCount);
   std::vector<std::thread> clients;
-  for (int i = 0; i < kClients; ++i) {
+  for (int i = 0; i < clientCount; ++i) {
     clients.emplace_back([&, i] { replies[i] = relayExchange(socketPath(), "client-" + std::to_string(i)); });
   }
   for (auto& client : clients) client.join();
 
-  for (int i = 0; i < kClients; ++i) EXPECT_EQ(replies[i], "reply:client-" + std::to_string(i));
-  EXPECT_EQ(handler_.count(), static_cast<std::size_t>(kClients));
+  for (int i = 0; i < clientCount; ++i) EXPECT_EQ(replies[i], "reply:client-" + std::to_string(i));
+  EXPECT_EQ(handler_.count(), static_cast<std::size_t>(clientCount));
   EXPECT_EQ(handler_.mostAtOnce.load(), 1);
 }
 
@@ -220,9 +213,9 @@ TEST_F(MCPSocketServerTest, ReplacesAStaleSocketButNeverALiveOneOrAnotherFile) {
   {
     UniqueFd dead(::socket(AF_UNIX, SOCK_STREAM, 0));
     auto address = makeSocketAddress(socketPath());
-    ASSERT_EQ(::bind(dead.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength), 0);
+    ASSERT_EQ(::bind(dead.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength), 0);
   }
-  ASSERT_TRUE(exists(socketPath()));
+  ASSERT_TRUE(pathExists(socketPath()));
   MCPSocketServer first(socketPath(), handler_.handler());
   ASSERT_TRUE(first.start());
   EXPECT_EQ(relayExchange(socketPath(), "first"), "reply:first");
@@ -251,7 +244,7 @@ TEST_F(MCPSocketServerTest, StopRemovesTheFileEvenWhenTheServerNeverStarted) {
   std::string leftover = dir_.write("container/mcp.sock", "left over");
   MCPSocketServer server(socketPath(), handler_.handler());
   server.stop();
-  EXPECT_FALSE(exists(leftover));
+  EXPECT_FALSE(pathExists(leftover));
 }
 
 TEST_F(MCPSocketServerTest, RefusesAPathTooLongForASocketAddressWithoutLeakingADescriptor) {
@@ -330,14 +323,16 @@ TEST_F(MCPSocketServerTest, KernelCredentialsNameTheConnectingUser) {
 // unprivileged user in a child process refuses root, and answers its own user.
 TEST_F(MCPSocketServerTest, AServerRunningAsAnotherUserRefusesRoot) {
   if (::geteuid() != 0) GTEST_SKIP() << "switching users needs root; the injected probe covers the rule";
-  constexpr uid_t kNobody = 65534;
+  constexpr uid_t nobodyUID = 65534;
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0711), 0);
   std::string folder = dir_.mkdir("theirs");
-  ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chown(folder.c_str(), nobodyUID, nobodyUID), 0);
   ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
   const std::string path = folder + "/mcp.sock";
 
-  auto becomeNobody = [] { return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0; };
+  auto becomeNobody = [] {
+    return ::setgroups(0, nullptr) == 0 && ::setgid(nobodyUID) == 0 && ::setuid(nobodyUID) == 0;
+  };
 
   int ready[2];
   int hold[2];
@@ -384,18 +379,18 @@ TEST_F(MCPSocketServerTest, AServerRunningAsAnotherUserRefusesRoot) {
   int serverStatus = -1;
   ASSERT_EQ(::waitpid(serverChild, &serverStatus, 0), serverChild);
   EXPECT_TRUE(WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0);
-  EXPECT_FALSE(exists(path));
+  EXPECT_FALSE(pathExists(path));
 }
 
 TEST_F(MCPSocketServerTest, BacksOffWhenAcceptRunsOutOfDescriptorsOrMemory) {
   using Clock = std::chrono::steady_clock;
-  constexpr auto kBackoff = std::chrono::milliseconds(40);
+  constexpr auto backoff = std::chrono::milliseconds(40);
   std::mutex mutex;
   std::vector<Clock::time_point> attempts;
   const int shortages[] = {EMFILE, ENFILE, ENOMEM};
 
   MCPSocketServer::Options options;
-  options.acceptBackoff = kBackoff;
+  options.acceptBackoff = backoff;
   options.accept = [&](int listenFd) {
     std::size_t attempt;
     {
@@ -419,7 +414,7 @@ TEST_F(MCPSocketServerTest, BacksOffWhenAcceptRunsOutOfDescriptorsOrMemory) {
   std::lock_guard lock(mutex);
   ASSERT_GE(attempts.size(), std::size(shortages) + 1);
   for (std::size_t i = 1; i <= std::size(shortages); ++i) {
-    EXPECT_GE(attempts[i] - attempts[i - 1], kBackoff) << "retry " << i << " came without a pause";
+    EXPECT_GE(attempts[i] - attempts[i - 1], backoff) << "retry " << i << " came without a pause";
   }
 }
 
@@ -441,7 +436,7 @@ TEST_F(MCPSocketServerTest, StopReleasesAHandlerBlockedInAMainQueueHop) {
   client.join();
   EXPECT_FALSE(hopRan);
   EXPECT_EQ(reply.value_or(""), "");
-  EXPECT_FALSE(exists(socketPath()));
+  EXPECT_FALSE(pathExists(socketPath()));
 
   mainQueue.runUntilIdle();
   EXPECT_FALSE(workRan) << "an abandoned hop never runs";

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -14,12 +15,7 @@ namespace {
 
 using Palette = std::map<int, RgbColour>;
 
-std::string realPath(const std::string& path) {
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  std::string result = resolved ? resolved : path;
-  std::free(resolved);
-  return result;
-}
+using test::realPath;
 
 // A home folder with Ghostty's configuration folder at ~/.config/ghostty.
 class GhosttyConfigTest : public testing::Test {
@@ -96,19 +92,19 @@ TEST_F(GhosttyConfigTest, ThemeFileLookup) {
   std::string nested = writeTheme("sub/Deep", "palette = 5=#555555");
   auto ghostty = config();
 
-  EXPECT_EQ(ghostty.themeURL("~/themes/mine.conf"), mine);
-  EXPECT_EQ(ghostty.themeURL(mine), mine);
-  EXPECT_EQ(ghostty.themeURL("Mine"), own);  // the user's themes come first
-  EXPECT_EQ(ghostty.themeURL("Shipped"), onlyShipped);
-  EXPECT_EQ(ghostty.themeURL("sub/Deep"), nested);
-  EXPECT_EQ(ghostty.themeURL("Missing"), std::nullopt);
-  EXPECT_EQ(ghostty.themeURL("~/themes/missing.conf"), std::nullopt);
-  EXPECT_EQ(ghostty.themeURL("/nowhere/at/all"), std::nullopt);
+  EXPECT_EQ(ghostty.themePath("~/themes/mine.conf"), mine);
+  EXPECT_EQ(ghostty.themePath(mine), mine);
+  EXPECT_EQ(ghostty.themePath("Mine"), own);  // the user's themes come first
+  EXPECT_EQ(ghostty.themePath("Shipped"), onlyShipped);
+  EXPECT_EQ(ghostty.themePath("sub/Deep"), nested);
+  EXPECT_EQ(ghostty.themePath("Missing"), std::nullopt);
+  EXPECT_EQ(ghostty.themePath("~/themes/missing.conf"), std::nullopt);
+  EXPECT_EQ(ghostty.themePath("/nowhere/at/all"), std::nullopt);
   // A path is not looked up in the themes folders.
-  EXPECT_EQ(ghostty.themeURL("~/Mine"), std::nullopt);
+  EXPECT_EQ(ghostty.themePath("~/Mine"), std::nullopt);
 
   resources.reset();
-  EXPECT_EQ(config().themeURL("Shipped"), std::nullopt);
+  EXPECT_EQ(config().themePath("Shipped"), std::nullopt);
 }
 
 TEST_F(GhosttyConfigTest, LaterFilesOverrideEarlierOnes) {
@@ -136,7 +132,7 @@ TEST_F(GhosttyConfigTest, LookupOutcomes) {
   home.write("resources/themes/Catppuccin Mocha", "palette = 4=#89b4fa\nbackground = #1e1e2e");
   home.write("themes/mine.conf", "palette = 5=#123456");
   writeTheme("Dead", "background = #000000");
-  writeTheme("Big", "palette = 5=#ffffff\n" + std::string(GhosttyConfig::kThemeFileCap, '#'));
+  writeTheme("Big", "palette = 5=#ffffff\n" + std::string(GhosttyConfig::themeFileCap, '#'));
   writeTheme("Bytes", "palette = 5=#ffffff\n\xff");
   home.mkdir(".config/ghostty/themes/Folder");
   ASSERT_EQ(::mkfifo((home / ".config/ghostty/themes/Pipe").c_str(), 0600), 0);
@@ -182,7 +178,7 @@ TEST_F(GhosttyConfigTest, UnreadableConfigurationFilesAreSkipped) {
   writeConfig("config.ghostty", "theme = Paper\n\xff\xfe");  // not UTF-8
   EXPECT_EQ(config().loadTheme().scheme->name, "Night");
 
-  writeConfig("config.ghostty", "theme = Paper\n" + std::string(GhosttyConfig::kConfigFileCap, ' '));
+  writeConfig("config.ghostty", "theme = Paper\n" + std::string(GhosttyConfig::configFileCap, ' '));
   EXPECT_EQ(config().loadTheme().scheme->name, "Night");
 
   ::unlink((home / ".config/ghostty/config.ghostty").c_str());

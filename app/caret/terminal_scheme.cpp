@@ -43,7 +43,7 @@ Decoded<std::map<int, RgbColour>> decodePalette(const Json& value) {
           DecodeError::typeMismatch("Expected Int key but found a key that is not a number").under(it.key()));
     }
     auto colour = decodeInteger<RgbColour>(it.value());
-    if (!colour) return std::unexpected(std::move(colour.error()).under(it.key()));
+    if (!colour) return propagateUnder(colour, it.key());
     palette[*index] = *colour;
   }
   return palette;
@@ -104,19 +104,19 @@ std::expected<std::string, EncodeError> TerminalScheme::encode() const { return 
 
 Decoded<TerminalScheme> TerminalScheme::fromJson(const Json& object) {
   auto name = requiredMember(object, "name", decodeString);
-  if (!name) return std::unexpected(std::move(name.error()));
+  if (!name) return propagate(name);
   auto palette = requiredMember(object, "palette", decodePalette);
-  if (!palette) return std::unexpected(std::move(palette.error()));
+  if (!palette) return propagate(palette);
   auto background = optionalMember(object, "background", decodeInteger<RgbColour>);
-  if (!background) return std::unexpected(std::move(background.error()));
+  if (!background) return propagate(background);
   auto foreground = optionalMember(object, "foreground", decodeInteger<RgbColour>);
-  if (!foreground) return std::unexpected(std::move(foreground.error()));
+  if (!foreground) return propagate(foreground);
   return TerminalScheme{std::move(*name), std::move(*palette), *background, *foreground};
 }
 
 Decoded<TerminalScheme> TerminalScheme::decode(std::string_view bytes) {
   auto json = parseJson(bytes);
-  if (!json) return std::unexpected(std::move(json.error()));
+  if (!json) return propagate(json);
   return fromJson(*json);
 }
 

@@ -30,11 +30,11 @@ std::string plistBytes(Dictionary d, PropertyListFormat format = PropertyListFor
   return serializePropertyList(PropertyValue::dictionary(std::move(d)), format).value();
 }
 
-const std::string kUnreadableSuffix =
+const std::string unreadableSuffix =
     " isn't a colour scheme Wrenfold can read. Use an iTerm2 (.itermcolors), Ghostty or base16/base24 (.yaml) file.";
 
 TEST(TerminalSchemeError, DescriptionNamesTheFileAsPassed) {
-  EXPECT_EQ(TerminalSchemeError::unreadable("theme.conf").description(), "theme.conf" + kUnreadableSuffix);
+  EXPECT_EQ(TerminalSchemeError::unreadable("theme.conf").description(), "theme.conf" + unreadableSuffix);
   auto failed = TerminalScheme::load("not a scheme", "theme.conf");
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), TerminalSchemeError::unreadable("theme.conf"));
@@ -231,7 +231,7 @@ TEST(Base16File, AFileWithoutAccentFailsWithoutTryingGhostty) {
   // found colours, so its scheme (without accent) is final.
   auto result = TerminalScheme::load("base00: 1e1e2e\nbase05: cdd6f4\npalette = 5=#ff0000\n", "mocha.yaml");
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error().description(), "mocha.yaml" + kUnreadableSuffix);
+  EXPECT_EQ(result.error().description(), "mocha.yaml" + unreadableSuffix);
 }
 
 TEST(TerminalScheme, StoredForm) {

@@ -90,16 +90,14 @@ AppState::~AppState() {
   pickerPanelController_->dismiss();
   commentPanelController_->dismiss();
   // Steps still queued find the controller gone.
-  self_.reset();
+  lifetime_.end();
   keyActions_.reset();
   meetingsSettingsRefresh_.cancel();
   dayChange_.cancel();
 }
 
 std::function<void()> AppState::weakly(std::function<void(AppState&)> step) {
-  return [weak = std::weak_ptr<AppState*>(self_), step = std::move(step)] {
-    if (auto self = weak.lock()) step(**self);
-  };
+  return lifetime_.guard([this, step = std::move(step)] { step(*this); });
 }
 
 std::weak_ptr<VetchKeyActions> AppState::keyActions() const { return keyActions_; }
@@ -107,7 +105,6 @@ std::weak_ptr<VetchKeyActions> AppState::keyActions() const { return keyActions_
 // The model store and the microphone now; the controller on its first use.
 // A failed model is reported by the wiring itself.
 void AppState::makeDictation() {
-  std::weak_ptr<AppState*> weak = self_;
   dictation_ = std::make_unique<DictationWiring>(
       DictationWiring::Services{
           .mainQueue = services_.mainQueue,
@@ -121,14 +118,8 @@ void AppState::makeDictation() {
           .files = FileWriteOps::system(),
       },
       DictationWiring::Actions{
-          .insertText =
-              [weak](std::string_view text) {
-                if (auto self = weak.lock()) (*self)->keystrokes_.insertText(text);
-              },
-          .showFeedback =
-              [weak](const CaretFeedback& feedback) {
-                if (auto self = weak.lock()) (*self)->showFeedback(feedback);
-              },
+          .insertText = lifetime_.guard([this](std::string_view text) { keystrokes_.insertText(text); }),
+          .showFeedback = lifetime_.guard([this](const CaretFeedback& feedback) { showFeedback(feedback); }),
           .openDictationSettings = weakly([](AppState& state) { state.openSettings(SettingsTab::dictation); }),
           .showMicrophoneDenied =
               [show = services_.showMicrophoneDenied] {

@@ -84,6 +84,7 @@
 #include "platform/audio_input.h"
 #include "platform/application_activation.h"
 #include "platform/base/calendar.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/locale.h"
 #include "platform/base/paths.h"
 #include "platform/base/published.h"
@@ -433,7 +434,7 @@ class AppState {
 
   std::shared_ptr<AppStateKeyActions> keyActions_;
   // What deferred steps hold weakly; released first when the controller goes.
-  std::shared_ptr<AppState*> self_ = std::make_shared<AppState*>(this);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

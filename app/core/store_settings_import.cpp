@@ -52,7 +52,7 @@ std::optional<std::string> renewedPromptFolders(const std::string& bytes) {
 }  // namespace
 
 std::string StoreSettingsImport::storeEditionPreferencesPath(const Paths& paths) {
-  const std::string bundle = kBundleIdentifier;
+  const std::string bundle = bundleIdentifier;
   return paths.home() + "/Library/Containers/" + bundle + "/Data/Library/Preferences/" + bundle + ".plist";
 }
 

@@ -7,9 +7,7 @@ namespace wf {
 void URLSchemeHandler::handleURL(std::string_view address) {
   auto route = parseAppRoute(address);
   if (!route) return;
-  mainQueue_.async([weak = std::weak_ptr<URLSchemeHandler*>(self_), route = *route] {
-    if (auto self = weak.lock()) (*self)->openRoute(route);
-  });
+  mainQueue_.async(lifetime_.guard([this, route = *route] { openRoute(route); }));
 }
 
 void URLSchemeHandler::openRoute(AppRoute route) {

@@ -18,16 +18,14 @@ KeyInterceptor::KeyInterceptor(std::weak_ptr<VetchKeyActions> actions, Services 
 KeyInterceptor::~KeyInterceptor() {
   stop();
   // Steps still queued find the interceptor gone.
-  lifetime_.reset();
+  lifetime_.end();
 }
 
 template <class Step>
 void KeyInterceptor::queueWeak(Step step) {
-  services_.mainQueue.async(
-      [alive = std::weak_ptr<char>(lifetime_), weakActions = actions_, step = std::move(step)]() mutable {
-        if (alive.expired()) return;
-        if (auto actions = weakActions.lock()) step(*actions);
-      });
+  services_.mainQueue.async(lifetime_.guard([weakActions = actions_, step = std::move(step)]() mutable {
+    if (auto actions = weakActions.lock()) step(*actions);
+  }));
 }
 
 void KeyInterceptor::start() {
@@ -71,7 +69,7 @@ TapDecision KeyInterceptor::handleEvent(const KeyEvent& event) {
   }
   // Our own key combinations. Handled as typed keys, one bound to its own
   // key would run itself again for as long as Caps Lock is held.
-  if (event.marker == kSyntheticKeyEventMarker) return TapDecision::pass;
+  if (event.marker == syntheticKeyEventMarker) return TapDecision::pass;
 
   const std::uint16_t keyCode = event.keyCode;
   const bool isRepeat = event.isAutoRepeat;

@@ -25,6 +25,7 @@
 #include "app/keys/modifier_flags.h"
 #include "app/keys/vetch_key_actions.h"
 #include "app/keys/vetch_key_state.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/published.h"
 #include "platform/base/time_zone.h"
 #include "platform/caps_lock_remap.h"
@@ -112,7 +113,7 @@ class KeyInterceptor {
   VetchKeyState vetch_;
   std::optional<double> lastVetchKeyUpTime_;
   // Expires with the interceptor; queued steps check it.
-  std::shared_ptr<char> lifetime_ = std::make_shared<char>();
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

@@ -27,11 +27,11 @@ using A = ShortcutAction;
 using Remap = FakeCapsLockRemap::Call;
 
 // Keys of the scripts, by name.
-const std::map<std::string, std::uint16_t, std::less<>> kKeys = {
+const std::map<std::string, std::uint16_t, std::less<>> keyCodesByName = {
     {"F18", 79}, {"A", 0}, {"S", 1}, {"D", 2}, {"F", 3}, {"H", 4}, {"G", 5}, {"Esc", 53}, {"Left", 123},
 };
 
-const Uuid kPickerGroup = *Uuid::parse("3F371127-B019-4006-84BB-D9EE98927E01");
+const Uuid pickerGroup = *Uuid::parse("3F371127-B019-4006-84BB-D9EE98927E01");
 
 // The shortcuts of the scripts: A opens the notebook, S saves to it, D
 // inserts the date, F dictates, H posts H itself, the left arrow pastes the
@@ -208,11 +208,11 @@ struct Harness {
       const double t = std::stod(parts.at(0));
       std::uint64_t flags = 0;
       for (std::size_t i = 1; i < parts.size(); ++i) {
-        static const std::map<std::string, std::uint64_t> kFlags = {
+        static const std::map<std::string, std::uint64_t> flagsByName = {
             {"shift", ModifierFlag::shift}, {"ctrl", ModifierFlag::control},       {"opt", ModifierFlag::option},
             {"cmd", ModifierFlag::command}, {"caps", ModifierFlag::capsLock},      {"fn", ModifierFlag::function},
             {"numpad", ModifierFlag::numericPad}};
-        flags |= kFlags.at(parts[i]);
+        flags |= flagsByName.at(parts[i]);
       }
       advanceTo(t);
       if (what == "wake") {
@@ -225,7 +225,7 @@ struct Harness {
         tap.setKeyPhysicallyDown(79, false);
       } else {
         const char op = what.back();
-        const std::uint16_t keyCode = kKeys.at(what.substr(0, what.size() - 1));
+        const std::uint16_t keyCode = keyCodesByName.at(what.substr(0, what.size() - 1));
         KeyEvent event{KeyEventType::keyDown, keyCode, false, flags, t, 0};
         if (op == '^') event.type = KeyEventType::keyUp;
         if (op == 'r') event.isAutoRepeat = true;
@@ -248,7 +248,7 @@ struct Script {
   Calls calls;
 };
 
-const Script kScripts[] = {
+const Script scripts[] = {
     {"tap", "F18v@0 F18^@0.1", "SS", {"vetch down", "vetch up"}},
     {"hold without a key", "F18v@0 F18r@0.5 F18r@0.6 F18^@2", "SSSS", {"vetch down", "vetch up"}},
     {"double tap just under the interval toggles the menu panel",
@@ -337,7 +337,7 @@ const Script kScripts[] = {
 
 TEST(KeyInterceptorTest, Scripts) {
   static_assert(0.6 - 0.25 == KeyInterceptor::doubleTapInterval);
-  for (const auto& script : kScripts) {
+  for (const auto& script : scripts) {
     SCOPED_TRACE(script.name);
     Harness h;
     EXPECT_EQ(h.play(script.steps), script.decisions);
@@ -396,7 +396,7 @@ TEST(KeyInterceptorTest, DispatchesEveryActionAndRepeatsOnlyThoseThatMay) {
       {"save highlighted", A::saveToNotebookHighlighted(), {"saveSelectionToNotebook highlighted"}, false},
       {"open notebook", A::openNotebook(), {"openNotebook"}, true},
       {"save with comment", A::saveWithComment(), {"saveSelectionWithComment"}, false},
-      {"open picker", A::openPicker(kPickerGroup), {"openPicker 3F371127-B019-4006-84BB-D9EE98927E01"}, true},
+      {"open picker", A::openPicker(pickerGroup), {"openPicker 3F371127-B019-4006-84BB-D9EE98927E01"}, true},
       {"key combination", A::simulateKeyCombo(5, modifier_flags::command | modifier_flags::shift),
        {"app got key 5 down flags 120000", "app got key 5 up flags 120000"}, true},
       {"Apple Shortcut", A::runAppleShortcut("Resize", true), {"runAppleShortcut Resize capturing"}, false},

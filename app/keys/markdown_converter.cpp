@@ -14,7 +14,7 @@ namespace wf::MarkdownConverter {
 
 namespace {
 
-constexpr std::string_view kHead =
+constexpr std::string_view htmlHead =
     "<html>\n"
     "<head>\n"
     "<meta charset=\"utf-8\">\n"
@@ -42,12 +42,12 @@ constexpr std::string_view kHead =
     "</head>\n"
     "<body>\n";
 
-constexpr std::string_view kTail = "\n</body>\n</html>";
+constexpr std::string_view htmlTail = "\n</body>\n</html>";
 
-constexpr std::string_view kQuoteOpen = "<p style=\"padding-left:1em;color:#555;\">\u258E ";
-constexpr std::string_view kTaskItem = "<li style=\"list-style:none;\">";
-constexpr std::string_view kTicked = "&#9745; ";
-constexpr std::string_view kUnticked = "&#9744; ";
+constexpr std::string_view quoteOpen = "<p style=\"padding-left:1em;color:#555;\">\u258E ";
+constexpr std::string_view taskItem = "<li style=\"list-style:none;\">";
+constexpr std::string_view tickedBox = "&#9745; ";
+constexpr std::string_view untickedBox = "&#9744; ";
 
 // Line patterns. Each is compiled once and only run when a cheap look at
 // the line's first characters shows it could match.
@@ -119,8 +119,8 @@ class DocumentWriter {
   DocumentWriter(bool slack, std::size_t inputSize) : slack_(slack) {
     // HTML runs about half as long again as its Markdown; one reservation
     // saves the copies of growing a large document step by step.
-    document_.reserve(kHead.size() + inputSize + inputSize / 2 + kTail.size() + 64);
-    document_ = kHead;
+    document_.reserve(htmlHead.size() + inputSize + inputSize / 2 + htmlTail.size() + 64);
+    document_ = htmlHead;
   }
 
   void readLine(std::string_view line);
@@ -356,7 +356,7 @@ bool DocumentWriter::readQuote(std::string_view line) {
     hasOutput_ = true;
   }
   if (!content.empty()) {
-    scratch_ = kQuoteOpen;
+    scratch_ = quoteOpen;
     scratch_ += convertInlineMarkdownToHTML(content);
     scratch_ += "</p>";
     emit(scratch_);
@@ -389,9 +389,9 @@ bool DocumentWriter::readTaskItem(std::string_view line) {
     text = line.substr(match.range().end);
     return false;
   });
-  std::string item(ticked ? kTicked : kUnticked);
+  std::string item(ticked ? tickedBox : untickedBox);
   item += convertInlineMarkdownToHTML(text);
-  openListItem(MarkdownBlock::bulletList, "<ul>" + std::string(kTaskItem), "</li>" + std::string(kTaskItem), item);
+  openListItem(MarkdownBlock::bulletList, "<ul>" + std::string(taskItem), "</li>" + std::string(taskItem), item);
   return true;
 }
 
@@ -432,7 +432,7 @@ void DocumentWriter::readParagraphLine(std::string_view line) {
 
 std::string DocumentWriter::finish() {
   closeBlock();
-  document_ += kTail;
+  document_ += htmlTail;
   return std::move(document_);
 }
 

@@ -8,26 +8,26 @@
 namespace wf::MarkdownConverter {
 namespace {
 
-constexpr std::string_view kBodyOpen = "<body>\n";
-constexpr std::string_view kTail = "\n</body>\n</html>";
+constexpr std::string_view bodyOpen = "<body>\n";
+constexpr std::string_view documentTail = "\n</body>\n</html>";
 
 // The part between "<body>\n" and the tail, after checking both are there.
 std::string body(const std::string& document) {
-  auto open = document.find(kBodyOpen);
+  auto open = document.find(bodyOpen);
   EXPECT_NE(open, std::string::npos);
-  EXPECT_TRUE(document.ends_with(kTail)) << document;
-  if (open == std::string::npos || !document.ends_with(kTail)) return document;
-  std::size_t start = open + kBodyOpen.size();
-  return document.substr(start, document.size() - kTail.size() - start);
+  EXPECT_TRUE(document.ends_with(documentTail)) << document;
+  if (open == std::string::npos || !document.ends_with(documentTail)) return document;
+  std::size_t start = open + bodyOpen.size();
+  return document.substr(start, document.size() - documentTail.size() - start);
 }
 
-constexpr std::string_view kQuote = "<p style=\"padding-left:1em;color:#555;\">\u258E ";
-constexpr std::string_view kTask = "<li style=\"list-style:none;\">";
+constexpr std::string_view quoteOpen = "<p style=\"padding-left:1em;color:#555;\">\u258E ";
+constexpr std::string_view taskOpen = "<li style=\"list-style:none;\">";
 
 TEST(MarkdownDocument, HeadIsTheFixedStyleSheetAndTailClosesTheDocument) {
   std::string document = convertMarkdownToHTML("", false);
-  ASSERT_TRUE(document.ends_with(kTail));
-  std::string head = document.substr(0, document.size() - kTail.size());
+  ASSERT_TRUE(document.ends_with(documentTail));
+  std::string head = document.substr(0, document.size() - documentTail.size());
   EXPECT_EQ(head.size(), 1191u);
   EXPECT_TRUE(head.starts_with("<html>\n<head>\n<meta charset=\"utf-8\">\n<style>\nbody { font-family: "
                                "-apple-system, system-ui, sans-serif; font-size: 14px; line-height: 1.5; "
@@ -56,8 +56,8 @@ TEST_P(MarkdownDocumentBody, ConvertsAsTheLineRulesSay) {
   EXPECT_EQ(body(convertMarkdownToHTML(c.markdown, c.slack)), c.body);
 }
 
-const std::string quote(kQuote);
-const std::string task(kTask);
+const std::string quote(quoteOpen);
+const std::string task(taskOpen);
 
 INSTANTIATE_TEST_SUITE_P(
     Html, MarkdownDocumentBody,

@@ -14,7 +14,7 @@ namespace {
 // Stands for bold while the passes run, so that the italic pass, which
 // turns single asterisks into underscores, cannot mistake a bold mark for
 // an italic one. Replaced by "*" at the end.
-constexpr std::string_view kBoldMarker = "\x01";
+constexpr std::string_view boldMarker = "\x01";
 
 const std::array<PatternRewrite, 7>& slackPasses() {
   static const std::array<PatternRewrite, 7> passes = {{
@@ -47,7 +47,7 @@ std::string convertMarkdownToSlack(std::string_view markdown) {
     std::size_t end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
     if (line.starts_with('#')) {
-      result += convertHeadingToSlack(line, kBoldMarker);
+      result += convertHeadingToSlack(line, boldMarker);
     } else {
       result += line;
     }
@@ -55,8 +55,8 @@ std::string convertMarkdownToSlack(std::string_view markdown) {
     result += '\n';
     rest.remove_prefix(end + 1);
   }
-  if (result.find(kBoldMarker) == std::string::npos) return result;
-  return replacingAll(result, kBoldMarker, "*");
+  if (result.find(boldMarker) == std::string::npos) return result;
+  return replacingAll(result, boldMarker, "*");
 }
 
 std::string convertHeadingToSlack(std::string_view line, std::string_view marker) {

@@ -124,7 +124,7 @@ std::optional<FolderBookmark::State> MeetingsSettings::folderState() {
   return resolution.state;
 }
 
-std::optional<std::string> MeetingsSettings::folderURL() {
+std::optional<std::string> MeetingsSettings::folderPath() {
   auto state = folderState();
   if (!state || !state->isReachable()) return std::nullopt;
   return *state->path();

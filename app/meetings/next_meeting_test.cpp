@@ -10,14 +10,14 @@ namespace {
 using test::at;
 using test::london;
 
-const Date kNow = at(london(), 2025, 6, 10, 9, 30);
+const Date nowInLondon = at(london(), 2025, 6, 10, 9, 30);
 
 Meeting meeting(std::string title, double startsIn, double lasts = 1800, bool allDay = false) {
   Meeting m;
   m.uid = title + "-uid";
   m.calendarID = "cal";
   m.title = std::move(title);
-  m.start = kNow.adding(startsIn);
+  m.start = nowInLondon.adding(startsIn);
   m.end = m.start.adding(lasts);
   m.isAllDay = allDay;
   m.date = "2025-06-10";
@@ -47,7 +47,7 @@ TEST(NextUpcomingMeeting, PicksTheRightCandidate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto next = nextUpcomingMeeting(c.meetings, kNow);
+    auto next = nextUpcomingMeeting(c.meetings, nowInLondon);
     if (!c.expectedUid) {
       EXPECT_FALSE(next.has_value());
     } else {
@@ -70,15 +70,15 @@ TEST(MeetingCountdown, RoundsMinutesUpAndSaysNowOnceStarted) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.startsIn);
     Meeting m = meeting("M", c.startsIn);
-    EXPECT_EQ(meetingCountdownLabel(m, kNow), c.countdown);
-    EXPECT_EQ(nextMeetingStatusText(true, {m}, kNow), std::optional<std::string>(c.status));
+    EXPECT_EQ(meetingCountdownLabel(m, nowInLondon), c.countdown);
+    EXPECT_EQ(nextMeetingStatusText(true, {m}, nowInLondon), std::optional<std::string>(c.status));
   }
 }
 
 TEST(NextMeetingStatusText, NoneWhenOffOrNothingIsNext) {
-  EXPECT_EQ(nextMeetingStatusText(false, {meeting("M", 600)}, kNow), std::nullopt);
-  EXPECT_EQ(nextMeetingStatusText(true, {}, kNow), std::nullopt);
-  EXPECT_EQ(nextMeetingStatusText(true, {meeting("Far", 7200)}, kNow), std::nullopt);
+  EXPECT_EQ(nextMeetingStatusText(false, {meeting("M", 600)}, nowInLondon), std::nullopt);
+  EXPECT_EQ(nextMeetingStatusText(true, {}, nowInLondon), std::nullopt);
+  EXPECT_EQ(nextMeetingStatusText(true, {meeting("Far", 7200)}, nowInLondon), std::nullopt);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace wf {
 namespace {
 
 // Fixed English abbreviations, by the calendar's weekday number (1 = Sunday).
-constexpr std::array<std::string_view, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 7> weekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 std::string noteKey(const Meeting& meeting) { return meeting.uid + "\n" + meeting.date; }
 
@@ -92,7 +92,7 @@ std::vector<SectionItem> MeetingsSectionProvider::items() const {
       detail = meeting.isAllDay ? "All day" : time;
     } else {
       const int weekday = calendar.components(day).weekday;
-      detail = std::string(kWeekdays.at(static_cast<std::size_t>(weekday - 1))) + " " +
+      detail = std::string(weekdays.at(static_cast<std::size_t>(weekday - 1))) + " " +
                (meeting.isAllDay ? "all day" : time);
     }
     if (next && meeting == *next) detail += " \u00B7 " + meetingCountdownLabel(meeting, now);

@@ -44,7 +44,7 @@ void NotebookStore::unionMerge(const std::optional<std::vector<std::string>>& me
   } else {
     const Paths& places = services_.paths;
     paths = {
-        fileURL_,
+        filePath_,
         places.groupContainer("group.com.wrenfold.app") + "/notebook.json",
         places.groupContainer() + "/notebook.json",
         places.applicationSupport() + "/Wrenfold/notebook.json",
@@ -70,7 +70,7 @@ void NotebookStore::unionMerge(const std::optional<std::vector<std::string>>& me
     return;
   }
 
-  const std::string ownPath = std::filesystem::path(fileURL_).lexically_normal().string();
+  const std::string ownPath = std::filesystem::path(filePath_).lexically_normal().string();
   std::vector<NotebookEntry> merged;
   std::unordered_map<Uuid, std::size_t> positions;
   bool quarantineOwnFile = false;
@@ -123,7 +123,7 @@ void NotebookStore::unionMerge(const std::optional<std::vector<std::string>>& me
     logLine("Union merge failed: " + refusal().description());
     return;
   }
-  auto written = writeFileAtomically(fileURL_, *bytes, NotebookFile::mode, services_.fileOps);
+  auto written = writeFileAtomically(filePath_, *bytes, NotebookFile::mode, services_.fileOps);
   if (!written) {
     logLine("Union merge failed: " + written.error().description());
     return;

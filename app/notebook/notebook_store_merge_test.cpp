@@ -17,16 +17,16 @@ namespace {
 using test::NotebookHarness;
 using test::ScriptedFileOps;
 using test::berlinTime;
-using test::fileExists;
+using test::pathExists;
 using test::readFile;
 using test::textsOf;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
 
-constexpr const char* kIdA = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
-constexpr const char* kIdB = "3F371127-B019-4006-84BB-D9EE98927E01";
-constexpr const char* kIdC = "0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9";
+constexpr const char* idA = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
+constexpr const char* idB = "3F371127-B019-4006-84BB-D9EE98927E01";
+constexpr const char* idC = "0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9";
 
 // One entry object at a Berlin time.
 std::string entry(const char* id, const std::string& text, Date at, const std::string& extra = "") {
@@ -69,9 +69,9 @@ TEST(NotebookUnionMerge, WithNoFileAnywhereItIsDoneAtOnceAndSilently) {
 TEST(NotebookUnionMerge, TheCurrentNotebookAloneIsRefiledAndSortedByTime) {
   MergeHarness h;
   h.writeNotebookFile("notebook.json", std::string(R"({"2026-03-01":[)") +
-                                           entry(kIdC, "third", berlinTime(2026, 3, 14, 10, 0)) + "," +
-                                           entry(kIdA, "first", berlinTime(2026, 3, 13, 9, 0)) + R"(],"wrong":[)" +
-                                           entry(kIdB, "second", berlinTime(2026, 3, 14, 8, 0)) + "]}");
+                                           entry(idC, "third", berlinTime(2026, 3, 14, 10, 0)) + "," +
+                                           entry(idA, "first", berlinTime(2026, 3, 13, 9, 0)) + R"(],"wrong":[)" +
+                                           entry(idB, "second", berlinTime(2026, 3, 14, 8, 0)) + "]}");
   auto made = makeCapturing(h);
   EXPECT_THAT(made.lines, ElementsAre("[Wrenfold] Union-merged 3 notebook entries from 1 source(s)"));
   EXPECT_EQ(h.version(), 2);
@@ -99,15 +99,15 @@ TEST(NotebookUnionMerge, TheNewestFileWinsButEarlierCommentsAndHighlightsSurvive
   const std::string older = writeAt(
       h.home / "older.json",
       std::string(R"({"x":[)") +
-          entry(kIdA, "old A", early, R"(,"userComment":"old note","isHighlighted":true,"source":{"appName":"Old"})") +
-          "," + entry(kIdB, "old B", early, R"(,"userComment":"old note")") + "," +
-          entry(kIdC, "old C", early, R"(,"userComment":"old note")") + "]}",
+          entry(idA, "old A", early, R"(,"userComment":"old note","isHighlighted":true,"source":{"appName":"Old"})") +
+          "," + entry(idB, "old B", early, R"(,"userComment":"old note")") + "," +
+          entry(idC, "old C", early, R"(,"userComment":"old note")") + "]}",
       1000);
   const std::string newer = writeAt(
       h.home / "newer.json",
-      std::string(R"({"y":[)") + entry(kIdA, "new A", late, R"(,"source":{"appName":"New"})") + "," +
-          entry(kIdB, "new B", late, R"(,"userComment":"")") + "," +
-          entry(kIdC, "new C", late, R"(,"userComment":"new note","isHighlighted":false)") + "]}",
+      std::string(R"({"y":[)") + entry(idA, "new A", late, R"(,"source":{"appName":"New"})") + "," +
+          entry(idB, "new B", late, R"(,"userComment":"")") + "," +
+          entry(idC, "new C", late, R"(,"userComment":"new note","isHighlighted":false)") + "]}",
       2000);
   // Listed newest first: the modification dates decide, not the list.
   auto made = makeCapturing(h, std::vector<std::string>{newer, older});
@@ -118,19 +118,19 @@ TEST(NotebookUnionMerge, TheNewestFileWinsButEarlierCommentsAndHighlightsSurvive
   std::map<std::string, NotebookEntry> byId;
   for (const auto& e : merged) byId.emplace(e.id.string(), e);
   // Text, time and source come from the newer copy.
-  EXPECT_EQ(byId.at(kIdA).text, "new A");
-  EXPECT_EQ(byId.at(kIdA).timestamp, late);
-  EXPECT_EQ(byId.at(kIdA).source, (NoteSource{"New", std::nullopt, std::nullopt}));
+  EXPECT_EQ(byId.at(idA).text, "new A");
+  EXPECT_EQ(byId.at(idA).timestamp, late);
+  EXPECT_EQ(byId.at(idA).source, (NoteSource{"New", std::nullopt, std::nullopt}));
   // A missing comment takes the older one; an empty one is a comment.
-  EXPECT_EQ(byId.at(kIdA).userComment, "old note");
-  EXPECT_EQ(byId.at(kIdB).userComment, "");
-  EXPECT_EQ(byId.at(kIdC).userComment, "new note");
+  EXPECT_EQ(byId.at(idA).userComment, "old note");
+  EXPECT_EQ(byId.at(idB).userComment, "");
+  EXPECT_EQ(byId.at(idC).userComment, "new note");
   // Highlighted when either copy was.
-  EXPECT_TRUE(byId.at(kIdA).isHighlighted);
-  EXPECT_FALSE(byId.at(kIdB).isHighlighted);
+  EXPECT_TRUE(byId.at(idA).isHighlighted);
+  EXPECT_FALSE(byId.at(idB).isHighlighted);
   // The sources themselves are only read.
-  EXPECT_TRUE(fileExists(older));
-  EXPECT_TRUE(fileExists(newer));
+  EXPECT_TRUE(pathExists(older));
+  EXPECT_TRUE(pathExists(newer));
 }
 
 TEST(NotebookUnionMerge, EqualDatesKeepTheOrderOfTheList) {
@@ -138,10 +138,10 @@ TEST(NotebookUnionMerge, EqualDatesKeepTheOrderOfTheList) {
     SCOPED_TRACE(reversed);
     MergeHarness h;
     const std::string one = writeAt(h.home / "one.json", std::string(R"({"d":[)") +
-                                                              entry(kIdA, "one", berlinTime(2026, 3, 1)) + "]}",
+                                                              entry(idA, "one", berlinTime(2026, 3, 1)) + "]}",
                                     5000);
     const std::string two = writeAt(h.home / "two.json", std::string(R"({"d":[)") +
-                                                              entry(kIdA, "two", berlinTime(2026, 3, 1)) + "]}",
+                                                              entry(idA, "two", berlinTime(2026, 3, 1)) + "]}",
                                     5000);
     auto sources = reversed ? std::vector<std::string>{two, one} : std::vector<std::string>{one, two};
     auto made = makeCapturing(h, sources);
@@ -152,7 +152,7 @@ TEST(NotebookUnionMerge, EqualDatesKeepTheOrderOfTheList) {
 TEST(NotebookUnionMerge, AFileNamedTwiceIsReadOnce) {
   MergeHarness h;
   const std::string file =
-      writeAt(h.home / "a/notebook.json", std::string(R"({"d":[)") + entry(kIdA, "once", berlinTime(2026, 3, 1)) +
+      writeAt(h.home / "a/notebook.json", std::string(R"({"d":[)") + entry(idA, "once", berlinTime(2026, 3, 1)) +
                                               "]}",
               1000);
   auto made = makeCapturing(h, std::vector<std::string>{file, h.home / "a/./../a/notebook.json", file,
@@ -165,7 +165,7 @@ TEST(NotebookUnionMerge, AStoredVersionAboveOneSkipsIt) {
     SCOPED_TRACE(stored);
     MergeHarness h;
     h.defaults.setInteger(NotebookStore::mergeVersionKey, stored);
-    const std::string content = std::string(R"({"wrong":[)") + entry(kIdA, "a", berlinTime(2026, 3, 1)) + "]}";
+    const std::string content = std::string(R"({"wrong":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "]}";
     h.writeNotebookFile("notebook.json", content);
     auto made = makeCapturing(h);
     EXPECT_THAT(made.lines, IsEmpty());
@@ -177,10 +177,10 @@ TEST(NotebookUnionMerge, AStoredVersionAboveOneSkipsIt) {
 TEST(NotebookUnionMerge, FindsTheEarlierLocationsUnderTheHomeFolder) {
   MergeHarness h;
   writeAt(h.paths.groupContainer("group.com.wrenfold.app") + "/notebook.json",
-          std::string(R"({"d":[)") + entry(kIdA, "old group", berlinTime(2026, 1, 1)) + "]}", 1000);
+          std::string(R"({"d":[)") + entry(idA, "old group", berlinTime(2026, 1, 1)) + "]}", 1000);
   writeAt(h.paths.applicationSupport() + "/Wrenfold/notebook.json",
-          std::string(R"({"d":[)") + entry(kIdB, "support folder", berlinTime(2026, 1, 2)) + "]}", 2000);
-  writeAt(h.notebookPath(), std::string(R"({"d":[)") + entry(kIdC, "current", berlinTime(2026, 1, 3)) + "]}", 3000);
+          std::string(R"({"d":[)") + entry(idB, "support folder", berlinTime(2026, 1, 2)) + "]}", 2000);
+  writeAt(h.notebookPath(), std::string(R"({"d":[)") + entry(idC, "current", berlinTime(2026, 1, 3)) + "]}", 3000);
   EXPECT_EQ(h.paths.groupContainer("group.com.wrenfold.app"),
             h.home.path() + "/.local/share/group-containers/group.com.wrenfold.app");
 
@@ -194,8 +194,8 @@ TEST(NotebookUnionMerge, AnUnreadableOwnFileIsMovedAsideBeforeItIsReplaced) {
   MergeHarness h;
   const std::string older =
       writeAt(h.home / "older.json",
-              std::string(R"({"d":[)") + entry(kIdA, "a", berlinTime(2026, 3, 1)) + "," +
-                  entry(kIdB, "b", berlinTime(2026, 3, 2)) + "]}",
+              std::string(R"({"d":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "," +
+                  entry(idB, "b", berlinTime(2026, 3, 2)) + "]}",
               1000);
   writeAt(h.notebookPath(), "{\"truncated\":[", 2000);
   auto made = makeCapturing(h, std::vector<std::string>{h.notebookPath(), older});
@@ -226,7 +226,7 @@ TEST(NotebookUnionMerge, AnUnreadableOwnFileAloneIsLeftToTheLoad) {
 TEST(NotebookUnionMerge, AnOwnFileThatCannotBeMovedAsideIsNotReplaced) {
   MergeHarness h;
   const std::string older =
-      writeAt(h.home / "older.json", std::string(R"({"d":[)") + entry(kIdA, "a", berlinTime(2026, 3, 1)) + "]}",
+      writeAt(h.home / "older.json", std::string(R"({"d":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "]}",
               1000);
   writeAt(h.notebookPath(), "damaged", 2000);
   h.ops.failWhen([](auto call, const std::string& to) {
@@ -247,7 +247,7 @@ TEST(NotebookUnionMerge, AnOwnFileThatCannotBeMovedAsideIsNotReplaced) {
 TEST(NotebookUnionMerge, AnOwnFileThatCannotBeOpenedIsNotReplaced) {
   MergeHarness h;
   const std::string older =
-      writeAt(h.home / "older.json", std::string(R"({"d":[)") + entry(kIdA, "a", berlinTime(2026, 3, 1)) + "]}",
+      writeAt(h.home / "older.json", std::string(R"({"d":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "]}",
               1000);
   // A socket exists but cannot be opened: an error, not content to judge.
   std::filesystem::create_directories(h.directory());
@@ -275,7 +275,7 @@ TEST(NotebookUnionMerge, AnOwnFileThatCannotBeOpenedIsNotReplaced) {
 
 TEST(NotebookUnionMerge, AFailedWriteLeavesItDueForTheNextStart) {
   MergeHarness h;
-  const std::string content = std::string(R"({"wrong":[)") + entry(kIdA, "a", berlinTime(2026, 3, 1)) + "]}";
+  const std::string content = std::string(R"({"wrong":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "]}";
   h.writeNotebookFile("notebook.json", content);
   h.ops.failCall(ScriptedFileOps::Call::renameat, ENOSPC);
   {

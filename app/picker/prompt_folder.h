@@ -119,9 +119,9 @@ class PromptFolder {
   // it is followed). Fails with the system error; a path holding NUL fails
   // with EINVAL before any call. Reads go through `coordination`; prompts
   // are sorted for `sortLocale`.
-  static Expected<PromptFolder, PromptFolderError> open(std::string path,
-                                                        FileCoordination& coordination = FileCoordination::passThrough(),
-                                                        Locale sortLocale = Locale::current());
+  static std::expected<PromptFolder, PromptFolderError> open(
+      std::string path, FileCoordination& coordination = FileCoordination::passThrough(),
+      Locale sortLocale = Locale::current());
 
   PromptFolder(PromptFolder&&) noexcept = default;
   PromptFolder& operator=(PromptFolder&&) noexcept = default;
@@ -134,7 +134,7 @@ class PromptFolder {
   // placeholder, otherwise the system error. Problems below the folder
   // become skipped entries. Downloads of placeholders are off for the
   // calling thread while it runs.
-  Expected<PromptScan, PromptFolderError> scan(Cache& cache);
+  std::expected<PromptScan, PromptFolderError> scan(Cache& cache);
 
   // Reads one file below the folder by a relative path ("notes/SKILL.md"),
   // walking it one folder at a time without following links. Bytes only for

@@ -8,6 +8,7 @@ namespace wf {
 namespace {
 std::mutex sinkMutex;
 DiagnosticCapture* activeCapture = nullptr;
+DiagnosticOutput output = DiagnosticOutput::standardOutput;
 }  // namespace
 
 struct DiagnosticCapture::State {
@@ -22,8 +23,14 @@ void deliverLine(std::string line) {
     return;
   }
   line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  std::FILE* stream = output == DiagnosticOutput::standardError ? stderr : stdout;
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fflush(stream);
+}
+
+void setDiagnosticOutput(DiagnosticOutput chosen) {
+  std::lock_guard lock(sinkMutex);
+  output = chosen;
 }
 
 void logLine(std::string_view message) {
@@ -34,18 +41,15 @@ void logLine(std::string_view message) {
 
 void logRawLine(std::string_view line) { deliverLine(std::string(line)); }
 
-DiagnosticCapture::DiagnosticCapture() : state_(new State) {
+DiagnosticCapture::DiagnosticCapture() : state_(std::make_unique<State>()) {
   std::lock_guard lock(sinkMutex);
   previous_ = activeCapture;
   activeCapture = this;
 }
 
 DiagnosticCapture::~DiagnosticCapture() {
-  {
-    std::lock_guard lock(sinkMutex);
-    if (activeCapture == this) activeCapture = previous_;
-  }
-  delete state_;
+  std::lock_guard lock(sinkMutex);
+  if (activeCapture == this) activeCapture = previous_;
 }
 
 void DiagnosticCapture::append(std::string line) {

@@ -1,12 +1,23 @@
 #pragma once
-// The one sink for diagnostic lines. Production prints each line to standard
-// output; a test installs a DiagnosticCapture to read what was printed.
+// The one sink for diagnostic lines. The application prints each line to
+// standard output (its "[Wrenfold] " lines are documented there); the relay,
+// whose standard output carries protocol messages only, sends them to
+// standard error. A test installs a DiagnosticCapture to read what was
+// printed.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace wf {
+
+enum class DiagnosticOutput { standardOutput, standardError };
+
+// Where printed lines go from now on, for the whole process (standard output
+// until this is called). A process that needs standard error sets it first
+// thing in main().
+void setDiagnosticOutput(DiagnosticOutput output);
 
 // Prints "[Wrenfold] " + message as one line.
 void logLine(std::string_view message);
@@ -33,7 +44,7 @@ class DiagnosticCapture {
   void append(std::string line);
   DiagnosticCapture* previous_ = nullptr;
   struct State;
-  State* state_;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace wf

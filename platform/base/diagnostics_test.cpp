@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+
+#include "tests/support/standard_streams_capture.h"
 
 namespace wf {
 namespace {
@@ -32,6 +35,30 @@ TEST(Diagnostics, LinesFromSeveralThreadsAreAllKept) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(capture.lines().size(), 400u);
+}
+
+TEST(Diagnostics, PrintsEachLineToTheChosenStandardStream) {
+  struct Case {
+    const char* name;
+    DiagnosticOutput output;
+    bool toStandardError;
+  };
+  const Case cases[] = {
+      {"the application's", DiagnosticOutput::standardOutput, false},
+      {"the relay's", DiagnosticOutput::standardError, true},
+  };
+  const std::string printed = "[Wrenfold] hello\nCapsLockRemapper: raw\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setDiagnosticOutput(c.output);
+    test::StandardStreamsCapture streams;
+    logLine("hello");
+    logRawLine("CapsLockRemapper: raw");
+    streams.restore();
+    setDiagnosticOutput(DiagnosticOutput::standardOutput);
+    EXPECT_EQ(streams.standardOutput(), c.toStandardError ? "" : printed);
+    EXPECT_EQ(streams.standardError(), c.toStandardError ? printed : "");
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "platform/base/crypto.h"
+#include "platform/base/file_path.h"
 
 namespace wf {
 namespace {
@@ -18,38 +19,16 @@ namespace {
 constexpr int maxTemporaryNameAttempts = 16;
 constexpr std::size_t readChunk = 64 * 1024;
 
-// Closes through `ops` when it goes, unless released.
-class OpsFd {
- public:
-  OpsFd(FileWriteOps& ops, int fd) : ops_(ops), fd_(fd) {}
-  ~OpsFd() {
-    if (fd_ >= 0) ops_.close(fd_);
-  }
-  OpsFd(const OpsFd&) = delete;
-  OpsFd& operator=(const OpsFd&) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports the result (a delayed write error can surface here).
-  int close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ops_.close(fd);
-  }
-
- private:
-  FileWriteOps& ops_;
-  int fd_;
-};
-
 struct SplitPath {
   std::string folder;
   std::string name;
 };
 
+// The name is what follows the last slash (the whole path when there is none,
+// nothing when the path ends with a slash).
 SplitPath splitPath(const std::string& path) {
   auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  if (slash == 0) return {"/", path.substr(1)};
-  return {path.substr(0, slash), path.substr(slash + 1)};
+  return {parentFolder(path), slash == std::string::npos ? path : path.substr(slash + 1)};
 }
 
 // Hidden, beside the target (so the rename stays inside one file system),

@@ -30,6 +30,30 @@ class FileWriteOps {
   static FileWriteOps& system();
 };
 
+// A descriptor opened through `ops`, closed through the same `ops` when it
+// goes (so a test's injected close sees every descriptor it handed out).
+class OpsFd {
+ public:
+  OpsFd(FileWriteOps& ops, int fd) : ops_(ops), fd_(fd) {}
+  ~OpsFd() {
+    if (fd_ >= 0) ops_.close(fd_);
+  }
+  OpsFd(const OpsFd&) = delete;
+  OpsFd& operator=(const OpsFd&) = delete;
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  // Closes now and reports the result (a delayed write error can surface here).
+  int close() {
+    int fd = fd_;
+    fd_ = -1;
+    return ops_.close(fd);
+  }
+
+ private:
+  FileWriteOps& ops_;
+  int fd_;
+};
+
 // openat, retried while interrupted (EINTR). Fails like openat (-1, errno).
 int openAtRetrying(int dirfd, const char* name, int flags, mode_t mode = 0,
                    FileWriteOps& ops = FileWriteOps::system());

@@ -9,41 +9,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
 namespace {
 
-std::vector<std::string> entriesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return names;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-mode_t modeOf(const std::string& path) {
-  struct stat st{};
-  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
-}
-
-// Sets the umask for one test and puts the old one back.
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(old_); }
-
- private:
-  mode_t old_;
-};
+using test::modeOf;
+using test::namesIn;
+using test::ScopedUmask;
 
 // Real calls, except that one chosen step fails with a chosen errno, and
 // writes can be made short and interrupted.
@@ -55,8 +32,10 @@ class ScriptedOps : public FileWriteOps {
   int failure = EIO;
   std::size_t maxWrite = SIZE_MAX;
   bool interruptEveryOtherCall = false;
+  bool writeMakesNoProgress = false;
   int existingNamesToReport = 0;
   int writeCalls = 0;
+  int fsyncCalls = 0;
   int temporaryFd = -1;
 
   int openat(int dirfd, const char* path, int flags, mode_t mode) override {
@@ -83,9 +62,14 @@ class ScriptedOps : public FileWriteOps {
       errno = EINTR;
       return -1;
     }
+    if (writeMakesNoProgress) {
+      errno = 0;
+      return 0;
+    }
     return FileWriteOps::write(fd, data, std::min(size, maxWrite));
   }
   int fsync(int fd) override {
+    ++fsyncCalls;
     if (failAt == Step::fsync && fd == temporaryFd) return fail<int>();
     return FileWriteOps::fsync(fd);
   }
@@ -107,6 +91,55 @@ class ScriptedOps : public FileWriteOps {
   }
 };
 
+// ---- Writing a whole buffer ------------------------------------------------------
+
+TEST(WriteAllAndSync, WritesEverythingThenFlushesOrSaysWhy) {
+  using Step = ScriptedOps::Step;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    void (*script)(ScriptedOps&);
+    std::optional<int> error;
+    std::string onDisk;
+    int fsyncs;
+  };
+  const Case cases[] = {
+      {"whole at once", "hello", [](ScriptedOps&) {}, std::nullopt, "hello", 1},
+      {"one byte at a time", "hello", [](ScriptedOps& s) { s.maxWrite = 1; }, std::nullopt, "hello", 1},
+      {"interrupted then done", "hello", [](ScriptedOps& s) { s.interruptEveryOtherCall = true; }, std::nullopt,
+       "hello", 1},
+      {"empty is only flushed", "", [](ScriptedOps&) {}, std::nullopt, "", 1},
+      {"no progress", "hello", [](ScriptedOps& s) { s.writeMakesNoProgress = true; }, EIO, "", 0},
+      {"write fails half-way", "hello",
+       [](ScriptedOps& s) {
+         s.maxWrite = 2;
+         s.failAt = Step::write;
+         s.failure = EDQUOT;
+       },
+       EDQUOT, "he", 0},
+      {"flush fails", "hello", [](ScriptedOps& s) { s.failAt = Step::fsync; }, EIO, "hello", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const auto path = dir / "file";
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    ASSERT_TRUE(fd);
+    ScriptedOps ops;
+    ops.temporaryFd = fd.get();
+    c.script(ops);
+    auto written = writeAllAndSync(fd.get(), c.bytes, ops);
+    if (c.error) {
+      ASSERT_FALSE(written);
+      EXPECT_EQ(written.error(), SystemError{*c.error});
+    } else {
+      EXPECT_TRUE(written);
+    }
+    EXPECT_EQ(test::readFile(path), c.onDisk);
+    EXPECT_EQ(ops.fsyncCalls, c.fsyncs);
+  }
+}
+
 // ---- Atomic writes ------------------------------------------------------------
 
 TEST(WriteFileAtomically, WritesTheWholeContentWithTheModeAskedFor) {
@@ -123,7 +156,7 @@ TEST(WriteFileAtomically, WritesTheWholeContentWithTheModeAskedFor) {
     EXPECT_EQ(test::readFile(path), "hello");
     EXPECT_EQ(modeOf(path), c.mode);
   }
-  EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"prompt.md", "shared", "token"}));
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"prompt.md", "shared", "token"}));
 }
 
 TEST(WriteFileAtomically, ReplacesAnExistingFileWhole) {
@@ -137,7 +170,7 @@ TEST(WriteFileAtomically, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(modeOf(path), 0600u);
   ASSERT_TRUE(writeFileAtomically(path, "", 0600).has_value());
   EXPECT_EQ(test::readFile(path), "");
-  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"notebook.json"});
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"notebook.json"});
 }
 
 TEST(WriteFileAtomically, RetriesShortAndInterruptedWrites) {
@@ -191,9 +224,9 @@ TEST(WriteFileAtomically, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporaryFi
       EXPECT_EQ(result.error(), SystemError{c.error});
       if (hadOldFile) {
         EXPECT_EQ(test::readFile(path), "{\"old\":true}");
-        EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"notebook.json"});
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"notebook.json"});
       } else {
-        EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{});
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{});
       }
     }
   }

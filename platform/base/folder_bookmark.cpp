@@ -11,9 +11,9 @@
 namespace wf {
 namespace {
 
-constexpr std::string_view kMagic = "WFBM";
-constexpr char kVersion = 1;
-constexpr std::size_t kHeaderSize = 4 + 1 + 8 + 8;
+constexpr std::string_view magic = "WFBM";
+constexpr char version = 1;
+constexpr std::size_t headerSize = 4 + 1 + 8 + 8;
 
 void appendUint64(std::string& out, std::uint64_t value) {
   for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
@@ -27,9 +27,9 @@ std::uint64_t readUint64(std::string_view bytes) {
 
 FolderBookmark::Data encodeRecord(const std::string& path, std::uint64_t device, std::uint64_t inode) {
   FolderBookmark::Data data;
-  data.reserve(kHeaderSize + path.size());
-  data.append(kMagic);
-  data.push_back(kVersion);
+  data.reserve(headerSize + path.size());
+  data.append(magic);
+  data.push_back(version);
   appendUint64(data, device);
   appendUint64(data, inode);
   data.append(path);
@@ -43,15 +43,15 @@ struct Record {
 };
 
 std::optional<Record> decodeRecord(std::string_view data) {
-  if (data.size() <= kHeaderSize || data.substr(0, 4) != kMagic || data[4] != kVersion) return std::nullopt;
-  Record record{std::string(data.substr(kHeaderSize)), readUint64(data.substr(5, 8)), readUint64(data.substr(13, 8))};
+  if (data.size() <= headerSize || data.substr(0, 4) != magic || data[4] != version) return std::nullopt;
+  Record record{std::string(data.substr(headerSize)), readUint64(data.substr(5, 8)), readUint64(data.substr(13, 8))};
   if (record.path.front() != '/' || record.path.find('\0') != std::string::npos) return std::nullopt;
   return record;
 }
 
 }  // namespace
 
-Expected<FolderBookmark::Data, SystemError> FolderBookmark::makeBookmark(const std::string& path) {
+std::expected<FolderBookmark::Data, SystemError> FolderBookmark::makeBookmark(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return std::unexpected(SystemError{EINVAL});
   std::string absolute = path;
   if (absolute.front() != '/') {

@@ -48,11 +48,11 @@ std::string Paths::groupContainersRoot() const {
 std::string Paths::groupContainer(const std::string& name) const { return groupContainersRoot() + "/" + name; }
 
 std::string Paths::standardDefaultsFile() const {
-  return configHome_ + "/wrenfold/" + kBundleIdentifier + ".plist";
+  return configHome_ + "/wrenfold/" + bundleIdentifier + ".plist";
 }
 
 std::string Paths::suiteDefaultsFile() const {
-  return groupContainer() + "/" + kAppGroupIdentifier + ".plist";
+  return groupContainer() + "/" + appGroupIdentifier + ".plist";
 }
 
 }  // namespace wf

@@ -8,8 +8,8 @@
 
 namespace wf {
 
-inline constexpr const char* kAppGroupIdentifier = "Q7ZT4MVX2R.com.wrenfold.app";
-inline constexpr const char* kBundleIdentifier = "com.wrenfold.app";
+inline constexpr const char* appGroupIdentifier = "Q7ZT4MVX2R.com.wrenfold.app";
+inline constexpr const char* bundleIdentifier = "com.wrenfold.app";
 
 class Paths {
  public:
@@ -32,7 +32,7 @@ class Paths {
   // $HOME/.local/share/group-containers
   std::string groupContainersRoot() const;
   // $HOME/.local/share/group-containers/<name>
-  std::string groupContainer(const std::string& name = kAppGroupIdentifier) const;
+  std::string groupContainer(const std::string& name = appGroupIdentifier) const;
   // The standard user defaults' file.
   std::string standardDefaultsFile() const;
   // The app-group suite's defaults file, inside the container.

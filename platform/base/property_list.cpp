@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 
 namespace wf {
@@ -16,7 +17,7 @@ namespace wf {
 namespace {
 
 // Deeper nesting than this is refused rather than risking the stack.
-constexpr int kMaxDepth = 512;
+constexpr int maxDepth = 512;
 
 struct PlistFree {
   void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
@@ -131,7 +132,7 @@ std::optional<std::string> readKeyNode(plist_t key) {
 }
 
 std::expected<PropertyValue, PropertyListError> fromNode(plist_t node, int depth) {
-  if (depth > kMaxDepth) return failure("The property list is nested too deeply.");
+  if (depth > maxDepth) return failure("The property list is nested too deeply.");
   switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
       uint8_t value = 0;
@@ -233,7 +234,7 @@ PlistPtr toNode(const PropertyValue& value) {
 }
 
 std::expected<void, PropertyListError> check(const PropertyValue& value, int depth) {
-  if (depth > kMaxDepth) return failure("The value is nested too deeply for a property list.");
+  if (depth > maxDepth) return failure("The value is nested too deeply for a property list.");
   switch (value.type()) {
     case PropertyValue::Type::string:
       if (!isValidUtf8WithoutNul(*value.asString()))
@@ -294,7 +295,7 @@ std::expected<PropertyValue, PropertyListError> parsePropertyList(std::string_vi
 
 std::expected<std::string, PropertyListError> serializePropertyList(const PropertyValue& value,
                                                                     PropertyListFormat format) {
-  if (auto ok = checkPropertyList(value); !ok) return std::unexpected(ok.error());
+  if (auto ok = checkPropertyList(value); !ok) return propagate(ok);
   PlistPtr root = toNode(value);
   char* out = nullptr;
   uint32_t length = 0;

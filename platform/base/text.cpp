@@ -25,7 +25,7 @@ namespace wf {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t replacementCharacter = 0xFFFD;
 
 bool isAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -44,7 +44,7 @@ char32_t nextCodePoint(std::string_view text, std::size_t& index) {
   UChar32 c = 0;
   U8_NEXT(bytes, offset, length, c);
   index += static_cast<std::size_t>(offset);
-  return c < 0 ? kReplacement : static_cast<char32_t>(c);
+  return c < 0 ? replacementCharacter : static_cast<char32_t>(c);
 }
 
 // The break positions of extended grapheme clusters, as byte offsets. One
@@ -209,7 +209,7 @@ std::u32string codePoints(std::string_view text) {
 }
 
 void appendUtf8(std::string& out, char32_t scalar) {
-  if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) scalar = kReplacement;
+  if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) scalar = replacementCharacter;
   if (scalar < 0x80) {
     out += static_cast<char>(scalar);
   } else if (scalar < 0x800) {
@@ -257,7 +257,7 @@ std::string fromUtf16(std::u16string_view units) {
       appendUtf8(out, static_cast<char32_t>(U16_GET_SUPPLEMENTARY(unit, units[i + 1])));
       ++i;
     } else {
-      appendUtf8(out, U16_IS_SURROGATE(unit) ? kReplacement : unit);
+      appendUtf8(out, U16_IS_SURROGATE(unit) ? replacementCharacter : unit);
     }
   }
   return out;

@@ -17,7 +17,7 @@ namespace {
 // Changes of the folder's direct entries and of the folder itself. A
 // sub-folder's entry events (IN_ISDIR) count; what happens inside it is not
 // reported to this watch.
-constexpr std::uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE |
+constexpr std::uint32_t folderEvents = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE |
                                         IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 // What queued reports share with the watch; a report that finds the watch
@@ -59,7 +59,7 @@ class InotifyWatch : public DirectoryWatcher::Watch {
       return;
     }
     // A folder that cannot be watched (missing, not a folder) is left out.
-    for (const auto& path : this->paths()) inotify_add_watch(fd_, path.c_str(), kFolderEvents);
+    for (const auto& path : this->paths()) inotify_add_watch(fd_, path.c_str(), folderEvents);
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { readEvents(); });
   }

@@ -20,7 +20,7 @@ namespace {
 // Qt's event loop: pump() runs both until the condition holds.
 class InotifyDirectoryWatcherTest : public testing::Test {
  protected:
-  static constexpr double kLatency = 0.3;
+  static constexpr double latencySeconds = 0.3;
 
   // Runs Qt's event loop and the queue's due work until `done` holds.
   // A repeating Qt timer only keeps the loop from blocking forever when
@@ -47,7 +47,7 @@ class InotifyDirectoryWatcherTest : public testing::Test {
   }
 
   ManualScheduler scheduler;
-  InotifyDirectoryWatcher watcher{scheduler, {.latency = kLatency}};
+  InotifyDirectoryWatcher watcher{scheduler, {.latency = latencySeconds}};
   test::TempDir dir;
   int reports = 0;
 };
@@ -60,7 +60,7 @@ TEST_F(InotifyDirectoryWatcherTest, ABurstOfCreateRenameDeleteIsReportedOnce) {
 
   ASSERT_TRUE(pump([&] { return reports >= 1; }));
   drainKernelEvents();
-  scheduler.advance(kLatency);
+  scheduler.advance(latencySeconds);
   drainKernelEvents();
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(watch->paths(), std::vector<std::string>{dir.path()});
@@ -80,11 +80,11 @@ TEST_F(InotifyDirectoryWatcherTest, ChangesWithinTheLatencyAreGatheredIntoOneLat
   dir.write("third", "3");
   drainKernelEvents();
   EXPECT_EQ(reports, 1);
-  scheduler.advance(kLatency / 2);
+  scheduler.advance(latencySeconds / 2);
   EXPECT_EQ(reports, 1);
-  scheduler.advance(kLatency / 2);
+  scheduler.advance(latencySeconds / 2);
   EXPECT_EQ(reports, 2);
-  scheduler.advance(kLatency);
+  scheduler.advance(latencySeconds);
   EXPECT_EQ(reports, 2);
 }
 
@@ -122,9 +122,9 @@ TEST_F(InotifyDirectoryWatcherTest, OnlyTheDirectEntriesOfEachFolderAreWatched) 
       drainKernelEvents();
       EXPECT_EQ(reports, before);
     }
-    scheduler.advance(kLatency);  // let the watcher fall quiet between cases
+    scheduler.advance(latencySeconds);  // let the watcher fall quiet between cases
     drainKernelEvents();
-    scheduler.advance(kLatency);
+    scheduler.advance(latencySeconds);
   }
 }
 
@@ -149,10 +149,10 @@ TEST_F(InotifyDirectoryWatcherTest, AStoppedWatchNeverReportsEvenWhatItHadNotice
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();  // noticed; the report waits in the main queue
   ASSERT_EQ(scheduler.pendingCount(), 2u);  // the report and the end of its latency
   watch.reset();
-  scheduler.advance(kLatency * 2);
+  scheduler.advance(latencySeconds * 2);
   dir.write("two", "2");
   drainKernelEvents();
-  scheduler.advance(kLatency * 2);
+  scheduler.advance(latencySeconds * 2);
   EXPECT_EQ(reports, 0);
 }
 
@@ -170,7 +170,7 @@ TEST_F(InotifyDirectoryWatcherTest, AReportMayReplaceItsOwnWatch) {
   dir.write("first/y", "1");
   dir.write("other/z", "1");
   ASSERT_TRUE(pump([&] { return replacementReports == 1; }));
-  scheduler.advance(kLatency * 2);
+  scheduler.advance(latencySeconds * 2);
   drainKernelEvents();
   EXPECT_EQ(reports, 1);
 }

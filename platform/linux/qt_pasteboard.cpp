@@ -13,7 +13,7 @@ QString toQString(std::string_view text) { return QString::fromUtf8(text.data(),
 std::string toBytes(const QByteArray& bytes) { return std::string(bytes.constData(), std::size_t(bytes.size())); }
 
 // Other programs offer RTF under either name.
-const char* const kRtfAlias = "application/rtf";
+constexpr const char* rtfAlias = "application/rtf";
 
 void setRepresentation(QMimeData& mime, std::string_view type, const std::string& data) {
   if (type == PasteboardType::string) {
@@ -49,7 +49,7 @@ std::optional<std::string> QtPasteboard::data(std::string_view type) const {
   if (!mime) return std::nullopt;
   QString format = toQString(type);
   if (mime->hasFormat(format)) return toBytes(mime->data(format));
-  if (type == PasteboardType::rtf && mime->hasFormat(QLatin1String(kRtfAlias))) return toBytes(mime->data(QLatin1String(kRtfAlias)));
+  if (type == PasteboardType::rtf && mime->hasFormat(QLatin1String(rtfAlias))) return toBytes(mime->data(QLatin1String(rtfAlias)));
   return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "platform/base/diagnostics.h"
+#include "platform/base/file_path.h"
 #include "platform/base/files.h"
 
 namespace wf {
@@ -16,7 +17,7 @@ namespace wf {
 namespace {
 
 // A defaults file larger than this is treated as damaged, not loaded.
-constexpr std::size_t kMaxFileSize = 64u << 20;
+constexpr std::size_t maxFileSize = 64u << 20;
 
 std::string localStamp() {
   std::time_t now = std::time(nullptr);
@@ -35,13 +36,6 @@ int renameNoReplace(const std::string& from, const std::string& to) {
   struct stat existing {};
   if (::lstat(to.c_str(), &existing) == 0) return EEXIST;
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
-
-std::string parentFolder(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 }  // namespace
@@ -147,7 +141,7 @@ void PlistUserDefaults::reload() {
 
 PlistUserDefaults::Loaded PlistUserDefaults::readFile() const {
   Loaded loaded;
-  auto contents = readFileCapped(path_, kMaxFileSize);
+  auto contents = readFileCapped(path_, maxFileSize);
   if (!contents) {
     const ReadFailure& failure = contents.error();
     if (failure.kind == ReadFailure::Kind::system && failure.code == ENOENT) {
@@ -226,7 +220,7 @@ bool PlistUserDefaults::writeFile(const PropertyValue::Dictionary& values) const
     logLine("Couldn't save the user defaults to " + path_ + ": " + bytes.error().description());
     return false;
   }
-  if (auto folder = parentFolder(path_); !folder.empty()) {
+  if (auto folder = parentFolder(path_); folder != ".") {
     if (auto made = ensurePrivateFolder(folder); !made) {
       logLine("Couldn't save the user defaults to " + path_ + ": " + made.error().description());
       return false;

@@ -320,8 +320,8 @@ TEST(PlistUserDefaults, ReloadingAWritableDomainSavesItsChangesFirst) {
 TEST(PlistUserDefaults, ConcurrentWritersEndConsistent) {
   test::TempDir dir;
   std::string path = dir / "d.plist";
-  constexpr int kWriters = 4;
-  constexpr int kKeys = 150;
+  constexpr int writerCount = 4;
+  constexpr int keyCodesByName = 150;
   std::atomic<bool> done = false;
   std::atomic<int> mismatches = 0;
   {
@@ -342,9 +342,9 @@ TEST(PlistUserDefaults, ConcurrentWritersEndConsistent) {
       }
     });
     std::vector<std::thread> writers;
-    for (int w = 0; w < kWriters; ++w) {
+    for (int w = 0; w < writerCount; ++w) {
       writers.emplace_back([&, w] {
-        for (int i = 0; i < kKeys; ++i) {
+        for (int i = 0; i < keyCodesByName; ++i) {
           std::string key = "w" + std::to_string(w) + "." + std::to_string(i);
           defaults.setInteger(key, i);
           if (defaults.integer(key) != i) ++mismatches;  // seen at once
@@ -360,7 +360,7 @@ TEST(PlistUserDefaults, ConcurrentWritersEndConsistent) {
     ASSERT_TRUE(defaults.flush());
     auto final = defaults.dictionaryRepresentation();
     EXPECT_EQ(fileContents(path), final);
-    EXPECT_EQ(final.size(), 1u + kWriters * (kKeys - (kKeys + 2) / 3));
+    EXPECT_EQ(final.size(), 1u + writerCount * (keyCodesByName - (keyCodesByName + 2) / 3));
   }
   PlistUserDefaults reopened(path, manualWrites());
   EXPECT_EQ(reopened.integer("w3.149"), 149);

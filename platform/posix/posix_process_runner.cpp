@@ -35,21 +35,21 @@ class PipeEnd {
 
 }  // namespace
 
-Expected<ExitStatus, SystemError> PosixProcessRunner::run(const std::string& path,
-                                                          const std::vector<std::string>& arguments) {
+std::expected<ExitStatus, SystemError> PosixProcessRunner::run(const std::string& path,
+                                                               const std::vector<std::string>& arguments) {
   auto pid = spawnChild(path, arguments, {});
-  if (!pid) return std::unexpected(pid.error());
+  if (!pid) return propagate(pid);
   return waitForChild(*pid);
 }
 
-Expected<CapturedOutput, SystemError> PosixProcessRunner::runCapturingOutput(
+std::expected<CapturedOutput, SystemError> PosixProcessRunner::runCapturingOutput(
     const std::string& path, const std::vector<std::string>& arguments) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return failure(errno);
   PipeEnd readEnd(fds[0]);
   PipeEnd writeEnd(fds[1]);
   auto pid = spawnChild(path, arguments, {.standardOutput = writeEnd.get()});
-  if (!pid) return std::unexpected(pid.error());
+  if (!pid) return propagate(pid);
   // Our copy of the writing end must go, or the read never sees the end.
   writeEnd.reset();
 
@@ -71,13 +71,13 @@ Expected<CapturedOutput, SystemError> PosixProcessRunner::runCapturingOutput(
   // Reaped whatever happened to the read.
   auto status = waitForChild(*pid);
   if (readError) return failure(readError);
-  if (!status) return std::unexpected(status.error());
+  if (!status) return propagate(status);
   result.status = *status;
   return result;
 }
 
-Expected<pid_t, SystemError> PosixProcessRunner::spawnDetached(const std::string& path,
-                                                               const std::vector<std::string>& arguments) {
+std::expected<pid_t, SystemError> PosixProcessRunner::spawnDetached(const std::string& path,
+                                                                    const std::vector<std::string>& arguments) {
   auto pid = spawnChild(path, arguments, {});
   if (!pid) return pid;
   pid_t child = *pid;

@@ -11,12 +11,12 @@ namespace wf {
 
 class PosixProcessRunner final : public ProcessRunner {
  public:
-  Expected<ExitStatus, SystemError> run(const std::string& path,
-                                        const std::vector<std::string>& arguments) override;
-  Expected<CapturedOutput, SystemError> runCapturingOutput(const std::string& path,
-                                                           const std::vector<std::string>& arguments) override;
-  Expected<pid_t, SystemError> spawnDetached(const std::string& path,
+  std::expected<ExitStatus, SystemError> run(const std::string& path,
                                              const std::vector<std::string>& arguments) override;
+  std::expected<CapturedOutput, SystemError> runCapturingOutput(const std::string& path,
+                                                                const std::vector<std::string>& arguments) override;
+  std::expected<pid_t, SystemError> spawnDetached(const std::string& path,
+                                                  const std::vector<std::string>& arguments) override;
 };
 
 }  // namespace wf

@@ -20,7 +20,7 @@ struct RunCase {
   std::string name;
   std::string path;
   std::vector<std::string> arguments;
-  Expected<ExitStatus, SystemError> expected;
+  std::expected<ExitStatus, SystemError> expected;
 };
 
 TEST(PosixProcessRunner, ReportsHowTheChildEndedOrWhyItCouldNotStart) {

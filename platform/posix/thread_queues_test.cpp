@@ -120,21 +120,21 @@ TEST(ThreadQueues, PoolStartsUserInitiatedWorkBeforeUtilityWork) {
 }
 
 TEST(ThreadQueues, PoolRunsEveryJobOffTheCallingThreadInParallel) {
-  constexpr int kThreads = 3;
-  ThreadQueues queues(kThreads);
-  // Each job waits until all of them have started: only a pool of kThreads
+  constexpr int threadCount = 3;
+  ThreadQueues queues(threadCount);
+  // Each job waits until all of them have started: only a pool of threadCount
   // real threads gets through.
-  std::latch together(kThreads);
+  std::latch together(threadCount);
   std::mutex mutex;
   std::set<std::thread::id> threads;
-  for (int i = 0; i < kThreads; ++i)
+  for (int i = 0; i < threadCount; ++i)
     queues.asyncGlobal(QualityOfService::userInitiated, [&] {
       together.arrive_and_wait();
       std::lock_guard lock(mutex);
       threads.insert(std::this_thread::get_id());
     });
   queues.shutDown();
-  EXPECT_EQ(threads.size(), static_cast<std::size_t>(kThreads));
+  EXPECT_EQ(threads.size(), static_cast<std::size_t>(threadCount));
   EXPECT_FALSE(threads.contains(std::this_thread::get_id()));
 }
 

@@ -12,11 +12,11 @@ std::expected<std::string, EncodeError> MCPRelayRequest::encode() const { return
 
 Decoded<MCPRelayRequest> MCPRelayRequest::fromJson(const Json& json) {
   auto token = requiredMember(json, "token", decodeString);
-  if (!token) return std::unexpected(std::move(token.error()));
+  if (!token) return propagate(token);
   auto tool = requiredMember(json, "tool", decodeString);
-  if (!tool) return std::unexpected(std::move(tool.error()));
+  if (!tool) return propagate(tool);
   auto arguments = requiredMember(json, "arguments", decodeObject);
-  if (!arguments) return std::unexpected(std::move(arguments.error()));
+  if (!arguments) return propagate(arguments);
   MCPRelayRequest request{.token = std::move(*token), .tool = std::move(*tool), .arguments = {}};
   for (const auto& [name, value] : (*arguments)->items()) {
     request.arguments.insert_or_assign(name, MCPRelayArgument::fromJson(value));
@@ -26,7 +26,7 @@ Decoded<MCPRelayRequest> MCPRelayRequest::fromJson(const Json& json) {
 
 Decoded<MCPRelayRequest> MCPRelayRequest::decode(std::string_view bytes) {
   auto json = parseJson(bytes);
-  if (!json) return std::unexpected(std::move(json.error()));
+  if (!json) return propagate(json);
   return fromJson(*json);
 }
 

@@ -9,15 +9,15 @@ std::string MCPRelayResponse::encode() const { return dumpSorted(toJson()).value
 
 Decoded<MCPRelayResponse> MCPRelayResponse::fromJson(const Json& json) {
   auto isError = requiredMember(json, "isError", decodeBool);
-  if (!isError) return std::unexpected(std::move(isError.error()));
+  if (!isError) return propagate(isError);
   auto text = requiredMember(json, "text", decodeString);
-  if (!text) return std::unexpected(std::move(text.error()));
+  if (!text) return propagate(text);
   return MCPRelayResponse{.isError = *isError, .text = std::move(*text)};
 }
 
 Decoded<MCPRelayResponse> MCPRelayResponse::decode(std::string_view bytes) {
   auto json = parseJson(bytes);
-  if (!json) return std::unexpected(std::move(json.error()));
+  if (!json) return propagate(json);
   return fromJson(*json);
 }
 

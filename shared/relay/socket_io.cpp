@@ -11,7 +11,7 @@
 namespace wf {
 
 std::optional<sockaddr_un> makeSocketAddress(std::string_view path) {
-  if (path.size() > kSocketPathLimit) return std::nullopt;
+  if (path.size() > socketPathLimit) return std::nullopt;
   sockaddr_un address;
   std::memset(&address, 0, sizeof address);
   address.sun_family = AF_UNIX;
@@ -46,7 +46,7 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 std::optional<std::string> readToEnd(int fd, std::size_t cap) {
-  std::vector<char> buffer(kSocketReadBufferSize);
+  std::vector<char> buffer(socketReadBufferSize);
   std::string collected;
   for (;;) {
     ssize_t n = ::read(fd, buffer.data(), buffer.size());

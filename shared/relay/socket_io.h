@@ -15,17 +15,17 @@ namespace wf {
 // Longest socket path accepted, in bytes. Kept below what Linux allows so
 // that both sides refuse the same paths and the zeroed address record always
 // ends in a zero byte.
-inline constexpr std::size_t kSocketPathLimit = 103;
+inline constexpr std::size_t socketPathLimit = 103;
 
 // Size of the buffer reads go through.
-inline constexpr std::size_t kSocketReadBufferSize = 65536;
+inline constexpr std::size_t socketReadBufferSize = 65536;
 
 // A zeroed address with the path's bytes at the start of sun_path, or none
-// when the path has more than kSocketPathLimit bytes.
+// when the path has more than socketPathLimit bytes.
 std::optional<sockaddr_un> makeSocketAddress(std::string_view path);
 
 // The length passed with that address to connect and bind: the whole record.
-inline constexpr socklen_t kSocketAddressLength = sizeof(sockaddr_un);
+inline constexpr socklen_t socketAddressLength = sizeof(sockaddr_un);
 
 // Sets the receive and then the send time-out to `seconds` (finite and
 // positive), split into whole seconds and microseconds. Failures are

@@ -18,7 +18,7 @@ target_sources(wf_meetings PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/next_meeting.cpp
 )
 
-wf_add_test_support(meetings HEADERS meeting_test_support.h LINKS wf_meetings)
+wf_add_test_support(meetings HEADERS meeting_test_support.h LINKS wf_meetings wf_test_support)
 
 wf_add_test(meetings_test
   SOURCES
