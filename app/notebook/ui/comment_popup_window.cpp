@@ -146,19 +146,11 @@ void CommentPopupWindow::changeEvent(QEvent* event) {
 void CommentPopupWindow::applyColours() {
   const QColor secondary = themeColour(fixedTheme(), Theme::Role::secondaryText, *this);
   const QColor primary = themeColour(fixedTheme(), Theme::Role::primaryText, *this);
-  auto colour = [](QWidget& widget, QPalette::ColorRole role, const QColor& value) {
-    QPalette palette = widget.palette();
-    palette.setColor(role, value);
-    widget.setPalette(palette);
-  };
-  colour(title_, QPalette::WindowText, secondary);
-  colour(excerpt_, QPalette::WindowText, secondary);
+  setPaletteColours(title_, {{QPalette::WindowText, secondary}});
+  setPaletteColours(excerpt_, {{QPalette::WindowText, secondary}});
   for (auto* plain : hints_.findChildren<QLabel*>(QString::fromLatin1(plainLabel)))
-    colour(*plain, QPalette::WindowText, secondary);
-  QPalette field = commentField_.palette();
-  field.setColor(QPalette::Text, primary);
-  field.setColor(QPalette::PlaceholderText, secondary);
-  commentField_.setPalette(field);
+    setPaletteColours(*plain, {{QPalette::WindowText, secondary}});
+  setPaletteColours(commentField_, {{QPalette::Text, primary}, {QPalette::PlaceholderText, secondary}});
   hints_.update();
 }
 

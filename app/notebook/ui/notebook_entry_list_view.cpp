@@ -9,6 +9,8 @@
 #include <cmath>
 #include <memory>
 
+#include "app/picker/ui/theme_colour.h"
+
 namespace wf {
 
 namespace {
@@ -335,9 +337,7 @@ void NotebookEntryListView::showOverlay(int row) {
     overlay_->viewport()->setAutoFillBackground(false);
     overlay_->setAutoFillBackground(false);
     overlay_->setFont(delegate_.textFont(font()));
-    QPalette palette = overlay_->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    overlay_->setPalette(palette);
+    setPaletteColours(*overlay_, {{QPalette::Base, Qt::transparent}});
   }
   overlayRow_ = row;
   overlay_->setPlainText(QString::fromStdString(entry->text));

@@ -160,7 +160,7 @@ NotebookWindow::NotebookWindow(Services services, QWidget* parent)
   refresh();
 }
 
-NotebookWindow::~NotebookWindow() { self_.reset(); }
+NotebookWindow::~NotebookWindow() { lifetime_.end(); }
 
 QToolButton& NotebookWindow::sortButton(NotebookSortOrder order) {
   return order == NotebookSortOrder::newestFirst ? newestButton_ : oldestButton_;
@@ -173,10 +173,9 @@ std::string NotebookWindow::todayKey() const {
 void NotebookWindow::scheduleRefresh() {
   if (refreshQueued_) return;
   refreshQueued_ = true;
-  std::weak_ptr<NotebookWindow*> weak = self_;
-  services_.mainQueue.async([weak] {
-    if (auto self = weak.lock(); self && (*self)->refreshQueued_) (*self)->refresh();
-  });
+  services_.mainQueue.async(lifetime_.guard([this] {
+    if (refreshQueued_) refresh();
+  }));
 }
 
 void NotebookWindow::refresh() {
@@ -199,15 +198,11 @@ void NotebookWindow::refresh() {
 
 void NotebookWindow::queueScrollToTarget() {
   // After this turn, when the list already shows the new state.
-  std::weak_ptr<NotebookWindow*> weak = self_;
-  services_.mainQueue.async([weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    NotebookWindow& window = **self;
-    auto target = std::exchange(window.state_.scrollTarget, std::nullopt);
+  services_.mainQueue.async(lifetime_.guard([this] {
+    auto target = std::exchange(state_.scrollTarget, std::nullopt);
     if (!target) return;
-    if (auto row = window.listModel_.headerRow(*target)) window.entryList_.scrollRowToTop(*row);
-  });
+    if (auto row = listModel_.headerRow(*target)) entryList_.scrollRowToTop(*row);
+  }));
 }
 
 void NotebookWindow::syncControls() {
@@ -293,13 +288,8 @@ void NotebookWindow::applyColours() {
   sidebar.setRedF(0.5f * base.redF() + 0.5f * window.redF());
   sidebar.setGreenF(0.5f * base.greenF() + 0.5f * window.greenF());
   sidebar.setBlueF(0.5f * base.blueF() + 0.5f * window.blueF());
-  QPalette side = sidebar_.palette();
-  side.setColor(QPalette::Base, sidebar);
-  sidebar_.setPalette(side);
-
-  QPalette problem = problem_.palette();
-  problem.setColor(QPalette::WindowText, themeColour(theme, Theme::Role::error, scheme));
-  problem_.setPalette(problem);
+  setPaletteColours(sidebar_, {{QPalette::Base, sidebar}});
+  setPaletteColours(problem_, {{QPalette::WindowText, themeColour(theme, Theme::Role::error, scheme)}});
 
   const QColor separator = themeColour(theme, Theme::Role::separator, scheme);
   const QColor accent = systemAccentColour();

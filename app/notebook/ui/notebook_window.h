@@ -30,6 +30,7 @@
 #include "app/notebook/ui/notebook_entry_list_view.h"
 #include "app/notebook/ui/notebook_list_model.h"
 #include "app/notebook/ui/today_button.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/locale.h"
 #include "platform/base/time_zone.h"
 #include "platform/clock.h"
@@ -128,8 +129,7 @@ class NotebookWindow final : public QWidget {
   NotebookEntryListView entryList_;
 
   Subscription storeChanges_;
-  // What queued work holds to see whether the window still exists.
-  std::shared_ptr<NotebookWindow*> self_ = std::make_shared<NotebookWindow*>(this);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

@@ -169,22 +169,13 @@ void PickerWindow::applyColours() {
   const QColor separator = themeColour(theme, Theme::Role::separator, *this);
   const QColor background = themeColour(theme, Theme::Role::background, *this);
 
-  QPalette field = searchField_.palette();
-  field.setColor(QPalette::PlaceholderText, secondary);
-  field.setColor(QPalette::Text, primary);
-  searchField_.setPalette(field);
+  setPaletteColours(searchField_, {{QPalette::Text, primary}, {QPalette::PlaceholderText, secondary}});
   searchField_.setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "
                                             "border-radius: 6px; padding: 0 6px; }")
                                  .arg(cssColour(background), cssColour(primary), cssColour(separator)));
 
-  QPalette line = separator_.palette();
-  line.setColor(QPalette::Window, separator);
-  separator_.setPalette(line);
-
-  QPalette text = preview_.palette();
-  text.setColor(QPalette::Text, secondary);
-  text.setColor(QPalette::Base, Qt::transparent);
-  preview_.setPalette(text);
+  setPaletteColours(separator_, {{QPalette::Window, separator}});
+  setPaletteColours(preview_, {{QPalette::Text, secondary}, {QPalette::Base, Qt::transparent}});
 }
 
 }  // namespace wf

@@ -22,7 +22,7 @@ QtFloatingPanelController::QtFloatingPanelController(Services services, QObject*
 }
 
 QtFloatingPanelController::~QtFloatingPanelController() {
-  self_.reset();
+  lifetime_.end();
   dismiss();
 }
 
@@ -93,16 +93,12 @@ bool QtFloatingPanelController::eventFilter(QObject* watched, QEvent* event) {
 
 void QtFloatingPanelController::focusLost() {
   activated_ = false;
-  std::weak_ptr<QtFloatingPanelController*> weak = self_;
-  services_.mainQueue.async([weak, showing = showing_] {
-    auto self = weak.lock();
-    if (!self) return;
-    QtFloatingPanelController& host = **self;
-    if (host.showing_ != showing || !host.panel_) return;
-    auto action = std::move(host.onOutsideClick_);
-    host.dismiss();
+  services_.mainQueue.async(lifetime_.guard([this, showing = showing_] {
+    if (showing_ != showing || !panel_) return;
+    auto action = std::move(onOutsideClick_);
+    dismiss();
     if (action) action();
-  });
+  }));
 }
 
 }  // namespace wf

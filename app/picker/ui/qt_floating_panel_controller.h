@@ -16,6 +16,7 @@
 
 #include "app/picker/floating_panel_controller.h"
 #include "app/picker/ui/floating_panel.h"
+#include "platform/base/lifetime.h"
 #include "platform/main_queue.h"
 
 namespace wf {
@@ -53,8 +54,7 @@ class QtFloatingPanelController final : public QObject, public FloatingPanelCont
   bool activated_ = false;
   // Counts showings, so a queued outside click acts only on its own panel.
   unsigned long showing_ = 0;
-  // What queued work holds to see whether the host still exists.
-  std::shared_ptr<QtFloatingPanelController*> self_ = std::make_shared<QtFloatingPanelController*>(this);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

@@ -21,6 +21,12 @@ const Theme& fixedTheme() {
   return iris;
 }
 
+void setPaletteColours(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours) {
+  QPalette palette = widget.palette();
+  for (const auto& [role, colour] : colours) palette.setColor(role, colour);
+  widget.setPalette(palette);
+}
+
 QColor systemAccentColour() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight); }
 
 QColor systemAccentTextColour() {
