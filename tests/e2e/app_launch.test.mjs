@@ -116,13 +116,15 @@ test('installs, registers as the wrenfold: handler, hands later launches to the 
   const socket = await ready(first, env);
 
   // The desktop opens an address: a second wrenfold starts, hands it over, ends.
+  // Requests are handled in order, so once the settings address has been
+  // answered the notebook's has been too, and it found its window.
   const opened = spawnSync('xdg-open', ['wrenfold://notebook'], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(opened.status, 0, opened.stderr);
-  await waitFor(() => first.stdout.includes('[Wrenfold] The "notebook" window is not available yet'), 'the route');
 
   const direct = spawnSync('wrenfold', ['WRENFOLD://Settings'], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(direct.status, 0, direct.stderr);
   await waitFor(() => first.stdout.includes('[Wrenfold] The "settings" window is not available yet'), 'settings');
+  assert.ok(!first.stdout.includes('[Wrenfold] The "notebook" window is not available yet'), first.stdout);
 
   // Without a tray, a plain second launch opens the menu window.
   const plain = spawnSync('wrenfold', [], { env, encoding: 'utf8', timeout: 60000 });
@@ -156,9 +158,9 @@ test('an instance that died leaves nothing that blocks the next one', async (t) 
 
   const next = start(env);
   await ready(next, env, identity(socket));
-  const handed = spawnSync('wrenfold', ['wrenfold://notebook'], { env, encoding: 'utf8', timeout: 60000 });
+  const handed = spawnSync('wrenfold', ['wrenfold://settings'], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(handed.status, 0, handed.stderr);
-  await waitFor(() => next.stdout.includes('The "notebook" window is not available yet'), 'the route');
+  await waitFor(() => next.stdout.includes('The "settings" window is not available yet'), 'the route');
   next.child.kill('SIGTERM');
   assert.deepEqual(await next.exited, { code: 0, signal: null });
 });
