@@ -251,6 +251,21 @@ TEST(NotebookWindow, ChangesFromElsewhereShowWithTheWindowsChoicesKept) {
   EXPECT_THAT(h.sidebar(), ElementsAre("2026-03-14 2", "2026-03-13 1"));
 }
 
+TEST(NotebookWindow, TodayMovesToTheNewDateAtTheNextRedrawAfterMidnight) {
+  Harness h(threeDays());
+  // 09:30 to 00:01 the next day.
+  h.scheduler().advance(14.5 * 3600 + 60);
+
+  // Today only, turned on after midnight, shows the new day, which has no
+  // notes yet; the 14th is an ordinary day again.
+  QTest::mouseClick(&h.window->todayButton(), Qt::LeftButton);
+  EXPECT_THAT(h.rows(), IsEmpty());
+  EXPECT_EQ(h.window->sidebarModel().index(0).data(NotebookDayListModel::isTodayRole).toBool(), false);
+  QTest::mouseClick(&h.window->todayButton(), Qt::LeftButton);
+  EXPECT_EQ(h.rows().front(), "# 2026-03-14");
+  EXPECT_FALSE(h.window->entryModel().isToday(0));
+}
+
 TEST(NotebookWindow, AnEmptyNotebookShowsEmptyPanesAndTakesANewNote) {
   Harness h({});
   EXPECT_THAT(h.sidebar(), IsEmpty());
