@@ -14,6 +14,7 @@
 
 #include "app/caret/ui/caret_feedback_bubble.h"
 #include "app/core/app_state.h"
+#include "app/core/app_window.h"
 #include "app/core/launch_request.h"
 #include "app/core/launch_request_listener.h"
 #include "app/core/single_instance.h"
@@ -28,6 +29,10 @@
 #include "app/menu/ui/app_state_menu_actions.h"
 #include "app/menu/ui/menu_window.h"
 #include "app/menu/update_status.h"
+#include "app/notebook/ui/comment_popup_window.h"
+#include "app/notebook/ui/notebook_window.h"
+#include "app/picker/ui/picker_window.h"
+#include "app/picker/ui/qt_floating_panel_controller.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/paths.h"
 #include "platform/linux/autostart_login_items.h"
@@ -178,6 +183,19 @@ int main(int argc, char** argv) {
   ChildProcessRecognizerLoader recognizerLoader(recognizerProgram);
   const bool dictationSupported = isDictationSupported(processes, recognizerProgram);
 
+  // The keyboard popups: their hosts near the pointer, and the picker and
+  // the comment popup made anew for each showing.
+  components.pickerPanelController =
+      std::make_unique<QtFloatingPanelController>(QtFloatingPanelController::Services{.mainQueue = mainQueue});
+  components.commentPanelController =
+      std::make_unique<QtFloatingPanelController>(QtFloatingPanelController::Services{.mainQueue = mainQueue});
+  components.makePicker = [](PickerView::Options options) -> std::unique_ptr<PickerView> {
+    return std::make_unique<PickerWindow>(std::move(options));
+  };
+  components.makeCommentPopup = [](CommentPopup::Options options) -> std::unique_ptr<CommentPopup> {
+    return std::make_unique<CommentPopupWindow>(std::move(options));
+  };
+
   AppState state({
       .paths = paths,
       .defaults = defaults,
@@ -233,6 +251,16 @@ int main(int argc, char** argv) {
                                     .availableHeight = nullptr,
                                     .quit = [] { QCoreApplication::quit(); }},
                            .trayGeometry = trayGeometry});
+  });
+  shell.router().registerWindow(std::string(AppWindow::notebook), [&] {
+    return new NotebookWindow({
+        .store = state.notebookStore(),
+        .pasteboard = pasteboard,
+        .workspace = workspace,
+        .mainQueue = mainQueue,
+        .clock = clock,
+        .theme = [&state] { return Theme{state.caretColours()}; },
+    });
   });
   shell.show(ownRequest);
   state.start();
