@@ -10,6 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-19 libclang-rt-19-dev
   unrtf libcmark-dev
+  libx11-dev libxtst-dev libxi-dev libxfixes-dev libxres-dev libxkbcommon-x11-dev
+  qt6-qpa-plugins
+  xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils xdotool xclip xterm openbox trayer
 )
 
 missing=()
