@@ -1,7 +1,7 @@
 # The X11 desktop: the Caps Lock remap, the keyboard tap and key synthesis,
 # the clipboard's paste reads, the frontmost window and activation, and the
 # Accessibility check. Every decision (the tap's machine over the server's
-# events, key-code translation, the keymap edit and the saved keymaps,
+# events, key-code translation, the Caps Lock key's definition and its saved copies,
 # window classes, clipboard targets, which window is in front, desktop
 # files) is plain C++ in wf_platform_x11_rules, tested without X or Qt; the
 # X11 code in wf_platform_linux only translates.
@@ -9,8 +9,8 @@ wf_add_logic_library(platform_x11_rules
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_key_codes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_tap_machine.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../linux/caps_lock_keymap.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../linux/saved_keymaps.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/caps_lock_key.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/saved_caps_lock_keys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/xkb_caps_lock_remap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/window_classes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/clipboard_keystrokes.cpp
@@ -23,11 +23,29 @@ wf_add_test(platform_x11_rules_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_key_codes_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_tap_machine_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../linux/caps_lock_keymap_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../linux/saved_keymaps_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/caps_lock_key_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/saved_caps_lock_keys_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/xkb_caps_lock_remap_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/clipboard_keystrokes_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_clipboard_targets_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/frontmost_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/desktop_entries_test.cpp
   LINKS wf_platform_x11_rules wf_platform_fake)
+
+if(TARGET wf_platform_linux)
+  pkg_check_modules(X11_CLIENT REQUIRED IMPORTED_TARGET x11 xtst xi xres xcb)
+  target_sources(wf_platform_linux PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_connection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_keyboard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_event_tap.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_key_synthesizer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_windows.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_workspace.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_accessibility.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_paste_read_filter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/xkb_caps_lock_key_access.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_desktop.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/quit_on_signals.cpp
+  )
+  target_link_libraries(wf_platform_linux PUBLIC wf_platform_x11_rules PkgConfig::X11_CLIENT)
+endif()

@@ -1,10 +1,11 @@
 #pragma once
-// The keymaps saved before Caps Lock was remapped, one file per process in
-// a private folder (under $XDG_RUNTIME_DIR, which the session empties at
-// log-out): "keymap-<pid>.xkb", whose first line names the owner (process
-// id and start time, so a reused process id does not pass for the owner)
-// and the display. A keymap whose owner no longer runs was left behind by
-// a crash; the next start restores it before remapping again, so Caps Lock
+// The Caps Lock key's definitions saved before it was remapped (the part of
+// the keymap the remap changes), one file per process in a private folder
+// (under $XDG_RUNTIME_DIR, which the session empties at log-out):
+// "caps-lock-<pid>", whose first line names the owner (process id and
+// start time, so a reused process id does not pass for the owner) and the
+// display. A definition whose owner no longer runs was left behind by a
+// crash; the next start restores it before remapping again, so Caps Lock
 // never stays remapped.
 #include <sys/types.h>
 
@@ -28,31 +29,32 @@ struct ProcessIdentity {
   static bool isRunning(const ProcessIdentity& identity);
 };
 
-class SavedKeymaps {
+class SavedCapsLockKeys {
  public:
   struct Saved {
     std::string path;
     ProcessIdentity owner;
     std::string display;
-    std::string keymap;
+    std::string contents;
     friend bool operator==(const Saved&, const Saved&) = default;
   };
   using IsRunning = std::function<bool(const ProcessIdentity&)>;
 
-  SavedKeymaps(std::string folder, ProcessIdentity self, IsRunning isRunning = ProcessIdentity::isRunning)
+  SavedCapsLockKeys(std::string folder, ProcessIdentity self, IsRunning isRunning = ProcessIdentity::isRunning)
       : folder_(std::move(folder)), self_(self), isRunning_(std::move(isRunning)) {}
 
   const std::string& folder() const { return folder_; }
 
-  // Saves this process's keymap for `display` (replacing its earlier one),
-  // 0600 in a 0700 folder; returns the file's path.
-  std::expected<std::string, SystemError> save(const std::string& display, const std::string& keymap);
+  // Saves this process's `contents` for `display` (replacing its earlier
+  // ones), 0600 in a 0700 folder; returns the file's path.
+  std::expected<std::string, SystemError> save(const std::string& display, const std::string& contents);
 
-  // The keymaps for `display` whose owner no longer runs (this process's
-  // own file counts when it is from an earlier process with our id).
+  // What was saved for `display` by processes that no longer run (this
+  // process's own file counts when it is from an earlier process with our
+  // id), by file name.
   std::vector<Saved> leftBehind(const std::string& display) const;
 
-  // This process's saved keymap, if any.
+  // This process's file.
   std::string ownPath() const;
   void remove(const std::string& path) const;
 
