@@ -22,13 +22,12 @@ if(TARGET wf_platform_linux)
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_pasteboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_workspace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/inotify_directory_watcher.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../linux/linux_accessibility.cpp
   )
   wf_add_test(platform_desktop_qt_test
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_pasteboard_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_workspace_test.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/../linux/linux_accessibility_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_accessibility_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/inotify_directory_watcher_test.cpp
     LINKS wf_platform_linux wf_platform_fake
     QT)

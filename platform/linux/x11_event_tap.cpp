@@ -24,6 +24,8 @@ class X11Tap : public EventTap::Tap {
 
 std::unique_ptr<EventTap::Tap> X11EventTap::createSessionKeyTap(Callback callback) {
   if (!keyboard_) return nullptr;
+  // Caps Lock was remapped just before: grab the key it sends now.
+  keyboard_->catchUp();
   current_ = std::make_shared<int>(0);
   keyboard_->setTapCallback(std::move(callback));
   keyboard_->setTapEnabled(true);

@@ -94,7 +94,7 @@ void X11Keyboard::readKeymap() {
   std::optional<unsigned> vetch;
   std::map<unsigned, std::uint64_t> modifiers;
   capsLockKeycode_.reset();
-  XkbDescPtr xkb = support_.xkb ? XkbGetMap(display, XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd) : nullptr;
+  XkbDescPtr xkb = support_.xkb ? XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd) : nullptr;
   if (xkb) {
     for (unsigned keycode = xkb->min_key_code; keycode <= xkb->max_key_code; ++keycode) {
       const int groups = XkbKeyNumGroups(xkb, keycode);
@@ -148,6 +148,11 @@ void X11Keyboard::updateVetchGrab() {
   }
 }
 
+void X11Keyboard::catchUp() {
+  XSync(connection_.display(), False);
+  connection_.drain();
+}
+
 void X11Keyboard::setTapCallback(EventTap::Callback callback) {
   callback_ = std::move(callback);
   machine_.setEnabled(callback_ && tapEnabled_);
@@ -176,7 +181,12 @@ bool X11Keyboard::canGrabVetchKey() {
 }
 
 bool X11Keyboard::isMacKeyDown(std::uint16_t macKeyCode) {
-  auto keycode = macKeyCode == 79 ? machine_.vetchKeycode() : X11KeyCodes::x11KeycodeForMacKeyCode(macKeyCode);
+  // The Vetch key is asked about while one of its events is handled: the
+  // answer is its state at that event, which the server's ordered events
+  // give exactly (the hardware may be further on by now). A release is
+  // never lost on the way: without our grab it arrives raw.
+  if (macKeyCode == 79) return machine_.isEnabled() ? machine_.isVetchKeyDown() : false;
+  auto keycode = X11KeyCodes::x11KeycodeForMacKeyCode(macKeyCode);
   return keycode && isKeycodeDown(*keycode);
 }
 
@@ -241,7 +251,8 @@ TapDecision X11Keyboard::deliver(const KeyEvent& event) {
 
 X11TapMachine::GrabResult X11Keyboard::grabKeyboard(std::uint32_t time) {
   Display* display = connection_.display();
-  switch (XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, time)) {
+  switch (XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
+                        time ? time : CurrentTime)) {
     case GrabSuccess:
       return X11TapMachine::GrabResult::success;
     case AlreadyGrabbed:

@@ -45,6 +45,10 @@ class X11Keyboard : private X11TapMachine::Server {
 
   Support support() const { return support_; }
 
+  // Handles every event the server has sent until now, keymap changes
+  // included (a remap made a moment ago is then known).
+  void catchUp();
+
   // The tap: one callback at a time (null removes it). While a callback is
   // set and enabled the Vetch key's keycode is grabbed.
   void setTapCallback(EventTap::Callback callback);
@@ -59,8 +63,8 @@ class X11Keyboard : private X11TapMachine::Server {
   // own grab is in place.
   bool canGrabVetchKey();
 
-  // The hardware state of the key at stored key code `macKeyCode` (the
-  // Vetch key's keycode for F18).
+  // The hardware state of the key at stored key code `macKeyCode`; for the
+  // Vetch key (F18) its state as of the event being handled.
   bool isMacKeyDown(std::uint16_t macKeyCode);
   // The keycode that types the key at stored key code `macKeyCode`: the
   // one producing its keysym in the current layout, else by position.

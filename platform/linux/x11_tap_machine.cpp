@@ -101,19 +101,21 @@ void X11TapMachine::handle(const X11KeyInput& input) {
   }
 
   bool repeat = input.repeatFlag;
+  bool pressWentElsewhere = false;
   if (!ours) {
     if (input.press) {
       repeat = repeat || down_.contains(input.keycode);
       down_.insert(input.keycode);
     } else {
       down_.erase(input.keycode);
+      pressWentElsewhere = pressedOutsideGrab_.erase(input.keycode) > 0;
     }
   }
 
   if (isVetch && !ours && input.press && !repeat) {
     vetchDown_ = true;
     troubleReported_ = false;
-    takeKeyboard(input.time);
+    takeKeyboard();
   }
 
   // A press that reached another program while the Vetch key is held is
@@ -139,7 +141,6 @@ void X11TapMachine::handle(const X11KeyInput& input) {
   }
   if (!core || ours || isVetch) return;
   // A key our grab holds: passed on, or its press went elsewhere.
-  const bool pressWentElsewhere = !input.press && pressedOutsideGrab_.erase(input.keycode) > 0;
   if (decision == TapDecision::pass || pressWentElsewhere) type({{input.keycode, input.press}});
 }
 
@@ -156,11 +157,13 @@ void X11TapMachine::type(const std::vector<Key>& keys) {
   server_.sync();
   // The release may have happened while the keyboard was free; it then
   // comes raw, and the hardware says so already.
-  if (enabled_ && vetchDown_ && vetchKeycode_ && server_.isKeycodeDown(*vetchKeycode_)) takeKeyboard(0);
+  if (enabled_ && vetchDown_ && vetchKeycode_ && server_.isKeycodeDown(*vetchKeycode_)) takeKeyboard();
 }
 
-void X11TapMachine::takeKeyboard(std::uint32_t time) {
-  if (server_.grabKeyboard(time) == GrabResult::success) {
+void X11TapMachine::takeKeyboard() {
+  // At the current time: events are handled in the server's order, so a
+  // release that came before the grab is still on its way to us, raw.
+  if (server_.grabKeyboard(0) == GrabResult::success) {
     grabbed_ = true;
     return;
   }

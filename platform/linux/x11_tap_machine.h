@@ -75,6 +75,7 @@ class X11TapMachine {
    public:
     virtual ~Server() = default;
     virtual TapDecision deliver(const KeyEvent& event) = 0;
+    // `time` 0: the server's current time.
     virtual GrabResult grabKeyboard(std::uint32_t time) = 0;
     virtual void ungrabKeyboard() = 0;
     // Sends the key through XTest; returns the serial of that request.
@@ -133,7 +134,7 @@ class X11TapMachine {
   std::optional<KeyEvent> eventFor(const X11KeyInput& input, bool repeat, bool ours) const;
   void onVetchPress(const X11KeyInput& input);
   void onVetchRelease();
-  void takeKeyboard(std::uint32_t time);
+  void takeKeyboard();
   void letGo();
 
   Server& server_;

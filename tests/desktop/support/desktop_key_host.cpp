@@ -82,7 +82,11 @@ DesktopKeyHost::DesktopKeyHost() : actions_(std::make_shared<Actions>()) {
                                          .timeZone = TimeZone::current()});
 }
 
-DesktopKeyHost::~DesktopKeyHost() { stop(); }
+DesktopKeyHost::~DesktopKeyHost() {
+  stop();
+  DiagnosticCapture quiet;  // the interceptor stops once more as it goes
+  interceptor_.reset();
+}
 
 std::expected<void, CapsLockRemapError> DesktopKeyHost::start() {
   auto remapped = desktop_->capsLockRemap().apply();

@@ -100,6 +100,11 @@ void DesktopProcess::send(const std::string& line) {
   }
 }
 
+void DesktopProcess::closeInput() {
+  if (input_ >= 0) ::close(input_);
+  input_ = -1;
+}
+
 bool DesktopProcess::running() {
   if (pid_ <= 0) return false;
   int status = 0;
@@ -112,9 +117,9 @@ bool DesktopProcess::running() {
   return done == 0;
 }
 
-int DesktopProcess::stop(double seconds) {
+int DesktopProcess::stop(double seconds, int signal) {
   if (!running()) return status_;
-  ::kill(pid_, SIGTERM);
+  ::kill(pid_, signal);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (running()) {
     if (std::chrono::steady_clock::now() > deadline) {

@@ -27,11 +27,14 @@ class DesktopProcess {
   // The first line since `from` that contains `fragment`, and its index.
   std::optional<std::size_t> find(const std::string& fragment, std::size_t from = 0);
   void send(const std::string& line);
+  // Ends its standard input.
+  void closeInput();
 
   // Whether it still runs (reaps it when it has ended).
   bool running();
-  // SIGTERM and wait; SIGKILL after `seconds`. Returns the wait status.
-  int stop(double seconds = 10);
+  // `signal` (SIGTERM) and wait; SIGKILL after `seconds`. Returns the wait
+  // status.
+  int stop(double seconds = 10, int signal = 15);
   // SIGKILL and wait: as a crash would end it.
   void kill();
 

@@ -2,9 +2,11 @@
 // Types as a person would, through XTest on a connection of its own (so the
 // events are another client's, as a keyboard's are): physical key codes,
 // in particular 66, the Caps Lock key, so the remap is exercised. Each call
-// returns once the server has processed it.
+// returns once the server has processed it. Keys still held when it goes
+// are released, so one case cannot leave a key down for the next.
 #include <cstdint>
 #include <initializer_list>
+#include <set>
 
 struct _XDisplay;
 
@@ -27,6 +29,15 @@ class XTestDriver {
   void chord(std::initializer_list<unsigned> keycodes);
   // The keycode that produces `keysym` now (0 when none does).
   unsigned keycodeOf(std::uint32_t keysym);
+  // Gives `window` the input focus (what a click does without a window
+  // manager).
+  void focus(unsigned long window);
+  // Moves the pointer and double-clicks the first button there (selects a
+  // word).
+  void doubleClick(int x, int y);
+  // Grabs one key for this client (as a second instance would).
+  void grabKey(unsigned keycode);
+  void ungrabKey(unsigned keycode);
   // Grabs the whole keyboard, as a locked screen or an open menu does.
   bool grabKeyboard();
   void ungrabKeyboard();
@@ -34,6 +45,7 @@ class XTestDriver {
 
  private:
   _XDisplay* display_;
+  std::set<unsigned> held_;
 };
 
 }  // namespace wf::test

@@ -9,6 +9,7 @@
 //   <ns> text edit <text>      the text area's, newlines as \n
 //   <ns> clipboard <text>      answer to "clipboard"
 //   <ns> focus <line|edit>
+//   <ns> done <command>        after each command below
 //
 // Commands on standard input, one per line:
 //   focus line|edit, clear, set <text>, select-all, copy <text> (the
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
       } else if (verb == QLatin1String("quit")) {
         app.quit();
       }
+      say(QStringLiteral("done ") + command);
     }
   });
 

@@ -1,0 +1,174 @@
+// The Vetch key on a real X server: the key interceptor over the X11
+// backends, the physical Caps Lock key pressed through XTest, and the
+// target program receiving (or not) what the keys type.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "platform/base/diagnostics.h"
+#include "platform/base/system_clock.h"
+#include "platform/linux/x11_connection.h"
+#include "platform/linux/x11_event_tap.h"
+#include "platform/linux/x11_keyboard.h"
+#include "tests/desktop/support/desktop_key_host.h"
+#include "tests/desktop/support/desktop_wait.h"
+#include "tests/desktop/support/target_window.h"
+#include "tests/desktop/support/xtest_driver.h"
+
+namespace wf::test {
+namespace {
+
+// Physical keys (evdev key codes of Xvfb's keymap).
+constexpr unsigned kCaps = XTestDriver::capsLock;
+constexpr unsigned kD = 40;       // inserts the date
+constexpr unsigned kS = 39;       // saves to the notebook
+constexpr unsigned kH = 43;       // types H itself
+constexpr unsigned kK = 45;       // types Control-K
+constexpr unsigned kG = 42;       // no shortcut
+constexpr unsigned kShiftL = 50;
+
+const std::regex kDate("\\d{4}-\\d{2}-\\d{2}");
+
+std::size_t datesIn(const std::string& text) {
+  return std::size_t(std::distance(std::sregex_iterator(text.begin(), text.end(), kDate), std::sregex_iterator()));
+}
+
+class VetchKeyDesktopTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(driver.connected());
+    ASSERT_TRUE(target.ready());
+    driver.focus(target.window());
+    ASSERT_TRUE(waitFor([&] { return target.process().find("focus line").has_value(); }));
+    // The user's clipboard, owned by another application.
+    const auto before = host.desktop().pasteboard().changeCount();
+    ASSERT_TRUE(target.command("copy user's clipboard"));
+    ASSERT_TRUE(waitFor([&] {
+      return host.desktop().pasteboard().changeCount() != before && QGuiApplication::clipboard()->text() == "user's clipboard";
+    }));
+    ASSERT_TRUE(host.start());
+    ASSERT_TRUE(waitFor([&] { return host.called("trusted"); }));
+  }
+
+  void TearDown() override {
+    // What the application saw, for whoever reads a failure.
+    if (HasFailure())
+      for (const auto& line : target.process().lines()) std::fprintf(stderr, "target: %s\n", line.c_str());
+  }
+
+  bool clipboardIsTheUsers() {
+    return waitFor([&] { return host.desktop().pasteboard().string() == "user's clipboard"; });
+  }
+
+  XTestDriver driver;
+  TargetWindow target;
+  DesktopKeyHost host;
+};
+
+TEST_F(VetchKeyDesktopTest, CapsAndDTypesTheDateAndTheKeysNeverReachTheApplication) {
+  driver.press(kCaps);
+  driver.tap(kD);
+  driver.release(kCaps);
+  ASSERT_TRUE(waitFor([&] { return datesIn(target.lineText()) == 1; })) << target.lineText();
+  EXPECT_TRUE(std::regex_match(target.lineText(), kDate)) << target.lineText();
+  // Only the paste's keys arrived: Control and V.
+  for (const auto& press : target.keyPresses())
+    EXPECT_TRUE(press.find(" 37") != std::string::npos || press.find(" 55 ctrl") != std::string::npos) << press;
+  EXPECT_TRUE(clipboardIsTheUsers());
+}
+
+TEST_F(VetchKeyDesktopTest, SeveralShortcutsInOneHold) {
+  driver.press(kCaps);
+  driver.tap(kD);
+  driver.tap(kS);
+  driver.tap(kD);
+  driver.release(kCaps);
+  ASSERT_TRUE(waitFor([&] { return datesIn(target.lineText()) == 2; })) << target.lineText();
+  EXPECT_TRUE(waitFor([&] { return host.called("save to notebook"); }));
+  EXPECT_TRUE(clipboardIsTheUsers());
+  // The hold is over: keys type again.
+  driver.tap(kG);
+  EXPECT_TRUE(waitFor([&] { return target.lineText().ends_with("g"); })) << target.lineText();
+}
+
+TEST_F(VetchKeyDesktopTest, KeyCombinationsAreTypedOnceAndNotTakenForShortcuts) {
+  ASSERT_TRUE(target.command("set abc"));
+  // H types H itself: ours, so it passes the interceptor instead of running
+  // the shortcut again.
+  driver.press(kCaps);
+  driver.tap(kH);
+  driver.release(kCaps);
+  ASSERT_TRUE(target.waitForLineText("abch"));
+  // K types Control-K, which deletes to the end of the field.
+  driver.tap(113);  // left arrow
+  driver.tap(113);
+  ASSERT_TRUE(waitFor([&] { return target.keyPresses().size() >= 2; }));
+  driver.press(kCaps);
+  driver.tap(kK);
+  driver.release(kCaps);
+  EXPECT_TRUE(target.waitForLineText("ab"));
+}
+
+TEST_F(VetchKeyDesktopTest, KeysWithAModifierAndKeysWithoutShortcutUnderTheVetchKey) {
+  driver.press(kCaps);
+  // No shortcut: swallowed.
+  driver.tap(kG);
+  // With Shift: passed to the application as typed.
+  driver.press(kShiftL);
+  driver.tap(kD);
+  driver.release(kShiftL);
+  driver.release(kCaps);
+  ASSERT_TRUE(target.waitForLineText("D"));
+  driver.tap(kG);
+  EXPECT_TRUE(target.waitForLineText("Dg"));
+}
+
+TEST_F(VetchKeyDesktopTest, ADoubleTapTogglesTheMenuPanel) {
+  driver.tap(kCaps);
+  driver.tap(kCaps);
+  EXPECT_TRUE(waitFor([&] { return host.called("toggle menu panel"); }));
+  EXPECT_TRUE(target.keyPresses().empty());
+}
+
+TEST_F(VetchKeyDesktopTest, AnotherProgramHoldingTheKeyboardIsReportedAndItsKeysAreNoShortcuts) {
+  DiagnosticCapture diagnostics;
+  ASSERT_TRUE(driver.grabKeyboard());
+  driver.press(kCaps);
+  driver.tap(kD);
+  driver.release(kCaps);
+  EXPECT_TRUE(waitFor([&] {
+    return diagnostics.contains("The Vetch key could not take the keyboard: another program holds it");
+  }));
+  driver.ungrabKeyboard();
+  settle();
+  EXPECT_EQ(target.lineText(), "");
+  // Free again: the Vetch key works.
+  driver.press(kCaps);
+  driver.tap(kD);
+  driver.release(kCaps);
+  EXPECT_TRUE(waitFor([&] { return datesIn(target.lineText()) == 1; }));
+}
+
+TEST_F(VetchKeyDesktopTest, ASecondGrabberOfTheVetchKeyIsRefusedAndSaysSo) {
+  DiagnosticCapture diagnostics;
+  auto other = X11Connection::open();
+  ASSERT_TRUE(other);
+  SystemClock clock;
+  X11Keyboard keyboard(**other, clock);
+  X11EventTap tap(&keyboard);
+  EXPECT_EQ(tap.createSessionKeyTap([](const KeyEvent&) { return TapDecision::swallow; }), nullptr);
+  EXPECT_TRUE(diagnostics.contains("Caps Lock cannot be the Vetch key: another program has taken the key"));
+  // The first one still works.
+  driver.press(kCaps);
+  driver.tap(kD);
+  driver.release(kCaps);
+  EXPECT_TRUE(waitFor([&] { return datesIn(target.lineText()) == 1; }));
+}
+
+}  // namespace
+}  // namespace wf::test
