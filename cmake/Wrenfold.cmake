@@ -72,8 +72,9 @@ endfunction()
 # A Google Benchmark program under bench/. CTest runs it once, filtered to its
 # smallest size (SMOKE is a --benchmark_filter regular expression), so CI
 # proves it still builds and runs; real figures come from running it by hand.
+# LAUNCHER: a command line the program runs under (a desktop session).
 function(wf_add_benchmark name)
-  cmake_parse_arguments(ARG "" "SMOKE" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SMOKE" "SOURCES;LINKS;LAUNCHER" ${ARGN})
   if(WF_FUZZ)
     return()
   endif()
@@ -85,7 +86,7 @@ function(wf_add_benchmark name)
     set(ARG_SMOKE ".")
   endif()
   add_test(NAME bench.${name}
-    COMMAND ${name} --benchmark_filter=${ARG_SMOKE} --benchmark_min_time=0
+    COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}> --benchmark_filter=${ARG_SMOKE} --benchmark_min_time=0
             --benchmark_repetitions=1)
   set_tests_properties(bench.${name} PROPERTIES LABELS bench ENVIRONMENT "WF_BENCH_SMOKE=1")
 endfunction()

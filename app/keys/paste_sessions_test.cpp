@@ -36,6 +36,8 @@ struct Case {
   std::vector<std::string> reads;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class PasteSessionsTest : public testing::TestWithParam<Case> {};
 
 TEST_P(PasteSessionsTest, PutsTheUsersClipboardBackOnceThePasteIsTaken) {

@@ -259,13 +259,15 @@ X11TapMachine::GrabResult X11Keyboard::grabKeyboard(std::uint32_t time) {
       return X11TapMachine::GrabResult::alreadyGrabbed;
     case GrabFrozen:
       return X11TapMachine::GrabResult::frozen;
+    case GrabInvalidTime:
+      return X11TapMachine::GrabResult::invalidTime;
     default:
       return X11TapMachine::GrabResult::failed;
   }
 }
 
-void X11Keyboard::ungrabKeyboard() {
-  XUngrabKeyboard(connection_.display(), CurrentTime);
+void X11Keyboard::ungrabKeyboard(std::uint32_t time) {
+  XUngrabKeyboard(connection_.display(), time ? time : CurrentTime);
   XFlush(connection_.display());
 }
 

@@ -84,7 +84,7 @@ class X11Keyboard : private X11TapMachine::Server {
   // X11TapMachine::Server
   TapDecision deliver(const KeyEvent& event) override;
   X11TapMachine::GrabResult grabKeyboard(std::uint32_t time) override;
-  void ungrabKeyboard() override;
+  void ungrabKeyboard(std::uint32_t time) override;
   unsigned long sendKey(unsigned keycode, bool press) override;
   void sync() override;
   bool isKeycodeDown(unsigned keycode) override;

@@ -19,7 +19,7 @@ void X11TapMachine::setEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
   if (enabled) return;
-  letGo();
+  letGo(0);
   vetchDown_ = false;
   down_.clear();
   pressedOutsideGrab_.clear();
@@ -87,6 +87,7 @@ void X11TapMachine::handle(const X11KeyInput& input) {
   if (!enabled_) return;
   // Every event moves the unwrapped server time, delivered or not.
   const double seconds = secondsFor(input.time);
+  if (static_cast<std::int32_t>(input.time - latestTime_) > 0) latestTime_ = input.time;
   const bool ours = isOurs(input);
   const bool core = input.source == X11KeyInput::Source::core;
   const bool isVetch = vetchKeycode_ && input.keycode == *vetchKeycode_;
@@ -115,8 +116,11 @@ void X11TapMachine::handle(const X11KeyInput& input) {
   if (isVetch && !ours && input.press && !repeat) {
     vetchDown_ = true;
     troubleReported_ = false;
-    takeKeyboard();
+    takeKeyboard(input.time);
   }
+
+  // The server gives us a key we do not know we hold: let that grab go.
+  if (core && !grabbed_ && !isVetch) server_.ungrabKeyboard(0);
 
   // A press that reached another program while the Vetch key is held is
   // not a shortcut key (see the header).
@@ -136,7 +140,7 @@ void X11TapMachine::handle(const X11KeyInput& input) {
 
   if (isVetch && !ours && !input.press) {
     vetchDown_ = false;
-    letGo();
+    letGo(input.time);
     return;
   }
   if (!core || ours || isVetch) return;
@@ -147,7 +151,7 @@ void X11TapMachine::handle(const X11KeyInput& input) {
 void X11TapMachine::type(const std::vector<Key>& keys) {
   if (keys.empty()) return;
   if (grabbed_) {
-    server_.ungrabKeyboard();
+    server_.ungrabKeyboard(0);
     grabbed_ = false;
   }
   for (const auto& key : keys) {
@@ -157,14 +161,20 @@ void X11TapMachine::type(const std::vector<Key>& keys) {
   server_.sync();
   // The release may have happened while the keyboard was free; it then
   // comes raw, and the hardware says so already.
-  if (enabled_ && vetchDown_ && vetchKeycode_ && server_.isKeycodeDown(*vetchKeycode_)) takeKeyboard();
+  if (enabled_ && vetchDown_ && vetchKeycode_ && server_.isKeycodeDown(*vetchKeycode_)) takeKeyboard(0);
 }
 
-void X11TapMachine::takeKeyboard() {
-  // At the current time: events are handled in the server's order, so a
-  // release that came before the grab is still on its way to us, raw.
-  if (server_.grabKeyboard(0) == GrabResult::success) {
+void X11TapMachine::takeKeyboard(std::uint32_t time) {
+  GrabResult result = server_.grabKeyboard(time);
+  // An ungrab of ours made "now" is newer than the press: take it now,
+  // while the key is still down.
+  if (result == GrabResult::invalidTime && vetchKeycode_ && server_.isKeycodeDown(*vetchKeycode_)) {
+    time = 0;
+    result = server_.grabKeyboard(0);
+  }
+  if (result == GrabResult::success) {
     grabbed_ = true;
+    grabTime_ = time ? time : latestTime_;
     return;
   }
   grabbed_ = false;
@@ -174,10 +184,13 @@ void X11TapMachine::takeKeyboard() {
   }
 }
 
-void X11TapMachine::letGo() {
+void X11TapMachine::letGo(std::uint32_t time) {
   if (!grabbed_) return;
   grabbed_ = false;
-  server_.ungrabKeyboard();
+  // A release older than our grab (it happened while we took the keyboard
+  // back after typing) would leave the grab in place: give it back now.
+  const bool olderThanGrab = time != 0 && static_cast<std::int32_t>(time - grabTime_) < 0;
+  server_.ungrabKeyboard(olderThanGrab ? 0 : time);
 }
 
 std::vector<unsigned> X11TapMachine::heldModifierKeycodes() const {

@@ -23,6 +23,13 @@
 // keys we type are recognised when they come back (by the serial number of
 // the request that sent them) and carry the synthetic marker.
 //
+// Grabs carry the Vetch key's press time and are given back with its
+// release time, so a late ungrab of ours never ends the grab the server
+// gave us for the next press (the server ignores an ungrab older than the
+// grab). A core key that arrives while we believe the keyboard free means
+// the server still gives it to us: that grab is let go first, so a key we
+// pass on cannot come back to us again and again.
+//
 // Timestamps are the server's: milliseconds, 32 bits, wrapping after 49
 // days; they are unwrapped and moved onto the steady clock once, at the
 // first event, so tap intervals are measured between server times.
@@ -68,7 +75,7 @@ enum class X11TapTrouble {
 
 class X11TapMachine {
  public:
-  enum class GrabResult { success, alreadyGrabbed, frozen, failed };
+  enum class GrabResult { success, alreadyGrabbed, frozen, invalidTime, failed };
 
   // The X server side, translated by the X11 code.
   class Server {
@@ -77,7 +84,10 @@ class X11TapMachine {
     virtual TapDecision deliver(const KeyEvent& event) = 0;
     // `time` 0: the server's current time.
     virtual GrabResult grabKeyboard(std::uint32_t time) = 0;
-    virtual void ungrabKeyboard() = 0;
+    // `time` 0: now. With the Vetch key's release time, a grab the server
+    // gave us for a later press is left alone (our ungrab may arrive after
+    // the person pressed the key again).
+    virtual void ungrabKeyboard(std::uint32_t time) = 0;
     // Sends the key through XTest; returns the serial of that request.
     virtual unsigned long sendKey(unsigned keycode, bool press) = 0;
     // Waits until the server has processed everything sent.
@@ -134,8 +144,8 @@ class X11TapMachine {
   std::optional<KeyEvent> eventFor(const X11KeyInput& input, bool repeat, bool ours) const;
   void onVetchPress(const X11KeyInput& input);
   void onVetchRelease();
-  void takeKeyboard();
-  void letGo();
+  void takeKeyboard(std::uint32_t time);
+  void letGo(std::uint32_t time);
 
   Server& server_;
   const Clock& clock_;
@@ -145,6 +155,10 @@ class X11TapMachine {
 
   bool vetchDown_ = false;
   bool grabbed_ = false;
+  // The server time our grab took effect at (as far as we know it), and the
+  // latest server time seen.
+  std::uint32_t grabTime_ = 0;
+  std::uint32_t latestTime_ = 0;
   bool troubleReported_ = false;
   std::set<unsigned> down_;                // keys a person holds
   std::set<unsigned> pressedOutsideGrab_;  // their press went to another program

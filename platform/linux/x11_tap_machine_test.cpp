@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <deque>
 #include <set>
 #include <sstream>
 #include <string>
@@ -31,6 +32,7 @@ class ScriptedServer : public X11TapMachine::Server {
   Log log;
   std::set<unsigned> hardwareDown;
   X11TapMachine::GrabResult grabResult = X11TapMachine::GrabResult::success;
+  std::deque<X11TapMachine::GrabResult> grabResults;  // answered first
   std::vector<double> timestamps;
   struct Sent {
     unsigned long serial;
@@ -54,9 +56,16 @@ class ScriptedServer : public X11TapMachine::Server {
   }
   X11TapMachine::GrabResult grabKeyboard(std::uint32_t time) override {
     log.push_back("grab " + std::to_string(time));
+    if (!grabResults.empty()) {
+      auto result = grabResults.front();
+      grabResults.pop_front();
+      return result;
+    }
     return grabResult;
   }
-  void ungrabKeyboard() override { log.push_back("ungrab"); }
+  void ungrabKeyboard(std::uint32_t time) override {
+    log.push_back(time ? "ungrab at " + std::to_string(time) : "ungrab");
+  }
   unsigned long sendKey(unsigned keycode, bool press) override {
     log.push_back("send " + std::to_string(keycode) + (press ? "v" : "^"));
     sent.push_back({nextSerial_, keycode, press});
@@ -111,12 +120,15 @@ struct Fixture {
   //   type:<keycode><v|^>[+...]                     keys we type
   //   hw:<keycode><v|^>                             hardware state only
   //   held-elsewhere, ok                            grabs fail from now on, succeed again
+  //   late                                          the next grab is older than our last ungrab
   //   disable                                       the tap is switched off
   void play(const std::string& script) {
     std::istringstream steps(script);
     for (std::string step; steps >> step;) {
       if (step == "held-elsewhere") {
         server.grabResult = X11TapMachine::GrabResult::alreadyGrabbed;
+      } else if (step == "late") {
+        server.grabResults.push_back(X11TapMachine::GrabResult::invalidTime);
       } else if (step == "ok") {
         server.grabResult = X11TapMachine::GrabResult::success;
       } else if (step == "disable") {
@@ -159,6 +171,8 @@ struct Case {
   Log log;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class X11TapMachineTest : public testing::TestWithParam<Case> {};
 
 TEST_P(X11TapMachineTest, Script) {
@@ -170,56 +184,65 @@ TEST_P(X11TapMachineTest, Script) {
 const Case kCases[] = {
     {"a tap takes the keyboard and gives it back",
      "c66v@1000 c66^@1100",
-     {"grab 0", "79v S", "79^ S", "ungrab"}},
+     {"grab 1000", "79v S", "79^ S", "ungrab at 1100"}},
     {"the raw and core copies of the press that starts the grab are one event",
      "r66v@1000 c66v@1000 c66^@1100",
-     {"grab 0", "79v S", "79^ S", "ungrab"}},
+     {"grab 1000", "79v S", "79^ S", "ungrab at 1100"}},
     {"copies are one event in either order",
      "c66v@1000 r66v@1000 c66^@1100 r66^@1100",
-     {"grab 0", "79v S", "79^ S", "ungrab"}},
+     {"grab 1000", "79v S", "79^ S", "ungrab at 1100"}},
     {"the same key at another time is another event",
      "r66v@1000 c66v@1001",
-     {"grab 0", "79v S", "79v repeat S"}},
+     {"grab 1000", "79v S", "79v repeat S"}},
     {"a key under the Vetch key is swallowed",
      "c66v@1000 c40v@1050 c40^@1080 c66^@1100",
-     {"grab 0", "79v S", "2v S", "2^ S", "79^ S", "ungrab"}},
+     {"grab 1000", "79v S", "2v S", "2^ S", "79^ S", "ungrab at 1100"}},
     {"an auto-repeated key is marked, from the core and the raw stream",
      "c66v@1000 c40v@1050 c40v@1080 c40^@1090 c66^@1100 r39v@1200 r39v@1230,repeat r39^@1240",
-     {"grab 0", "79v S", "2v S", "2v repeat S", "2^ S", "79^ S", "ungrab", "1v P", "1v repeat P", "1^ P"}},
+     {"grab 1000", "79v S", "2v S", "2v repeat S", "2^ S", "79^ S", "ungrab at 1100", "1v P", "1v repeat P", "1^ P"}},
     {"a passed key is typed again for the application and the keyboard taken back",
      "c66v@1000 c50v@1010 c40v@1020 o50v@1011 o40v@1021 c40^@1030 c50^@1040 c66^@1100",
-     {"grab 0", "79v S", "56~ shift P", "ungrab", "send 50v", "sync", "grab 0", "2v shift P", "ungrab", "send 40v",
+     {"grab 1000", "79v S", "56~ shift P", "ungrab", "send 50v", "sync", "grab 0", "2v shift P", "ungrab", "send 40v",
       "sync", "grab 0", "56~ shift ours P", "2v shift ours P", "2^ shift P", "ungrab", "send 40^", "sync", "grab 0",
-      "56~ P", "ungrab", "send 50^", "sync", "grab 0", "79^ S", "ungrab"}},
+      "56~ P", "ungrab", "send 50^", "sync", "grab 0", "79^ S", "ungrab at 1100"}},
     {"several shortcuts in one hold keep the keyboard between them",
      "c66v@1000 c40v@1050 type:55v+55^ o55v@1051 o55^@1051 c40^@1060 c39v@1070 c39^@1080 c66^@1100",
-     {"grab 0", "79v S", "2v S", "ungrab", "send 55v", "send 55^", "sync", "grab 0", "9v ours P", "9^ ours P",
-      "2^ S", "1v S", "1^ S", "79^ S", "ungrab"}},
+     {"grab 1000", "79v S", "2v S", "ungrab", "send 55v", "send 55^", "sync", "grab 0", "9v ours P", "9^ ours P",
+      "2^ S", "1v S", "1^ S", "79^ S", "ungrab at 1100"}},
     {"a release missed while typing arrives raw and the keyboard is not taken again",
      "c66v@1000 c40v@1050 hw:66^ type:55v+55^ r66^@1060 o55v@1055 o55^@1055 r40^@1070",
-     {"grab 0", "79v S", "2v S", "ungrab", "send 55v", "send 55^", "sync", "79^ S", "9v ours P", "9^ ours P",
+     {"grab 1000", "79v S", "2v S", "ungrab", "send 55v", "send 55^", "sync", "79^ S", "9v ours P", "9^ ours P",
       "2^ P"}},
     {"a key pressed while the keyboard is free for typing goes to the application only",
      "c66v@1000 type:55v+55^ r39v@1052 c39^@1070 c66^@1100",
-     {"grab 0", "79v S", "ungrab", "send 55v", "send 55^", "sync", "grab 0", "1^ S", "ungrab", "send 39^", "sync",
-      "grab 0", "79^ S", "ungrab"}},
+     {"grab 1000", "79v S", "ungrab", "send 55v", "send 55^", "sync", "grab 0", "1^ S", "ungrab", "send 39^", "sync",
+      "grab 0", "79^ S", "ungrab at 1100"}},
     {"a key whose press and release both went elsewhere is not typed again later",
      "held-elsewhere r66v@1000 r40v@1050 r40^@1060 r66^@1100 ok c66v@1200 c40v@1250 c40^@1260 c66^@1300",
-     {"grab 0", "trouble: keyboard held elsewhere", "79v S", "2^ S", "79^ S", "grab 0", "79v S", "2v S", "2^ S",
-      "79^ S", "ungrab"}},
+     {"grab 1000", "trouble: keyboard held elsewhere", "79v S", "2^ S", "79^ S", "grab 1200", "79v S", "2v S", "2^ S",
+      "79^ S", "ungrab at 1300"}},
+    {"a press older than our last ungrab is grabbed now while the key is down",
+     "late c66v@1000 c40v@1010 c40^@1020 c66^@1100",
+     {"grab 1000", "grab 0", "79v S", "2v S", "2^ S", "79^ S", "ungrab at 1100"}},
+    {"a release from before our renewed grab gives the keyboard back now",
+     "c66v@1000 r39v@1200 type:55v r66^@1150",
+     {"grab 1000", "79v S", "ungrab", "send 55v", "sync", "grab 0", "79^ S", "ungrab"}},
+    {"a key the server gives us while we believe the keyboard free ends that grab",
+     "c40v@1000 c40^@1010",
+     {"ungrab", "2v P", "send 40v", "sync", "ungrab", "2^ P", "send 40^", "sync"}},
     {"keys typed by others through XTest are not ours",
      "type:55v x55v@1000",
      {"send 55v", "sync", "9v P"}},
     {"with the keyboard held elsewhere the Vetch key still counts but its keys are not shortcuts",
      "held-elsewhere r66v@1000 r40v@1050 r40^@1060 r66^@1100 r66v@1200 r66^@1300",
-     {"grab 0", "trouble: keyboard held elsewhere", "79v S", "2^ S", "79^ S", "grab 0",
+     {"grab 1000", "trouble: keyboard held elsewhere", "79v S", "2^ S", "79^ S", "grab 1200",
       "trouble: keyboard held elsewhere", "79v S", "79^ S"}},
     {"a key the table does not know is passed to the application",
      "c66v@1000 c255v@1010 c66^@1100",
-     {"grab 0", "79v S", "ungrab", "send 255v", "sync", "grab 0", "79^ S", "ungrab"}},
+     {"grab 1000", "79v S", "ungrab", "send 255v", "sync", "grab 0", "79^ S", "ungrab at 1100"}},
     {"a switched-off tap lets go and delivers nothing",
      "c66v@1000 disable c40v@1010 r66^@1100",
-     {"grab 0", "79v S", "ungrab"}},
+     {"grab 1000", "79v S", "ungrab"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, X11TapMachineTest, testing::ValuesIn(kCases),
