@@ -190,6 +190,23 @@ bool X11Keyboard::isMacKeyDown(std::uint16_t macKeyCode) {
   return keycode && isKeycodeDown(*keycode);
 }
 
+std::vector<unsigned> X11Keyboard::heldModifierKeycodes() {
+  // The server's state, not the events seen so far: a modifier pressed a
+  // moment ago counts even before its event reached us.
+  char keys[32] = {};
+  XQueryKeymap(connection_.display(), keys);
+  std::vector<unsigned> held;
+  for (const auto& [keycode, flag] : machine_.modifierKeycodes())
+    if (keycode < 256 && (keys[keycode / 8] & (1 << (keycode % 8)))) held.push_back(keycode);
+  return held;
+}
+
+std::uint64_t X11Keyboard::heldFlags() {
+  std::uint64_t flags = 0;
+  for (unsigned keycode : heldModifierKeycodes()) flags |= machine_.modifierKeycodes().at(keycode);
+  return flags;
+}
+
 std::optional<unsigned> X11Keyboard::keycodeForKeysym(std::uint32_t keysym) {
   auto it = keycodeByKeysym_.find(keysym);
   if (it == keycodeByKeysym_.end()) return std::nullopt;

@@ -70,8 +70,9 @@ class X11Keyboard : private X11TapMachine::Server {
   // one producing its keysym in the current layout, else by position.
   std::optional<unsigned> keycodeForMacKeyCode(std::uint16_t macKeyCode);
   std::optional<unsigned> keycodeForKeysym(std::uint32_t keysym);
-  std::vector<unsigned> heldModifierKeycodes() const { return machine_.heldModifierKeycodes(); }
-  std::uint64_t heldFlags() const { return machine_.heldFlags(); }
+  // The modifier keys down in the hardware now, and their flags.
+  std::vector<unsigned> heldModifierKeycodes();
+  std::uint64_t heldFlags();
   // Types keys for the focused window (our grab released around them).
   void type(const std::vector<X11TapMachine::Key>& keys) { machine_.type(keys); }
 

@@ -193,13 +193,6 @@ void X11TapMachine::letGo(std::uint32_t time) {
   server_.ungrabKeyboard(olderThanGrab ? 0 : time);
 }
 
-std::vector<unsigned> X11TapMachine::heldModifierKeycodes() const {
-  std::vector<unsigned> held;
-  for (unsigned keycode : down_)
-    if (modifierFlags_.contains(keycode)) held.push_back(keycode);
-  return held;
-}
-
 std::uint64_t X11TapMachine::heldFlags() const {
   std::uint64_t flags = 0;
   for (unsigned keycode : down_)

@@ -106,6 +106,7 @@ class X11TapMachine {
   // The keycode that sends the Vetch key (F18) in the current keymap.
   void setVetchKeycode(std::optional<unsigned> keycode) { vetchKeycode_ = keycode; }
   std::optional<unsigned> vetchKeycode() const { return vetchKeycode_; }
+  const std::map<unsigned, std::uint64_t>& modifierKeycodes() const { return modifierFlags_; }
   // The modifier flag of each modifier keycode of the current keymap.
   void setModifierKeycodes(std::map<unsigned, std::uint64_t> flagByKeycode) {
     modifierFlags_ = std::move(flagByKeycode);
@@ -123,9 +124,8 @@ class X11TapMachine {
 
   bool holdsKeyboard() const { return grabbed_; }
   bool isVetchKeyDown() const { return vetchDown_; }
-  // Modifier keys a person holds (not ours), by keycode.
-  std::vector<unsigned> heldModifierKeycodes() const;
-  // The modifier flags of the keys a person holds.
+  // The modifier flags of the keys a person holds (not ours), as the
+  // events so far tell.
   std::uint64_t heldFlags() const;
 
  private:

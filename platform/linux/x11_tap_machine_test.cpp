@@ -283,11 +283,12 @@ TEST(X11TapMachine, TimestampsKeepTheServersIntervalsAcrossItsWrapAround) {
 
 TEST(X11TapMachine, HeldModifiersAreThePersonsNotOurs) {
   Fixture f;
-  f.play("r50v@1000 type:62v o62v@1001");
-  EXPECT_EQ(f.machine.heldModifierKeycodes(), std::vector<unsigned>{kShiftL});
+  f.play("type:62v o62v@1001");
+  EXPECT_EQ(f.machine.heldFlags(), 0u) << "our own Shift";
+  f.play("r50v@1002");
   EXPECT_EQ(f.machine.heldFlags(), ModifierFlag::shift);
-  f.play("r50^@1002");
-  EXPECT_TRUE(f.machine.heldModifierKeycodes().empty());
+  f.play("r50^@1003");
+  EXPECT_EQ(f.machine.heldFlags(), 0u);
 }
 
 }  // namespace

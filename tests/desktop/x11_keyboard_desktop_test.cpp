@@ -128,6 +128,18 @@ TEST_F(VetchKeyDesktopTest, KeysWithAModifierAndKeysWithoutShortcutUnderTheVetch
   EXPECT_TRUE(target.waitForLineText("Dg"));
 }
 
+TEST_F(VetchKeyDesktopTest, AModifierThePersonHoldsIsLiftedForOurPasteAndPutBack) {
+  // With Shift held our paste would be Control-Shift-V, which pastes
+  // nothing here.
+  driver.press(kShiftL);
+  host.keystrokes().insertText("lower case");
+  EXPECT_TRUE(target.waitForLineText("lower case")) << target.lineText();
+  // Shift is held again: typing gives capitals.
+  driver.tap(kG);
+  EXPECT_TRUE(target.waitForLineText("lower caseG")) << target.lineText();
+  driver.release(kShiftL);
+}
+
 TEST_F(VetchKeyDesktopTest, ADoubleTapTogglesTheMenuPanel) {
   driver.tap(kCaps);
   driver.tap(kCaps);
