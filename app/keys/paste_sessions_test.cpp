@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/fake/fake_pasteboard.h"
 #include "platform/fake/manual_scheduler.h"
+#include "tests/support/case_name.h"
 
 namespace wf {
 namespace {
@@ -119,13 +119,7 @@ const Case kCases[] = {
      {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Scripts, PasteSessionsTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scripts, PasteSessionsTest, testing::ValuesIn(kCases), test::CaseName{});
 
 TEST(PasteSessions, SnapshotKeepsEveryReadableTypeOfEveryItem) {
   FakePasteboard pasteboard({

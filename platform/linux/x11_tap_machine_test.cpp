@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <deque>
 #include <set>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/fake/manual_scheduler.h"
+#include "tests/support/case_name.h"
 
 namespace wf {
 namespace {
@@ -245,13 +245,7 @@ const Case kCases[] = {
      {"grab 1000", "79v S", "ungrab"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Scripts, X11TapMachineTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scripts, X11TapMachineTest, testing::ValuesIn(kCases), test::CaseName{});
 
 TEST(X11TapMachine, TimestampsKeepTheServersIntervalsAcrossItsWrapAround) {
   struct Case {

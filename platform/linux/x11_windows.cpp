@@ -12,51 +12,76 @@ namespace {
 // below a frame: a real desktop nests a few levels at most.
 constexpr int depthLimit = 16;
 
+// A property as read: 8-bit data as bytes, 32-bit items (Xlib hands them as
+// longs) as numbers.
+struct Property {
+  int format = 0;
+  std::string bytes;
+  std::vector<unsigned long> items;
+};
+
+// Absent when the window is gone or has no such property of that type.
+std::optional<Property> readProperty(X11Connection& connection, unsigned long window, const char* name,
+                                     Atom type) {
+  Display* display = connection.display();
+  Atom actualType = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  int status = BadImplementation;
+  const int error = connection.trapErrors(
+      [&] {
+        status = XGetWindowProperty(display, window, connection.atom(name), 0, 4096, False, type, &actualType, &format,
+                                    &count, &after, &data);
+      },
+      false);
+  std::optional<Property> property;
+  if (error == 0 && status == Success && data) {
+    property.emplace();
+    property->format = format;
+    if (format == 8) property->bytes.assign(reinterpret_cast<const char*>(data), count);
+    if (format == 32) {
+      const auto* items = reinterpret_cast<const unsigned long*>(data);
+      property->items.assign(items, items + count);
+    }
+  }
+  if (data) XFree(data);
+  return property;
+}
+
+struct Tree {
+  unsigned long parent = 0;
+  std::vector<unsigned long> children;
+};
+
+std::optional<Tree> treeOf(X11Connection& connection, unsigned long window) {
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  Status status = 0;
+  const int error = connection.trapErrors(
+      [&] { status = XQueryTree(connection.display(), window, &root, &parent, &children, &count); }, false);
+  std::optional<Tree> tree;
+  if (error == 0 && status != 0) tree = Tree{parent, std::vector<unsigned long>(children, children + count)};
+  if (children) XFree(children);
+  return tree;
+}
+
 }  // namespace
 
 std::optional<std::vector<unsigned long>> X11Windows::windowsProperty(unsigned long window, const char* name) {
-  Display* display = connection_.display();
-  Atom actualType = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  int status = BadImplementation;
-  const int error = connection_.trapErrors(
-      [&] {
-        status = XGetWindowProperty(display, window, connection_.atom(name), 0, 1024, False, AnyPropertyType,
-                                    &actualType, &format, &count, &after, &data);
-      },
-      false);
-  if (error != 0 || status != Success) return std::nullopt;
-  std::optional<std::vector<unsigned long>> values;
-  if (data && format == 32) {
-    // Xlib hands 32-bit items as longs.
-    const auto* items = reinterpret_cast<const unsigned long*>(data);
-    values.emplace(items, items + count);
-  }
-  if (data) XFree(data);
-  return values;
+  auto property = readProperty(connection_, window, name, AnyPropertyType);
+  if (!property) return std::nullopt;
+  if (property->format != 32) return std::vector<unsigned long>{};
+  return std::move(property->items);
 }
 
 std::optional<std::string> X11Windows::textProperty(unsigned long window, const char* name, const char* type) {
-  Display* display = connection_.display();
-  Atom actualType = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  int status = BadImplementation;
-  const int error = connection_.trapErrors(
-      [&] {
-        status = XGetWindowProperty(display, window, connection_.atom(name), 0, 4096, False, connection_.atom(type),
-                                    &actualType, &format, &count, &after, &data);
-      },
-      false);
-  std::optional<std::string> text;
-  if (error == 0 && status == Success && data && format == 8) text.emplace(reinterpret_cast<const char*>(data), count);
-  if (data) XFree(data);
-  return text;
+  auto property = readProperty(connection_, window, name, connection_.atom(type));
+  if (!property || property->format != 8) return std::nullopt;
+  return std::move(property->bytes);
 }
 
 bool X11Windows::exists(unsigned long window) {
@@ -99,25 +124,16 @@ std::vector<unsigned long> X11Windows::clientList() {
 }
 
 std::optional<unsigned long> X11Windows::applicationWindow(unsigned long window) {
-  Display* display = connection_.display();
   const unsigned long root = connection_.root();
   auto hasClass = [&](unsigned long w) { return textProperty(w, "WM_CLASS", "STRING").has_value(); };
   // Up from a focused child (toolkits focus windows inside their own).
   unsigned long current = window;
   for (int depth = 0; depth < depthLimit && current != 0 && current != root; ++depth) {
     if (hasClass(current)) return current;
-    Window rootReturn = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    Status status = 0;
-    if (connection_.trapErrors(
-            [&] { status = XQueryTree(display, current, &rootReturn, &parent, &children, &count); }, false) != 0 ||
-        status == 0)
-      return std::nullopt;
-    if (children) XFree(children);
-    if (parent == root || parent == 0) break;
-    current = parent;
+    auto tree = treeOf(connection_, current);
+    if (!tree) return std::nullopt;
+    if (tree->parent == root || tree->parent == 0) break;
+    current = tree->parent;
   }
   // Down from a window manager's frame to the window it manages.
   std::vector<unsigned long> level = {current};
@@ -125,17 +141,7 @@ std::optional<unsigned long> X11Windows::applicationWindow(unsigned long window)
     std::vector<unsigned long> next;
     for (unsigned long w : level) {
       if (hasClass(w)) return w;
-      Window rootReturn = 0;
-      Window parent = 0;
-      Window* children = nullptr;
-      unsigned int count = 0;
-      Status status = 0;
-      if (connection_.trapErrors(
-              [&] { status = XQueryTree(display, w, &rootReturn, &parent, &children, &count); }, false) == 0 &&
-          status != 0 && children) {
-        next.insert(next.end(), children, children + count);
-      }
-      if (children) XFree(children);
+      if (auto tree = treeOf(connection_, w)) next.insert(next.end(), tree->children.begin(), tree->children.end());
     }
     level = std::move(next);
   }
