@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
   });
   std::unique_ptr<DesktopWithoutX11> withoutX11;
   if (!x11Desktop->connection()) {
-    logLine(x11Desktop->accessibility().untrustedReason() + "; the Vetch key and the Caps Lock remap are off");
+    logLine(x11Desktop->accessibility().untrustedReason() + "; Caps Lock is left as it is");
     x11Desktop.reset();
     withoutX11 = std::make_unique<DesktopWithoutX11>();
   }
