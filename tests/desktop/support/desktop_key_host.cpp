@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/dictation/testing/idle_push_to_talk.h"
 #include "app/keys/shortcut_for_key.h"
 #include "platform/base/diagnostics.h"
 #include "platform/linux/x11_rules/xkb_caps_lock_remap.h"
@@ -16,27 +17,10 @@ long long monotonicNs() {
   return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-namespace {
-
-class IdleDictation final : public PushToTalkController {
- public:
-  PushToTalk pushToTalk() const override { return value_; }
-  void setPushToTalk(PushToTalk value) override { value_ = value; }
-  void handle(PushToTalkAction) override {}
-  void endHold() override {}
-  void vetchKeyReleased() override {}
-  void keyReleased(std::uint16_t) override {}
-
- private:
-  PushToTalk value_;
-};
-
-}  // namespace
-
 struct DesktopKeyHost::Actions final : VetchKeyActions {
   std::vector<Shortcut> shortcuts;
   std::vector<Call> calls;
-  IdleDictation dictation_;
+  IdlePushToTalk dictation_;
 
   void record(std::string what) { calls.push_back({std::move(what), monotonicNs()}); }
 
