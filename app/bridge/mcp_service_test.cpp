@@ -12,6 +12,7 @@
 #include "app/bridge/mcp_service_test_support.h"
 #include "platform/base/crypto.h"
 #include "platform/base/diagnostics.h"
+#include "tests/support/case_name.h"
 
 namespace wf {
 namespace {
@@ -348,13 +349,7 @@ TEST_P(MCPServiceMessageTest, AnswersWithItsCodeAndExactSentence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRefusal, MCPServiceMessageTest, ::testing::ValuesIn(messageCases()),
-                         [](const ::testing::TestParamInfo<MessageCase>& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name)) {
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           }
-                           return name;
-                         });
+                         test::CaseName{});
 
 // ---- Answers ------------------------------------------------------------------------------
 
