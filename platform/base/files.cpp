@@ -163,6 +163,23 @@ std::expected<void, SystemError> writeFileDurably(const std::string& path, std::
 
 // ---- Private folders ----------------------------------------------------------
 
+namespace {
+
+// Dotfile managers put our folder elsewhere and link to it. The folder the
+// link reaches is what counts: used as it is when it is ours and private
+// already; anything else behind a link is refused with ELOOP, and nothing is
+// changed there (it is not ours to tighten).
+std::expected<void, SystemError> usePrivateFolderBehindLink(const std::string& path) {
+  UniqueFd folder(openAtRetrying(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!folder || ::fstat(folder.get(), &st) != 0) return std::unexpected(SystemError{ELOOP});
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+    return std::unexpected(SystemError{ELOOP});
+  return {};
+}
+
+}  // namespace
+
 std::expected<void, SystemError> ensurePrivateFolder(const std::string& path) {
   if (path.empty()) return std::unexpected(SystemError{ENOENT});
 
@@ -185,9 +202,9 @@ std::expected<void, SystemError> ensurePrivateFolder(const std::string& path) {
   if (fd < 0) {
     int code = errno;
     struct stat st;
-    // A symbolic link is refused with ELOOP; some kernels say ENOTDIR when
-    // O_DIRECTORY meets a link, so say ELOOP for every link.
-    if (code == ENOTDIR && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) code = ELOOP;
+    // Some kernels say ENOTDIR when O_DIRECTORY meets a link.
+    if ((code == ELOOP || code == ENOTDIR) && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return usePrivateFolderBehindLink(path);
     return std::unexpected(SystemError{code});
   }
   UniqueFd folder(fd);

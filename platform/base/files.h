@@ -80,9 +80,11 @@ std::expected<void, SystemError> writeFileDurably(const std::string& path, std::
                                                   FileWriteOps& ops = FileWriteOps::system());
 
 // Creates one of our own folders (and missing parents) with mode 0700, or,
-// when it exists, checks that it is a real folder (not a symbolic link)
-// owned by us and tightens it to 0700. Fails with EEXIST-like errors
-// (ENOTDIR, ELOOP, EPERM) when the existing path is not ours to use.
+// when it exists, checks that it is a folder owned by us and tightens it to
+// 0700. A symbolic link in its place is accepted when the folder it reaches
+// is ours and already gives nobody else access (it is left as it is); any
+// other link fails with ELOOP. Fails with ENOTDIR or EPERM when the existing
+// path is not ours to use.
 std::expected<void, SystemError> ensurePrivateFolder(const std::string& path);
 
 // Failures of a bounded read inside a folder.

@@ -306,13 +306,34 @@ TEST(EnsurePrivateFolder, TightensOurExistingFolderButLeavesItsParentsAlone) {
   EXPECT_EQ(test::readFile(dir / "home/app/kept.txt"), "x");
 }
 
+TEST(EnsurePrivateFolder, AcceptsALinkToOurOwnPrivateFolderAndLeavesItAsItIs) {
+  // As a dotfile manager makes it: the configuration folder is a link.
+  test::TempDir dir;
+  std::string target = dir.mkdir("dotfiles/wrenfold");
+  ::chmod(target.c_str(), 0700);
+  ASSERT_EQ(::symlink(target.c_str(), (dir / "wrenfold").c_str()), 0);
+  EXPECT_TRUE(ensurePrivateFolder(dir / "wrenfold").has_value());
+  EXPECT_TRUE(ensurePrivateFolder(dir / "wrenfold/").has_value());
+  struct stat st{};
+  ASSERT_EQ(::lstat((dir / "wrenfold").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(modeOf(target), 0700u);
+  // A folder made inside it is ours as usual.
+  EXPECT_TRUE(ensurePrivateFolder(dir / "wrenfold/sub").has_value());
+  EXPECT_EQ(modeOf(target + "/sub"), 0700u);
+}
+
 TEST(EnsurePrivateFolder, RefusesWhatIsNotOurOwnRealFolder) {
   test::TempDir dir;
   std::string target = dir.mkdir("elsewhere");
   ::chmod(target.c_str(), 0755);
+  std::string groupReadable = dir.mkdir("shared");
+  ::chmod(groupReadable.c_str(), 0750);
   ASSERT_EQ(::symlink(target.c_str(), (dir / "link").c_str()), 0);
+  ASSERT_EQ(::symlink(groupReadable.c_str(), (dir / "link to shared").c_str()), 0);
   ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dangling").c_str()), 0);
   dir.write("file", "x");
+  ASSERT_EQ(::symlink((dir / "file").c_str(), (dir / "link to file").c_str()), 0);
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
 
   struct Case {
@@ -321,7 +342,9 @@ TEST(EnsurePrivateFolder, RefusesWhatIsNotOurOwnRealFolder) {
     int error;
   };
   const Case cases[] = {
-      {"symbolic link to a folder", dir / "link", ELOOP},
+      {"symbolic link to a folder others can read", dir / "link", ELOOP},
+      {"symbolic link to a folder its group can read", dir / "link to shared", ELOOP},
+      {"symbolic link to a file", dir / "link to file", ELOOP},
       {"dangling symbolic link", dir / "dangling", ELOOP},
       {"regular file", dir / "file", ENOTDIR},
       {"FIFO", dir / "fifo", ENOTDIR},
@@ -334,7 +357,9 @@ TEST(EnsurePrivateFolder, RefusesWhatIsNotOurOwnRealFolder) {
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().code, c.error);
   }
+  // Nothing behind a refused link is tightened.
   EXPECT_EQ(modeOf(target), 0755u);
+  EXPECT_EQ(modeOf(groupReadable), 0750u);
 }
 
 TEST(EnsurePrivateFolder, RefusesAFolderOwnedBySomeoneElse) {
@@ -347,6 +372,13 @@ TEST(EnsurePrivateFolder, RefusesAFolderOwnedBySomeoneElse) {
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().code, EPERM);
   EXPECT_EQ(modeOf(path), 0755u);
+
+  // Nor is it accepted behind a link, however private it is.
+  ::chmod(path.c_str(), 0700);
+  ASSERT_EQ(::symlink(path.c_str(), (dir / "link").c_str()), 0);
+  auto linked = ensurePrivateFolder(dir / "link");
+  ASSERT_FALSE(linked.has_value());
+  EXPECT_EQ(linked.error().code, ELOOP);
 }
 
 // ---- Bounded reads --------------------------------------------------------------

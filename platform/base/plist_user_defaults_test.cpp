@@ -302,10 +302,33 @@ TEST(PlistUserDefaults, AFileThatCannotBeReadIsNeverWritten) {
       << capture.lines()[0];
 }
 
+TEST(PlistUserDefaults, SavesIntoAConfigurationFolderThatIsALinkToOurPrivateFolder) {
+  test::TempDir dir;
+  std::string real = dir.mkdir("dotfiles/wrenfold");
+  ::chmod(real.c_str(), 0700);
+  ASSERT_EQ(::symlink(real.c_str(), (dir / "wrenfold").c_str()), 0);
+  std::string path = dir / "wrenfold/com.wrenfold.app.plist";
+  Options options = manualWrites();
+  int failures = 0;
+  options.didFailToWrite = [&] { ++failures; };
+  {
+    PlistUserDefaults defaults(path, options);
+    defaults.setString("timeFormat", "HH:mm");
+    EXPECT_TRUE(defaults.flush());
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(fileContents(real + "/com.wrenfold.app.plist").at("timeFormat"), PropertyValue::string("HH:mm"));
+  EXPECT_TRUE(fs::is_symlink(dir / "wrenfold"));
+  PlistUserDefaults reopened(path, manualWrites());
+  EXPECT_EQ(reopened.string("timeFormat"), "HH:mm");
+}
+
 TEST(PlistUserDefaults, AFailedWriteKeepsTheChangesAndSaysSo) {
   test::TempDir dir;
-  dir.mkdir("real");
-  // The domain's folder is a symbolic link, which is not ours to write into.
+  std::string real = dir.mkdir("real");
+  ::chmod(real.c_str(), 0755);
+  // The domain's folder is a symbolic link to a folder others can read,
+  // which is not ours to write into.
   ASSERT_EQ(::symlink("real", (dir / "link").c_str()), 0);
   std::string path = dir / "link/d.plist";
   DiagnosticCapture capture;
