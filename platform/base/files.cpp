@@ -1,5 +1,6 @@
 #include "platform/base/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "platform/base/crypto.h"
 #include "platform/base/file_path.h"
@@ -31,12 +33,15 @@ SplitPath splitPath(const std::string& path) {
   return {parentFolder(path), slash == std::string::npos ? path : path.substr(slash + 1)};
 }
 
+constexpr std::size_t temporaryRandomBytes = 6;
+constexpr std::string_view temporarySuffix = ".tmp";
+
 // Hidden, beside the target (so the rename stays inside one file system),
 // and unpredictable (so nobody can place a file or link there first).
 std::string temporaryName(const std::string& name) {
-  std::array<std::uint8_t, 6> random;
+  std::array<std::uint8_t, temporaryRandomBytes> random;
   secureRandomFill(random);
-  return "." + name + "." + hexLower(random) + ".tmp";
+  return "." + name + "." + hexLower(random) + std::string(temporarySuffix);
 }
 
 bool writeAll(FileWriteOps& ops, int fd, std::string_view data) {
@@ -159,6 +164,41 @@ std::expected<void, SystemError> writeFileAtomically(const std::string& path, st
 std::expected<void, SystemError> writeFileDurably(const std::string& path, std::string_view data, mode_t mode,
                                                   FileWriteOps& ops) {
   return writeWhole(path, data, mode, ops, FolderSync::reported);
+}
+
+// ---- Leftover temporary files -------------------------------------------------
+
+bool isTemporaryFileName(std::string_view name) {
+  constexpr std::size_t hexDigits = 2 * temporaryRandomBytes;
+  // ".", at least one byte of name, ".", the digits, ".tmp".
+  if (name.size() < 1 + 1 + 1 + hexDigits + temporarySuffix.size()) return false;
+  if (name.front() != '.' || !name.ends_with(temporarySuffix)) return false;
+  std::string_view stamp = name.substr(name.size() - temporarySuffix.size() - hexDigits, hexDigits);
+  if (name[name.size() - temporarySuffix.size() - hexDigits - 1] != '.') return false;
+  return std::ranges::all_of(stamp, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::size_t removeLeftoverTemporaryFiles(const std::string& folder) {
+  int fd = openAtRetrying(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  DIR* listing = ::fdopendir(fd);
+  if (!listing) {
+    ::close(fd);
+    return 0;
+  }
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (isTemporaryFileName(entry->d_name)) leftovers.emplace_back(entry->d_name);
+  }
+  std::size_t removed = 0;
+  for (const auto& name : leftovers) {
+    // A folder or link that happens to carry such a name is not ours to take.
+    struct stat st;
+    if (::fstatat(::dirfd(listing), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlinkat(::dirfd(listing), name.c_str(), 0) == 0) ++removed;
+  }
+  ::closedir(listing);
+  return removed;
 }
 
 // ---- Private folders ----------------------------------------------------------

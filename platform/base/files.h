@@ -79,6 +79,17 @@ std::expected<void, SystemError> writeFileAtomically(const std::string& path, st
 std::expected<void, SystemError> writeFileDurably(const std::string& path, std::string_view data, mode_t mode,
                                                   FileWriteOps& ops = FileWriteOps::system());
 
+// Whether `name` is one of the temporary files the atomic writers make:
+// "." + the target's name + "." + 12 lower-case hexadecimal digits + ".tmp".
+bool isTemporaryFileName(std::string_view name);
+
+// Removes the temporary files (by the exact name above, regular files only,
+// not looking into subfolders) that a write interrupted by a kill left in
+// `folder`, one of our own folders. Only for a folder nobody is writing into
+// (at start, once this is the only instance). Returns how many went; a
+// missing folder has none.
+std::size_t removeLeftoverTemporaryFiles(const std::string& folder);
+
 // Creates one of our own folders (and missing parents) with mode 0700, or,
 // when it exists, checks that it is a folder owned by us and tightens it to
 // 0700. A symbolic link in its place is accepted when the folder it reaches

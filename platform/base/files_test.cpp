@@ -278,6 +278,63 @@ TEST(WriteFileAtomically, ReplacesASymbolicLinkRatherThanWritingThroughIt) {
   EXPECT_TRUE(S_ISREG(st.st_mode));
 }
 
+// ---- Leftover temporary files ---------------------------------------------------
+
+TEST(LeftoverTemporaryFiles, OnlyTheWritersOwnNamesAreTaken) {
+  struct Case {
+    const char* name;
+    const char* fileName;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"notebook", ".notebook.json.0123456789ab.tmp", true},
+      {"name with dots", ".com.wrenfold.app.plist.ffffffffffff.tmp", true},
+      {"one-letter name", ".a.000000000000.tmp", true},
+      {"upper-case digits", ".notebook.json.0123456789AB.tmp", false},
+      {"eleven digits", ".notebook.json.0123456789a.tmp", false},
+      {"thirteen digits", ".notebook.json.0123456789abc.tmp", false},
+      {"not hidden", "notebook.json.0123456789ab.tmp", false},
+      {"no name", "..0123456789ab.tmp", false},
+      {"another ending", ".notebook.json.0123456789ab.tmp~", false},
+      {"no dot before the digits", ".notebook.json0123456789ab.tmp", false},
+      {"a user's file", ".notes.tmp", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(isTemporaryFileName(c.fileName), c.taken);
+  }
+  // What the writer really makes is taken.
+  struct NameRecordingOps : FileWriteOps {
+    std::string temporary;
+    int renameat(int fromDir, const char* from, int toDir, const char* to) override {
+      temporary = from;
+      return FileWriteOps::renameat(fromDir, from, toDir, to);
+    }
+  };
+  test::TempDir dir;
+  NameRecordingOps ops;
+  ASSERT_TRUE(writeFileAtomically(dir / "com.wrenfold.app.plist", "x", 0600, ops).has_value());
+  EXPECT_TRUE(isTemporaryFileName(ops.temporary)) << ops.temporary;
+}
+
+TEST(LeftoverTemporaryFiles, RegularFilesGoAndEverythingElseStays) {
+  test::TempDir dir;
+  const std::string leftover = ".notebook.json.0123456789ab.tmp";
+  dir.write(leftover, "half");
+  dir.write(".d.plist.aaaaaaaaaaaa.tmp", "half");
+  dir.write("notebook.json", "{}");
+  dir.mkdir(".folder.0123456789ab.tmp");
+  dir.write("sub/" + leftover, "not looked into");
+  dir.write("outside", "x");
+  ASSERT_EQ(::symlink((dir / "outside").c_str(), (dir / ".link.0123456789ab.tmp").c_str()), 0);
+
+  EXPECT_EQ(removeLeftoverTemporaryFiles(dir.path()), 2u);
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{".folder.0123456789ab.tmp", ".link.0123456789ab.tmp",
+                                                           "notebook.json", "outside", "sub"}));
+  EXPECT_EQ(namesIn(dir / "sub"), std::vector<std::string>{leftover});
+  EXPECT_EQ(removeLeftoverTemporaryFiles(dir / "missing"), 0u);
+}
+
 // ---- Private folders ------------------------------------------------------------
 
 TEST(EnsurePrivateFolder, CreatesMissingFoldersWithMode0700) {
