@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 
 namespace wf {
 

@@ -12,7 +12,7 @@
 #include "app/notebook/notebook_store.h"
 #include "app/notebook/notebook_test_support.h"
 #include "platform/base/diagnostics.h"
-#include "platform/base/plist_user_defaults.h"
+#include "platform/posix/plist_user_defaults.h"
 
 namespace wf {
 namespace {
