@@ -17,7 +17,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/base/calendar.h"
 #include "platform/linux/eds_calendar_store.h"
 #include "platform/linux/eds_series_expander.h"
 #include "platform/linux/qt_main_queue.h"
@@ -25,6 +24,7 @@
 #include "tests/support/eds_test_session.h"
 #include "tests/support/qt_wait.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zoned_dates.h"
 
 namespace wf {
 namespace {
@@ -32,8 +32,8 @@ namespace {
 constexpr int singleEvents = 1500;
 constexpr int recurringEvents = 500;
 
-TimeZone berlin() { return *TimeZone::named("Europe/Berlin"); }
-Date inBerlin(int year, int month, int day) { return *Calendar::gregorian(berlin()).date(year, month, day); }
+TimeZone berlin() { return test::zone("Europe/Berlin"); }
+Date inBerlin(int year, int month, int day) { return test::at(berlin(), year, month, day); }
 const Date march = inBerlin(2025, 3, 1);
 const Date april = inBerlin(2025, 4, 1);
 

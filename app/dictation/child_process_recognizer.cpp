@@ -64,7 +64,7 @@ std::expected<ChildProcessRecognizer::Process, RecognizerError> ChildProcessReco
 std::expected<std::shared_ptr<ChildProcessRecognizer>, RecognizerError> ChildProcessRecognizer::start(
     std::string program, std::string folder) {
   auto process = launch(program, folder);
-  if (!process) return std::unexpected(process.error());
+  if (!process) return propagate(process);
   return std::shared_ptr<ChildProcessRecognizer>(
       new ChildProcessRecognizer(std::move(program), std::move(folder), std::move(*process)));
 }
@@ -79,12 +79,12 @@ std::expected<std::string, RecognizerError> ChildProcessRecognizer::recognize(st
   std::lock_guard lock(mutex_);
   if (!process_) {
     auto process = launch(program_, folder_);
-    if (!process) return std::unexpected(process.error());
+    if (!process) return propagate(process);
     process_ = std::move(*process);
   }
   const int channel = process_->channel.get();
   auto written = writeRecognizerFrame(channel, RecognizerFrame::Kind::samples, encodeSamples(samples));
-  auto frame = written ? readRecognizerFrame(channel) : std::unexpected(written.error());
+  auto frame = written ? readRecognizerFrame(channel) : propagate(written);
   if (frame && *frame && (*frame)->kind == RecognizerFrame::Kind::text) return std::move((*frame)->payload);
   if (frame && *frame && (*frame)->kind == RecognizerFrame::Kind::failed) return std::unexpected(RecognizerError{(*frame)->payload});
   const std::string ending = end(*process_, !frame || *frame);
@@ -95,7 +95,7 @@ std::expected<std::string, RecognizerError> ChildProcessRecognizer::recognize(st
 std::expected<std::shared_ptr<SpeechRecognizer>, RecognizerError> ChildProcessRecognizerLoader::load(
     const std::string& folder) {
   auto recognizer = ChildProcessRecognizer::start(program_, folder);
-  if (!recognizer) return std::unexpected(recognizer.error());
+  if (!recognizer) return propagate(recognizer);
   return *recognizer;
 }
 

@@ -1,7 +1,6 @@
 #include "app/dictation/curl_model_downloader.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <condition_variable>
@@ -12,6 +11,7 @@
 
 #include "app/dictation/testing/loopback_http_server.h"
 #include "platform/fake/manual_scheduler.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -25,11 +25,6 @@ std::string content(std::size_t size, char seed) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 7 % 251);
   return bytes;
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
 }
 
 // Writes fail with "no space" once `allowed` bytes have been written.
@@ -111,7 +106,7 @@ TEST_F(CurlModelDownloaderTest, FetchesEachFileReportingHalfScaleProgress) {
   ASSERT_TRUE(run());
   EXPECT_EQ(test::readFile(folder() + "/a.onnx"), a);
   EXPECT_EQ(test::readFile(folder() + "/b.txt"), b);
-  EXPECT_FALSE(exists(folder() + "/a.onnx.part"));
+  EXPECT_FALSE(test::pathExists(folder() + "/a.onnx.part"));
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.front(), 0.0);
   EXPECT_EQ(progress.back(), 0.5);
@@ -182,9 +177,9 @@ TEST_F(CurlModelDownloaderTest, Failures) {
     auto result = run(c.settings);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().description(), c.reason);
-    EXPECT_FALSE(exists(folder() + "/a.onnx"));
+    EXPECT_FALSE(test::pathExists(folder() + "/a.onnx"));
     if (c.checkedAndRemoved) {
-      EXPECT_FALSE(exists(folder() + "/a.onnx.part"));
+      EXPECT_FALSE(test::pathExists(folder() + "/a.onnx.part"));
     }
   }
 }
@@ -196,7 +191,7 @@ TEST_F(CurlModelDownloaderTest, AFullDiskFailsWithTheSystemsReason) {
   auto result = run({.allowsPlainHttp = true}, disk);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().description(), "The speech model could not be saved: No space left on device.");
-  EXPECT_FALSE(exists(folder() + "/a.onnx"));
+  EXPECT_FALSE(test::pathExists(folder() + "/a.onnx"));
 }
 
 // The server holds the connection after a few bytes; the limits are

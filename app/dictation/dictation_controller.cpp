@@ -20,9 +20,7 @@ DictationController::~DictationController() { timeLimit_.cancel(); }
 
 template <class F>
 std::function<void()> DictationController::weakly(F step) {
-  return [weak = std::weak_ptr<DictationController*>(self_), step = std::move(step)] {
-    if (auto self = weak.lock()) step(**self);
-  };
+  return lifetime_.guard([this, step = std::move(step)] { step(*this); });
 }
 
 void DictationController::setPushToTalk(PushToTalk value) {
@@ -145,11 +143,10 @@ void DictationController::finish() {
   std::vector<float> samples = services_.audioSource.stop();
   if (samples.empty()) return;
   services_.caret.beginWork();
-  services_.model.transcribe(
-      std::move(samples), [weak = std::weak_ptr<DictationController*>(self_)](
-                              std::expected<std::string, DictationModelError> result) {
-        if (auto self = weak.lock()) (*self)->deliverTranscript(result);
-      });
+  services_.model.transcribe(std::move(samples),
+                             lifetime_.guard([this](const std::expected<std::string, DictationModelError>& result) {
+                               deliverTranscript(result);
+                             }));
 }
 
 void DictationController::deliverTranscript(const std::expected<std::string, DictationModelError>& result) {

@@ -17,6 +17,7 @@
 #include "app/dictation/microphone_access.h"
 #include "app/dictation/push_to_talk_controller.h"
 #include "app/dictation/speech_model.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/published.h"
 #include "platform/clock.h"
 #include "platform/main_queue.h"
@@ -107,7 +108,7 @@ class DictationController final : public PushToTalkController {
   WorkItem timeLimit_;
   std::function<void(bool)> onRecordingChange_;
   // What queued steps and callbacks hold weakly.
-  std::shared_ptr<DictationController*> self_ = std::make_shared<DictationController*>(this);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

@@ -69,32 +69,30 @@ void DictationModelStore::download() {
   }
   apply(DictationModelEvent::downloadStarted());
 
+  // Built here on the main thread; the downloader's threads only carry them
+  // back to it.
+  auto progressed = lifetime_.guard([this](double reported) { apply(DictationModelEvent::progress(2 * reported)); });
+  auto finished = lifetime_.guard([this](const std::expected<void, ModelDownloadError>& result) {
+    if (!result) {
+      apply(DictationModelEvent::failed(result.error().description()));
+    } else if (!manifest_.isPresent(modelFolder())) {
+      apply(DictationModelEvent::failed("The speech model's files are incomplete."));
+    } else {
+      apply(DictationModelEvent::downloadFinished());
+      (void)recognizer();
+    }
+  });
   MainQueue& mainQueue = services_.mainQueue;
-  auto weak = weakSelf();
   services_.downloader.download(
       manifest_, modelFolder(),
-      [&mainQueue, weak](double reported) {
+      [&mainQueue, progressed](double reported) {
         // A report that is not a number would make the status line
         // meaningless; it is skipped.
         if (!std::isfinite(reported)) return;
-        mainQueue.async([weak, reported] {
-          if (auto self = weak.lock()) (*self)->apply(DictationModelEvent::progress(2 * reported));
-        });
+        mainQueue.async([progressed, reported]() mutable { progressed(reported); });
       },
-      [&mainQueue, weak](std::expected<void, ModelDownloadError> result) {
-        mainQueue.async([weak, result = std::move(result)] {
-          auto self = weak.lock();
-          if (!self) return;
-          DictationModelStore& store = **self;
-          if (!result) {
-            store.apply(DictationModelEvent::failed(result.error().description()));
-          } else if (!store.manifest_.isPresent(store.modelFolder())) {
-            store.apply(DictationModelEvent::failed("The speech model's files are incomplete."));
-          } else {
-            store.apply(DictationModelEvent::downloadFinished());
-            (void)store.recognizer();
-          }
-        });
+      [&mainQueue, finished](std::expected<void, ModelDownloadError> result) {
+        mainQueue.async([finished, result = std::move(result)]() mutable { finished(result); });
       });
 }
 
@@ -112,23 +110,22 @@ std::shared_ptr<RecognizerTask> DictationModelStore::recognizer() {
   loading_ = task;
   apply(DictationModelEvent::loadStarted());
 
+  auto loaded = lifetime_.guard(
+      [this, weakTask = std::weak_ptr<RecognizerTask>(task)](const std::optional<std::string>& failure) {
+        auto task = weakTask.lock();
+        if (!task || loading_ != task) return;
+        if (!failure) {
+          apply(DictationModelEvent::loadFinished());
+        } else {
+          loading_.reset();
+          apply(DictationModelEvent::failed(*failure));
+        }
+      });
   MainQueue& mainQueue = services_.mainQueue;
-  task->onCompletion([&mainQueue, weak = weakSelf(), weakTask = std::weak_ptr<RecognizerTask>(task)](
-                         const RecognizerTask::Result& result) {
+  task->onCompletion([&mainQueue, loaded](const RecognizerTask::Result& result) {
     std::optional<std::string> failure;
     if (!result) failure = result.error().description();
-    mainQueue.async([weak, weakTask, failure = std::move(failure)] {
-      auto self = weak.lock();
-      auto task = weakTask.lock();
-      if (!self || !task || (*self)->loading_ != task) return;
-      DictationModelStore& store = **self;
-      if (!failure) {
-        store.apply(DictationModelEvent::loadFinished());
-      } else {
-        store.loading_.reset();
-        store.apply(DictationModelEvent::failed(*failure));
-      }
-    });
+    mainQueue.async([loaded, failure = std::move(failure)]() mutable { loaded(failure); });
   });
   return task;
 }

@@ -23,6 +23,7 @@
 #include "app/dictation/speech_model.h"
 #include "app/dictation/speech_recognizer.h"
 #include "platform/base/files.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/published.h"
 #include "platform/main_queue.h"
 #include "platform/serial_queue.h"
@@ -83,8 +84,6 @@ class DictationModelStore final : public SpeechModel {
   void apply(const DictationModelEvent& event);
 
  private:
-  std::weak_ptr<DictationModelStore*> weakSelf() const { return self_; }
-
   std::string directory_;
   Services services_;
   FreeBytes freeBytes_;
@@ -92,7 +91,8 @@ class DictationModelStore final : public SpeechModel {
   ChangeSignal willChange_;
   Published<DictationModelStatus> status_{DictationModelStatus::notDownloaded(), &willChange_};
   std::shared_ptr<RecognizerTask> loading_;
-  std::shared_ptr<DictationModelStore*> self_ = std::make_shared<DictationModelStore*>(this);
+  // What the download's and the preparation's reports hold weakly.
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

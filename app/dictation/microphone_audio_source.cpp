@@ -26,18 +26,15 @@ std::expected<void, MicrophoneError> MicrophoneAudioSource::start(std::function<
   const auto channels = static_cast<std::size_t>(format->channelCount);
   auto started = input_.start(
       *format, tapBufferSize,
-      [this, channels, firstSeen, firstBuffer = std::move(firstBuffer),
-       weak = std::weak_ptr<MicrophoneAudioSource*>(self_)](std::span<const float> interleaved) {
+      [this, channels, firstSeen,
+       firstBuffer = lifetime_.guard(std::move(firstBuffer))](std::span<const float> interleaved) {
         const std::size_t frames = interleaved.size() / channels;
         if (frames == 0) return;
         {
           std::lock_guard lock(lock_);
           for (std::size_t frame = 0; frame < frames; ++frame) samples_.push_back(interleaved[frame * channels]);
         }
-        if (!firstSeen->exchange(true))
-          mainQueue_.async([weak, firstBuffer] {
-            if (weak.lock()) firstBuffer();
-          });
+        if (!firstSeen->exchange(true)) mainQueue_.async(firstBuffer);
       });
   if (!started) return std::unexpected(MicrophoneError::audioSystem(started.error().description()));
   running_ = true;

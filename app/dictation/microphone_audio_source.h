@@ -10,6 +10,7 @@
 
 #include "app/dictation/audio_source.h"
 #include "platform/audio_input.h"
+#include "platform/base/lifetime.h"
 #include "platform/main_queue.h"
 
 namespace wf {
@@ -40,7 +41,8 @@ class MicrophoneAudioSource final : public AudioSource {
   double sampleRate_ = 16000;
   std::mutex lock_;
   std::vector<float> samples_;
-  std::shared_ptr<MicrophoneAudioSource*> self_ = std::make_shared<MicrophoneAudioSource*>(this);
+  // What the first buffer's report holds weakly.
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

@@ -3,20 +3,14 @@
 // must come out of the microphone source as 2 s at 16 kHz.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <fcntl.h>
 #include <poll.h>
-
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -24,6 +18,8 @@
 #include "platform/child_process.h"
 #include "platform/fake/manual_scheduler.h"
 #include "platform/linux/qt_audio_input.h"
+#include "tests/support/file_checks.h"
+#include "tests/support/qt_wait.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -31,23 +27,6 @@ namespace {
 
 constexpr int fifoRate = 48000;
 constexpr int toneFrames = 2 * fifoRate;
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
-}
-
-// Runs Qt's events until `done()` holds; false after `limit`.
-bool runEventsUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
-  QTimer wake;
-  wake.start(10);
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
 
 // Sets the flag and joins the thread however the test leaves.
 class Joined {
@@ -123,7 +102,7 @@ class PrivatePulseAudio {
   bool started() const { return pid_ > 0; }
   // The module makes the FIFO itself.
   bool waitUntilListening() {
-    return runEventsUntil([this] { return exists(socket_) && exists(fifo_); });
+    return test::turnQtLoopUntil([this] { return test::pathExists(socket_) && test::pathExists(fifo_); });
   }
   const std::string& fifo() const { return fifo_; }
 
@@ -187,9 +166,9 @@ TEST(MicrophonePulseAudioTest, EverySampleOfTheDefaultInputArrivesAt16kHz) {
   MicrophoneAudioSource source(input, scheduler);
   auto started = source.start([] {});
   ASSERT_TRUE(started) << started.error().description();
-  EXPECT_TRUE(runEventsUntil([&] { return input.anythingArrived(); }));
+  EXPECT_TRUE(test::turnQtLoopUntil([&] { return input.anythingArrived(); }));
   capturing = true;
-  EXPECT_TRUE(runEventsUntil([&] { return input.toneOver(); }));
+  EXPECT_TRUE(test::turnQtLoopUntil([&] { return input.toneOver(); }));
   const std::vector<float> recording = source.stop();
   finished = true;
 

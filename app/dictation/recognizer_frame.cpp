@@ -55,14 +55,14 @@ std::expected<void, SystemError> writeRecognizerFrame(int fd, RecognizerFrame::K
 std::expected<std::optional<RecognizerFrame>, SystemError> readRecognizerFrame(int fd) {
   std::uint32_t header[2];
   auto got = readFully(fd, reinterpret_cast<char*>(header), sizeof header);
-  if (!got) return std::unexpected(got.error());
+  if (!got) return propagate(got);
   if (*got == 0) return std::nullopt;
   if (*got < sizeof header) return std::unexpected(SystemError{EPIPE});
   if (header[0] < 1 || header[0] > 4 || header[1] > RecognizerFrame::payloadLimit)
     return std::unexpected(SystemError{EPROTO});
   RecognizerFrame frame{static_cast<RecognizerFrame::Kind>(header[0]), std::string(header[1], '\0')};
   got = readFully(fd, frame.payload.data(), frame.payload.size());
-  if (!got) return std::unexpected(got.error());
+  if (!got) return propagate(got);
   if (*got < frame.payload.size()) return std::unexpected(SystemError{EPIPE});
   return frame;
 }

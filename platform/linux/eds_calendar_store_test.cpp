@@ -8,27 +8,27 @@
 #include <optional>
 #include <string>
 
-#include "platform/base/calendar.h"
 #include "platform/base/diagnostics.h"
 #include "platform/fake/manual_scheduler.h"
 #include "platform/posix/posix_process_runner.h"
 #include "tests/support/eds_test_session.h"
 #include "tests/support/ical_reference_occurrences.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zoned_dates.h"
 
 namespace wf {
 namespace {
 
 using test::EdsTestSession;
 
-TimeZone berlin() { return *TimeZone::named("Europe/Berlin"); }
+TimeZone berlin() { return test::zone("Europe/Berlin"); }
 
 Date at(int year, int month, int day, int hour = 0, int minute = 0) {
-  return *Calendar::gregorian(berlin()).date(year, month, day, hour, minute);
+  return test::at(berlin(), year, month, day, hour, minute);
 }
 
 Date utc(int year, int month, int day, int hour = 0, int minute = 0) {
-  return *Calendar::gregorian(TimeZone::utc()).date(year, month, day, hour, minute);
+  return test::at(TimeZone::utc(), year, month, day, hour, minute);
 }
 
 const Date march = at(2025, 3, 1);

@@ -13,6 +13,6 @@ wf_add_test(dictation_microphone_test
 if(TARGET wf_platform_linux)
   wf_add_test(dictation_pulseaudio_test QT
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/../microphone_pulseaudio_test.cpp
-    LINKS wf_dictation wf_platform_linux wf_platform_fake
+    LINKS wf_dictation wf_platform_linux wf_platform_fake wf_test_qt_wait
     LABEL audio)
 endif()

@@ -15,12 +15,13 @@
 #include "platform/fake/manual_scheduler.h"
 #include "platform/linux/eds_calendar_store.h"
 #include "tests/support/eds_test_session.h"
+#include "tests/support/zoned_dates.h"
 
 namespace wf::test {
 
-inline TimeZone berlin() { return *TimeZone::named("Europe/Berlin"); }
+inline TimeZone berlin() { return zone("Europe/Berlin"); }
 inline Date inBerlin(int year, int month, int day, int hour = 0, int minute = 0) {
-  return *Calendar::gregorian(berlin()).date(year, month, day, hour, minute);
+  return at(berlin(), year, month, day, hour, minute);
 }
 
 struct MeetingsRoad {
