@@ -15,6 +15,14 @@ std::string toBytes(const QByteArray& bytes) { return std::string(bytes.constDat
 // Other programs offer RTF under either name.
 constexpr const char* rtfAlias = "application/rtf";
 
+// On X11 the selection's owner also answers these targets, which describe
+// the selection rather than hold its data; Qt lists them among the
+// formats. Kept in a snapshot they would be written back as data.
+bool isSelectionMetaTarget(const QString& format) {
+  return format == QLatin1String("TARGETS") || format == QLatin1String("MULTIPLE") ||
+         format == QLatin1String("TIMESTAMP") || format == QLatin1String("SAVE_TARGETS");
+}
+
 void setRepresentation(QMimeData& mime, std::string_view type, const std::string& data) {
   if (type == PasteboardType::string) {
     mime.setText(QString::fromUtf8(data.data(), qsizetype(data.size())));
@@ -34,6 +42,7 @@ std::vector<PasteboardItem> QtPasteboard::items() const {
   if (!mime) return {};
   PasteboardItem item;
   for (const QString& format : mime->formats()) {
+    if (isSelectionMetaTarget(format)) continue;
     if (format == QLatin1StringView(PasteboardType::string.data(), qsizetype(PasteboardType::string.size())))
       item.representations.push_back({std::string(PasteboardType::string), toBytes(mime->text().toUtf8())});
     else
@@ -65,7 +74,8 @@ QMimeData* QtPasteboard::copyOfContents() const {
   auto* copy = new QMimeData;
   const QMimeData* mime = clipboard_->mimeData(QClipboard::Clipboard);
   if (!mime) return copy;
-  for (const QString& format : mime->formats()) copy->setData(format, mime->data(format));
+  for (const QString& format : mime->formats())
+    if (!isSelectionMetaTarget(format)) copy->setData(format, mime->data(format));
   return copy;
 }
 
