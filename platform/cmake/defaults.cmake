@@ -3,6 +3,7 @@
 # tests.
 target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/property_list.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../base/property_list_limits.cpp
 )
 target_sources(wf_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../user_defaults.cpp
