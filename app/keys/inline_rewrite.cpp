@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 
 #include "platform/base/text.h"
@@ -203,7 +202,7 @@ bool mayMatch(InlineRewrite::Kind kind, std::string_view text, std::string_view 
 
 // Finds every match of one pass in turn and builds the result.
 template <class Finder>
-bool rewriteWith(Finder finder, InlineText& in, const std::vector<InlineRewrite::Piece>& pieces,
+bool rewriteWith(Finder finder, InlineText& in, const std::vector<ReplacementPiece>& pieces,
                  int protectedGroup) {
   const bool tracksProtection = !in.protectedBytes.empty() || protectedGroup != 0;
   std::string out;
@@ -248,24 +247,11 @@ bool rewriteWith(Finder finder, InlineText& in, const std::vector<InlineRewrite:
 
 InlineRewrite::InlineRewrite(Kind kind, std::string_view mark, std::string_view replacementTemplate,
                              int protectedGroup)
-    : kind_(kind), mark_(mark), protectedGroup_(protectedGroup) {
-  const int groups = kind == Kind::image || kind == Kind::link ? 2 : 1;
-  std::string literal;
-  for (std::size_t i = 0; i < replacementTemplate.size(); ++i) {
-    char c = replacementTemplate[i];
-    if (c == '$' && i + 1 < replacementTemplate.size() && replacementTemplate[i + 1] >= '1' &&
-        replacementTemplate[i + 1] <= '9') {
-      int group = replacementTemplate[++i] - '0';
-      if (group > groups)
-        throw std::invalid_argument("Template \"" + std::string(replacementTemplate) + "\" names a group the pass lacks");
-      if (!literal.empty()) pieces_.push_back({std::exchange(literal, {}), 0});
-      pieces_.push_back({{}, group});
-    } else {
-      literal += c;
-    }
-  }
-  if (!literal.empty()) pieces_.push_back({std::move(literal), 0});
-}
+    : kind_(kind),
+      mark_(mark),
+      pieces_(parseReplacementTemplate(replacementTemplate, kind == Kind::image || kind == Kind::link ? 2 : 1,
+                                       "this inline pass")),
+      protectedGroup_(protectedGroup) {}
 
 bool InlineRewrite::apply(InlineText& in) const {
   std::string_view text = in.text;

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/keys/pattern_rewrite.h"
+
 namespace wf::MarkdownConverter {
 
 // A text during the passes, with the bytes no emphasis may take a mark from.
@@ -56,16 +58,10 @@ class InlineRewrite {
   // Replaces every match; false when nothing matched.
   bool apply(InlineText& text) const;
 
-  // A piece of the replacement: a group (1 or 2), or the literal for 0.
-  struct Piece {
-    std::string literal;
-    int group = 0;
-  };
-
  private:
   Kind kind_;
   std::string mark_;
-  std::vector<Piece> pieces_;
+  std::vector<ReplacementPiece> pieces_;
   int protectedGroup_;
 };
 
