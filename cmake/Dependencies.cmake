@@ -6,7 +6,7 @@ find_package(ICU 72 REQUIRED COMPONENTS uc i18n data)
 pkg_check_modules(PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 
 if(NOT WF_FUZZ)
-  find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg Multimedia)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Svg Test Multimedia)
   # Qt's lower-case keywords are macros ("emit", "signals", "slots") that
   # would rewrite our own members of those names; Qt code spells them
   # Q_EMIT, Q_SIGNALS and Q_SLOTS.

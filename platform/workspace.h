@@ -50,6 +50,11 @@ class Workspace {
   // Whether the application is still running.
   virtual bool isRunning(const RunningApplication& application) const = 0;
 
+  // A running application with this bundle identifier (on Linux: one whose
+  // window is open), for bringing it forward; absent when none runs or the
+  // desktop cannot tell.
+  virtual std::optional<RunningApplication> runningApplication(std::string_view bundleIdentifier) const = 0;
+
   // Which known browser the application is, as this desktop recognises it;
   // none for every other application.
   virtual std::optional<KnownBrowser> knownBrowser(const RunningApplication& application) const = 0;

@@ -11,6 +11,7 @@ packages=(
   clang-19 libclang-rt-19-dev
   unrtf libcmark-dev
   qt6-svg-dev xdg-utils desktop-file-utils
+  bootstrap-icons
   python3
   evolution-data-server libecal2.0-dev libedataserver1.2-dev libical-dev
   dbus dbus-daemon procps

@@ -57,7 +57,16 @@ AppState::AppState(Services services, Components components)
       pickerPanelController_(orNull<FloatingPanelController, NullFloatingPanelController>(
           std::move(components.pickerPanelController))),
       commentPanelController_(orNull<FloatingPanelController, NullFloatingPanelController>(
-          std::move(components.commentPanelController))) {
+          std::move(components.commentPanelController))),
+      makePicker_(components.makePicker
+                      ? std::move(components.makePicker)
+                      : [](PickerView::Options options) { return std::make_unique<PickerView>(std::move(options)); }),
+      makeCommentPopup_(components.makeCommentPopup ? std::move(components.makeCommentPopup)
+                                                    : [](CommentPopup::Options options) {
+                                                        return std::make_unique<CommentPopup>(std::move(options));
+                                                      }),
+      focusHandback_({.workspace = services_.workspace, .mainQueue = services_.mainQueue}),
+      automations_(AutomationsFolder::defaultPath(services_.paths)) {
   installWriteEffects();
   readSettings();
   makeDictation();
@@ -78,6 +87,9 @@ AppState::AppState(Services services, Components components)
 }
 
 AppState::~AppState() {
+  // The popups go before their hosts: nothing may stay on screen.
+  pickerPanelController_->dismiss();
+  commentPanelController_->dismiss();
   // Steps still queued find the controller gone.
   lifetime_.end();
   keyActions_.reset();
@@ -116,10 +128,6 @@ void AppState::makeDictation() {
               },
       },
       services_.dictationSupported, DictationWiring::modelsDirectory(services_.paths.applicationSupport()));
-}
-
-void AppState::reportNotAvailable(std::string_view action) {
-  logLine(std::string(action) + " is not available yet");
 }
 
 // ---- Subscriptions between the stores ----

@@ -25,9 +25,10 @@
 //   app_state_shortcut_editing.cpp   adding shortcuts, switching them on and off
 //   app_state_picker_actions.cpp     pickers and the menu panel
 //   app_state_notebook_actions.cpp   saving selections to the notebook
-//   app_state_apple_shortcuts.cpp    running Apple Shortcuts
+//   app_state_apple_shortcuts.cpp    running and listing the user's automations
 //   app_state_meeting_actions.cpp    meeting notes
-//   app_state_bridge.cpp             the assistant bridge's socket server
+//   app_state_choosers.cpp           prompt folders and colour schemes chosen in panels
+//   app_state_bridge.cpp             the assistant bridge: its spaces and socket server
 //
 // Published fields follow platform/base/published.h: a write from outside
 // the constructor (code or a view's binding) runs the field's write effect;
@@ -40,6 +41,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +53,7 @@
 #include "app/bridge/mcp_connection_store.h"
 #include "app/bridge/mcp_request_receipts.h"
 #include "app/bridge/mcp_socket_server.h"
+#include "app/bridge/mcp_space_source.h"
 #include "app/caret/app_appearance.h"
 #include "app/caret/caret_colour.h"
 #include "app/caret/caret_feedback.h"
@@ -58,6 +61,8 @@
 #include "app/caret/caret_state_model.h"
 #include "app/caret/ghostty_config.h"
 #include "app/caret/terminal_scheme_store.h"
+#include "app/core/automations_folder.h"
+#include "app/core/focus_handback.h"
 #include "app/core/window_opener.h"
 #include "app/dictation/dictation_controller.h"
 #include "app/dictation/dictation_model_store.h"
@@ -68,17 +73,23 @@
 #include "app/keys/keystrokes.h"
 #include "app/keys/shortcut.h"
 #include "app/meetings/calendar_meeting_store.h"
+#include "app/meetings/meeting_note_folder.h"
 #include "app/meetings/meetings_settings.h"
 #include "app/meetings/meetings_store.h"
+#include "app/menu/menu_bar_panel.h"
 #include "app/menu/menu_section_store.h"
+#include "app/notebook/comment_popup.h"
 #include "app/notebook/notebook_store.h"
 #include "app/picker/floating_panel_controller.h"
 #include "app/picker/picker_group.h"
+#include "app/picker/picker_view.h"
+#include "app/picker/prompt.h"
 #include "app/picker/prompts_store.h"
 #include "app/settings/settings_tab.h"
 #include "platform/accessibility.h"
-#include "platform/audio_input.h"
+#include "platform/alerts.h"
 #include "platform/application_activation.h"
+#include "platform/audio_input.h"
 #include "platform/base/calendar.h"
 #include "platform/base/lifetime.h"
 #include "platform/base/locale.h"
@@ -90,11 +101,13 @@
 #include "platform/clock.h"
 #include "platform/directory_watcher.h"
 #include "platform/event_tap.h"
+#include "platform/file_chooser.h"
 #include "platform/file_coordination.h"
 #include "platform/key_synthesis.h"
 #include "platform/login_items.h"
 #include "platform/main_queue.h"
 #include "platform/pasteboard.h"
+#include "platform/process.h"
 #include "platform/serial_queue.h"
 #include "platform/user_defaults.h"
 #include "platform/widget_center.h"
@@ -126,10 +139,16 @@ class AppState {
     ApplicationActivation& activation;
     // Makes Caps Lock the Vetch key while the interceptor runs.
     CapsLockRemap& capsLockRemap;
+    // Starts the user's automations.
+    ProcessRunner& processes;
     DirectoryWatcher& directoryWatcher;
     WidgetCenter& widgetCenter;
     CalendarStore& calendarStore;
     LoginItems& loginItems;
+    // Modal alerts and the open and save panels of the settings window's
+    // actions.
+    Alerts& alerts;
+    FileChooser& fileChooser;
     // Dictation's peers: the microphone, the model's download, the
     // recognizer process (QtAudioInput, CurlModelDownloader and
     // ChildProcessRecognizerLoader in the program).
@@ -159,6 +178,10 @@ class AppState {
     // The hosts of the keyboard picker and of the notebook's comment popup.
     std::unique_ptr<FloatingPanelController> pickerPanelController;
     std::unique_ptr<FloatingPanelController> commentPanelController;
+    // Make the picker and the comment popup for each showing; empty: the
+    // plain objects, which draw nothing.
+    PickerView::Factory makePicker;
+    CommentPopup::Factory makeCommentPopup;
   };
 
   // ---- Settings keys (standard user defaults) ----
@@ -252,6 +275,13 @@ class AppState {
   KeyInterceptor* keyInterceptor() { return keyInterceptor_.get(); }
   FloatingPanelController& pickerPanelController() { return *pickerPanelController_; }
   FloatingPanelController& commentPanelController() { return *commentPanelController_; }
+  // The picker and the comment popup shown last; kept until the next one
+  // replaces it (null before the first).
+  PickerView* picker() { return picker_.get(); }
+  CommentPopup* commentPopup() { return commentPopup_.get(); }
+  // Gives the focus back to the user's application before a paste or a
+  // menu action.
+  FocusHandback& focusHandback() { return focusHandback_; }
   Keystrokes& keystrokes() { return keystrokes_; }
   // The application active before this one (the target of menu actions).
   const std::optional<RunningApplication>& previousApp() const { return previousApp_; }
@@ -262,6 +292,11 @@ class AppState {
   // tray, the application's window router) is on screen.
   WindowOpener* openWindowAction() const { return openWindowAction_; }
   void setOpenWindowAction(WindowOpener* opener) { openWindowAction_ = opener; }
+
+  // The menu window registers itself when first shown and unregisters
+  // (null) as it goes; a double tap of the Vetch key shows and hides it.
+  MenuBarPanel* menuBarPanel() const { return menuBarPanel_; }
+  void setMenuBarPanel(MenuBarPanel* panel);
 
   // ---- Settings (app_state_settings.cpp) ----
   // Store the lists as JSON; an encoding failure stores nothing.
@@ -332,12 +367,96 @@ class AppState {
   // Switching one on switches off every other shortcut on its key.
   void setShortcutEnabled(const Uuid& id, bool enabled);
 
-  // ---- Actions later components build (each says it is not available) ----
+  // ---- Pickers, prompts and the menu panel (app_state_picker_actions.cpp) ----
+  // Opens the group's picker; nothing for an unknown id.
   void openPicker(const Uuid& groupID);
+  // A prompts group opens the prompt picker instead of its own rows.
+  void showPicker(const PickerGroup& group);
+  // A group picker's row: the panel goes, the user's application gets the
+  // keyboard back, then the row's action runs there.
+  void performPickerItem(const PickerItem& item);
+  // Escape in either picker.
+  void dismissPicker();
+  // Copies the selection, rescans the prompt folders and shows their
+  // prompts; without any, the settings window opens on its Prompts tab.
+  void openPromptPicker();
+  void showPromptPicker(const std::vector<Prompt>& prompts, const std::string& selection,
+                        const std::string& clipboard);
+  void promptPicked(const PickerItem& item, const std::string& selection, const std::string& clipboard);
+  // A prompt chosen where no selection was copied yet (a group picker's or
+  // the menu's row): copies it, then inserts the filled prompt.
+  void insertPrompt(const std::string& body);
+  // Types the body with its placeholders filled; an empty result is
+  // reported as "Nothing to insert".
+  void insertFilledPrompt(std::string_view body, std::string_view selection, std::string_view clipboard);
+  // A double tap of the Vetch key shows or hides the menu window.
   void toggleMenuPanel();
+  void removePanelDismissMonitor();
+  // A menu row's action that must land in the user's application: the menu
+  // hides, that application gets the keyboard back, then `action` runs.
+  void runInPreviousApp(std::function<void()> action);
+  void cancelPendingMenuAction();
+  // Copies the selection without costing the user the clipboard
+  // (SelectionCapture); the completion runs on a later turn.
+  void captureSelectedText(std::function<void(std::string selection, std::string previousText)> completion);
+
+  // ---- Automations (app_state_apple_shortcuts.cpp) ----
+  // Between copying the selection and starting the automation.
+  static constexpr double automationCaptureDelay = 0.1;
+  // Runs the user's automation `name` (AutomationsFolder), after copying
+  // the selection for it when asked; the copy stays on the clipboard.
   void runAppleShortcut(std::string_view name, bool captureSelection);
+  // Lists the automations into availableAppleShortcuts.
+  void refreshAppleShortcuts();
+  const AutomationsFolder& automations() const { return automations_; }
+
+  // ---- Meeting notes (app_state_meeting_actions.cpp) ----
+  // A note just written opens this much later.
+  static constexpr double newMeetingNoteOpenDelay = 0.5;
+  // Finds which meetings already have a note (for the menu's marks).
+  void refreshNotedMeetings();
+  // The menu's meeting row: copies the note for Notion, or finds or writes
+  // it in the notes folder and opens it.
+  void openMeetingNote(std::string_view key);
+  void chooseMeetingNotesFolder();
+
+  // ---- Folder and colour-scheme choosers (app_state_choosers.cpp) ----
+  void addPromptsFolders();
+  void reselectPromptsFolder(const Uuid& folderID);
+  void createStarterPromptsFolder();
+  void chooseTerminalSchemeFile();
+  // Also for a file dropped on the settings window; false when the file is
+  // not a scheme we can read (the alert follows on a later turn).
+  bool importTerminalScheme(const std::string& path);
+
+  // ---- Saving to the notebook (app_state_notebook_actions.cpp) ----
+  // The waits after Command-C: plain save, plain save in a browser, save
+  // with comment; in a browser the address bar's Command-L, its copy and
+  // the Escape that leaves it.
+  static constexpr double saveCopyWait = 0.15;
+  static constexpr double browserSaveCopyWait = 0.25;
+  static constexpr double commentCopyWait = 0.25;
+  static constexpr double addressBarFocusWait = 0.3;
+  static constexpr double addressCopyWait = 0.25;
+  static constexpr double addressBarEscapeWait = 0.1;
   void saveSelectionToNotebook(bool highlighted);
   void saveSelectionWithComment();
+
+  // ---- The assistant bridge's reads and writes (app_state_bridge.cpp) ----
+  // Called on the main thread by the bridge's callbacks.
+  // Every entry of every day, day by day, each day in stored order.
+  std::vector<NotebookEntry> allNotebookEntries() const;
+  // Whether an entry is listed under this virtual file name.
+  bool notebookContainsFile(std::string_view name) const;
+  // Appends the entry unless its file name is taken (false); a failed save
+  // is an error and keeps nothing.
+  MCPSourceResult<bool> appendNotebookEntryIfNew(const NotebookEntry& entry);
+  std::vector<Shortcut> shortcutsSnapshot() const { return *shortcuts; }
+  // The prompt folders that can be reached, in the user's order; fresh
+  // bookmark data is stored.
+  std::vector<std::string> resolvePromptFolders();
+  // The meetings fetched again for now.
+  std::vector<Meeting> refreshedMeetings();
 
  private:
   friend class AppStateKeyActions;
@@ -356,11 +475,38 @@ class AppState {
   void refreshMeetings();
   void scheduleMeetingsRefresh();
   void scheduleDayChange();
-  // The meeting notes already written, for the menu's marks.
-  void refreshNotedMeetings();
   void startMCPServer();
-  // Says that a later component of the program performs the action.
-  static void reportNotAvailable(std::string_view action);
+
+  // Pickers: what the next panel gives the keyboard back to.
+  void rememberPanelReturnTarget();
+  // Orders the menu window out (when one is registered) and drops its
+  // outside-click watch.
+  void hideMenuBarPanel();
+  // Gives the keyboard back to the application that was in front before
+  // the last panel, then runs `step` (if the controller still exists).
+  void returnFocusThen(std::function<void(AppState&)> step);
+
+  // Saving to the notebook.
+  struct SaveCapture;
+  void startSaveCapture(bool withComment, bool highlighted);
+  void readCapturedSelection(std::shared_ptr<SaveCapture> capture);
+  void readPageAddress(std::shared_ptr<SaveCapture> capture);
+  void finishSaveCapture(std::shared_ptr<SaveCapture> capture);
+  void storeCapturedSelection(const SaveCapture& capture);
+  void showCommentPopup(const SaveCapture& captureValue);
+  void commentPopupSaved(bool open, const std::shared_ptr<SaveCapture>& capture);
+  void commentPopupSaveFailed(const NotebookStore::SaveError& error, const std::shared_ptr<SaveCapture>& capture);
+  void commentPopupCancelled(const std::shared_ptr<SaveCapture>& capture, bool returnFocus);
+  void reportNothingSelected();
+  void reportNotebookSaveFailed(const NotebookStore::SaveError& error);
+
+  // Meeting notes.
+  void meetingNoteWritten(std::expected<MeetingNoteFolder::Outcome, MeetingNoteError> result,
+                          const std::string& folder);
+  void openMeetingNoteFile(const MeetingNoteFolder::Outcome& outcome);
+  void copyMeetingNoteForNotion(const Meeting& meeting, const std::string& noteText);
+  // Activates the application, then shows the alert.
+  void showAlert(std::string_view message, std::string_view informativeText);
 
   // Runs `step` on the controller if it still exists.
   std::function<void()> weakly(std::function<void(AppState&)> step);
@@ -389,10 +535,25 @@ class AppState {
   std::unique_ptr<KeyInterceptor> keyInterceptor_;
   std::unique_ptr<FloatingPanelController> pickerPanelController_;
   std::unique_ptr<FloatingPanelController> commentPanelController_;
+  PickerView::Factory makePicker_;
+  CommentPopup::Factory makeCommentPopup_;
+  std::unique_ptr<PickerView> picker_;
+  std::unique_ptr<CommentPopup> commentPopup_;
+  FocusHandback focusHandback_;
+  MenuBarPanel* menuBarPanel_ = nullptr;
+  // The menu window's outside-click watch while it is shown by a double tap.
+  std::optional<Subscription> panelDismissMonitor_;
+  // The application in front when the last panel was shown.
+  std::optional<RunningApplication> panelReturnTarget_;
+  // A capture of ours is running: a held, repeating key starts no second.
+  bool promptCaptureRunning_ = false;
+  bool saveCaptureRunning_ = false;
+  // The save whose comment popup is open.
+  std::shared_ptr<SaveCapture> openCommentCapture_;
+  AutomationsFolder automations_;
   WindowOpener* openWindowAction_ = nullptr;
   std::optional<RunningApplication> previousApp_;
   bool defaultsSaveFailureShown_ = false;
-  bool notedMeetingsReported_ = false;
 
   // The pending meetings refresh of the settings debounce, and the next
   // day's refresh.

@@ -264,25 +264,5 @@ TEST(AppStateLifecycle, TheKeyInterceptorReachesTheControllerUntilItIsGone) {
   EXPECT_TRUE(weak.expired());
 }
 
-TEST(AppStateLifecycle, ActionsOfLaterComponentsSayTheyAreNotAvailable) {
-  AppStateHarness h;
-  AppState& state = h.build();
-  DiagnosticCapture capture;
-  state.saveSelectionToNotebook(false);
-  state.saveSelectionToNotebook(true);
-  state.saveSelectionWithComment();
-  state.openPicker(PickerGroup::builtInPromptsID());
-  state.toggleMenuPanel();
-  state.runAppleShortcut("Morning", false);
-  EXPECT_EQ(capture.lines(), (std::vector<std::string>{
-                                 "[Wrenfold] Saving the selection to the notebook is not available yet",
-                                 "[Wrenfold] Saving a highlighted selection to the notebook is not available yet",
-                                 "[Wrenfold] Saving the selection with a comment is not available yet",
-                                 "[Wrenfold] The picker is not available yet",
-                                 "[Wrenfold] The menu panel is not available yet",
-                                 "[Wrenfold] Running Apple Shortcuts is not available yet",
-                             }));
-}
-
 }  // namespace
 }  // namespace wf

@@ -2,9 +2,9 @@
 // An AppState over fakes of every seam, for tests: a temporary home (so the
 // notebook and the token folder stay inside it), in-memory defaults, the
 // virtual scheduler as main queue and clock, a recorder for the feedback
-// bubble, and dictation over a silent microphone, a downloader and a
-// recognizer loader the test drives. Arrange the defaults and the fakes
-// first, then build().
+// bubble, fake hosts for the pickers and the comment popup, and dictation
+// over a silent microphone, a downloader and a recognizer loader the test
+// drives. Arrange the defaults and the fakes first, then build().
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,16 +12,21 @@
 #include "app/core/app_state.h"
 #include "app/dictation/testing/fake_model_downloader.h"
 #include "app/dictation/testing/fake_recognizer_loader.h"
+#include "app/menu/fake_menu_bar_panel.h"
+#include "app/picker/fake_floating_panel_controller.h"
 #include "platform/fake/fake_accessibility.h"
+#include "platform/fake/fake_alerts.h"
 #include "platform/fake/fake_application_activation.h"
 #include "platform/fake/fake_background_queues.h"
 #include "platform/fake/fake_calendar_store.h"
 #include "platform/fake/fake_caps_lock_remap.h"
 #include "platform/fake/fake_directory_watcher.h"
 #include "platform/fake/fake_event_tap.h"
+#include "platform/fake/fake_file_chooser.h"
 #include "platform/fake/fake_key_synthesizer.h"
 #include "platform/fake/fake_login_items.h"
 #include "platform/fake/fake_pasteboard.h"
+#include "platform/fake/fake_process_runner.h"
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/in_memory_user_defaults.h"
@@ -89,9 +94,20 @@ struct AppStateHarness {
   FakeRecognizerLoader recognizerLoader;
   bool dictationSupported = false;
   int microphoneDeniedAlerts = 0;
+  FakeAlerts alerts;
+  FakeFileChooser fileChooser;
+  FakeMenuBarPanel menuBarPanel;
+  FakeProcessRunner processes;
+  // Replaces the fake process runner (a real one, to run real children).
+  ProcessRunner* processRunner = nullptr;
   pid_t processIdentifier = 4242;
 
   RecordingFeedbackPanel* feedback = nullptr;
+  FakeFloatingPanelController* pickerPanel = nullptr;
+  FakeFloatingPanelController* commentPanel = nullptr;
+  // Every picker and comment popup made, in order (owned by the state).
+  std::vector<PickerView*> pickers;
+  std::vector<CommentPopup*> commentPopups;
   std::unique_ptr<AppState> state;
 
   AppState& build() {
@@ -99,6 +115,22 @@ struct AppStateHarness {
     feedback = panel.get();
     AppState::Components components;
     components.feedbackPanel = std::move(panel);
+    auto pickerHost = std::make_unique<FakeFloatingPanelController>(scheduler);
+    pickerPanel = pickerHost.get();
+    components.pickerPanelController = std::move(pickerHost);
+    auto commentHost = std::make_unique<FakeFloatingPanelController>(scheduler);
+    commentPanel = commentHost.get();
+    components.commentPanelController = std::move(commentHost);
+    components.makePicker = [this](PickerView::Options options) {
+      auto made = std::make_unique<PickerView>(std::move(options));
+      pickers.push_back(made.get());
+      return made;
+    };
+    components.makeCommentPopup = [this](CommentPopup::Options options) {
+      auto made = std::make_unique<CommentPopup>(std::move(options));
+      commentPopups.push_back(made.get());
+      return made;
+    };
     state = std::make_unique<AppState>(
         AppState::Services{
             .paths = paths,
@@ -114,10 +146,13 @@ struct AppStateHarness {
             .accessibility = accessibility,
             .activation = activation,
             .capsLockRemap = capsLockRemap,
+            .processes = processRunner ? *processRunner : static_cast<ProcessRunner&>(processes),
             .directoryWatcher = directoryWatcher,
             .widgetCenter = widgets,
             .calendarStore = calendar,
             .loginItems = loginItems,
+            .alerts = alerts,
+            .fileChooser = fileChooser,
             .audioInput = microphone,
             .modelDownloader = modelDownloader,
             .recognizerLoader = recognizerLoader,

@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QRect>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "app/caret/ui/caret_feedback_bubble.h"
 #include "app/core/app_state.h"
 #include "app/core/launch_request.h"
 #include "app/core/launch_request_listener.h"
@@ -24,6 +26,8 @@
 #include "app/dictation/curl_model_downloader.h"
 #include "app/dictation/dictation_support.h"
 #include "app/dictation/ui/microphone_denied_alert.h"
+#include "app/menu/ui/app_state_menu_actions.h"
+#include "app/menu/ui/menu_window.h"
 #include "app/menu/update_status.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/paths.h"
@@ -34,8 +38,10 @@
 #include "platform/linux/null_event_tap.h"
 #include "platform/linux/null_key_synthesizer.h"
 #include "platform/linux/null_widget_center.h"
+#include "platform/linux/qt_alerts.h"
 #include "platform/linux/qt_application_activation.h"
 #include "platform/linux/qt_audio_input.h"
+#include "platform/linux/qt_file_chooser.h"
 #include "platform/linux/qt_main_queue.h"
 #include "platform/linux/qt_pasteboard.h"
 #include "platform/linux/qt_workspace.h"
@@ -141,6 +147,7 @@ int main(int argc, char** argv) {
   LinuxAccessibility accessibility(eventTap);
   QtApplicationActivation activation;
   UnavailableCapsLockRemap capsLockRemap;
+  PosixProcessRunner processes;
   InotifyDirectoryWatcher directoryWatcher(mainQueue);
   NullWidgetCenter widgetCenter;
   // The desktop's calendars answer through GLib's main context, which Qt's
@@ -148,6 +155,21 @@ int main(int argc, char** argv) {
   // gone before it. AppState refreshes the meetings on its change notices.
   EdsCalendarStore calendarStore(mainQueue);
   AutostartLoginItems loginItems(paths.configHome() + "/autostart", executablePath());
+  QtAlerts alerts;
+  QtFileChooser fileChooser;
+
+  // The tray icon's place on screen, once the shell shows it; some trays
+  // report none.
+  ApplicationShell* shellShown = nullptr;
+  auto trayGeometry = [&shellShown]() -> std::optional<QRect> {
+    if (!shellShown) return std::nullopt;
+    const QRect geometry = shellShown->trayIcon().icon().geometry();
+    if (geometry.isEmpty()) return std::nullopt;
+    return geometry;
+  };
+  AppState::Components components;
+  components.feedbackPanel = std::make_unique<CaretFeedbackBubble>(
+      CaretFeedbackBubble::Services{.mainQueue = mainQueue, .workspace = workspace, .trayGeometry = trayGeometry});
 
   // Dictation: the microphone, the model's download and the recognizer
   // process beside this program. Whether this computer can dictate is asked
@@ -157,7 +179,6 @@ int main(int argc, char** argv) {
   CurlModelDownloader modelDownloader(clock);
   const std::string recognizerProgram = recognizerProgramBesideExecutable();
   ChildProcessRecognizerLoader recognizerLoader(recognizerProgram);
-  PosixProcessRunner processes;
   const bool dictationSupported = isDictationSupported(processes, recognizerProgram);
 
   AppState state({
@@ -174,10 +195,13 @@ int main(int argc, char** argv) {
       .accessibility = accessibility,
       .activation = activation,
       .capsLockRemap = capsLockRemap,
+      .processes = processes,
       .directoryWatcher = directoryWatcher,
       .widgetCenter = widgetCenter,
       .calendarStore = calendarStore,
       .loginItems = loginItems,
+      .alerts = alerts,
+      .fileChooser = fileChooser,
       .audioInput = audioInput,
       .modelDownloader = modelDownloader,
       .recognizerLoader = recognizerLoader,
@@ -188,8 +212,10 @@ int main(int argc, char** argv) {
               if (!openSoundSettings()) logLine("No sound settings program could be started");
             });
           },
-  });
+  }, std::move(components));
   running = &state;
+  // Kept for the process: menu actions may run after the menu has closed.
+  AppStateMenuActions menuActions(state, pasteboard, workspace);
 
   URLSchemeHandler urlHandler(state, mainQueue);
   ApplicationShell shell({
@@ -198,6 +224,18 @@ int main(int argc, char** argv) {
       .activation = activation,
       .launchRequests = launchRequests,
       .terminationSignals = terminationSignals,
+  });
+  shellShown = &shell;
+  shell.router().registerWindow("menu", [&] {
+    return new MenuWindow({.view = {.state = state,
+                                    .actions = menuActions,
+                                    .updateStatus = updateStatus,
+                                    .updater = nullptr,
+                                    .mainQueue = mainQueue,
+                                    .clock = clock,
+                                    .availableHeight = nullptr,
+                                    .quit = [] { QCoreApplication::quit(); }},
+                           .trayGeometry = trayGeometry});
   });
   shell.show(ownRequest);
   state.start();

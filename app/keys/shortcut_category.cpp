@@ -1,5 +1,7 @@
 #include "app/keys/shortcut_category.h"
 
+#include "app/keys/automation_texts.h"
+
 namespace wf {
 
 std::string_view rawValue(ShortcutCategory category) {
@@ -9,7 +11,7 @@ std::string_view rawValue(ShortcutCategory category) {
     case ShortcutCategory::notebook: return "Notebook";
     case ShortcutCategory::personalSnippets: return "Personal Snippets";
     case ShortcutCategory::keyCombo: return "Key Combos";
-    case ShortcutCategory::appleShortcuts: return "Apple Shortcuts";
+    case ShortcutCategory::appleShortcuts: return AutomationTexts::categoryTitle;
     case ShortcutCategory::dictation: return "Dictation";
   }
   return {};

@@ -25,7 +25,7 @@ inline constexpr std::array<ShortcutCategory, 7> allShortcutCategories = {
 };
 
 // "Date & Time", "Clipboard", "Notebook", "Personal Snippets", "Key Combos",
-// "Apple Shortcuts", "Dictation".
+// "Automations" (AutomationTexts), "Dictation".
 std::string_view rawValue(ShortcutCategory category);
 
 // The category whose raw value is exactly `raw` (case-sensitive), or none.

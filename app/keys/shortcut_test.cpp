@@ -42,7 +42,7 @@ std::vector<ShortcutAction> oneOfEachCase() {
 
 TEST(ShortcutCategory, RawValuesInListOrder) {
   const std::vector<std::string> expected = {"Date & Time",       "Clipboard",  "Notebook",  "Personal Snippets",
-                                             "Key Combos",        "Apple Shortcuts", "Dictation"};
+                                             "Key Combos",        "Automations", "Dictation"};
   ASSERT_EQ(allShortcutCategories.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(rawValue(allShortcutCategories[i]), expected[i]);

@@ -246,4 +246,17 @@ std::optional<std::string> MeetingNoteFolder::obsidianOpenURL(std::string_view n
   return std::nullopt;
 }
 
+std::string MeetingNoteFolder::fileAddress(std::string_view notePath) {
+  std::string address = "file://";
+  std::size_t start = 0;
+  while (start <= notePath.size()) {
+    std::size_t slash = notePath.find('/', start);
+    if (slash == std::string_view::npos) slash = notePath.size();
+    if (start > 0) address += '/';
+    address += percentEncoded(notePath.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return address;
+}
+
 }  // namespace wf

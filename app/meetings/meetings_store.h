@@ -63,6 +63,8 @@ class MeetingsStore {
   Subscription onWillChange(std::function<void()> handler) { return willChange_.connect(std::move(handler)); }
 
   MeetingsSettings& settings() const { return services_.settings; }
+  // Where the store's days begin; the menu reads meeting times in it.
+  const Calendar& calendar() const { return services_.calendar; }
 
   // ---- Operations ----
 

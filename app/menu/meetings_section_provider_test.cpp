@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/meetings/meeting_test_support.h"
+#include "app/menu/menu_test_support.h"
 
 namespace wf {
 namespace {
@@ -14,16 +15,7 @@ using test::london;
 Date tuesday(int hour, int minute = 0) { return at(london(), 2025, 6, 10, hour, minute); }
 
 Meeting meeting(std::string title, Date start, Date end, bool allDay = false) {
-  Meeting m;
-  m.uid = title + "@example.com";
-  m.calendarID = "cal";
-  m.title = std::move(title);
-  m.start = start;
-  m.end = end;
-  m.isAllDay = allDay;
-  m.date = "2025-06-10";
-  m.dedupKey = m.calendarID + "::" + m.uid + "::" + m.date;
-  return m;
+  return test::menuMeeting(std::move(title), start, end, allDay);
 }
 
 MeetingsSectionProvider granted(std::vector<Meeting> meetings, Date now, std::set<std::string> noted = {}) {

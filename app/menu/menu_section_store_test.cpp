@@ -55,7 +55,7 @@ TEST(MenuSectionDefaults, NineSectionsFromTheProviders) {
   EXPECT_EQ(ids(defaults), defaultIDs);
   expectRenumbered(defaults);
   const std::vector<std::string> titles = {"Meetings", "Today's Notes",     "Prompts",    "Date & Time",    "Clipboard",
-                                           "Notebook", "Personal Snippets", "Key Combos", "Apple Shortcuts"};
+                                           "Notebook", "Personal Snippets", "Key Combos", "Automations"};
   for (std::size_t i = 0; i < defaults.size(); ++i) {
     SCOPED_TRACE(defaults[i].id);
     EXPECT_EQ(defaults[i].title, titles[i]);

@@ -58,7 +58,7 @@ TEST(MakeSectionProviders, NineProvidersInFixedOrderAndNoDictation) {
                                            "shortcuts.clipboard", "shortcuts.notebook", "shortcuts.personalSnippets",
                                            "shortcuts.keyCombo", "shortcuts.appleShortcuts"}));
   EXPECT_EQ(titles, (std::vector<std::string>{"Meetings", "Today's Notes", "Prompts", "Date & Time", "Clipboard",
-                                              "Notebook", "Personal Snippets", "Key Combos", "Apple Shortcuts"}));
+                                              "Notebook", "Personal Snippets", "Key Combos", "Automations"}));
   EXPECT_EQ(providers[4]->items().size(), 1u);  // the clipboard row
 }
 

@@ -27,6 +27,8 @@ if(TARGET wf_platform_linux)
     ${CMAKE_CURRENT_LIST_DIR}/../linux/linux_accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_application_activation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/autostart_login_items.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_alerts.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_file_chooser.cpp
   )
   wf_add_test(platform_desktop_qt_test
     SOURCES

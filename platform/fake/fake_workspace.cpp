@@ -25,6 +25,12 @@ bool FakeWorkspace::isRunning(const RunningApplication& application) const {
   return running_.contains(application.processIdentifier);
 }
 
+std::optional<RunningApplication> FakeWorkspace::runningApplication(std::string_view bundleIdentifier) const {
+  for (const auto& [pid, application] : running_)
+    if (application.bundleIdentifier == bundleIdentifier) return application;
+  return std::nullopt;
+}
+
 std::optional<KnownBrowser> FakeWorkspace::knownBrowser(const RunningApplication& application) const {
   if (!application.bundleIdentifier) return std::nullopt;
   auto found = browsersByBundleIdentifier().find(*application.bundleIdentifier);
@@ -56,13 +62,13 @@ bool FakeWorkspace::openURL(std::string_view address) {
 }
 
 void FakeWorkspace::setFrontmostApplication(std::optional<RunningApplication> application) {
-  if (application) running_.insert(application->processIdentifier);
+  if (application) running_[application->processIdentifier] = *application;
   frontmost_ = std::move(application);
 }
 
 void FakeWorkspace::setRunning(const RunningApplication& application, bool running) {
   if (running)
-    running_.insert(application.processIdentifier);
+    running_[application.processIdentifier] = application;
   else
     running_.erase(application.processIdentifier);
 }

@@ -16,6 +16,7 @@ class FakeWorkspace : public Workspace {
  public:
   std::optional<RunningApplication> frontmostApplication() const override { return frontmost_; }
   bool isRunning(const RunningApplication& application) const override;
+  std::optional<RunningApplication> runningApplication(std::string_view bundleIdentifier) const override;
   std::optional<KnownBrowser> knownBrowser(const RunningApplication& application) const override;
   bool activate(const RunningApplication& application) override;
   std::optional<std::string> applicationPath(std::string_view bundleIdentifier) const override;
@@ -32,6 +33,7 @@ class FakeWorkspace : public Workspace {
 
   // Arranging the desktop. A frontmost application counts as running.
   void setFrontmostApplication(std::optional<RunningApplication> application);
+  // A running application is also found by its bundle identifier.
   void setRunning(const RunningApplication& application, bool running);
   void installApplication(std::string bundleIdentifier, std::string path);
   void setOpenURLSucceeds(bool succeeds) { openURLSucceeds_ = succeeds; }
@@ -55,7 +57,7 @@ class FakeWorkspace : public Workspace {
 
  private:
   std::optional<RunningApplication> frontmost_;
-  std::set<pid_t> running_;
+  std::map<pid_t, RunningApplication> running_;
   std::map<std::string, std::string, std::less<>> installed_;
   bool openURLSucceeds_ = true;
   bool reduceMotion_ = false;

@@ -124,10 +124,17 @@ test('installs, registers as the wrenfold: handler, hands later launches to the 
   assert.equal(direct.status, 0, direct.stderr);
   await waitFor(() => first.stdout.includes('[Wrenfold] The "settings" window is not available yet'), 'settings');
 
-  // Without a tray, a plain second launch opens the menu window.
+  // Without a tray, a plain second launch opens the menu window. Requests
+  // are handled in order, so once the next one has been answered the menu
+  // request has been too, and it found its window.
   const plain = spawnSync('wrenfold', [], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(plain.status, 0, plain.stderr);
-  await waitFor(() => first.stdout.includes('[Wrenfold] The "menu" window is not available yet'), 'the menu');
+  const notebookRoutes = () => first.stdout.split('[Wrenfold] The "notebook" window is not available yet').length - 1;
+  const routesBefore = notebookRoutes();
+  const after = spawnSync('wrenfold', ['wrenfold://notebook'], { env, encoding: 'utf8', timeout: 60000 });
+  assert.equal(after.status, 0, after.stderr);
+  await waitFor(() => notebookRoutes() > routesBefore, 'the request after the menu');
+  assert.ok(!first.stdout.includes('[Wrenfold] The "menu" window is not available yet'), first.stdout);
   assert.ok(first.stdout.includes('[Wrenfold] No system tray is available'), first.stdout);
 
   first.child.kill('SIGTERM');

@@ -11,8 +11,9 @@ import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js'
 
 import { relayPath } from './relay_support.mjs';
 
+// The bridge's test host by default; a test of the application core passes
+// its own host (app_state_test_host), which takes the same control lines.
 export const hostPath = process.env.WRENFOLD_BRIDGE_HOST;
-if (!hostPath) throw new Error('WRENFOLD_BRIDGE_HOST must name the built bridge_test_host');
 
 // Cleanups of one test, run newest first: clients before the host, the host
 // before its home folder.
@@ -42,8 +43,9 @@ export function sha256(text) {
 
 // Starts the host in `home` and resolves once its socket listens. The host
 // stops when the test ends (or earlier through stop()).
-export async function startHost(t, home) {
-  const child = spawn(hostPath, [], {
+export async function startHost(t, home, program = hostPath) {
+  if (!program) throw new Error('WRENFOLD_BRIDGE_HOST must name the built bridge_test_host');
+  const child = spawn(program, [], {
     env: { HOME: home, TZ: 'UTC', LC_ALL: 'C.UTF-8' },
     stdio: ['pipe', 'pipe', 'inherit'],
   });

@@ -8,7 +8,11 @@ target_sources(wf_notebook PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_store.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_store_merge.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontmost_source.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/comment_popup.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/page_address.cpp
 )
+# The comment popup is a floating panel's content.
+target_link_libraries(wf_notebook PUBLIC wf_picker)
 
 # Notebooks on real files with a fake widget centre and defaults, for the
 # tests of the notebook and of whatever serves notes.
@@ -24,6 +28,8 @@ wf_add_test(notebook_store_test
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_store_merge_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_store_crash_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/frontmost_source_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/comment_popup_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/page_address_test.cpp
   LINKS wf_notebook wf_notebook_test_support wf_platform_fake wf_platform_posix)
 
 wf_add_fuzz_target(notebook_file_fuzz

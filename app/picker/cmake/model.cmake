@@ -12,6 +12,10 @@ target_sources(wf_picker PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../stored_picker_groups.cpp
 )
 target_link_libraries(wf_picker PUBLIC wf_keys)
+
+# A panel host on the virtual scheduler, for the tests of what shows
+# panels.
+wf_add_test_support(picker HEADERS fake_floating_panel_controller.h LINKS wf_picker)
 wf_add_test(picker_model_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../picker_group_test.cpp

@@ -49,18 +49,10 @@
 #include "platform/posix/plist_user_defaults.h"
 #include "platform/posix/system_clock.h"
 #include "shared/relay/shared_container.h"
+#include "tests/e2e/host/control_lines.h"
 
 namespace wf {
 namespace {
-
-std::mutex outputMutex;
-
-void reply(const Json& answer) {
-  std::string line = dumpSorted(answer).value_or("{}") + "\n";
-  std::lock_guard lock(outputMutex);
-  ssize_t ignored = ::write(STDOUT_FILENO, line.data(), line.size());
-  (void)ignored;
-}
 
 // Notebook writes that fail at the rename while the test says so.
 class SwitchableFileOps final : public FileWriteOps {
@@ -260,14 +252,7 @@ int main(int argc, char** argv) {
   }
   wf::reply({{"ready", true}, {"socket", wf::relaySocketPath(paths)}});
 
-  std::thread input([&host] {
-    std::string line;
-    while (std::getline(std::cin, line)) {
-      host.mainQueue().async([&host, line] { host.command(line); });
-    }
-    host.mainQueue().async([] { QCoreApplication::quit(); });
-  });
-  input.detach();
+  wf::readControlLines(host.mainQueue(), [&host](const std::string& line) { host.command(line); });
 
   int status = app.exec();
   host.stop();

@@ -1,0 +1,26 @@
+#pragma once
+// The theme's roles as Qt colours, resolved for light or dark, and the
+// fonts of the views (point sizes as the views give them).
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+#include "app/caret/app_appearance.h"
+#include "app/caret/rgb_colour.h"
+#include "app/caret/theme.h"
+
+namespace wf {
+
+// An opaque colour from 0xRRGGBB.
+QColor qColour(RgbColour colour);
+
+QColor themeColour(const Theme& theme, Theme::Role role, ColourScheme scheme);
+
+// Sets the colour a label's text (or any widget's foreground) is drawn in.
+void setTextColour(QWidget& widget, const QColor& colour);
+
+// The system font at `points`, in `weight`; monospaced when asked (the
+// faces and key caps).
+QFont systemFont(qreal points, QFont::Weight weight = QFont::Normal, bool monospaced = false);
+
+}  // namespace wf

@@ -1,0 +1,325 @@
+#include "app/menu/ui/menu_bar_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+
+#include "app/caret/ui/theme_colours.h"
+#include "app/menu/ui/menu_test_day.h"
+
+namespace wf {
+namespace {
+
+const RunningApplication editor{501, "Editor", "org.example.editor"};
+
+// The section lines as text, in order: "> TITLE n" for a collapsed header,
+// "v TITLE" for an expanded one, a row's title with " | " and its detail.
+std::vector<std::string> shownLines(MenuBarView& view, std::string_view section = {}) {
+  std::vector<std::string> out;
+  const MenuLinesModel& model = view.sections().linesModel();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const MenuLine& line = model.line(row);
+    if (!section.empty() && line.sectionID != section) continue;
+    const QModelIndex index = model.index(row);
+    const std::string title = model.data(index, Qt::DisplayRole).toString().toStdString();
+    const std::string detail = model.data(index, MenuLinesModel::detailRole).toString().toStdString();
+    switch (line.kind) {
+      case MenuLine::Kind::separator: break;
+      case MenuLine::Kind::collapsedHeader: out.push_back("> " + title + " " + std::to_string(line.count)); break;
+      case MenuLine::Kind::expandedHeader: out.push_back("v " + title); break;
+      default: out.push_back(detail.empty() ? title : title + " | " + detail);
+    }
+  }
+  return out;
+}
+
+int rowOf(MenuBarView& view, const std::string& title) {
+  const MenuLinesModel& model = view.sections().linesModel();
+  for (int row = 0; row < model.rowCount(); ++row)
+    if (model.line(row).title == title) return row;
+  return -1;
+}
+
+void settle(test::MenuDay& day);
+
+// The menu window as a tray click shows it.
+std::unique_ptr<MenuWindow> shownWindow(test::MenuDay& day, bool withUpdater = false) {
+  auto window = day.window(withUpdater);
+  window->show();
+  settle(day);
+  return window;
+}
+
+void settle(test::MenuDay& day) {
+  for (int i = 0; i < 3; ++i) {
+    day.h.queues.drainAll();
+    day.h.scheduler.runUntilIdle();
+    QApplication::processEvents();
+  }
+}
+
+TEST(MenuBarView, AnEmptyDayShowsTheAlwaysShownSectionsAndCollapsedShortcutCategories) {
+  test::MenuDay day;
+  day.allowCalendar();
+  auto window = shownWindow(day);
+  MenuBarView& view = window->view();
+  const auto lines = shownLines(view);
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+            (std::vector<std::string>{"v MEETINGS", "No more meetings today", "v TODAY'S NOTES",
+                                      "No notes yet today.", "View Full Notebook…", "> DATE & TIME 4"}));
+  // An empty prompts section is not shown at all.
+  EXPECT_EQ(shownLines(view, "prompts"), std::vector<std::string>{});
+}
+
+TEST(MenuBarView, TheAccessibilityRowAsksForThePermissionUntilItIsGranted) {
+  test::MenuDay day;
+  auto window = shownWindow(day);
+  MenuBarView& view = window->view();
+  ASSERT_NE(view.accessibilityRow(), nullptr);
+  EXPECT_EQ(view.accessibilityRow()->accessibleName(), QStringLiteral("Grant Accessibility Access…"));
+  QTest::mouseClick(view.accessibilityRow(), Qt::LeftButton);
+  EXPECT_FALSE(day.h.workspace.openedURLs().empty());
+
+  day.state.hasAccessibility.set(true);
+  settle(day);
+  EXPECT_EQ(view.accessibilityRow(), nullptr);
+}
+
+TEST(MenuBarView, HeadersCollapseAndExpandTheirSection) {
+  test::MenuDay day;
+  day.fillRealisticDay();
+  auto window = shownWindow(day);
+  MenuBarView& view = window->view();
+  EXPECT_EQ(shownLines(view, "prompts"), std::vector<std::string>{"> PROMPTS 3"});
+
+  view.sections().activateRow(rowOf(view, "PROMPTS"));
+  settle(day);
+  EXPECT_EQ(shownLines(view, "prompts"),
+            (std::vector<std::string>{"v PROMPTS", "Code review | Prompts", "Release notes | Prompts",
+                                      "Summarise | Prompts"}));
+  EXPECT_FALSE(day.state.menuSectionStore().sections()[2].isCollapsed);
+
+  view.sections().activateRow(rowOf(view, "PROMPTS"));
+  settle(day);
+  EXPECT_EQ(shownLines(view, "prompts"), std::vector<std::string>{"> PROMPTS 3"});
+}
+
+TEST(MenuBarView, MeetingsWithTheNextInACardAndTheCalendarAccessRow) {
+  test::MenuDay day;
+  day.fillRealisticDay();
+  auto window = shownWindow(day);
+  day.noteMeeting("Design review");
+  settle(day);
+  MenuBarView& view = window->view();
+  EXPECT_EQ(shownLines(view, "meetings"),
+            (std::vector<std::string>{"v MEETINGS", "Design review | 09:20 – 10:00", "Standup | 11:00",
+                                      "1:1 with Grace | 14:30"}));
+  EXPECT_EQ(view.sections().linesModel().line(1).kind, MenuLine::Kind::nextMeetingCard);
+  EXPECT_EQ(view.sections().linesModel().line(1).countdown, "in 20 min");
+
+  // Thirty seconds on, the countdown is drawn again.
+  day.h.scheduler.advance(600);
+  settle(day);
+  EXPECT_EQ(view.sections().linesModel().line(1).countdown, "in 10 min");
+}
+
+TEST(MenuBarView, UndecidedCalendarAccessIsAskedForFromItsRow) {
+  test::MenuDay day;
+  auto window = shownWindow(day);
+  MenuBarView& view = window->view();
+  EXPECT_EQ(shownLines(view, "meetings"), (std::vector<std::string>{"v MEETINGS", "Allow calendar access"}));
+  view.sections().activateRow(rowOf(view, "Allow calendar access"));
+  EXPECT_EQ(day.h.calendar.pendingAccessRequests(), 1u);
+}
+
+TEST(MenuBarView, ANoteRowCopiesItsTextAndShowsCopiedForOneAndAHalfSeconds) {
+  test::MenuDay day;
+  day.fillRealisticDay();
+  auto window = shownWindow(day);
+  MenuBarView& view = window->view();
+  const std::string note = "Ada suggested caching the key column width";
+  view.sections().activateRow(rowOf(view, note));
+  settle(day);
+  EXPECT_EQ(day.h.pasteboard.string(), note);
+  // Only copied: nothing is typed anywhere.
+  EXPECT_TRUE(day.h.keys.posted().empty());
+  EXPECT_EQ(shownLines(view, "notebook.today")[3], note + " | Copied");
+  day.h.scheduler.advance(1.49);
+  settle(day);
+  EXPECT_EQ(shownLines(view, "notebook.today")[3], note + " | Copied");
+  day.h.scheduler.advance(0.01);
+  settle(day);
+  EXPECT_EQ(shownLines(view, "notebook.today")[3], note + " | 09:05");
+}
+
+TEST(MenuBarView, TheKeyboardRunsAShortcutRowInTheApplicationThatWasInFront) {
+  test::MenuDay day;
+  day.h.workspace.simulateActivation(editor);
+  auto window = shownWindow(day);
+  MenuBarView& view = window->view();
+  view.sections().activateRow(rowOf(view, "DATE & TIME"));
+  settle(day);
+  const int date = rowOf(view, "Insert Date");
+  ASSERT_GE(date, 0);
+  view.sections().setFocus();
+  view.sections().setCurrentIndex(view.sections().linesModel().index(date - 1));
+  QTest::keyClick(&view.sections(), Qt::Key_Down);
+  QTest::keyClick(&view.sections(), Qt::Key_Return);
+  // The menu went away first, then the date was typed with a paste once
+  // the editor had the keyboard back.
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_TRUE(day.h.keys.posted().empty());
+  day.h.scheduler.advance(FocusHandback::settleDelay);
+  EXPECT_EQ(day.h.pasteboard.string(), "2025-06-10");
+  EXPECT_FALSE(day.h.keys.posted().empty());
+}
+
+TEST(MenuBarView, TheSwitchTurnsTheVetchKeyOffAndOn) {
+  test::MenuDay day;
+  auto window = shownWindow(day);
+  MenuSwitch& toggle = window->view().header().enabledSwitch();
+  EXPECT_TRUE(toggle.isChecked());
+  QTest::mouseClick(&toggle, Qt::LeftButton);
+  EXPECT_FALSE(*day.state.isActive);
+  settle(day);
+  EXPECT_FALSE(toggle.isChecked());
+  QTest::mouseClick(&toggle, Qt::LeftButton);
+  EXPECT_TRUE(*day.state.isActive);
+}
+
+TEST(MenuBarView, TheUpdateButtonCarriesItsDotOnlyWithAnUpdaterThatFoundOne) {
+  {
+    test::MenuDay day;
+    auto window = shownWindow(day, false);
+    EXPECT_FALSE(window->view().updateButton().isEnabled());
+    EXPECT_FALSE(window->view().showsUpdateDot());
+  }
+  test::MenuDay day;
+  auto window = shownWindow(day, true);
+  MenuBarView& view = window->view();
+  EXPECT_TRUE(view.updateButton().isEnabled());
+  EXPECT_FALSE(view.showsUpdateDot());
+  day.updater.reportValidUpdateFound();
+  settle(day);
+  EXPECT_TRUE(view.showsUpdateDot());
+  QTest::mouseClick(&view.updateButton(), Qt::LeftButton);
+  EXPECT_EQ(day.updater.checkCount(), 1);
+  day.updater.reportUserChoice(UpdateUserChoice::skip);
+  settle(day);
+  EXPECT_FALSE(view.showsUpdateDot());
+}
+
+TEST(MenuBarView, TheFooterTextsTakeTheThemesColoursInTheDark) {
+  test::MenuDay day;
+  auto window = day.window();
+  QPalette palette = window->palette();
+  palette.setColor(QPalette::Window, QColor(0x22, 0x1E, 0x1B));
+  window->setPalette(palette);
+  window->show();
+  settle(day);
+  const Theme theme{day.state.caretColours()};
+  // The colour a label is drawn in, whatever role it draws with.
+  auto drawn = [](MenuRow& button) {
+    const QLabel* title = button.findChild<QLabel*>(QStringLiteral("title"));
+    return title->palette().color(title->foregroundRole());
+  };
+  MenuBarView& view = window->view();
+  EXPECT_EQ(drawn(view.settingsButton()), themeColour(theme, Theme::Role::primaryText, ColourScheme::dark));
+  EXPECT_EQ(drawn(view.quitButton()), themeColour(theme, Theme::Role::primaryText, ColourScheme::dark));
+  // No updater here: the button is disabled.
+  EXPECT_EQ(drawn(view.updateButton()), themeColour(theme, Theme::Role::secondaryText, ColourScheme::dark));
+}
+
+TEST(MenuBarView, SettingsAndQuit) {
+  test::MenuDay day;
+  day.state.start();
+  auto window = shownWindow(day);
+  MenuBarView& view = window->view();
+  day.state.settingsTab.set(SettingsTab::prompts);
+  const int activations = day.h.activation.activationCount();
+  QTest::mouseClick(&view.settingsButton(), Qt::LeftButton);
+  EXPECT_EQ(*day.state.settingsTab, SettingsTab::general);
+  EXPECT_EQ(day.h.activation.activationCount(), activations + 1);
+
+  ASSERT_TRUE(day.h.eventTap.hasTap());
+  QTest::mouseClick(&view.quitButton(), Qt::LeftButton);
+  EXPECT_FALSE(day.h.eventTap.hasTap());
+  EXPECT_EQ(day.quits, 1);
+}
+
+TEST(MenuWindow, RegistersAsTheMenuPanelAndEscapeClosesIt) {
+  test::MenuDay day;
+  auto first = shownWindow(day);
+  EXPECT_EQ(day.state.menuBarPanel(), &first->panel());
+  auto second = day.window();
+  second->show();
+  EXPECT_EQ(day.state.menuBarPanel(), &first->panel());
+
+  QTest::keyClick(first.get(), Qt::Key_Escape);
+  EXPECT_FALSE(first->isVisible());
+  first.reset();
+  EXPECT_EQ(day.state.menuBarPanel(), nullptr);
+  second->hide();
+  second->show();
+  EXPECT_EQ(day.state.menuBarPanel(), &second->panel());
+}
+
+TEST(MenuWindow, ADoubleTapShowsAndHidesItAndClosingItOnlyHidesIt) {
+  test::MenuDay day;
+  auto window = shownWindow(day);
+  // As the window router makes it: a window that closes is destroyed.
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  const QPointer<MenuWindow> alive(window.get());
+  ASSERT_EQ(day.state.menuBarPanel(), &window->panel());
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  if (!alive) {
+    (void)window.release();
+    FAIL() << "the closed menu window was destroyed";
+  }
+  EXPECT_FALSE(window->isVisible());
+  // Still made and registered, for the double tap.
+  EXPECT_EQ(day.state.menuBarPanel(), &window->panel());
+
+  day.state.toggleMenuPanel();
+  settle(day);
+  EXPECT_TRUE(window->isVisible());
+  day.state.toggleMenuPanel();
+  settle(day);
+  EXPECT_FALSE(window->isVisible());
+
+  // A click elsewhere closes a popup as close() does: the window hides and
+  // the next double tap shows it again.
+  day.state.toggleMenuPanel();
+  settle(day);
+  ASSERT_TRUE(window->isVisible());
+  window->close();
+  settle(day);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(alive);
+  EXPECT_FALSE(window->isVisible());
+  day.state.toggleMenuPanel();
+  settle(day);
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST(MenuWindow, HangsUnderTheTrayIconCappedToTheScreen) {
+  test::MenuDay day;
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  day.tray = QRect(available.left() + 400, available.top(), 24, 24);
+  for (int i = 0; i < 60; ++i) day.addNote(8, i % 60, "Note " + std::to_string(i));
+  day.state.menuSectionStore().toggleCollapsed("shortcuts.dateTime");
+  day.state.menuSectionStore().toggleCollapsed("shortcuts.clipboard");
+  day.state.menuSectionStore().toggleCollapsed("shortcuts.notebook");
+  auto window = shownWindow(day);
+  EXPECT_EQ(window->width(), MenuBarView::width);
+  EXPECT_EQ(window->y(), available.top() + 24 + 6);
+  EXPECT_NEAR(window->x() + window->width() / 2.0, available.left() + 412, 1);
+  EXPECT_LE(window->height(), available.height() - 80 + 1);
+}
+
+}  // namespace
+}  // namespace wf

@@ -1,0 +1,48 @@
+#include "app/picker/ui/floating_panel_background.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+
+#include "app/caret/theme.h"
+#include "app/picker/ui/floating_panel.h"
+
+namespace wf {
+
+namespace {
+
+QColor roleColour(Theme::Role role, ColourScheme scheme) {
+  static const Theme iris{CaretColour(CaretColour::iris).tones()};
+  const ThemeColour colour = iris.color(role);
+  return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | (scheme == ColourScheme::dark ? colour.dark : colour.light)));
+}
+
+QPainterPath roundedShape(const QRectF& bounds) {
+  QPainterPath path;
+  path.addRoundedRect(bounds, FloatingPanelBackground::cornerRadius, FloatingPanelBackground::cornerRadius);
+  return path;
+}
+
+}  // namespace
+
+FloatingPanelBackground::FloatingPanelBackground(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void FloatingPanelBackground::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Children are clipped to the rounded shape.
+  setMask(QRegion(roundedShape(rect()).toFillPolygon().toPolygon()));
+}
+
+void FloatingPanelBackground::paintEvent(QPaintEvent*) {
+  const ColourScheme scheme = FloatingPanel::colourSchemeOf(*this);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(roleColour(Theme::Role::background, scheme));
+  painter.setPen(QPen(roleColour(Theme::Role::separator, scheme), 1));
+  // The edge line runs half a point inside the bounds, so all of it shows.
+  painter.drawPath(roundedShape(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5)));
+}
+
+}  // namespace wf

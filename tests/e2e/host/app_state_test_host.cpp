@@ -1,0 +1,191 @@
+// The whole application core as the bridge's end-to-end tests see it: the
+// real AppState with its stores in $HOME (the notebook file in the app
+// group's container, user defaults, token files), its socket server and tool
+// service, the Qt main loop, and fakes for the desktop (the clipboard, the
+// keys we post and the application in front, which copies the selection the
+// test gives it).
+//
+// Control lines: one JSON object per line on standard input, one JSON answer
+// per line on standard output (other lines there are diagnostics). The end
+// of standard input quits the application as the menu's Quit does.
+//   {"cmd":"connect","name":..}      -> {"tokenFile"}  (every space, notes may be added)
+//   {"cmd":"save","text":..}         selects the text in the application in
+//                                    front and runs the save shortcut; answers
+//                                    once the save has run -> {"feedback"}
+//   {"cmd":"notebook"}               -> {"texts":[..],"sources":[..]} as AppState holds them
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <QCoreApplication>
+
+#include "app/core/app_state.h"
+#include "app/dictation/testing/fake_model_downloader.h"
+#include "app/dictation/testing/fake_recognizer_loader.h"
+#include "platform/base/json.h"
+#include "platform/fake/fake_accessibility.h"
+#include "platform/fake/fake_alerts.h"
+#include "platform/fake/fake_application_activation.h"
+#include "platform/fake/fake_calendar_store.h"
+#include "platform/fake/fake_caps_lock_remap.h"
+#include "platform/fake/fake_directory_watcher.h"
+#include "platform/fake/fake_event_tap.h"
+#include "platform/fake/fake_file_chooser.h"
+#include "platform/fake/fake_key_synthesizer.h"
+#include "platform/fake/fake_login_items.h"
+#include "platform/fake/fake_pasteboard.h"
+#include "platform/fake/fake_widget_center.h"
+#include "platform/fake/fake_workspace.h"
+#include "platform/fake/wav_file_audio_input.h"
+#include "platform/linux/qt_main_queue.h"
+#include "platform/posix/plist_user_defaults.h"
+#include "platform/posix/posix_process_runner.h"
+#include "platform/posix/system_clock.h"
+#include "platform/posix/thread_queues.h"
+#include "shared/relay/shared_container.h"
+#include "tests/e2e/host/control_lines.h"
+
+namespace wf {
+namespace {
+
+// The application in front: Command-C copies its selection.
+class FrontApplication {
+ public:
+  FrontApplication(FakeKeySynthesizer& keys, FakePasteboard& pasteboard) {
+    keys.setApplicationReaction([this, &pasteboard](const SyntheticKeyEvent& event) {
+      if (event.keyDown && (event.flags & ModifierFlag::command) && event.keyCode == 8 && selection)
+        pasteboard.simulateOtherAppCopy(*selection);
+    });
+  }
+  std::optional<std::string> selection;
+};
+
+class Host {
+ public:
+  explicit Host(const Paths& paths)
+      : paths_(paths),
+        defaults_(paths.standardDefaultsFile()),
+        mainQueue_(clock_),
+        front_(keys_, pasteboard_),
+        state_(AppState::Services{
+            .paths = paths_,
+            .defaults = defaults_,
+            .sharedDefaults = nullptr,
+            .mainQueue = mainQueue_,
+            .clock = clock_,
+            .queues = queues_,
+            .pasteboard = pasteboard_,
+            .keySynthesizer = keys_,
+            .eventTap = eventTap_,
+            .workspace = workspace_,
+            .accessibility = accessibility_,
+            .activation = activation_,
+            .capsLockRemap = capsLockRemap_,
+            .processes = processes_,
+            .directoryWatcher = directoryWatcher_,
+            .widgetCenter = widgets_,
+            .calendarStore = calendar_,
+            .loginItems = loginItems_,
+            .alerts = alerts_,
+            .fileChooser = fileChooser_,
+            .audioInput = microphone_,
+            .modelDownloader = modelDownloader_,
+            .recognizerLoader = recognizerLoader_,
+            .showMicrophoneDenied = {},
+        }) {
+    workspace_.setFrontmostApplication(RunningApplication{4711, "Editor", "org.example.editor"});
+    state_.start();
+  }
+
+  bool bridgeRunning() { return state_.mcpServer() != nullptr; }
+  void quit() {
+    state_.terminate();
+    defaults_.flush();
+  }
+  MainQueue& mainQueue() { return mainQueue_; }
+
+  void command(const std::string& line) {
+    auto parsed = parseJson(line);
+    if (!parsed || !parsed->is_object()) return reply({{"error", "not a JSON object"}});
+    const Json& c = *parsed;
+    const std::string cmd = c.value("cmd", "");
+    if (cmd == "connect") {
+      auto added = state_.mcpConnections().add(
+          c.value("name", "Assistant"), {MCPSpace::notebook, MCPSpace::snippets, MCPSpace::prompts, MCPSpace::meetings},
+          {MCPSpace::notebook}, clock_.now());
+      if (!added) return reply({{"error", added.error().description()}});
+      return reply({{"tokenFile", state_.mcpConnections().tokenFilePath(added->id)}});
+    }
+    if (cmd == "save") {
+      front_.selection = c.value("text", "");
+      state_.saveSelectionToNotebook(false);
+      // The save reads the copy after its fixed wait; answer just after.
+      mainQueue_.asyncAfter(AppState::saveCopyWait + 0.05, [this] {
+        reply({{"feedback", state_.caret().state() == CaretState::saved ? "saved" : "not saved"}});
+      });
+      return;
+    }
+    if (cmd == "notebook") {
+      Json texts = Json::array(), sources = Json::array();
+      for (const auto& entry : state_.allNotebookEntries()) {
+        texts.push_back(entry.text);
+        sources.push_back(entry.source ? entry.source->appName : "");
+      }
+      return reply({{"texts", texts}, {"sources", sources}});
+    }
+    reply({{"error", "unknown command"}});
+  }
+
+ private:
+  const Paths& paths_;
+  PlistUserDefaults defaults_;
+  SystemClock clock_;
+  QtMainQueue mainQueue_;
+  ThreadQueues queues_;
+  FakePasteboard pasteboard_;
+  FakeKeySynthesizer keys_;
+  FakeEventTap eventTap_;
+  FakeWorkspace workspace_;
+  FakeAccessibility accessibility_{false};
+  FakeApplicationActivation activation_;
+  FakeCapsLockRemap capsLockRemap_;
+  PosixProcessRunner processes_;
+  FakeDirectoryWatcher directoryWatcher_;
+  FakeWidgetCenter widgets_;
+  FakeCalendarStore calendar_;
+  FakeLoginItems loginItems_;
+  FakeAlerts alerts_;
+  FakeFileChooser fileChooser_;
+  // Dictation is not offered here; its peers stay idle.
+  WavFileAudioInput microphone_{WavFile{16000, 1, {}}};
+  test::FakeModelDownloader modelDownloader_;
+  test::FakeRecognizerLoader recognizerLoader_;
+  FrontApplication front_;
+  AppState state_;
+};
+
+}  // namespace
+}  // namespace wf
+
+int main(int argc, char** argv) {
+  ::signal(SIGPIPE, SIG_IGN);
+  QCoreApplication app(argc, argv);
+  const wf::Paths paths = wf::Paths::fromProcessEnvironment();
+  wf::Host host(paths);
+  if (!host.bridgeRunning()) {
+    std::fprintf(stderr, "app_state_test_host: the bridge did not start\n");
+    return 1;
+  }
+  wf::reply({{"ready", true}, {"socket", wf::relaySocketPath(paths)}});
+
+  wf::readControlLines(host.mainQueue(), [&host](const std::string& line) { host.command(line); });
+
+  int status = app.exec();
+  host.quit();
+  return status;
+}
