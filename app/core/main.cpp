@@ -20,6 +20,7 @@
 #include "app/core/launch_request_listener.h"
 #include "app/core/single_instance.h"
 #include "app/core/store_settings_import.h"
+#include "app/core/temporary_file_sweep.h"
 #include "app/core/termination_signals.h"
 #include "app/core/ui/application_shell.h"
 #include "app/core/url_scheme_handler.h"
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
   }
   if (!*claimed) return 0;
   InstanceLock instanceLock = std::move(**claimed);
+  // Only now is nobody else saving into our folders.
+  TemporaryFileSweep::run(paths);
   // From here on SIGINT and SIGTERM quit through the ordinary termination,
   // also when they arrive while the application is still starting.
   TerminationSignals terminationSignals;
