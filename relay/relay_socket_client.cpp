@@ -44,13 +44,16 @@ RelayExchangeResult exchangeWithApp(const MCPRelayRequest& request, const std::s
   if (!socket) return failure(relaySocketFailedMessage);
   applySocketTimeouts(socket.get(), timeoutSeconds);
 
-  auto address = makeSocketAddress(socketPath);
-  if (!address) return failure(relayPathTooLongMessage);
-  if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) != 0) {
-    int error = errno;
-    if (error == ENOENT || error == ECONNREFUSED) return failure(relayNotRunningMessage);
-    return failure(relayCannotReachMessage(error));
+  auto address = UnixSocketAddress::forPath(socketPath);
+  int connectError = 0;
+  if (!address) {
+    if (address.error() == ENAMETOOLONG) return failure(relayPathTooLongMessage);
+    connectError = address.error();
+  } else if (address->connect(socket.get()) != 0) {
+    connectError = errno;
   }
+  if (connectError == ENOENT || connectError == ECONNREFUSED) return failure(relayNotRunningMessage);
+  if (connectError != 0) return failure(relayCannotReachMessage(connectError));
 
   if (!writeAll(socket.get(), *body) || ::shutdown(socket.get(), SHUT_WR) != 0) {
     return failure(relayNoAnswerMessage);

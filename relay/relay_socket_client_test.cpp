@@ -80,9 +80,12 @@ TEST(ExchangeWithApp, FailuresBecomeErrorBodies) {
       {"path through a file",
        [](const test::TempDir& dir, auto&) { return dir.write("file", "x") + "/mcp.sock"; },
        relayCannotReachMessage(ENOTDIR)},
-      {"path of 104 bytes",
-       [](const test::TempDir& dir, auto&) { return dir.path() + "/" + std::string(103 - dir.path().size(), 's'); },
+      {"socket name too long for any address",
+       [](const test::TempDir& dir, auto&) { return dir.path() + "/" + std::string(100, 's'); },
        relayPathTooLongMessage},
+      {"long path to a missing folder",
+       [](const test::TempDir& dir, auto&) { return dir.path() + "/" + std::string(150, 'm') + "/mcp.sock"; },
+       relayNotRunningMessage},
       {"closed without an answer", listening([](const std::string&) { return std::nullopt; }), relayNoAnswerMessage},
       {"answer that is not JSON", listening([](const std::string&) { return std::string("<html>"); }),
        relayNoAnswerMessage},
@@ -116,13 +119,25 @@ TEST(ExchangeWithApp, AcceptsAnAnswerOfExactly8MiB) {
   EXPECT_EQ(result.text.size(), relayAnswerCap - 27);
 }
 
-TEST(ExchangeWithApp, ASocketPathOfExactly103BytesConnects) {
-  test::TempDir dir;
-  std::string path = dir.path() + "/" + std::string(102 - dir.path().size(), 's');
-  ASSERT_EQ(path.size(), 103u);
-  FakeAppListener app(path);
-  app.serve([](const std::string&) { return MCPRelayResponse{.isError = false, .text = "{}"}.encode(); });
-  EXPECT_EQ(exchangeWithApp(request, path, 5), (RelayExchangeResult{.isError = false, .text = "{}"}));
+// A long home folder makes a long socket path; the socket file is reached
+// through its folder then.
+TEST(ExchangeWithApp, ConnectsToASocketPathOfAnyLength) {
+  struct Case {
+    const char* name;
+    std::size_t length;
+  };
+  for (const Case& c : {Case{"103 bytes", 103}, Case{"104 bytes", 104}, Case{"300 bytes", 300}}) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    std::string path = dir.pathOfLength(c.length, "mcp.sock");
+    ASSERT_EQ(path.size(), c.length);
+    FakeAppListener app(path);
+    app.serve([](const std::string&) { return MCPRelayResponse{.isError = false, .text = "{}"}.encode(); });
+    int before = test::openDescriptorCount();
+    EXPECT_EQ(exchangeWithApp(request, path, 5), (RelayExchangeResult{.isError = false, .text = "{}"}));
+    app.join();
+    EXPECT_EQ(test::openDescriptorCount(), before);
+  }
 }
 
 TEST(ExchangeWithApp, AnAppThatNeverAnswersEndsInTheTimeout) {

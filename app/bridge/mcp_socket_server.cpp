@@ -26,15 +26,11 @@ namespace {
 // died without removing its file. Anything else (a live listener, one whose
 // backlog is full, a file we may not reach) counts as in use.
 bool isStaleSocket(const std::string& path) {
-  auto address = makeSocketAddress(path);
+  auto address = UnixSocketAddress::forPath(path);
   if (!address) return false;
   UniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!probe) return false;
-  int result;
-  do {
-    result = ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength);
-  } while (result != 0 && errno == EINTR);
-  return result != 0 && errno == ECONNREFUSED;
+  return address->connect(probe.get()) != 0 && errno == ECONNREFUSED;
 }
 
 bool isResourceShortage(int code) { return code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM; }
@@ -84,13 +80,14 @@ std::expected<void, MCPSocketError> MCPSocketServer::start() {
   UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!listener) return std::unexpected(MCPSocketError::system(errno));
 
-  auto address = makeSocketAddress(path_);
-  if (!address) return std::unexpected(MCPSocketError::pathTooLong());
+  auto address = UnixSocketAddress::forPath(path_);
+  if (!address) {
+    if (address.error() == ENAMETOOLONG) return std::unexpected(MCPSocketError::pathTooLong());
+    return std::unexpected(MCPSocketError::system(address.error()));
+  }
 
   // A failed bind keeps the file: it belongs to whoever made it.
-  if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) != 0) {
-    return std::unexpected(MCPSocketError::system(errno));
-  }
+  if (address->bind(listener.get()) != 0) return std::unexpected(MCPSocketError::system(errno));
 
   auto abandon = [&](int code) {
     listener.reset();

@@ -39,9 +39,12 @@ std::optional<std::string> relayExchange(const std::string& path, const std::str
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!fd) return std::nullopt;
   applySocketTimeouts(fd.get(), 30);
-  auto address = makeSocketAddress(path);
-  if (!address) return std::nullopt;
-  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) != 0) {
+  auto address = UnixSocketAddress::forPath(path);
+  if (!address) {
+    if (connectError) *connectError = address.error();
+    return std::nullopt;
+  }
+  if (address->connect(fd.get()) != 0) {
     if (connectError) *connectError = errno;
     return std::nullopt;
   }
@@ -247,18 +250,24 @@ TEST_F(MCPSocketServerTest, StopRemovesTheFileEvenWhenTheServerNeverStarted) {
   EXPECT_FALSE(pathExists(leftover));
 }
 
-TEST_F(MCPSocketServerTest, RefusesAPathTooLongForASocketAddressWithoutLeakingADescriptor) {
+// A long home folder makes a long socket path: the file is bound and reached
+// through its folder then. Only a name that fits no address is refused.
+TEST_F(MCPSocketServerTest, ServesAtASocketPathOfAnyLengthWithoutLeakingADescriptor) {
   struct Case {
     const char* name;
     std::size_t length;
+    std::string socketName;
     bool starts;
   };
-  const Case cases[] = {{"103 bytes", 103, true}, {"104 bytes", 104, false}};
+  const Case cases[] = {
+      {"103 bytes", 103, "mcp.sock", true},
+      {"104 bytes", 104, "mcp.sock", true},
+      {"300 bytes", 300, "mcp.sock", true},
+      {"a name no address can hold", 300, std::string(100, 's'), false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string folder = container();
-    std::string name = "/" + std::string(c.length - folder.size() - 1, 's');
-    std::string path = folder + name;
+    std::string path = dir_.pathOfLength(c.length, c.socketName);
     ASSERT_EQ(path.size(), c.length);
 
     std::size_t descriptors = openDescriptorCount();
@@ -266,8 +275,10 @@ TEST_F(MCPSocketServerTest, RefusesAPathTooLongForASocketAddressWithoutLeakingAD
     auto started = server.start();
     if (c.starts) {
       ASSERT_TRUE(started);
+      EXPECT_EQ(modeOf(path), 0600u);
       EXPECT_EQ(relayExchange(path, "edge"), "reply:edge");
       server.stop();
+      EXPECT_FALSE(pathExists(path));
     } else {
       ASSERT_FALSE(started);
       EXPECT_EQ(started.error(), MCPSocketError::pathTooLong());
