@@ -103,8 +103,12 @@ FileWriteOps& FileWriteOps::system() {
 
 // ---- Atomic write -------------------------------------------------------------
 
-std::expected<void, SystemError> writeFileAtomically(const std::string& path, std::string_view data, mode_t mode,
-                                                     FileWriteOps& ops) {
+namespace {
+
+enum class FolderSync { bestEffort, reported };
+
+std::expected<void, SystemError> writeWhole(const std::string& path, std::string_view data, mode_t mode,
+                                            FileWriteOps& ops, FolderSync folderSync) {
   auto [folderPath, name] = splitPath(path);
   if (name.empty()) return std::unexpected(SystemError{EISDIR});
 
@@ -138,9 +142,23 @@ std::expected<void, SystemError> writeFileAtomically(const std::string& path, st
   if (ops.renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) return fail();
 
   // The new file is in place now. A failed flush of the folder cannot be
-  // undone and must not be reported as "old file kept", so it is not an error.
-  fsyncRetrying(ops, folder.get());
+  // undone and must not be reported as "old file kept"; only a caller that
+  // needs durability hears of it.
+  if (fsyncRetrying(ops, folder.get()) != 0 && folderSync == FolderSync::reported)
+    return std::unexpected(SystemError{errno != 0 ? errno : EIO});
   return {};
+}
+
+}  // namespace
+
+std::expected<void, SystemError> writeFileAtomically(const std::string& path, std::string_view data, mode_t mode,
+                                                     FileWriteOps& ops) {
+  return writeWhole(path, data, mode, ops, FolderSync::bestEffort);
+}
+
+std::expected<void, SystemError> writeFileDurably(const std::string& path, std::string_view data, mode_t mode,
+                                                  FileWriteOps& ops) {
+  return writeWhole(path, data, mode, ops, FolderSync::reported);
 }
 
 // ---- Private folders ----------------------------------------------------------

@@ -73,6 +73,12 @@ std::expected<void, SystemError> writeAllAndSync(int fd, std::string_view data,
 std::expected<void, SystemError> writeFileAtomically(const std::string& path, std::string_view data,
                                                      mode_t mode, FileWriteOps& ops = FileWriteOps::system());
 
+// The same, for a caller that goes on only once the file is durable: a failed
+// flush of the folder after the rename is reported too. The new file is in
+// place then (a reader sees it) but might not survive a power loss.
+std::expected<void, SystemError> writeFileDurably(const std::string& path, std::string_view data, mode_t mode,
+                                                  FileWriteOps& ops = FileWriteOps::system());
+
 // Creates one of our own folders (and missing parents) with mode 0700, or,
 // when it exists, checks that it is a real folder (not a symbolic link)
 // owned by us and tightens it to 0700. Fails with EEXIST-like errors

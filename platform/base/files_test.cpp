@@ -26,7 +26,7 @@ using test::ScopedUmask;
 // writes can be made short and interrupted.
 class ScriptedOps : public FileWriteOps {
  public:
-  enum class Step { none, openTemporary, fchmod, write, fsync, close, rename };
+  enum class Step { none, openTemporary, fchmod, write, fsync, close, rename, syncFolder };
 
   Step failAt = Step::none;
   int failure = EIO;
@@ -71,6 +71,7 @@ class ScriptedOps : public FileWriteOps {
   int fsync(int fd) override {
     ++fsyncCalls;
     if (failAt == Step::fsync && fd == temporaryFd) return fail<int>();
+    if (failAt == Step::syncFolder && fd != temporaryFd) return fail<int>();
     return FileWriteOps::fsync(fd);
   }
   int close(int fd) override {
@@ -228,6 +229,31 @@ TEST(WriteFileAtomically, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporaryFi
       } else {
         EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{});
       }
+    }
+  }
+}
+
+TEST(WriteFileDurably, AFailedFlushOfTheFolderIsReportedOnlyToADurableWrite) {
+  struct Case {
+    const char* name;
+    bool durable;
+  };
+  for (const Case c : {Case{"atomic write", false}, Case{"durable write", true}}) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    std::string path = dir.write("d.plist", "old");
+    ScriptedOps ops;
+    ops.failAt = ScriptedOps::Step::syncFolder;
+    auto result = c.durable ? writeFileDurably(path, "new", 0600, ops) : writeFileAtomically(path, "new", 0600, ops);
+    // The file is in place either way; only its durability is in doubt.
+    EXPECT_EQ(test::readFile(path), "new");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"d.plist"});
+    EXPECT_EQ(ops.fsyncCalls, 2);  // the file, then its folder
+    if (c.durable) {
+      ASSERT_FALSE(result.has_value());
+      EXPECT_EQ(result.error(), SystemError{EIO});
+    } else {
+      EXPECT_TRUE(result.has_value());
     }
   }
 }

@@ -15,4 +15,5 @@ wf_add_test(platform_defaults_test
     ${CMAKE_CURRENT_LIST_DIR}/../user_defaults_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/plist_user_defaults_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/undecodable_backup_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../fake/in_memory_user_defaults_test.cpp
   LINKS wf_platform_fake)
