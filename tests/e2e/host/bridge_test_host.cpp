@@ -15,7 +15,9 @@
 //   {"cmd":"meetings","items":[{"uid","title","start","end","location","attendees","date"}]}
 //   {"cmd":"promptFolders","paths":[..]}
 //   {"cmd":"failSaves","on":bool}     notebook saves fail at the rename
-//   {"cmd":"exitDuringAdd"}           the next add ends the process before it runs
+//   {"cmd":"crashDuringAdd","after":bool}  the next add ends the process at
+//                                     once, before the note is added or just
+//                                     after, without saving anything more
 //   {"cmd":"activity"}                -> {"entries":[..]} newest first
 //   {"cmd":"notebook"}                -> {"names":[..],"texts":[..]}
 #include <unistd.h>
@@ -81,7 +83,7 @@ struct AppData {
   std::vector<Shortcut> shortcuts;
   std::vector<Meeting> meetings;
   std::vector<std::string> promptFolders;
-  bool exitDuringAdd = false;
+  std::optional<bool> crashDuringAdd;  // after the note was added?
 };
 
 class Host {
@@ -162,8 +164,8 @@ class Host {
         data_.promptFolders = c.at("paths").get<std::vector<std::string>>();
       } else if (cmd == "failSaves") {
         ops_.failRenames = c.at("on").get<bool>();
-      } else if (cmd == "exitDuringAdd") {
-        data_.exitDuringAdd = true;
+      } else if (cmd == "crashDuringAdd") {
+        data_.crashDuringAdd = c.value("after", false);
       } else if (cmd == "activity") {
         Json entries = Json::array();
         for (const auto& entry : activity_.entries()) entries.push_back(Json::parse(entry.toJson().dump()));
@@ -208,15 +210,13 @@ class Host {
              },
              [this](const NotebookEntry& entry) -> MCPSourceResult<bool> {
                auto added = mainQueue_.syncResult([&]() -> MCPSourceResult<bool> {
-                 if (data_.exitDuringAdd) {
-                   // As if the application ended between the receipt and the note.
-                   defaults_.flush();
-                   std::_Exit(3);
-                 }
+                 // As if the application were killed: nothing more is saved.
+                 if (data_.crashDuringAdd == false) std::_Exit(3);
                  if (notebookContainsFile(notebook_.entries(), mcpFileName(entry))) return false;
                  if (auto saved = notebook_.appendEntry(entry); !saved) {
                    return std::unexpected(MCPSourceError{saved.error().description()});
                  }
+                 if (data_.crashDuringAdd == true) std::_Exit(3);
                  return true;
                });
                if (!added) return std::unexpected(MCPSourceError{"the application is stopping"});
