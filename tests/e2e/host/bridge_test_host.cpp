@@ -40,6 +40,7 @@
 #include "app/bridge/mcp_service.h"
 #include "app/bridge/mcp_socket_server.h"
 #include "app/bridge/meeting_space_source.h"
+#include "app/bridge/notebook_read_index.h"
 #include "app/bridge/notebook_space_source.h"
 #include "app/bridge/skill_scanner.h"
 #include "app/bridge/snippet_space_source.h"
@@ -200,19 +201,12 @@ class Host {
   MCPService::Spaces spaces() {
     return {
         {MCPSpace::notebook,
-         NotebookSpace::source(
-             [this] {
-               return onMain([this] {
-                 std::vector<NotebookEntry> all;
-                 for (const auto& [day, entries] : notebook_.entries()) all.insert(all.end(), entries.begin(), entries.end());
-                 return all;
-               });
-             },
+         notebookIndex_.source([this](const std::function<void()>& work) { return mainQueue_.sync(work); },
              [this](const NotebookEntry& entry) -> MCPSourceResult<bool> {
                auto added = mainQueue_.syncResult([&]() -> MCPSourceResult<bool> {
                  // As if the application were killed: nothing more is saved.
                  if (data_.crashDuringAdd == false) std::_Exit(3);
-                 if (notebookContainsFile(notebook_.entries(), mcpFileName(entry))) return false;
+                 if (notebookIndex_.contains(mcpFileName(entry))) return false;
                  if (auto saved = notebook_.appendEntry(entry); !saved) {
                    return std::unexpected(MCPSourceError{saved.error().description()});
                  }
@@ -238,6 +232,7 @@ class Host {
   SwitchableFileOps ops_;
   AppData data_;
   NotebookStore notebook_;
+  NotebookReadIndex notebookIndex_{notebook_};
   MCPConnectionStore connections_;
   MCPActivityLog activity_;
   MCPRequestReceipts receipts_;
