@@ -1,5 +1,8 @@
 #include "platform/base/json_string.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/base/text.h"
@@ -8,6 +11,18 @@ namespace wf {
 namespace {
 
 constexpr char hexDigits[] = "0123456789abcdef";
+
+// Whether any of the eight bytes at `p` is a control character, a double
+// quote or a backslash (exact as a whole, though not as to which byte).
+bool needsEscape(const char* p) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull;
+  constexpr std::uint64_t highBits = 0x8080808080808080ull;
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  auto hasZeroByte = [&](std::uint64_t x) { return ((x - ones) & ~x & highBits) != 0; };
+  const bool control = ((word - ones * 0x20) & ~word & highBits) != 0;
+  return control || hasZeroByte(word ^ (ones * '"')) || hasZeroByte(word ^ (ones * '\\'));
+}
 
 std::optional<unsigned> hexQuad(std::string_view text, std::size_t at) {
   if (at + 4 > text.size()) return std::nullopt;
@@ -40,6 +55,9 @@ void appendJsonString(std::string& out, std::string_view text) {
   out.push_back('"');
   std::size_t copiedUpTo = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // Eight bytes at a time while none of them needs an escape.
+    while (text.size() - i >= 8 && !needsEscape(text.data() + i)) i += 8;
+    if (i >= text.size()) break;
     const auto byte = static_cast<unsigned char>(text[i]);
     if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
     out.append(text, copiedUpTo, i - copiedUpTo);

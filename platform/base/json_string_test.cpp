@@ -15,11 +15,13 @@ std::string writerOutput(const std::string& text) {
 
 // Random texts over an alphabet that holds everything that needs care:
 // quotes, backslashes, controls, DEL, a slash, multi-byte characters, and
-// bytes that are not UTF-8 on their own.
+// bytes that are not UTF-8 on their own, and runs of plain ASCII long enough
+// to be taken in whole words.
 std::string randomText(std::mt19937& random) {
   static const std::vector<std::string> pieces = {
       "a", "Z", " ", "\"", "\\", "/", "\n", "\r", "\t", "\b", "\f", std::string(1, '\0'), "\x01", "\x1f", "\x7f",
-      "é", "€", "😀", "\u2028", "u", "0", "d8", "\xc3", "\xa9", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff"};
+      "é", "€", "😀", "\u2028", "u", "0", "d8", "\xc3", "\xa9", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xff",
+      "plain words, no escapes "};
   std::string text;
   std::uniform_int_distribution<std::size_t> length(0, 12), piece(0, pieces.size() - 1);
   for (std::size_t n = length(random); n > 0; --n) text += pieces[piece(random)];
