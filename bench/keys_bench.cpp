@@ -16,10 +16,10 @@
 #include "app/keys/key_interceptor.h"
 #include "app/keys/shortcut_for_key.h"
 #include "platform/base/diagnostics.h"
+#include "platform/fake/fake_caps_lock_remap.h"
 #include "platform/fake/fake_event_tap.h"
 #include "platform/fake/fake_key_synthesizer.h"
 #include "platform/fake/fake_pasteboard.h"
-#include "platform/fake/fake_process_runner.h"
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/manual_scheduler.h"
 
@@ -104,10 +104,10 @@ struct Fixture {
   FakeKeySynthesizer keys;
   FakePasteboard pasteboard;
   FakeWorkspace workspace;
-  FakeProcessRunner processes;
+  FakeCapsLockRemap capsLock;
   Keystrokes keystrokes{{keys, pasteboard, queue, workspace}};
   std::shared_ptr<Actions> actions = std::make_shared<Actions>();
-  KeyInterceptor interceptor{actions, {tap, workspace, processes, queue, clock, keystrokes, TimeZone::utc()}};
+  KeyInterceptor interceptor{actions, {tap, workspace, capsLock, queue, clock, keystrokes, TimeZone::utc()}};
 
   Fixture() {
     // The hardware probe is the backend's; here F18 is simply held.

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/base/date.h"
-#include "platform/property_list.h"
+#include "platform/base/property_list.h"
 
 namespace wf {
 

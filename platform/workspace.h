@@ -25,6 +25,21 @@ struct RunningApplication {
   friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };
 
+// The web browsers whose page address can be read with the address-bar
+// shortcut.
+enum class KnownBrowser {
+  safari,
+  safariTechnologyPreview,
+  chrome,
+  brave,
+  arc,
+  edge,
+  comet,
+  firefox,
+  opera,
+  vivaldi,
+};
+
 class Workspace {
  public:
   virtual ~Workspace() = default;
@@ -34,6 +49,10 @@ class Workspace {
 
   // Whether the application is still running.
   virtual bool isRunning(const RunningApplication& application) const = 0;
+
+  // Which known browser the application is, as this desktop recognises it;
+  // none for every other application.
+  virtual std::optional<KnownBrowser> knownBrowser(const RunningApplication& application) const = 0;
 
   // Hands activation from this application to `application` and asks it to
   // come to the front. False when the request could not be made.

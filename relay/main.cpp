@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 #include "relay/mcp_stdio_server.h"
 #include "relay/relay_command_line.h"
 #include "relay/relay_process.h"

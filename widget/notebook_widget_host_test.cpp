@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "platform/base/files.h"
-#include "platform/base/plist_user_defaults.h"
 #include "platform/fake/fake_directory_watcher.h"
 #include "platform/fake/manual_scheduler.h"
+#include "platform/posix/plist_user_defaults.h"
 #include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 #include "widget/test_notebook_file.h"

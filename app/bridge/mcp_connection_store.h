@@ -29,10 +29,10 @@
 #include "platform/base/date.h"
 #include "platform/base/files.h"
 #include "platform/base/lifetime.h"
+#include "platform/base/paths.h"
 #include "platform/base/published.h"
 #include "platform/base/uuid.h"
 #include "platform/main_queue.h"
-#include "platform/paths.h"
 #include "platform/user_defaults.h"
 
 namespace wf {

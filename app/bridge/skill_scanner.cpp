@@ -6,8 +6,8 @@
 
 #include "app/picker/prompt.h"
 #include "platform/base/file_path.h"
+#include "platform/base/folder_bookmark.h"
 #include "platform/base/text.h"
-#include "platform/folder_bookmark.h"
 
 namespace wf {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/caret/next_meeting.h"
+#include "app/meetings/next_meeting.h"
 
 namespace wf {
 

@@ -10,8 +10,8 @@
 #include "app/caret/ghostty_theme_file.h"
 #include "platform/base/file_path.h"
 #include "platform/base/files.h"
+#include "platform/base/paths.h"
 #include "platform/base/text.h"
-#include "platform/paths.h"
 
 extern char** environ;
 

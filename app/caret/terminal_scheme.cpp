@@ -5,9 +5,9 @@
 #include "app/caret/base16_file.h"
 #include "app/caret/ghostty_theme_file.h"
 #include "app/caret/iterm_colors_file.h"
+#include "platform/base/property_list.h"
 #include "platform/base/text.h"
-#include "platform/base/undecodable_backup.h"
-#include "platform/property_list.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 

@@ -1,6 +1,6 @@
 #include "app/caret/terminal_scheme_store.h"
 
-#include "platform/base/undecodable_backup.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 

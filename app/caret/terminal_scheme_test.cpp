@@ -8,8 +8,8 @@
 #include "app/caret/hex_colour.h"
 #include "app/caret/iterm_colors_file.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/property_list.h"
 #include "platform/fake/in_memory_user_defaults.h"
-#include "platform/property_list.h"
 
 namespace wf {
 namespace {

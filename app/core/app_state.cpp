@@ -4,8 +4,6 @@
 
 #include "app/core/app_state_key_actions.h"
 #include "app/core/null_caret_feedback_panel.h"
-#include "app/core/null_dictation_controller.h"
-#include "app/core/null_dictation_model.h"
 #include "app/core/null_floating_panel_controller.h"
 #include "platform/base/diagnostics.h"
 
@@ -56,14 +54,13 @@ AppState::AppState(Services services, Components components)
       mcpActivity_({.defaults = services_.defaults, .mainQueue = services_.mainQueue}),
       mcpReceipts_(services_.defaults),
       caret_({.mainQueue = services_.mainQueue, .clock = services_.clock, .workspace = services_.workspace}),
-      dictationModel_(orNull<DictationModel, NullDictationModel>(std::move(components.dictationModel))),
-      makeDictation_(std::move(components.makeDictation)),
       pickerPanelController_(orNull<FloatingPanelController, NullFloatingPanelController>(
           std::move(components.pickerPanelController))),
       commentPanelController_(orNull<FloatingPanelController, NullFloatingPanelController>(
           std::move(components.commentPanelController))) {
   installWriteEffects();
   readSettings();
+  makeDictation();
   migrateAndLoadShortcuts();
   migrateAndLoadPickerGroups();
   installStoreSubscriptions();
@@ -94,12 +91,31 @@ std::function<void()> AppState::weakly(std::function<void(AppState&)> step) {
 
 std::weak_ptr<VetchKeyActions> AppState::keyActions() const { return keyActions_; }
 
-PushToTalkController& AppState::dictation() {
-  if (!dictation_) {
-    if (makeDictation_) dictation_ = makeDictation_(*this);
-    if (!dictation_) dictation_ = std::make_unique<NullDictationController>();
-  }
-  return *dictation_;
+// The model store and the microphone now; the controller on its first use.
+// A failed model is reported by the wiring itself.
+void AppState::makeDictation() {
+  dictation_ = std::make_unique<DictationWiring>(
+      DictationWiring::Services{
+          .mainQueue = services_.mainQueue,
+          .clock = services_.clock,
+          .background = services_.queues,
+          .defaults = services_.defaults,
+          .caret = caret_,
+          .audioInput = services_.audioInput,
+          .downloader = services_.modelDownloader,
+          .recognizers = services_.recognizerLoader,
+          .files = FileWriteOps::system(),
+      },
+      DictationWiring::Actions{
+          .insertText = lifetime_.guard([this](std::string_view text) { keystrokes_.insertText(text); }),
+          .showFeedback = lifetime_.guard([this](const CaretFeedback& feedback) { showFeedback(feedback); }),
+          .openDictationSettings = weakly([](AppState& state) { state.openSettings(SettingsTab::dictation); }),
+          .showMicrophoneDenied =
+              [show = services_.showMicrophoneDenied] {
+                if (show) show();
+              },
+      },
+      services_.dictationSupported, DictationWiring::modelsDirectory(services_.paths.applicationSupport()));
 }
 
 void AppState::reportNotAvailable(std::string_view action) {
@@ -138,10 +154,6 @@ void AppState::installValueSubscriptions() {
   }));
   caretSubscriptions_.push_back(
       showsNextMeetingInMenuBar.subscribe([this](const bool& shows) { caret_.setShowsNextMeeting(shows); }));
-  caretSubscriptions_.push_back(dictationModel_->observeFailures([this] {
-    caret_.reportFailure();
-    showFeedback(CaretFeedback::error("Model download failed"));
-  }));
 }
 
 void AppState::refreshMeetings() {

@@ -9,9 +9,9 @@
 //
 // The composition root (app/core/main.cpp) makes exactly one and hands it
 // on by reference; there is no global instance. Everything it depends on
-// arrives through Services (the system seams) and Components (what
-// later components of the program build and the root may replace;
-// each has a null stand-in).
+// arrives through Services (the system seams, and the peers of dictation
+// the program makes) and Components (what later components of the program
+// build and the root may replace; each has a null stand-in).
 //
 // The class is split by responsibility over several files:
 //   app_state.cpp                    creation and the subscriptions between stores
@@ -58,9 +58,12 @@
 #include "app/caret/caret_state_model.h"
 #include "app/caret/ghostty_config.h"
 #include "app/caret/terminal_scheme_store.h"
-#include "app/core/dictation_model.h"
 #include "app/core/window_opener.h"
-#include "app/dictation/push_to_talk_controller.h"
+#include "app/dictation/dictation_controller.h"
+#include "app/dictation/dictation_model_store.h"
+#include "app/dictation/dictation_wiring.h"
+#include "app/dictation/model_downloader.h"
+#include "app/dictation/speech_recognizer.h"
 #include "app/keys/key_interceptor.h"
 #include "app/keys/keystrokes.h"
 #include "app/keys/shortcut.h"
@@ -74,13 +77,16 @@
 #include "app/picker/prompts_store.h"
 #include "app/settings/settings_tab.h"
 #include "platform/accessibility.h"
+#include "platform/audio_input.h"
 #include "platform/application_activation.h"
 #include "platform/base/calendar.h"
 #include "platform/base/lifetime.h"
 #include "platform/base/locale.h"
+#include "platform/base/paths.h"
 #include "platform/base/published.h"
 #include "platform/base/time_zone.h"
 #include "platform/calendar.h"
+#include "platform/caps_lock_remap.h"
 #include "platform/clock.h"
 #include "platform/directory_watcher.h"
 #include "platform/event_tap.h"
@@ -89,8 +95,6 @@
 #include "platform/login_items.h"
 #include "platform/main_queue.h"
 #include "platform/pasteboard.h"
-#include "platform/paths.h"
-#include "platform/process.h"
 #include "platform/serial_queue.h"
 #include "platform/user_defaults.h"
 #include "platform/widget_center.h"
@@ -120,12 +124,24 @@ class AppState {
     Workspace& workspace;
     Accessibility& accessibility;
     ApplicationActivation& activation;
-    // The Caps Lock remap's utility and other child processes.
-    ProcessRunner& processes;
+    // Makes Caps Lock the Vetch key while the interceptor runs.
+    CapsLockRemap& capsLockRemap;
     DirectoryWatcher& directoryWatcher;
     WidgetCenter& widgetCenter;
     CalendarStore& calendarStore;
     LoginItems& loginItems;
+    // Dictation's peers: the microphone, the model's download, the
+    // recognizer process (QtAudioInput, CurlModelDownloader and
+    // ChildProcessRecognizerLoader in the program).
+    AudioInput& audioInput;
+    ModelDownloader& modelDownloader;
+    SpeechRecognizerLoader& recognizerLoader;
+    // Whether this computer can dictate (isDictationSupported), asked once
+    // by the program.
+    bool dictationSupported = false;
+    // The alert about a microphone that cannot be used: a view, made by the
+    // program.
+    std::function<void()> showMicrophoneDenied;
     FileCoordination& coordination = FileCoordination::passThrough();
     // Where Ghostty's configuration is, asked afresh for every lookup.
     std::function<GhosttyConfig()> ghostty = &GhosttyConfig::current;
@@ -143,10 +159,6 @@ class AppState {
     // The hosts of the keyboard picker and of the notebook's comment popup.
     std::unique_ptr<FloatingPanelController> pickerPanelController;
     std::unique_ptr<FloatingPanelController> commentPanelController;
-    // The speech model store.
-    std::unique_ptr<DictationModel> dictationModel;
-    // Makes the dictation controller on its first use.
-    std::function<std::unique_ptr<PushToTalkController>(AppState&)> makeDictation;
   };
 
   // ---- Settings keys (standard user defaults) ----
@@ -232,9 +244,10 @@ class AppState {
   // The bridge's socket server while it runs; null otherwise.
   MCPSocketServer* mcpServer() { return mcpServer_.get(); }
   CaretStateModel& caret() { return caret_; }
-  DictationModel& dictationModel() { return *dictationModel_; }
+  // The speech model store over "<Application Support>/Wrenfold/Models".
+  DictationModelStore& dictationModel() { return dictation_->dictationModel(); }
   // The dictation controller, made on first use and then kept.
-  PushToTalkController& dictation();
+  DictationController& dictation() { return dictation_->dictation(); }
   // The key interceptor once made (it may be stopped); null before.
   KeyInterceptor* keyInterceptor() { return keyInterceptor_.get(); }
   FloatingPanelController& pickerPanelController() { return *pickerPanelController_; }
@@ -285,6 +298,9 @@ class AppState {
   void rememberActivatedApp(const RunningApplication& application);
   // Brings this application to the front, ahead of the others.
   void activateApplication();
+  // Selects `tab`, opens the settings window when a window can be opened,
+  // and brings the application forward.
+  void openSettings(SettingsTab tab);
   // Brings the notebook window forward (on a later turn).
   void openNotebook();
   void openWelcomeWindow();
@@ -336,6 +352,7 @@ class AppState {
   void installWriteEffects();
   void installStoreSubscriptions();
   void installValueSubscriptions();
+  void makeDictation();
   void refreshMeetings();
   void scheduleMeetingsRefresh();
   void scheduleDayChange();
@@ -366,9 +383,9 @@ class AppState {
   MCPRequestReceipts mcpReceipts_;
   std::unique_ptr<MCPSocketServer> mcpServer_;
   CaretStateModel caret_;
-  std::unique_ptr<DictationModel> dictationModel_;
-  std::function<std::unique_ptr<PushToTalkController>(AppState&)> makeDictation_;
-  std::unique_ptr<PushToTalkController> dictation_;
+  // Made once every member exists (its actions hold the controller
+  // weakly) and before the shortcuts load; gone before Caret.
+  std::unique_ptr<DictationWiring> dictation_;
   std::unique_ptr<KeyInterceptor> keyInterceptor_;
   std::unique_ptr<FloatingPanelController> pickerPanelController_;
   std::unique_ptr<FloatingPanelController> commentPanelController_;

@@ -1,28 +1,32 @@
 #pragma once
 // An AppState over fakes of every seam, for tests: a temporary home (so the
 // notebook and the token folder stay inside it), in-memory defaults, the
-// virtual scheduler as main queue and clock, and recorders for what
-// later components build (the feedback bubble, the speech model). Arrange the
-// defaults and the fakes first, then build().
+// virtual scheduler as main queue and clock, a recorder for the feedback
+// bubble, and dictation over a silent microphone, a downloader and a
+// recognizer loader the test drives. Arrange the defaults and the fakes
+// first, then build().
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/core/app_state.h"
+#include "app/dictation/testing/fake_model_downloader.h"
+#include "app/dictation/testing/fake_recognizer_loader.h"
 #include "platform/fake/fake_accessibility.h"
 #include "platform/fake/fake_application_activation.h"
 #include "platform/fake/fake_background_queues.h"
 #include "platform/fake/fake_calendar_store.h"
+#include "platform/fake/fake_caps_lock_remap.h"
 #include "platform/fake/fake_directory_watcher.h"
 #include "platform/fake/fake_event_tap.h"
 #include "platform/fake/fake_key_synthesizer.h"
 #include "platform/fake/fake_login_items.h"
 #include "platform/fake/fake_pasteboard.h"
-#include "platform/fake/fake_process_runner.h"
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
+#include "platform/fake/wav_file_audio_input.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf::test {
@@ -48,14 +52,11 @@ class RecordingFeedbackPanel final : public CaretFeedbackPanel {
   std::vector<Shown> shown;
 };
 
-// A speech model whose failures the test reports.
-class FakeDictationModel final : public DictationModel {
+// The windows asked for, by identifier.
+class RecordingOpener final : public WindowOpener {
  public:
-  Subscription observeFailures(std::function<void()> onFailure) override { return failures_.add(std::move(onFailure)); }
-  void fail() { failures_.emit(); }
-
- private:
-  detail::Slots<> failures_;
+  void openWindow(std::string_view identifier) override { opened.emplace_back(identifier); }
+  std::vector<std::string> opened;
 };
 
 // A Tuesday, 2025-06-10 09:00 UTC.
@@ -78,25 +79,26 @@ struct AppStateHarness {
   FakeWorkspace workspace;
   FakeAccessibility accessibility{true};
   FakeApplicationActivation activation;
-  FakeProcessRunner processes;
+  FakeCapsLockRemap capsLockRemap;
   FakeDirectoryWatcher directoryWatcher;
   FakeWidgetCenter widgets;
   FakeCalendarStore calendar;
   FakeLoginItems loginItems;
+  WavFileAudioInput microphone{WavFile{16000, 1, std::vector<float>(1600, 0.0f)}};
+  FakeModelDownloader modelDownloader;
+  FakeRecognizerLoader recognizerLoader;
+  bool dictationSupported = false;
+  int microphoneDeniedAlerts = 0;
   pid_t processIdentifier = 4242;
 
   RecordingFeedbackPanel* feedback = nullptr;
-  FakeDictationModel* dictationModel = nullptr;
   std::unique_ptr<AppState> state;
 
   AppState& build() {
     auto panel = std::make_unique<RecordingFeedbackPanel>();
     feedback = panel.get();
-    auto model = std::make_unique<FakeDictationModel>();
-    dictationModel = model.get();
     AppState::Components components;
     components.feedbackPanel = std::move(panel);
-    components.dictationModel = std::move(model);
     state = std::make_unique<AppState>(
         AppState::Services{
             .paths = paths,
@@ -111,11 +113,16 @@ struct AppStateHarness {
             .workspace = workspace,
             .accessibility = accessibility,
             .activation = activation,
-            .processes = processes,
+            .capsLockRemap = capsLockRemap,
             .directoryWatcher = directoryWatcher,
             .widgetCenter = widgets,
             .calendarStore = calendar,
             .loginItems = loginItems,
+            .audioInput = microphone,
+            .modelDownloader = modelDownloader,
+            .recognizerLoader = recognizerLoader,
+            .dictationSupported = dictationSupported,
+            .showMicrophoneDenied = [this] { ++microphoneDeniedAlerts; },
             .ghostty = [this] { return GhosttyConfig::fromEnvironment(home.path(), {}); },
             .timeZone = TimeZone::utc(),
             .locale = Locale("en_US_POSIX"),

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,24 +19,30 @@
 #include "app/core/termination_signals.h"
 #include "app/core/ui/application_shell.h"
 #include "app/core/url_scheme_handler.h"
+#include "app/dictation/child_process_recognizer.h"
+#include "app/dictation/curl_model_downloader.h"
+#include "app/dictation/dictation_support.h"
+#include "app/dictation/ui/microphone_denied_alert.h"
 #include "app/menu/update_status.h"
 #include "platform/base/diagnostics.h"
-#include "platform/base/plist_user_defaults.h"
-#include "platform/base/posix_process_runner.h"
-#include "platform/base/system_clock.h"
-#include "platform/base/thread_queues.h"
+#include "platform/base/paths.h"
 #include "platform/linux/autostart_login_items.h"
+#include "platform/linux/eds_calendar_store.h"
 #include "platform/linux/inotify_directory_watcher.h"
 #include "platform/linux/linux_accessibility.h"
-#include "platform/linux/null_calendar_store.h"
 #include "platform/linux/null_event_tap.h"
 #include "platform/linux/null_key_synthesizer.h"
 #include "platform/linux/null_widget_center.h"
 #include "platform/linux/qt_application_activation.h"
+#include "platform/linux/qt_audio_input.h"
 #include "platform/linux/qt_main_queue.h"
 #include "platform/linux/qt_pasteboard.h"
 #include "platform/linux/qt_workspace.h"
-#include "platform/paths.h"
+#include "platform/linux/unavailable_caps_lock_remap.h"
+#include "platform/posix/plist_user_defaults.h"
+#include "platform/posix/posix_process_runner.h"
+#include "platform/posix/system_clock.h"
+#include "platform/posix/thread_queues.h"
 
 namespace {
 
@@ -130,11 +137,25 @@ int main(int argc, char** argv) {
   QtWorkspace workspace;
   LinuxAccessibility accessibility(eventTap);
   QtApplicationActivation activation;
-  PosixProcessRunner processes;
+  UnavailableCapsLockRemap capsLockRemap;
   InotifyDirectoryWatcher directoryWatcher(mainQueue);
   NullWidgetCenter widgetCenter;
-  NullCalendarStore calendarStore;
+  // The desktop's calendars answer through GLib's main context, which Qt's
+  // event loop dispatches on this thread; made after the main queue and
+  // gone before it. AppState refreshes the meetings on its change notices.
+  EdsCalendarStore calendarStore(mainQueue);
   AutostartLoginItems loginItems(paths.configHome() + "/autostart", executablePath());
+
+  // Dictation: the microphone, the model's download and the recognizer
+  // process beside this program. Whether this computer can dictate is asked
+  // once, of the recognizer itself. AppState (and the dictation it holds)
+  // goes before all of them.
+  QtAudioInput audioInput;
+  CurlModelDownloader modelDownloader(clock);
+  const std::string recognizerProgram = recognizerProgramBesideExecutable();
+  ChildProcessRecognizerLoader recognizerLoader(recognizerProgram);
+  PosixProcessRunner processes;
+  const bool dictationSupported = isDictationSupported(processes, recognizerProgram);
 
   AppState state({
       .paths = paths,
@@ -149,11 +170,21 @@ int main(int argc, char** argv) {
       .workspace = workspace,
       .accessibility = accessibility,
       .activation = activation,
-      .processes = processes,
+      .capsLockRemap = capsLockRemap,
       .directoryWatcher = directoryWatcher,
       .widgetCenter = widgetCenter,
       .calendarStore = calendarStore,
       .loginItems = loginItems,
+      .audioInput = audioInput,
+      .modelDownloader = modelDownloader,
+      .recognizerLoader = recognizerLoader,
+      .dictationSupported = dictationSupported,
+      .showMicrophoneDenied =
+          [] {
+            runMicrophoneDeniedAlert(*makeMicrophoneDeniedAlert(), [] {
+              if (!openSoundSettings()) logLine("No sound settings program could be started");
+            });
+          },
   });
   running = &state;
 

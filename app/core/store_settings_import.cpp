@@ -5,8 +5,8 @@
 
 #include "app/picker/prompts_folder.h"
 #include "platform/base/files.h"
-#include "platform/folder_bookmark.h"
-#include "platform/property_list.h"
+#include "platform/base/folder_bookmark.h"
+#include "platform/base/property_list.h"
 
 namespace wf {
 

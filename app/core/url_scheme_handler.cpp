@@ -1,7 +1,6 @@
 #include "app/core/url_scheme_handler.h"
 
 #include "app/core/app_state.h"
-#include "app/core/app_window.h"
 
 namespace wf {
 
@@ -17,9 +16,7 @@ void URLSchemeHandler::openRoute(AppRoute route) {
       state_.openNotebook();
       return;
     case AppRoute::settings:
-      state_.settingsTab.set(SettingsTab::general);
-      if (WindowOpener* opener = state_.openWindowAction()) opener->openWindow(AppWindow::settings);
-      state_.activateApplication();
+      state_.openSettings(SettingsTab::general);
       return;
   }
 }

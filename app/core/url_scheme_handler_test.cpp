@@ -7,11 +7,7 @@
 namespace wf {
 namespace {
 
-class RecordingOpener final : public WindowOpener {
- public:
-  void openWindow(std::string_view identifier) override { opened.emplace_back(identifier); }
-  std::vector<std::string> opened;
-};
+using test::RecordingOpener;
 
 TEST(URLSchemeHandler, EachRouteOpensItsWindowOnALaterTurn) {
   struct Case {

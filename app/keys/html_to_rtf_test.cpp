@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/keys/markdown_converter.h"
-#include "platform/base/posix_process_runner.h"
 #include "platform/base/text.h"
+#include "platform/posix/posix_process_runner.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {

@@ -5,14 +5,12 @@
 #include <utility>
 #include <variant>
 
-#include "app/keys/caps_lock_remapper.h"
-
 namespace wf {
 
 using Kind = ShortcutAction::Kind;
 
 KeyInterceptor::KeyInterceptor(std::weak_ptr<VetchKeyActions> actions, Services services)
-    : actions_(std::move(actions)), services_(std::move(services)) {
+    : actions_(std::move(actions)), services_(std::move(services)), remapper_(services_.capsLockRemap) {
   EventTap& eventTap = services_.eventTap;
   vetch_.isF18PhysicallyDown = [&eventTap] { return eventTap.isKeyPhysicallyDown(VetchKeyState::keyCode); };
 }
@@ -32,9 +30,8 @@ void KeyInterceptor::queueWeak(Step step) {
 
 void KeyInterceptor::start() {
   if (tap_) return;
-  // Blocks until the utility has exited, so the remap is in force before
-  // the tap exists.
-  CapsLockRemapper::apply(services_.processes);
+  // Returns once the remap is in force, so it is before the tap exists.
+  remapper_.apply();
   tap_ = services_.eventTap.createSessionKeyTap([this](const KeyEvent& event) { return handleEvent(event); });
   if (!tap_) {
     // Not trusted for Accessibility, or no keyboard backend on this system.
@@ -54,7 +51,7 @@ void KeyInterceptor::stop() {
   }
   wakeObserver_.reset();
   reset();
-  CapsLockRemapper::restore(services_.processes);
+  remapper_.restore();
 }
 
 void KeyInterceptor::reset() {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/keys/caps_lock_remapper.h"
 #include "app/keys/keystrokes.h"
 #include "app/keys/modifier_flags.h"
 #include "app/keys/vetch_key_actions.h"
@@ -27,10 +28,10 @@
 #include "platform/base/lifetime.h"
 #include "platform/base/published.h"
 #include "platform/base/time_zone.h"
+#include "platform/caps_lock_remap.h"
 #include "platform/clock.h"
 #include "platform/event_tap.h"
 #include "platform/main_queue.h"
-#include "platform/process.h"
 #include "platform/workspace.h"
 
 namespace wf {
@@ -40,7 +41,7 @@ class KeyInterceptor {
   struct Services {
     EventTap& eventTap;
     Workspace& workspace;
-    ProcessRunner& processes;  // the Caps Lock remap's utility
+    CapsLockRemap& capsLockRemap;
     MainQueue& mainQueue;
     const Clock& clock;  // the wall clock of the inserted date and time texts
     Keystrokes& keystrokes;
@@ -106,6 +107,7 @@ class KeyInterceptor {
 
   std::weak_ptr<VetchKeyActions> actions_;
   Services services_;
+  CapsLockRemapper remapper_;
   std::unique_ptr<EventTap::Tap> tap_;
   Subscription wakeObserver_;
   VetchKeyState vetch_;

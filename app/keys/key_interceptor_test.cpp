@@ -10,13 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/keys/caps_lock_remapper.h"
 #include "app/keys/shortcut_for_key.h"
 #include "platform/base/diagnostics.h"
+#include "platform/fake/fake_caps_lock_remap.h"
 #include "platform/fake/fake_event_tap.h"
 #include "platform/fake/fake_key_synthesizer.h"
 #include "platform/fake/fake_pasteboard.h"
-#include "platform/fake/fake_process_runner.h"
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/manual_scheduler.h"
 
@@ -25,6 +24,7 @@ namespace {
 
 using Calls = std::vector<std::string>;
 using A = ShortcutAction;
+using Remap = FakeCapsLockRemap::Call;
 
 // Keys of the scripts, by name.
 const std::map<std::string, std::uint16_t, std::less<>> keyCodesByName = {
@@ -148,7 +148,7 @@ struct Harness {
   FakeKeySynthesizer keys;
   FakePasteboard pasteboard;
   FakeWorkspace workspace;
-  FakeProcessRunner processes;
+  FakeCapsLockRemap capsLock;
   DiagnosticCapture diagnostics;
   Keystrokes keystrokes{{keys, pasteboard, scheduler, workspace}};
   std::shared_ptr<RecordingActions> actions = std::make_shared<RecordingActions>(scheduler);
@@ -172,7 +172,7 @@ struct Harness {
     interceptor = std::make_unique<KeyInterceptor>(
         actions, KeyInterceptor::Services{.eventTap = tap,
                                           .workspace = workspace,
-                                          .processes = processes,
+                                          .capsLockRemap = capsLock,
                                           .mainQueue = scheduler,
                                           .clock = scheduler,
                                           .keystrokes = keystrokes,
@@ -181,7 +181,6 @@ struct Harness {
     interceptor->start();
     scheduler.runUntilIdle();
     actions->calls.clear();
-    processes.clearInvocations();
   }
 
   void advanceTo(double t) {
@@ -426,18 +425,14 @@ TEST(KeyInterceptorTest, DispatchesEveryActionAndRepeatsOnlyThoseThatMay) {
 TEST(KeyInterceptorTest, StartAppliesTheRemapThenTapsOnce) {
   Harness h({}, Harness::Start::no);
   // The remap is in force before the tap exists.
-  h.processes.respondWith([&](const FakeProcessRunner::Invocation&) {
-    EXPECT_FALSE(h.tap.hasTap());
-    return FakeProcessRunner::Outcome(CapturedOutput{});
-  });
+  h.capsLock.onApply([&] { EXPECT_FALSE(h.tap.hasTap()); });
   h.interceptor->start();
   h.interceptor->start();
   EXPECT_TRUE(h.interceptor->isRunning());
   EXPECT_EQ(h.tap.tapsCreated(), 1);
   EXPECT_TRUE(h.tap.isTapEnabled());
   EXPECT_TRUE(h.workspace.hasWakeObservers());
-  ASSERT_EQ(h.processes.invocations().size(), 1u);
-  EXPECT_EQ(h.processes.invocations()[0].arguments.back(), CapsLockRemapper::applyDocument());
+  EXPECT_EQ(h.capsLock.calls(), std::vector<Remap>{Remap::apply});
   EXPECT_TRUE(h.actions->calls.empty());  // reported on the main queue, later
   h.scheduler.runUntilIdle();
   EXPECT_EQ(h.actions->calls, Calls{"trusted"});
@@ -448,8 +443,7 @@ TEST(KeyInterceptorTest, StartAppliesTheRemapThenTapsOnce) {
   EXPECT_FALSE(h.tap.hasTap());
   EXPECT_FALSE(h.workspace.hasWakeObservers());
   EXPECT_FALSE(h.interceptor->vetch().isDown);
-  ASSERT_EQ(h.processes.invocations().size(), 2u);
-  EXPECT_EQ(h.processes.invocations()[1].arguments.back(), CapsLockRemapper::restoreDocument());
+  EXPECT_EQ(h.capsLock.calls(), (std::vector<Remap>{Remap::apply, Remap::restore}));
   h.scheduler.runUntilIdle();
   EXPECT_EQ(h.actions->calls, (Calls{"trusted", "vetch down", "vetch up"}));
   EXPECT_EQ(h.diagnostics.lines(),
@@ -458,7 +452,7 @@ TEST(KeyInterceptorTest, StartAppliesTheRemapThenTapsOnce) {
   // Stopped, keys reach applications untouched; stopping again restores again.
   EXPECT_EQ(h.tap.keyDown(79, 1), TapDecision::pass);
   h.interceptor->stop();
-  EXPECT_EQ(h.processes.invocations().size(), 3u);
+  EXPECT_EQ(h.capsLock.calls(), (std::vector<Remap>{Remap::apply, Remap::restore, Remap::restore}));
 }
 
 TEST(KeyInterceptorTest, StopWithoutStartResetsAndRestoresCapsLock) {
@@ -467,8 +461,7 @@ TEST(KeyInterceptorTest, StopWithoutStartResetsAndRestoresCapsLock) {
   h.scheduler.runUntilIdle();
   EXPECT_EQ(h.actions->calls, Calls{"vetch up"});
   EXPECT_EQ(h.actions->dictationSteps, Calls{"endHold"});
-  ASSERT_EQ(h.processes.invocations().size(), 1u);
-  EXPECT_EQ(h.processes.invocations()[0].arguments.back(), CapsLockRemapper::restoreDocument());
+  EXPECT_EQ(h.capsLock.calls(), std::vector<Remap>{Remap::restore});
   EXPECT_EQ(h.diagnostics.lines(), Calls{"CapsLockRemapper: Caps Lock restored"});
 }
 
@@ -482,7 +475,7 @@ TEST(KeyInterceptorTest, TapThatCannotBeCreatedIsReported) {
   EXPECT_FALSE(h.workspace.hasWakeObservers());
   EXPECT_EQ(h.actions->calls, Calls{"not trusted"});
   // The remap stays applied until stop.
-  EXPECT_EQ(h.processes.invocations().size(), 1u);
+  EXPECT_EQ(h.capsLock.calls(), std::vector<Remap>{Remap::apply});
   EXPECT_EQ(h.diagnostics.lines(), Calls{"CapsLockRemapper: Caps Lock → F18 active"});
 
   // A later start tries again.
@@ -499,7 +492,7 @@ TEST(KeyInterceptorTest, DestroyingStopsAndLeavesQueuedStepsInert) {
   h.tap.keyDown(0, 0.1);  // openNotebook queued
   h.interceptor.reset();
   EXPECT_FALSE(h.tap.hasTap());
-  EXPECT_EQ(h.processes.invocations().size(), 1u);  // Caps Lock restored
+  EXPECT_EQ(h.capsLock.calls(), (std::vector<Remap>{Remap::apply, Remap::restore}));
   h.scheduler.advance(1);
   EXPECT_TRUE(h.actions->calls.empty());
 }

@@ -4,7 +4,7 @@
 
 #include "app/meetings/meeting_template.h"
 #include "platform/base/text.h"
-#include "platform/base/undecodable_backup.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 

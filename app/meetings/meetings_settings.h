@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/folder_bookmark.h"
 #include "platform/base/published.h"
-#include "platform/folder_bookmark.h"
 #include "platform/user_defaults.h"
 
 namespace wf {

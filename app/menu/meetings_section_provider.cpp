@@ -4,7 +4,8 @@
 #include <array>
 #include <cstdio>
 
-#include "app/caret/next_meeting.h"
+#include "app/meetings/calendars_unavailable_text.h"
+#include "app/meetings/next_meeting.h"
 #include "platform/base/text.h"
 
 namespace wf {
@@ -63,6 +64,15 @@ std::vector<SectionItem> MeetingsSectionProvider::items() const {
           .symbolName = "calendar",
           .action = access == CalendarAccess::denied ? SectionItem::Action::openURL(std::string(calendarSettingsURL))
                                                      : SectionItem::Action::requestCalendarAccess(),
+      }};
+    case CalendarAccess::unavailable:
+      // Nothing to allow: choosing the row looks for calendars again.
+      return {SectionItem{
+          .id = calendarAccessItemID,
+          .title = std::string(CalendarsUnavailableText::title),
+          .detail = std::string(CalendarsUnavailableText::help),
+          .symbolName = "calendar",
+          .action = SectionItem::Action::requestCalendarAccess(),
       }};
     case CalendarAccess::granted:
       break;

@@ -7,7 +7,7 @@
 #include "app/menu/make_section_providers.h"
 #include "platform/base/calendar.h"
 #include "platform/base/time_zone.h"
-#include "platform/base/undecodable_backup.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 

@@ -6,9 +6,9 @@
 
 #include "app/meetings/meeting_test_support.h"
 #include "platform/base/diagnostics.h"
-#include "platform/base/undecodable_backup.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 namespace {

@@ -23,11 +23,11 @@
 #include "platform/base/date_format.h"
 #include "platform/base/files.h"
 #include "platform/base/locale.h"
+#include "platform/base/paths.h"
 #include "platform/base/published.h"
 #include "platform/base/time_zone.h"
 #include "platform/base/uuid.h"
 #include "platform/clock.h"
-#include "platform/paths.h"
 #include "platform/user_defaults.h"
 #include "platform/widget_center.h"
 

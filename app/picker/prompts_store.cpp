@@ -7,7 +7,7 @@
 
 #include "app/picker/prompt_folder.h"
 #include "platform/base/text.h"
-#include "platform/base/undecodable_backup.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 

@@ -21,5 +21,5 @@ endif()
 # 10,000 entries, and list_spaces.
 wf_add_benchmark(bridge_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/bridge_bench.cpp
-  LINKS wf_bridge wf_platform_fake wf_test_support
+  LINKS wf_bridge wf_bridge_test_support wf_platform_fake wf_test_support
   SMOKE "BM_ReadNote/1$|BM_ListSpaces")

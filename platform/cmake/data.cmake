@@ -1,6 +1,6 @@
 # JSON conventions, UUIDs, Base64, digests and secure random bytes, files
 # and path text, folder listings.
-target_sources(wf_platform PRIVATE
+target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/json_string.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/uuid.cpp
@@ -20,4 +20,4 @@ wf_add_test(platform_data_test
     ${CMAKE_CURRENT_LIST_DIR}/../base/files_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/file_path_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/folder_listing_test.cpp
-  LINKS wf_platform)
+  LINKS wf_platform_base)

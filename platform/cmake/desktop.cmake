@@ -1,12 +1,14 @@
 # Desktop seams: pasteboard, keyboard event tap and key synthesis, workspace,
-# widget reloads, folder watching, Accessibility trust, activation of this
-# application, login items. The seam headers need no sources of their own.
+# widget reloads, folder watching, Accessibility trust, the Caps Lock remap,
+# activation of this application, login items. The seam headers need no
+# sources of their own.
 target_sources(wf_platform_fake PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_pasteboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_event_tap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_key_synthesizer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_workspace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_directory_watcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_caps_lock_remap.cpp
 )
 wf_add_test(platform_desktop_test
   SOURCES

@@ -60,5 +60,33 @@ TEST(FakeWorkspace, ApplicationsAreFoundOpenedAndActivatedOnlyAsArranged) {
   EXPECT_EQ(workspace.openedURLs(), (std::vector<std::string>{"https://example.com/", "obsidian://open?vault=v"}));
 }
 
+TEST(FakeWorkspace, RecognisesExactlyTheTenBrowsersByBundleIdentifier) {
+  struct Case {
+    const char* bundleIdentifier;
+    std::optional<KnownBrowser> browser;
+  };
+  const Case cases[] = {
+      {"com.apple.Safari", KnownBrowser::safari},
+      {"com.apple.SafariTechnologyPreview", KnownBrowser::safariTechnologyPreview},
+      {"com.google.Chrome", KnownBrowser::chrome},
+      {"com.brave.Browser", KnownBrowser::brave},
+      {"company.thebrowser.Browser", KnownBrowser::arc},
+      {"com.microsoft.edgemac", KnownBrowser::edge},
+      {"ai.perplexity.comet", KnownBrowser::comet},
+      {"org.mozilla.firefox", KnownBrowser::firefox},
+      {"com.operasoftware.Opera", KnownBrowser::opera},
+      {"com.vivaldi.Vivaldi", KnownBrowser::vivaldi},
+      {"com.apple.safari", std::nullopt},  // letter case must match
+      {"org.chromium.Chromium", std::nullopt},
+      {"com.example.editor", std::nullopt},
+  };
+  FakeWorkspace workspace;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bundleIdentifier);
+    EXPECT_EQ(workspace.knownBrowser(RunningApplication{7, "Browser", c.bundleIdentifier}), c.browser);
+  }
+  EXPECT_EQ(workspace.knownBrowser(RunningApplication{7, "Safari", std::nullopt}), std::nullopt);
+}
+
 }  // namespace
 }  // namespace wf

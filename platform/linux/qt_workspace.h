@@ -1,9 +1,9 @@
 #pragma once
 // The desktop through Qt. Addresses open with the desktop's handler for
 // their scheme. A Linux desktop offers no portable way to name the
-// frontmost application, find applications by bundle identifier, hand
-// activation to another application or learn of wake-up and the
-// reduce-motion setting, so those report unknown or false and their
+// frontmost application, recognise a browser, find applications by bundle
+// identifier, hand activation to another application or learn of wake-up
+// and the reduce-motion setting, so those report unknown or false and their
 // notifications never arrive: the logic then behaves as it does when no
 // application is frontmost and nothing is installed.
 //
@@ -16,6 +16,7 @@ class QtWorkspace : public Workspace {
  public:
   std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
   bool isRunning(const RunningApplication&) const override { return false; }
+  std::optional<KnownBrowser> knownBrowser(const RunningApplication&) const override { return std::nullopt; }
   bool activate(const RunningApplication&) override { return false; }
   std::optional<std::string> applicationPath(std::string_view) const override { return std::nullopt; }
   bool openApplication(std::string_view) override { return false; }

@@ -37,6 +37,7 @@ TEST(QtWorkspace, WhatTheDesktopCannotTellIsReportedAsUnknown) {
   RunningApplication app{1, "x", "com.example.x"};
   EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
   EXPECT_FALSE(workspace.isRunning(app));
+  EXPECT_EQ(workspace.knownBrowser(RunningApplication{2, "Firefox", "org.mozilla.firefox"}), std::nullopt);
   EXPECT_FALSE(workspace.activate(app));
   EXPECT_EQ(workspace.applicationPath("notion.id"), std::nullopt);
   EXPECT_FALSE(workspace.openApplication("/nowhere"));

@@ -5,7 +5,7 @@
 // application made.
 #include <string>
 
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 
 namespace wf {
 

@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
 import path from 'node:path';
 
 const buildDir = process.env.WRENFOLD_BUILD_DIR;
@@ -72,9 +72,26 @@ function start(env) {
   return app;
 }
 
-async function ready(app, env) {
+// Which file is at `file` (its inode and change time: an inode freed by an
+// unlink may be given to the next file at once), or null while there is none.
+function identity(file) {
+  try {
+    const stat = statSync(file, { bigint: true });
+    return `${stat.ino}:${stat.ctimeNs}`;
+  } catch {
+    return null;
+  }
+}
+
+// Waits until `app` listens on its launch channel. A socket a dead instance
+// left behind (`stale`, its identity) does not count: the new instance
+// replaces it once it holds the lock.
+async function ready(app, env, stale = null) {
   const socket = path.join(env.XDG_RUNTIME_DIR, 'com.wrenfold.app.sock');
-  await waitFor(() => existsSync(socket) || app.exit, 'the launch channel');
+  await waitFor(() => {
+    const current = identity(socket);
+    return (current !== null && current !== stale) || app.exit;
+  }, 'the launch channel');
   assert.equal(app.exit, null, app.stderr);
   return socket;
 }
@@ -138,7 +155,7 @@ test('an instance that died leaves nothing that blocks the next one', async (t) 
   assert.ok(existsSync(socket), 'a dead instance leaves its socket behind');
 
   const next = start(env);
-  await ready(next, env);
+  await ready(next, env, identity(socket));
   const handed = spawnSync('wrenfold', ['wrenfold://notebook'], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(handed.status, 0, handed.stderr);
   await waitFor(() => next.stdout.includes('The "notebook" window is not available yet'), 'the route');

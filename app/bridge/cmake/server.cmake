@@ -27,4 +27,4 @@ wf_add_test(bridge_stores_test
     ${CMAKE_CURRENT_SOURCE_DIR}/mcp_request_receipts_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/mcp_activity_log_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/mcp_stored_value_test.cpp
-  LINKS wf_bridge wf_platform_fake)
+  LINKS wf_bridge wf_platform_posix wf_platform_fake)

@@ -20,7 +20,7 @@ wf_add_test(core_launch_test
     ${CMAKE_CURRENT_LIST_DIR}/../single_instance_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../store_settings_import_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../termination_signals_test.cpp
-  LINKS wf_core wf_platform_fake)
+  LINKS wf_core wf_core_test_support wf_platform_fake)
 if(TARGET core_launch_test)
   target_compile_definitions(core_launch_test PRIVATE WF_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
 endif()

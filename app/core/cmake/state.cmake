@@ -3,7 +3,6 @@
 # of what later components build.
 target_sources(wf_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../app_window.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../null_dictation_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../app_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../app_state_key_actions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../app_state_settings.cpp
@@ -19,6 +18,12 @@ target_sources(wf_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../app_state_bridge.cpp
 )
 
+# An AppState over fakes of every seam, for the tests of the core and of
+# its Qt side.
+wf_add_test_support(core
+  HEADERS app_state_test_support.h
+  LINKS wf_core wf_dictation_test_support wf_platform_fake wf_test_support)
+
 wf_add_test(core_state_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_settings_test.cpp
@@ -26,4 +31,5 @@ wf_add_test(core_state_test
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_actions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_subscriptions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_shortcut_editing_test.cpp
-  LINKS wf_core wf_platform_fake)
+    ${CMAKE_CURRENT_LIST_DIR}/../app_state_dictation_test.cpp
+  LINKS wf_core wf_core_test_support wf_platform_fake)

@@ -19,7 +19,7 @@ wf_add_test(keys_markdown_test
     ${CMAKE_CURRENT_LIST_DIR}/../plain_text_table_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../html_to_rtf_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../rich_paste_test.cpp
-  LINKS wf_keys wf_platform_fake)
+  LINKS wf_keys wf_platform_posix wf_platform_fake)
 
 wf_add_fuzz_target(markdown_fuzz
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../fuzz/markdown_fuzz.cpp

@@ -10,6 +10,12 @@ target_sources(wf_notebook PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/frontmost_source.cpp
 )
 
+# Notebooks on real files with a fake widget centre and defaults, for the
+# tests of the notebook and of whatever serves notes.
+wf_add_test_support(notebook
+  HEADERS notebook_test_support.h
+  LINKS wf_notebook wf_platform_fake wf_test_support)
+
 wf_add_test(notebook_store_test
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_entry_test.cpp
@@ -18,7 +24,7 @@ wf_add_test(notebook_store_test
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_store_merge_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_store_crash_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/frontmost_source_test.cpp
-  LINKS wf_notebook wf_platform_fake)
+  LINKS wf_notebook wf_notebook_test_support wf_platform_fake)
 
 wf_add_fuzz_target(notebook_file_fuzz
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/notebook_file_fuzz.cpp

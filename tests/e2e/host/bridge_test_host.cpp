@@ -46,11 +46,11 @@
 #include "app/bridge/snippet_space_source.h"
 #include "app/notebook/notebook_store.h"
 #include "platform/base/json.h"
-#include "platform/base/plist_user_defaults.h"
-#include "platform/base/system_clock.h"
+#include "platform/base/paths.h"
 #include "platform/linux/null_widget_center.h"
 #include "platform/linux/qt_main_queue.h"
-#include "platform/paths.h"
+#include "platform/posix/plist_user_defaults.h"
+#include "platform/posix/system_clock.h"
 #include "shared/relay/shared_container.h"
 
 namespace wf {
