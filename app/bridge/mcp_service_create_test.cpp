@@ -36,6 +36,23 @@ class CreateFileTest : public ::testing::Test {
     for (const auto& line : h.activityLines()) words.insert(words.begin(), line.result);
     return words;
   }
+
+  // The notebook's add, from the next call on, runs through `around`, which
+  // is handed the real add.
+  using Add = std::function<MCPSourceResult<bool>()>;
+  void wrapNotebookAdd(std::function<MCPSourceResult<bool>(const Add& add)> around) {
+    h.sources = h.spaces();
+    h.serviceInstance.reset();
+    auto create = (*h.sources)[S::notebook].create;
+    (*h.sources)[S::notebook].create = [create, around](const std::string& name, const std::string& content,
+                                                        const std::string& connection)
+        -> MCPSourceResult<std::optional<MCPNewItem>> {
+      auto item = create(name, content, connection);
+      if (!item || !*item) return item;
+      (*item)->add = [around, add = std::move((*item)->add)] { return around(add); };
+      return item;
+    };
+  }
 };
 
 TEST_F(CreateFileTest, TheSameCallTwiceAddsOneNoteAndAnswersTheSameBothTimes) {
@@ -162,21 +179,12 @@ TEST_F(CreateFileTest, AnAddThatThrowsIsAStorageErrorAndLeavesNoReceipt) {
 TEST_F(CreateFileTest, TheReceiptIsDurableBeforeTheNoteIsAddedAndBeforeTheAnswerLeaves) {
   const std::string id = "request-0001-abcdef";
   std::optional<MCPRequestReceipts::AllReceipts> durableAtAdd;
-  h.sources = h.spaces();
-  auto add = (*h.sources)[S::notebook].create;
-  (*h.sources)[S::notebook].create = [&](const std::string& name, const std::string& content,
-                                         const std::string& connection) -> MCPSourceResult<std::optional<MCPNewItem>> {
-    auto item = add(name, content, connection);
-    if (!item || !*item) return item;
-    auto inner = std::move((*item)->add);
-    (*item)->add = [&, inner]() -> MCPSourceResult<bool> {
-      durableAtAdd = MCPRequestReceipts::decode(*h.defaults.durableValues().at(
-                                                    std::string(MCPRequestReceipts::defaultsKey)).asData())
-                         .value();
-      return inner();
-    };
-    return item;
-  };
+  wrapNotebookAdd([&](const Add& add) {
+    durableAtAdd =
+        MCPRequestReceipts::decode(*h.defaults.durableValues().at(std::string(MCPRequestReceipts::defaultsKey)).asData())
+            .value();
+    return add();
+  });
   MCPRelayResponse answer = create(createArguments(id));
   ASSERT_FALSE(answer.isError);
 
@@ -204,21 +212,11 @@ TEST_F(CreateFileTest, AReceiptThatCannotBeMadeDurableIsAStorageError) {
 
   // After the add: the note is there, and the answer says so without
   // claiming the record of it is safe; a retry in this run replays.
-  h.sources = h.spaces();
-  h.serviceInstance.reset();
-  auto add = (*h.sources)[S::notebook].create;
-  (*h.sources)[S::notebook].create = [&](const std::string& name, const std::string& content,
-                                         const std::string& connection) -> MCPSourceResult<std::optional<MCPNewItem>> {
-    auto item = add(name, content, connection);
-    if (!item || !*item) return item;
-    auto inner = std::move((*item)->add);
-    (*item)->add = [&, inner]() -> MCPSourceResult<bool> {
-      auto added = inner();
-      h.defaults.setFlushError(diskFull);
-      return added;
-    };
-    return item;
-  };
+  wrapNotebookAdd([&](const Add& add) {
+    auto added = add();
+    h.defaults.setFlushError(diskFull);
+    return added;
+  });
   const Json second = createArguments("request-0002-abcdef", "Second", "20261101T093100Z-0badf00d.md");
   EXPECT_EQ(create(second).text,
             errorBodyText("storage_error", "Wrenfold added the file but couldn't record the answer for repeats of "

@@ -108,6 +108,19 @@ class MCPSocketServerTest : public ::testing::Test {
   std::string container() const { return dir_ / "container"; }
   std::string socketPath() const { return container() + "/mcp.sock"; }
 
+  // Options whose peer check also says that a connection was accepted, and
+  // whose reads and writes never time out on their own.
+  static MCPSocketServer::Options noticingAccept(std::atomic<bool>& accepted) {
+    MCPSocketServer::Options options;
+    options.ioTimeoutSeconds = 3600;
+    options.peerUid = [&accepted](int fd) {
+      accepted = true;
+      accepted.notify_all();
+      return MCPSocketServer::peerUidFromKernel(fd);
+    };
+    return options;
+  }
+
   TempDir dir_;
   RecordingHandler handler_;
 };
@@ -260,15 +273,9 @@ TEST_F(MCPSocketServerTest, ASlowOrSilentClientNeverDelaysAnother) {
 TEST_F(MCPSocketServerTest, ClosesAConnectionAtItsDeadlineCountedFromAccept) {
   std::atomic<double> clock{0};
   std::atomic<bool> accepted{false};
-  MCPSocketServer::Options options;
-  options.steadySeconds = [&] { return clock.load(); };
   // Only the deadline can end the client: each byte comes within a read's time-out.
-  options.ioTimeoutSeconds = 3600;
-  options.peerUid = [&](int fd) {
-    accepted = true;
-    accepted.notify_all();
-    return MCPSocketServer::peerUidFromKernel(fd);
-  };
+  MCPSocketServer::Options options = noticingAccept(accepted);
+  options.steadySeconds = [&] { return clock.load(); };
   MCPSocketServer server(socketPath(), handler_.handler(), options);
   ASSERT_TRUE(server.start());
 
@@ -579,13 +586,7 @@ TEST_F(MCPSocketServerTest, StopReleasesAHandlerBlockedInAMainQueueHop) {
 
 TEST_F(MCPSocketServerTest, StopWakesAReadThatWouldWaitForItsTimeOut) {
   std::atomic<bool> accepted{false};
-  MCPSocketServer::Options options;
-  options.ioTimeoutSeconds = 3600;
-  options.peerUid = [&](int fd) {
-    accepted = true;
-    accepted.notify_all();
-    return MCPSocketServer::peerUidFromKernel(fd);
-  };
+  MCPSocketServer::Options options = noticingAccept(accepted);
   MCPSocketServer server(socketPath(), handler_.handler(), options);
   ASSERT_TRUE(server.start());
 
