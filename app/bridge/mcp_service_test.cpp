@@ -478,6 +478,18 @@ TEST(MCPServiceTest, ReadFileAnswersTheContentWithItsRevision) {
   EXPECT_EQ(lines[0].space, S::snippets);
 }
 
+// The answer of read_file is written directly, the same text the JSON
+// writer makes of its body.
+TEST(MCPServiceTest, AFileAnswerIsTheJsonWritersText) {
+  const std::string contents[] = {"", "plain", "tab\tquote\"slash/back\\ \x01\x1f\x7f é 😀 \u2028",
+                                  std::string(5000, 'x') + "\n\"end\"", "not UTF-8 \xff\xfe"};
+  for (const std::string& content : contents) {
+    MCPService::FileResult result{
+        .space = "notebook", .name = "20250314T093000Z-3fa94c2e.md", .content = content, .revision = "ab"};
+    EXPECT_EQ(result.text(), MCPService::jsonText(result.toJson()));
+  }
+}
+
 TEST(MCPServiceTest, EachSpaceListsAndReadsThroughItsSource) {
   ServiceHarness h;
   auto all = h.addConnection("All", {S::notebook, S::snippets, S::prompts, S::meetings}, true);

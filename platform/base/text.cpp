@@ -1,6 +1,7 @@
 #include "platform/base/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -177,7 +178,17 @@ bool startsWithWhiteSpace(std::string_view text, std::size_t begin) {
 // ---- UTF-8, code points and UTF-16 ---------------------------------------
 
 bool isValidUtf8(std::string_view bytes) {
+  constexpr std::uint64_t highBits = 0x8080808080808080ull;
   for (std::size_t i = 0; i < bytes.size();) {
+    // Runs of ASCII, the common case, eight bytes at a time.
+    if (bytes.size() - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      if ((word & highBits) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;
