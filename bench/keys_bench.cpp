@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/dictation/testing/idle_push_to_talk.h"
 #include "app/keys/key_interceptor.h"
 #include "app/keys/shortcut_for_key.h"
 #include "platform/base/diagnostics.h"
@@ -45,18 +46,6 @@ class DroppingQueue final : public MainQueue {
   bool isMainThread() const override { return true; }
 };
 
-class IdleDictation final : public PushToTalkController {
- public:
-  PushToTalk pushToTalk() const override { return value_; }
-  void setPushToTalk(PushToTalk value) override { value_ = value; }
-  void handle(PushToTalkAction) override {}
-  void endHold() override {}
-  void vetchKeyReleased() override {}
-  void keyReleased(std::uint16_t) override {}
-
- private:
-  PushToTalk value_;
-};
 
 class Actions final : public VetchKeyActions {
  public:
@@ -92,7 +81,7 @@ class Actions final : public VetchKeyActions {
   void saveSelectionWithComment() override {}
 
  private:
-  IdleDictation dictation_;
+  IdlePushToTalk dictation_;
 };
 
 struct Fixture {

@@ -38,7 +38,7 @@ MCPToolResult relayToolCall(const std::string& name, const nlohmann::json& argum
   MCPRelayRequest request{
       .token = readConnectionToken(tokenFile), .tool = name, .arguments = mapRelayArguments(arguments)};
   auto answer = exchangeWithApp(request, socketPath, timeoutSeconds);
-  return {.text = std::move(answer.text), .isError = answer.isError};
+  return {.text = std::move(answer.text), .isError = answer.isError, .textIsLiteral = answer.textIsLiteral};
 }
 
 }  // namespace wf

@@ -17,6 +17,9 @@ packages=(
   dbus dbus-daemon procps
   qt6-multimedia-dev libsoxr-dev libcurl4-openssl-dev
   pulseaudio pulseaudio-utils flite sox
+  libx11-dev libxtst-dev libxi-dev libxfixes-dev libxres-dev libxkbcommon-x11-dev
+  qt6-qpa-plugins
+  xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils xdotool xclip xterm openbox trayer
 )
 
 missing=()

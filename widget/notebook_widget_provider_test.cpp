@@ -37,7 +37,7 @@ class RecordingDefaults final : public UserDefaults {
   }
   void set(std::string_view key, PropertyValue value) override { inner.set(key, std::move(value)); }
   void remove(std::string_view key) override { inner.remove(key); }
-  bool flush() override { return true; }
+  std::expected<void, UserDefaultsFlushError> flush() override { return {}; }
   PropertyValue::Dictionary dictionaryRepresentation() const override { return inner.dictionaryRepresentation(); }
 
   InMemoryUserDefaults inner;

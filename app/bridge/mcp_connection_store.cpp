@@ -103,7 +103,7 @@ std::string MCPConnectionStore::tokenFilePath(const Uuid& id) const {
   return tokensDirectory_ + "/" + id.string() + ".token";
 }
 
-std::expected<MCPConnection, MCPTokenFileError> MCPConnectionStore::add(std::string name,
+std::expected<MCPConnection, MCPConnectionAddError> MCPConnectionStore::add(std::string name,
                                                                         const std::vector<MCPSpace>& spaces,
                                                                         const std::vector<MCPSpace>& writeSpaces,
                                                                         Date now) {
@@ -129,26 +129,38 @@ std::expected<MCPConnection, MCPTokenFileError> MCPConnectionStore::add(std::str
     written = writeTokenFile(tokenFilePath(connection.id), token, fileOps_);
   }
   secureWipe(token);
-  if (!written) return propagate(written);
+  if (!written) return std::unexpected(MCPConnectionAddError{written.error()});
 
   {
     std::lock_guard lock(lock_);
     current_.push_back(connection);
     saveLocked();
+    if (auto saved = defaults_.flush(); !saved) {
+      // Not on record: no connection, and no token file without one.
+      current_.pop_back();
+      saveLocked();
+      ::unlink(tokenFilePath(connection.id).c_str());
+      return std::unexpected(MCPConnectionAddError{saved.error()});
+    }
   }
   publish();
   return connection;
 }
 
-void MCPConnectionStore::revoke(const Uuid& id) {
+std::expected<void, UserDefaultsFlushError> MCPConnectionStore::revoke(const Uuid& id) {
   bool changed = false;
+  std::expected<void, UserDefaultsFlushError> saved;
   {
     std::lock_guard lock(lock_);
     changed = std::erase_if(current_, [&](const MCPConnection& connection) { return connection.id == id; }) > 0;
-    if (changed) saveLocked();
+    if (changed) {
+      saveLocked();
+      saved = defaults_.flush();
+    }
   }
   if (changed) publish();
   ::unlink(tokenFilePath(id).c_str());
+  return saved;
 }
 
 std::optional<MCPConnection> MCPConnectionStore::authenticate(std::string_view token, Date now) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/bridge/mcp_connection.h"
+#include "app/bridge/mcp_connection_add_error.h"
 #include "app/bridge/mcp_space.h"
 #include "app/bridge/mcp_token_file_error.h"
 #include "platform/base/date.h"
@@ -97,15 +98,20 @@ class MCPConnectionStore {
   // order without repeats; notebook is the only space that may be written,
   // and only when it is granted. The token file is created exclusively (a
   // link is never followed), made mode 0600, written and flushed to storage
-  // before the connection is saved. Main thread. Fails with the token
-  // folder's or the token file's system error; then nothing was added and
-  // no token file is left behind.
-  std::expected<MCPConnection, MCPTokenFileError> add(std::string name, const std::vector<MCPSpace>& spaces,
-                                                      const std::vector<MCPSpace>& writeSpaces, Date now);
+  // before the connection is saved; the list is durable (the defaults
+  // flushed) before add() returns, so a connection is never lost while its
+  // token file stays. Main thread. Fails with the token folder's or the
+  // token file's system error, or with the failure to make the list
+  // durable; then nothing was added and no token file is left behind.
+  std::expected<MCPConnection, MCPConnectionAddError> add(std::string name, const std::vector<MCPSpace>& spaces,
+                                                          const std::vector<MCPSpace>& writeSpaces, Date now);
 
-  // Removes the connection and deletes its token file (also when no
-  // connection has that id; a failed delete is ignored). Main thread.
-  void revoke(const Uuid& id);
+  // Removes the connection, makes the list durable and deletes its token
+  // file (also when no connection has that id; a failed delete is ignored).
+  // A list that cannot be made durable is reported; the connection stays
+  // removed in memory and its token file is deleted all the same, so the
+  // connection can never be used again. Main thread.
+  std::expected<void, UserDefaultsFlushError> revoke(const Uuid& id);
 
   // The first connection, in list order, whose token hash is the presented
   // token's, with lastUsed set to `now` (saved and published); none when no

@@ -184,7 +184,7 @@ TEST_F(MCPConnectionStoreTest, AddFailsWithoutAConnectionWhenTheTokenFileCannotB
 
     auto added = store.add("Clash", {S::notebook}, {}, createdAt);
     ASSERT_FALSE(added);
-    EXPECT_EQ(added.error(), MCPTokenFileError{EEXIST});
+    EXPECT_EQ(added.error(), MCPConnectionAddError{MCPTokenFileError{EEXIST}});
     EXPECT_THAT(store.connections(), IsEmpty());
     EXPECT_FALSE(defaults_.object(MCPConnectionStore::connectionsKey));
     EXPECT_FALSE(pathExists(dir_ / "target")) << "the link is not followed";
@@ -222,7 +222,7 @@ TEST_F(MCPConnectionStoreTest, TheTokenFileIsFlushedAndAFailedWriteLeavesNeither
       continue;
     }
     ASSERT_FALSE(added);
-    EXPECT_EQ(added.error(), MCPTokenFileError{c.error}) << "the failing call's own error";
+    EXPECT_EQ(added.error(), MCPConnectionAddError{MCPTokenFileError{c.error}}) << "the failing call's own error";
     EXPECT_EQ(added.error().description(), std::strerror(c.error));
     EXPECT_FALSE(pathExists(store.tokenFilePath(id)));
     EXPECT_THAT(store.connections(), IsEmpty());
@@ -230,12 +230,50 @@ TEST_F(MCPConnectionStoreTest, TheTokenFileIsFlushedAndAFailedWriteLeavesNeither
   }
 }
 
+// A connection added just before a kill was gone after the restart while
+// its token file stayed: the list is durable before add() returns, and a
+// list that cannot be made durable takes the connection and its file away.
+TEST_F(MCPConnectionStoreTest, TheListIsDurableWhenAddOrRevokeReturns) {
+  auto durableList = [&] {
+    auto values = defaults_.durableValues();
+    auto stored = values.find(std::string(MCPConnectionStore::connectionsKey));
+    if (stored == values.end()) return std::vector<MCPConnection>{};
+    return MCPConnection::decodeList(*stored->second.asData()).value();
+  };
+  auto store = makeStore();
+  auto kept = store.add("Kept", {S::notebook}, {}, createdAt);
+  ASSERT_TRUE(kept);
+  EXPECT_THAT(durableList(), ElementsAre(*kept));
+
+  const UserDefaultsFlushError failure = UserDefaultsFlushError::system(ENOSPC);
+  defaults_.setFlushError(failure);
+  const Uuid lostID = Uuid::random();
+  auto lostStore = makeStore([&] { return lostID; });
+  auto lost = lostStore.add("Lost", {S::notebook}, {}, createdAt);
+  ASSERT_FALSE(lost);
+  EXPECT_EQ(lost.error(), MCPConnectionAddError{failure});
+  EXPECT_EQ(lost.error().description(), std::string("The connection couldn't be saved: ") + std::strerror(ENOSPC));
+  EXPECT_FALSE(pathExists(lostStore.tokenFilePath(lostID)));
+  EXPECT_THAT(storedList(), ElementsAre(*kept));
+
+  // Revoked while the disk is full: gone in memory and its token file too,
+  // and the failure is reported.
+  EXPECT_EQ(store.revoke(kept->id), std::unexpected(failure));
+  EXPECT_THAT(store.connections(), IsEmpty());
+  EXPECT_FALSE(pathExists(store.tokenFilePath(kept->id)));
+  defaults_.setFlushError(std::nullopt);
+  auto again = store.add("Again", {S::notebook}, {}, createdAt);
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(store.revoke(again->id));
+  EXPECT_THAT(durableList(), IsEmpty());
+}
+
 TEST_F(MCPConnectionStoreTest, AddFailsWhenTheTokensFolderCannotBeMade) {
   dir_.write("support/Wrenfold", "a file where the folder belongs");
   auto store = makeStore();
   auto added = store.add("Nowhere", {S::notebook}, {}, createdAt);
   ASSERT_FALSE(added);
-  EXPECT_EQ(added.error(), MCPTokenFileError{ENOTDIR});
+  EXPECT_EQ(added.error(), MCPConnectionAddError{MCPTokenFileError{ENOTDIR}});
   EXPECT_EQ(added.error().description(), std::strerror(ENOTDIR));
   EXPECT_THAT(store.connections(), IsEmpty());
   EXPECT_FALSE(defaults_.object(MCPConnectionStore::connectionsKey));

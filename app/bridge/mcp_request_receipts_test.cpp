@@ -90,6 +90,70 @@ TEST(MCPRequestReceiptsTest, APairMovesFromPendingToFinishedOrAway) {
   EXPECT_FALSE(receipts.receipt(otherConnectionID, id));
 }
 
+// Each change is on the disk when it returns; one that cannot be made
+// durable is undone whole (a trimmed receipt comes back too).
+TEST(MCPRequestReceiptsTest, EveryChangeIsDurableWhenItReturnsOrUndone) {
+  auto durable = [](const InMemoryUserDefaults& defaults) {
+    auto values = defaults.durableValues();
+    auto stored = values.find(std::string(MCPRequestReceipts::defaultsKey));
+    if (stored == values.end()) return MCPRequestReceipts::AllReceipts{};
+    return MCPRequestReceipts::decode(*stored->second.asData()).value();
+  };
+  const MCPRelayResponse answer{false, "{}"};
+  const UserDefaultsFlushError failure = UserDefaultsFlushError::system(EIO);
+
+  InMemoryUserDefaults defaults;
+  MCPRequestReceipts receipts(defaults);
+  ASSERT_TRUE(receipts.begin(connectionID, "pending-request-1", "f", Date{1}));
+  EXPECT_TRUE(durable(defaults).at(connectionID).at("pending-request-1").isPending());
+  ASSERT_TRUE(receipts.complete(connectionID, "pending-request-1", answer, "ok"));
+  EXPECT_EQ(durable(defaults).at(connectionID).at("pending-request-1").response, answer);
+  ASSERT_TRUE(receipts.remove(connectionID, "pending-request-1"));
+  EXPECT_TRUE(durable(defaults).empty());
+
+  // A failed begin: no new receipt, the replaced one and the trimmed oldest
+  // back as they were, in memory and in what the defaults hold.
+  InMemoryUserDefaults full;
+  seedFullConnection(full, [](int i) { return 1000.0 + i; });
+  MCPRequestReceipts trimmed(full);
+  const auto before = trimmed.snapshot();
+  const auto storedBefore = full.data(MCPRequestReceipts::defaultsKey);
+  full.setFlushError(failure);
+  struct Case {
+    const char* name;
+    std::string requestID;
+  };
+  for (const Case& c : {Case{"a new receipt past the limit", requestID(1000)}, Case{"a replaced one", requestID(7)}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(trimmed.begin(connectionID, c.requestID, "g", Date{5000}), std::unexpected(failure));
+    EXPECT_EQ(trimmed.snapshot(), before);
+    EXPECT_EQ(full.data(MCPRequestReceipts::defaultsKey), storedBefore);
+  }
+
+  // A failed completion or removal keeps what memory holds, and says so.
+  defaults.setFlushError(std::nullopt);
+  ASSERT_TRUE(receipts.begin(connectionID, "pending-request-2", "f", Date{2}));
+  defaults.setFlushError(failure);
+  EXPECT_EQ(receipts.complete(connectionID, "pending-request-2", answer, "ok"), std::unexpected(failure));
+  EXPECT_EQ(receipts.receipt(connectionID, "pending-request-2")->response, answer);
+  EXPECT_TRUE(durable(defaults).at(connectionID).at("pending-request-2").isPending());
+  EXPECT_EQ(receipts.remove(connectionID, "pending-request-2"), std::unexpected(failure));
+  EXPECT_FALSE(receipts.receipt(connectionID, "pending-request-2"));
+}
+
+// Receipts are encoded one at a time; what is stored is still the whole
+// map in its one stored form.
+TEST(MCPRequestReceiptsTest, StoresTheSameDocumentAsEncodingTheWholeMap) {
+  InMemoryUserDefaults defaults;
+  seedFullConnection(defaults, [](int i) { return 1000.0 + (i * 37) % 1000 + 0.25; });
+  MCPRequestReceipts receipts(defaults);
+  ASSERT_TRUE(receipts.begin(otherConnectionID, "with \"quote\" é", "f", Date{9}));
+  ASSERT_TRUE(receipts.complete(otherConnectionID, "with \"quote\" é", {true, "a/b\n\u2028"}, "forbidden"));
+  ASSERT_TRUE(receipts.begin(connectionID, requestID(1000), "f", Date{5000}));
+  ASSERT_TRUE(receipts.remove(connectionID, requestID(3)));
+  EXPECT_EQ(defaults.data(MCPRequestReceipts::defaultsKey), MCPRequestReceipts::encode(receipts.snapshot()).value());
+}
+
 TEST(MCPRequestReceiptsTest, ReceiptsSurviveARestartAndTheRevokingOfTheirConnection) {
   test::TempDir dir;
   InMemoryUserDefaults defaults;

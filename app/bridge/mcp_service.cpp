@@ -5,6 +5,7 @@
 
 #include "platform/base/diagnostics.h"
 #include "platform/base/json.h"
+#include "platform/base/json_string.h"
 #include "platform/base/uuid.h"
 #include "shared/relay/mcp_relay.h"
 
@@ -42,6 +43,21 @@ Json MCPService::FilesResult::toJson() const {
 
 Json MCPService::FileResult::toJson() const {
   return Json{{"space", space}, {"name", name}, {"content", content}, {"revision", revision}};
+}
+
+std::string MCPService::FileResult::text() const {
+  std::string out;
+  out.reserve(content.size() + content.size() / 8 + name.size() + revision.size() + 64);
+  out += R"({"content":)";
+  appendJsonString(out, content);
+  out += R"(,"name":)";
+  appendJsonString(out, name);
+  out += R"(,"revision":)";
+  appendJsonString(out, revision);
+  out += R"(,"space":)";
+  appendJsonString(out, space);
+  out.push_back('}');
+  return out;
 }
 
 Json MCPService::CreatedResult::toJson() const {

@@ -117,6 +117,9 @@ class MCPService final {
     std::string content;
     std::string revision;
     Json toJson() const;
+    // jsonText(toJson()), written directly: the content is escaped once,
+    // without a document built around it.
+    std::string text() const;
   };
 
   struct CreatedResult {

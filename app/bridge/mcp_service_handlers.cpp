@@ -185,7 +185,7 @@ MCPService::Checked<MCPRelayResponse> MCPService::readFile(const MCPRelayRequest
                     .name = *name,
                     .content = bytes,
                     .revision = revision(bytes)};
-  return answer(result.toJson());
+  return MCPRelayResponse{.isError = false, .text = result.text()};
 }
 
 MCPService::Checked<MCPRelayResponse> MCPService::createFile(const MCPRelayRequest& request,

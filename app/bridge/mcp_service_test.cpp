@@ -13,6 +13,7 @@
 #include "platform/base/crypto.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/json.h"
+#include "tests/support/case_name.h"
 
 namespace wf {
 namespace {
@@ -349,13 +350,7 @@ TEST_P(MCPServiceMessageTest, AnswersWithItsCodeAndExactSentence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRefusal, MCPServiceMessageTest, ::testing::ValuesIn(messageCases()),
-                         [](const ::testing::TestParamInfo<MessageCase>& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name)) {
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           }
-                           return name;
-                         });
+                         test::CaseName{});
 
 // ---- Answers ------------------------------------------------------------------------------
 
@@ -482,6 +477,18 @@ TEST(MCPServiceTest, ReadFileAnswersTheContentWithItsRevision) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].result, "ok");
   EXPECT_EQ(lines[0].space, S::snippets);
+}
+
+// The answer of read_file is written directly, the same text the JSON
+// writer makes of its body.
+TEST(MCPServiceTest, AFileAnswerIsTheJsonWritersText) {
+  const std::string contents[] = {"", "plain", "tab\tquote\"slash/back\\ \x01\x1f\x7f é 😀 \u2028",
+                                  std::string(5000, 'x') + "\n\"end\"", "not UTF-8 \xff\xfe"};
+  for (const std::string& content : contents) {
+    MCPService::FileResult result{
+        .space = "notebook", .name = "20250314T093000Z-3fa94c2e.md", .content = content, .revision = "ab"};
+    EXPECT_EQ(result.text(), MCPService::jsonText(result.toJson()));
+  }
 }
 
 TEST(MCPServiceTest, EachSpaceListsAndReadsThroughItsSource) {

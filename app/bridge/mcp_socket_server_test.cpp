@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -40,9 +42,12 @@ std::optional<std::string> relayExchange(const std::string& path, const std::str
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!fd) return std::nullopt;
   applySocketTimeouts(fd.get(), 30);
-  auto address = makeSocketAddress(path);
-  if (!address) return std::nullopt;
-  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) != 0) {
+  auto address = UnixSocketAddress::forPath(path);
+  if (!address) {
+    if (connectError) *connectError = address.error();
+    return std::nullopt;
+  }
+  if (address->connect(fd.get()) != 0) {
     if (connectError) *connectError = errno;
     return std::nullopt;
   }
@@ -102,6 +107,19 @@ class MCPSocketServerTest : public ::testing::Test {
  protected:
   std::string container() const { return dir_ / "container"; }
   std::string socketPath() const { return container() + "/mcp.sock"; }
+
+  // Options whose peer check also says that a connection was accepted, and
+  // whose reads and writes never time out on their own.
+  static MCPSocketServer::Options noticingAccept(std::atomic<bool>& accepted) {
+    MCPSocketServer::Options options;
+    options.ioTimeoutSeconds = 3600;
+    options.peerUid = [&accepted](int fd) {
+      accepted = true;
+      accepted.notify_all();
+      return MCPSocketServer::peerUidFromKernel(fd);
+    };
+    return options;
+  }
 
   TempDir dir_;
   RecordingHandler handler_;
@@ -190,6 +208,121 @@ TEST_F(MCPSocketServerTest, DropsAClientThatNeverHalfClosesAfterTheTimeOut) {
   EXPECT_EQ(relayExchange(socketPath(), "next"), "reply:next");
 }
 
+// A connected client socket of our own, for clients that misbehave.
+UniqueFd connectTo(const std::string& path) {
+  UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  auto address = UnixSocketAddress::forPath(path);
+  EXPECT_TRUE(address && address->connect(fd.get()) == 0) << std::strerror(errno);
+  return fd;
+}
+
+// Whether the server has closed its end, waiting for that at most a
+// generous while (the condition, not the time, is what is tested).
+bool closedByServer(int fd) {
+  pollfd watched{fd, POLLRDHUP, 0};
+  for (int round = 0; round < 600; ++round) {
+    if (::poll(&watched, 1, 100) > 0 && (watched.revents & (POLLRDHUP | POLLHUP)) != 0) return true;
+  }
+  return false;
+}
+
+// Slow and silent clients were served one after another, 10 seconds each
+// per read: one byte every few seconds held the server for good, and four
+// silent clients kept a good call waiting 40 seconds.
+TEST_F(MCPSocketServerTest, ASlowOrSilentClientNeverDelaysAnother) {
+  struct Case {
+    const char* name;
+    // Starts one misbehaving client.
+    std::function<UniqueFd(const std::string& path)> start;
+  };
+  const Case cases[] = {
+      {"silent", [](const std::string& path) { return connectTo(path); }},
+      {"sending a little and never finishing",
+       [](const std::string& path) {
+         UniqueFd fd = connectTo(path);
+         EXPECT_TRUE(writeAll(fd.get(), "{\"tok"));
+         return fd;
+       }},
+      {"never reading its answer",
+       [](const std::string& path) {
+         UniqueFd fd = connectTo(path);
+         EXPECT_TRUE(writeAll(fd.get(), "large"));
+         ::shutdown(fd.get(), SHUT_WR);
+         return fd;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MCPSocketServer::Options options;
+    // Time stands still, so no deadline or time-out ever ends the slow ones.
+    options.steadySeconds = [] { return 0.0; };
+    MCPSocketServer server(socketPath(), [](std::string request) {
+      return request == "large" ? std::string(8 << 20, 'x') : "reply:" + request;
+    }, options);
+    ASSERT_TRUE(server.start());
+    std::vector<UniqueFd> slow;
+    for (int i = 0; i < 4; ++i) slow.push_back(c.start(socketPath()));
+    EXPECT_EQ(relayExchange(socketPath(), "good"), "reply:good");
+    server.stop();
+  }
+}
+
+// Each connection has one deadline from its accept; the time-out of a
+// single read alone let a client that sends a byte now and then stay for
+// ever.
+TEST_F(MCPSocketServerTest, ClosesAConnectionAtItsDeadlineCountedFromAccept) {
+  std::atomic<double> clock{0};
+  std::atomic<bool> accepted{false};
+  // Only the deadline can end the client: each byte comes within a read's time-out.
+  MCPSocketServer::Options options = noticingAccept(accepted);
+  options.steadySeconds = [&] { return clock.load(); };
+  MCPSocketServer server(socketPath(), handler_.handler(), options);
+  ASSERT_TRUE(server.start());
+
+  UniqueFd trickling = connectTo(socketPath());
+  accepted.wait(false);
+  // A byte every 6 seconds, until the server lets go (or clearly never will).
+  bool closed = false;
+  for (int round = 0; round < 600 && !closed; ++round) {
+    (void)::send(trickling.get(), "x", 1, MSG_NOSIGNAL);
+    pollfd watched{trickling.get(), POLLRDHUP, 0};
+    closed = ::poll(&watched, 1, 100) > 0;
+    if (!closed) clock = clock + 6;
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_GE(clock.load(), 10.0);
+  EXPECT_EQ(handler_.count(), 0u);
+  EXPECT_EQ(relayExchange(socketPath(), "next"), "reply:next");
+}
+
+// Reading and writing count against the same deadline: a client that does
+// not take its answer is closed too, and so is one that never speaks.
+TEST_F(MCPSocketServerTest, ADeadlineAlsoEndsASilentClientAndOneThatDoesNotReadItsAnswer) {
+  struct Case {
+    const char* name;
+    std::string request;
+    bool halfClose;
+  };
+  const Case cases[] = {{"silent", "", false}, {"not reading its answer", "large", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MCPSocketServer::Options options;
+    options.ioTimeoutSeconds = 3600;
+    options.connectionDeadlineSeconds = 0.05;
+    MCPSocketServer server(socketPath(), [](std::string request) {
+      return request == "large" ? std::string(8 << 20, 'x') : "reply:" + request;
+    }, options);
+    ASSERT_TRUE(server.start());
+    UniqueFd client = connectTo(socketPath());
+    ASSERT_TRUE(writeAll(client.get(), c.request));
+    if (c.halfClose) ::shutdown(client.get(), SHUT_WR);
+    EXPECT_TRUE(closedByServer(client.get()));
+    auto received = readToEnd(client.get(), 16 << 20);
+    EXPECT_LT(received.value_or("").size(), std::size_t{8 << 20});
+    server.stop();
+  }
+}
+
 TEST_F(MCPSocketServerTest, ServesConnectionsOneAtATimeEachWithItsOwnReply) {
   MCPSocketServer server(socketPath(), handler_.handler());
   ASSERT_TRUE(server.start());
@@ -248,18 +381,24 @@ TEST_F(MCPSocketServerTest, StopRemovesTheFileEvenWhenTheServerNeverStarted) {
   EXPECT_FALSE(pathExists(leftover));
 }
 
-TEST_F(MCPSocketServerTest, RefusesAPathTooLongForASocketAddressWithoutLeakingADescriptor) {
+// A long home folder makes a long socket path: the file is bound and reached
+// through its folder then. Only a name that fits no address is refused.
+TEST_F(MCPSocketServerTest, ServesAtASocketPathOfAnyLengthWithoutLeakingADescriptor) {
   struct Case {
     const char* name;
     std::size_t length;
+    std::string socketName;
     bool starts;
   };
-  const Case cases[] = {{"103 bytes", 103, true}, {"104 bytes", 104, false}};
+  const Case cases[] = {
+      {"103 bytes", 103, "mcp.sock", true},
+      {"104 bytes", 104, "mcp.sock", true},
+      {"300 bytes", 300, "mcp.sock", true},
+      {"a name no address can hold", 300, std::string(100, 's'), false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string folder = container();
-    std::string name = "/" + std::string(c.length - folder.size() - 1, 's');
-    std::string path = folder + name;
+    std::string path = dir_.pathOfLength(c.length, c.socketName);
     ASSERT_EQ(path.size(), c.length);
 
     std::size_t descriptors = openDescriptorCount();
@@ -267,8 +406,10 @@ TEST_F(MCPSocketServerTest, RefusesAPathTooLongForASocketAddressWithoutLeakingAD
     auto started = server.start();
     if (c.starts) {
       ASSERT_TRUE(started);
+      EXPECT_EQ(modeOf(path), 0600u);
       EXPECT_EQ(relayExchange(path, "edge"), "reply:edge");
       server.stop();
+      EXPECT_FALSE(pathExists(path));
     } else {
       ASSERT_FALSE(started);
       EXPECT_EQ(started.error(), MCPSocketError::pathTooLong());
@@ -459,13 +600,7 @@ TEST_F(MCPSocketServerTest, StopReleasesAHandlerBlockedInAMainQueueHop) {
 
 TEST_F(MCPSocketServerTest, StopWakesAReadThatWouldWaitForItsTimeOut) {
   std::atomic<bool> accepted{false};
-  MCPSocketServer::Options options;
-  options.ioTimeoutSeconds = 3600;
-  options.peerUid = [&](int fd) {
-    accepted = true;
-    accepted.notify_all();
-    return MCPSocketServer::peerUidFromKernel(fd);
-  };
+  MCPSocketServer::Options options = noticingAccept(accepted);
   MCPSocketServer server(socketPath(), handler_.handler(), options);
   ASSERT_TRUE(server.start());
 

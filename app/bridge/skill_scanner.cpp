@@ -70,8 +70,11 @@ std::vector<SkillScanner::Skill> SkillScanner::scan() {
       std::string folderName = skillFolderName(path, folderPath);
       std::string name = folderName + ".md";
       if (!names.insert(name).second) continue;
+      // A title is read only from a file that read() would give out: the
+      // front matter of a hard link must not show through the listing.
       std::optional<std::string> title;
-      if (const std::string* text = cache.at(path).content.text()) {
+      const PromptFolder::CacheEntry& entry = cache.at(path);
+      if (const std::string* text = entry.content.text(); text && entry.stamp.isSinglyLinked()) {
         title = parsePromptFile(path, *text, folderName, "").name;
       }
       skills.push_back(Skill{.name = std::move(name), .title = std::move(title), .folder = folderPath, .path = path});

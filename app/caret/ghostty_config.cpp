@@ -169,7 +169,10 @@ GhosttyConfig::LoadedTheme GhosttyConfig::loadTheme() const {
   if (!bytes) return {};
   auto scheme = TerminalScheme::load(*bytes, lastPathComponent(*file));
   if (!scheme) return {};
-  scheme->name = lastPathComponent(*theme);
+  // Named after the theme as the configuration gives it (a theme found in a
+  // themes folder may be a link to a file of another name), by the same
+  // rule as a scheme file imported directly.
+  scheme->name = schemeNameForFile(lastPathComponent(*theme));
   if (own) {
     for (const auto& [index, colour] : own->palette) scheme->palette[index] = colour;
     if (own->background) scheme->background = own->background;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "platform/base/file_path.h"
 #include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
@@ -131,6 +132,8 @@ TEST_F(GhosttyConfigTest, LookupOutcomes) {
   resources = home.mkdir("resources");
   home.write("resources/themes/Catppuccin Mocha", "palette = 4=#89b4fa\nbackground = #1e1e2e");
   home.write("themes/mine.conf", "palette = 5=#123456");
+  home.write("themes/Night.yml", "palette = 5=#222222");
+  writeTheme("Hopscotch.256", "palette = 5=#c85e7c");
   writeTheme("Dead", "background = #000000");
   writeTheme("Big", "palette = 5=#ffffff\n" + std::string(GhosttyConfig::themeFileCap, '#'));
   writeTheme("Bytes", "palette = 5=#ffffff\n\xff");
@@ -147,6 +150,11 @@ TEST_F(GhosttyConfigTest, LookupOutcomes) {
        TerminalScheme{"Catppuccin Mocha", Palette{{4, 0x89B4FA}}, 0x1E1E2E, std::nullopt}},
       {"a theme path keeps its extension in the name", "theme = ~/themes/mine.conf",
        TerminalScheme{"mine.conf", Palette{{5, 0x123456}}, std::nullopt, std::nullopt}},
+      // Named as the same file imported directly would be.
+      {"a dot in a theme's name stays", "theme = Hopscotch.256",
+       TerminalScheme{"Hopscotch.256", Palette{{5, 0xC85E7C}}, std::nullopt, std::nullopt}},
+      {"a scheme file's extension goes", "theme = ~/themes/Night.yml",
+       TerminalScheme{"Night", Palette{{5, 0x222222}}, std::nullopt, std::nullopt}},
       {"palette lines alone, with an accent", "palette = 4=#0000ff\nbackground = #101010",
        TerminalScheme{"Ghostty", Palette{{4, 0x0000FF}}, 0x101010, std::nullopt}},
       {"palette lines alone, without an accent", "palette = 1=#ff0000", std::nullopt},
@@ -167,6 +175,9 @@ TEST_F(GhosttyConfigTest, LookupOutcomes) {
     EXPECT_EQ(loaded.scheme, c.scheme);
     if (!c.scheme) {
       EXPECT_EQ(loaded.file, std::nullopt);
+    } else if (loaded.file) {
+      EXPECT_EQ(loaded.scheme->name,
+                TerminalScheme::load(test::readFile(*loaded.file), lastPathComponent(*loaded.file))->name);
     }
   }
 }

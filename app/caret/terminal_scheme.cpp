@@ -58,11 +58,13 @@ std::string TerminalSchemeError::description() const {
          "(.yaml) file.";
 }
 
-std::string nameWithoutExtension(std::string_view fileName) {
+std::string schemeNameForFile(std::string_view fileName) {
   auto slash = fileName.rfind('/');
   std::size_t componentStart = slash == std::string_view::npos ? 0 : slash + 1;
   auto dot = fileName.rfind('.');
   if (dot == std::string_view::npos || dot <= componentStart) return std::string(fileName);
+  std::string extension = lowercased(fileName.substr(dot + 1));
+  if (extension != "itermcolors" && extension != "yaml" && extension != "yml") return std::string(fileName);
   return std::string(fileName.substr(0, dot));
 }
 
@@ -75,7 +77,7 @@ std::optional<RgbColour> TerminalScheme::accent() const {
 std::expected<TerminalScheme, TerminalSchemeError> TerminalScheme::load(std::string_view data,
                                                                         std::string_view fileName) {
   auto failure = [&] { return std::unexpected(TerminalSchemeError::unreadable(std::string(fileName))); };
-  std::string name = nameWithoutExtension(fileName);
+  std::string name = schemeNameForFile(fileName);
 
   std::optional<TerminalScheme> scheme;
   auto plist = parsePropertyList(data);

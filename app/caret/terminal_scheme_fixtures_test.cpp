@@ -134,10 +134,9 @@ TEST(SchemeFixtures, EveryRealFileLoadsAndMapsToReadableTones) {
       EXPECT_TRUE(tonesAreReadable(mapping->tones));
     }
   }
-  // A dot inside the name stays; the Ghostty file has no extension, so its
-  // last dot starts one.
+  // A dot inside the name stays, in either form of the scheme.
   EXPECT_EQ(loadFixture("itermcolors/Hopscotch.256.itermcolors").name, "Hopscotch.256");
-  EXPECT_EQ(loadFixture("ghostty/Hopscotch.256").name, "Hopscotch");
+  EXPECT_EQ(loadFixture("ghostty/Hopscotch.256").name, "Hopscotch.256");
 }
 
 TEST(SchemeFixtures, GhosttyThemeFile) {

@@ -40,18 +40,28 @@ TEST(TerminalSchemeError, DescriptionNamesTheFileAsPassed) {
   EXPECT_EQ(failed.error(), TerminalSchemeError::unreadable("theme.conf"));
 }
 
-TEST(TerminalScheme, NameIsTheFileNameWithoutItsLastExtension) {
+TEST(TerminalScheme, NameIsTheFileNameWithoutASchemeFilesExtension) {
   struct Case {
     const char* fileName;
     const char* name;
   };
   const Case cases[] = {
-      {"Dracula.itermcolors", "Dracula"}, {"a.b.yaml", "a.b"}, {"Nord", "Nord"},
-      {"Hopscotch.256", "Hopscotch"},     {".hidden", ".hidden"}, {"3024 Day.itermcolors", "3024 Day"},
+      {"Dracula.itermcolors", "Dracula"},
+      {"a.b.yaml", "a.b"},
+      {"tomorrow.yml", "tomorrow"},
+      {"Nord.ITERMCOLORS", "Nord"},
+      {"Nord", "Nord"},
+      // Ghostty's theme files have no extension: a dot is part of the name.
+      {"Hopscotch.256", "Hopscotch.256"},
+      {"Hopscotch.256.itermcolors", "Hopscotch.256"},
+      {"mine.conf", "mine.conf"},
+      {".hidden", ".hidden"},
+      {".itermcolors", ".itermcolors"},
+      {"3024 Day.itermcolors", "3024 Day"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fileName);
-    EXPECT_EQ(nameWithoutExtension(c.fileName), c.name);
+    EXPECT_EQ(schemeNameForFile(c.fileName), c.name);
     auto scheme = TerminalScheme::load("palette = 5=#ff79c6\n", c.fileName);
     ASSERT_TRUE(scheme);
     EXPECT_EQ(scheme->name, c.name);

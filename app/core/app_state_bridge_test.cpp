@@ -197,16 +197,18 @@ TEST(AppStateBridge, QuittingWhileARequestWaitsForTheMainThreadNeitherHangsNorLe
   f.h.scheduler.runUntilIdle();
 }
 
-TEST(AppStateBridge, ASocketPathTooLongLeavesTheApplicationRunningWithoutTheBridge) {
+// A home folder whose socket path is longer than a socket address holds:
+// the bridge binds through the folder instead of by its whole path.
+TEST(AppStateBridge, AHomeFolderTooDeepForASocketAddressStillStartsTheBridge) {
   AppStateHarness h;
   h.paths = Paths::fromEnvironment([&h](const std::string& name) -> std::optional<std::string> {
-    if (name == "HOME") return h.home.path() + "/" + std::string(60, 'h');
+    if (name == "HOME") return h.home.path() + "/" + std::string(120, 'h');
     return std::nullopt;
   });
   DiagnosticCapture capture;
   h.build().start();
-  EXPECT_EQ(h.state->mcpServer(), nullptr);
-  EXPECT_TRUE(capture.contains("[Wrenfold] MCP server failed to start: The socket path is too long."));
+  EXPECT_NE(h.state->mcpServer(), nullptr);
+  EXPECT_FALSE(capture.contains("MCP server failed to start"));
 }
 
 }  // namespace

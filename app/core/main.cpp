@@ -10,14 +10,17 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/caret/ui/caret_feedback_bubble.h"
 #include "app/core/app_state.h"
+#include "app/core/app_window.h"
 #include "app/core/launch_request.h"
 #include "app/core/launch_request_listener.h"
 #include "app/core/single_instance.h"
 #include "app/core/store_settings_import.h"
+#include "app/core/temporary_file_sweep.h"
 #include "app/core/termination_signals.h"
 #include "app/core/ui/application_shell.h"
 #include "app/core/url_scheme_handler.h"
@@ -28,7 +31,12 @@
 #include "app/menu/ui/app_state_menu_actions.h"
 #include "app/menu/ui/menu_window.h"
 #include "app/menu/update_status.h"
+#include "app/notebook/ui/comment_popup_window.h"
+#include "app/notebook/ui/notebook_window.h"
+#include "app/picker/ui/picker_window.h"
+#include "app/picker/ui/qt_floating_panel_controller.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/file_path.h"
 #include "platform/base/paths.h"
 #include "platform/linux/autostart_login_items.h"
 #include "platform/linux/eds_calendar_store.h"
@@ -45,6 +53,8 @@
 #include "platform/linux/qt_pasteboard.h"
 #include "platform/linux/qt_workspace.h"
 #include "platform/linux/unavailable_caps_lock_remap.h"
+#include "platform/linux/x11_desktop.h"
+#include "platform/linux/x11_rules/xkb_caps_lock_remap.h"
 #include "platform/posix/plist_user_defaults.h"
 #include "platform/posix/posix_process_runner.h"
 #include "platform/posix/system_clock.h"
@@ -65,6 +75,18 @@ void useOffscreenPlatformWithoutDisplay() {
   std::fputs("wrenfold: no display found; running on Qt's offscreen platform, without visible windows or tray icon\n",
              stderr);
 }
+
+// The desktop without an X11 display (a Wayland session without XWayland,
+// Qt's offscreen platform): the clipboard and the workspace through Qt
+// alone, and no keyboard, so the Vetch key stays off.
+struct DesktopWithoutX11 {
+  wf::QtPasteboard pasteboard;
+  wf::NullEventTap eventTap;
+  wf::NullKeySynthesizer keySynthesizer;
+  wf::QtWorkspace workspace;
+  wf::LinuxAccessibility accessibility{eventTap};
+  wf::UnavailableCapsLockRemap capsLockRemap;
+};
 
 // The running program, for the login item to start.
 std::string executablePath() {
@@ -98,6 +120,8 @@ int main(int argc, char** argv) {
   }
   if (!*claimed) return 0;
   InstanceLock instanceLock = std::move(**claimed);
+  // Only now is nobody else saving into our folders.
+  TemporaryFileSweep::run(paths);
   // From here on SIGINT and SIGTERM quit through the ordinary termination,
   // also when they arrive while the application is still starting.
   TerminationSignals terminationSignals;
@@ -135,15 +159,28 @@ int main(int argc, char** argv) {
 
   StoreSettingsImport::importStoreSettingsIfNeeded(defaults, StoreSettingsImport::storeEditionPreferencesPath(paths));
 
-  // The backend of each seam.
+  // The backend of each seam. The keyboard, keystrokes, clipboard, frontmost
+  // window, Accessibility and Caps Lock come from the X11 desktop, over one
+  // connection; the saved Caps Lock key lives in the runtime folder, where
+  // a crashed instance's is found at the next start.
+  auto x11Desktop = std::make_unique<X11Desktop>(X11Desktop::Services{
+      .clock = clock,
+      .keymapFolder = XkbCapsLockRemap::folderFromEnvironment(joinPath(paths.configHome(), "wrenfold")),
+  });
+  std::unique_ptr<DesktopWithoutX11> withoutX11;
+  if (!x11Desktop->connection()) {
+    logLine(x11Desktop->accessibility().untrustedReason() + "; Caps Lock is left as it is");
+    x11Desktop.reset();
+    withoutX11 = std::make_unique<DesktopWithoutX11>();
+  }
+  Pasteboard& pasteboard = x11Desktop ? x11Desktop->pasteboard() : withoutX11->pasteboard;
+  EventTap& eventTap = x11Desktop ? x11Desktop->eventTap() : withoutX11->eventTap;
+  KeySynthesizer& keySynthesizer = x11Desktop ? x11Desktop->keySynthesizer() : withoutX11->keySynthesizer;
+  Workspace& workspace = x11Desktop ? x11Desktop->workspace() : withoutX11->workspace;
+  Accessibility& accessibility = x11Desktop ? x11Desktop->accessibility() : withoutX11->accessibility;
+  CapsLockRemap& capsLockRemap = x11Desktop ? x11Desktop->capsLockRemap() : withoutX11->capsLockRemap;
   ThreadQueues queues;
-  QtPasteboard pasteboard;
-  NullEventTap eventTap;
-  NullKeySynthesizer keySynthesizer;
-  QtWorkspace workspace;
-  LinuxAccessibility accessibility(eventTap);
   QtApplicationActivation activation;
-  UnavailableCapsLockRemap capsLockRemap;
   PosixProcessRunner processes;
   InotifyDirectoryWatcher directoryWatcher(mainQueue);
   NullWidgetCenter widgetCenter;
@@ -177,6 +214,19 @@ int main(int argc, char** argv) {
   const std::string recognizerProgram = recognizerProgramBesideExecutable();
   ChildProcessRecognizerLoader recognizerLoader(recognizerProgram);
   const bool dictationSupported = isDictationSupported(processes, recognizerProgram);
+
+  // The keyboard popups: their hosts near the pointer, and the picker and
+  // the comment popup made anew for each showing.
+  components.pickerPanelController =
+      std::make_unique<QtFloatingPanelController>(QtFloatingPanelController::Services{.mainQueue = mainQueue});
+  components.commentPanelController =
+      std::make_unique<QtFloatingPanelController>(QtFloatingPanelController::Services{.mainQueue = mainQueue});
+  components.makePicker = [](PickerView::Options options) -> std::unique_ptr<PickerView> {
+    return std::make_unique<PickerWindow>(std::move(options));
+  };
+  components.makeCommentPopup = [](CommentPopup::Options options) -> std::unique_ptr<CommentPopup> {
+    return std::make_unique<CommentPopupWindow>(std::move(options));
+  };
 
   AppState state({
       .paths = paths,
@@ -233,6 +283,16 @@ int main(int argc, char** argv) {
                                     .availableHeight = nullptr,
                                     .quit = [] { QCoreApplication::quit(); }},
                            .trayGeometry = trayGeometry});
+  });
+  shell.router().registerWindow(std::string(AppWindow::notebook), [&] {
+    return new NotebookWindow({
+        .store = state.notebookStore(),
+        .pasteboard = pasteboard,
+        .workspace = workspace,
+        .mainQueue = mainQueue,
+        .clock = clock,
+        .theme = [&state] { return Theme{state.caretColours()}; },
+    });
   });
   shell.show(ownRequest);
   state.start();

@@ -165,6 +165,20 @@ TEST_F(KeystrokesTest, InsertsFasterThanTheRestoreStillPutBackTheUsersClipboard)
   EXPECT_EQ(pasteboard.string(), "newer");
 }
 
+TEST_F(KeystrokesTest, WhereTheClipboardSeesThePasteReadTheRestoreWaitsForIt) {
+  // A busy application reads the paste late; the user's contents come back
+  // only after it has read our text.
+  pasteboard.setReportsPasteReads(true);
+  pasteboard.simulateOtherAppCopy("user's text");
+  keystrokes.insertText("2024-05-06");
+  EXPECT_EQ(pasted, (std::vector<std::optional<std::string>>{"2024-05-06"}));
+  scheduler.advance(0.3);
+  EXPECT_EQ(pasteboard.string(), "2024-05-06");
+  pasteboard.simulatePasteRead();
+  scheduler.advance(PasteSessions::grace);
+  EXPECT_EQ(pasteboard.string(), "user's text");
+}
+
 TEST_F(KeystrokesTest, PasteAsPlainText) {
   struct Case {
     const char* name;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "app/keys/inline_rewrite.h"
 #include "app/keys/markdown_scan.h"
-#include "app/keys/pattern_rewrite.h"
 #include "app/keys/plain_text_table.h"
 #include "platform/base/regex.h"
 #include "platform/base/text.h"
@@ -80,24 +80,24 @@ const Regex& numberedPattern() {
   return pattern;
 }
 
-// The inline passes in their order, each with the cheap test that lets it
-// skip spans it cannot match.
-const std::array<PatternRewrite, 11>& inlinePasses() {
-  static const std::array<PatternRewrite, 11> passes = {{
-      {R"(``([^`]+)``)", "<code>$1</code>", [](std::string_view s) { return hasDelimitedPair(s, "``"); }},
-      {R"(`([^`]+)`)", "<code>$1</code>", [](std::string_view s) { return hasDelimitedPair(s, "`"); }},
-      {R"(!\[([^\]]*)\]\(([^)]+)\))", "<img alt=\"$1\" src=\"$2\">",
-       [](std::string_view s) { return mayHoldLink(s, "!["); }},
-      {R"(\[([^\]]+)\]\(([^)]+)\))", "<a href=\"$2\">$1</a>", [](std::string_view s) { return mayHoldLink(s, "["); }},
-      {R"(\*\*\*(.+?)\*\*\*)", "<strong><em>$1</em></strong>",
-       [](std::string_view s) { return hasDelimitedPair(s, "***"); }},
-      {R"(___(.+?)___)", "<strong><em>$1</em></strong>", [](std::string_view s) { return hasDelimitedPair(s, "___"); }},
-      {R"(\*\*(.+?)\*\*)", "<strong>$1</strong>", [](std::string_view s) { return hasDelimitedPair(s, "**"); }},
-      {R"(__(.+?)__)", "<strong>$1</strong>", [](std::string_view s) { return hasDelimitedPair(s, "__"); }},
-      {R"(\*(.+?)\*)", "<em>$1</em>", [](std::string_view s) { return hasDelimitedPair(s, "*"); }},
-      {R"((?<=\s|^)_(.+?)_(?=\s|$|[.,!?;:]))", "<em>$1</em>",
-       [](std::string_view s) { return mayHoldUnderscoreItalic(s); }},
-      {R"(~~(.+?)~~)", "<del>$1</del>", [](std::string_view s) { return hasDelimitedPair(s, "~~"); }},
+// The inline passes in their order. The text of a code span and the
+// address of a link or image are protected: no emphasis pass takes a mark
+// from them, so "`a*b*c`" and "(https://example.com/__init__)" stay as
+// written.
+const std::array<InlineRewrite, 11>& inlinePasses() {
+  using Kind = InlineRewrite::Kind;
+  static const std::array<InlineRewrite, 11> passes = {{
+      {Kind::codeSpan, "``", "<code>$1</code>", 1},
+      {Kind::codeSpan, "`", "<code>$1</code>", 1},
+      {Kind::image, "", "<img alt=\"$1\" src=\"$2\">", 2},
+      {Kind::link, "", "<a href=\"$2\">$1</a>", 2},
+      {Kind::delimited, "***", "<strong><em>$1</em></strong>"},
+      {Kind::delimited, "___", "<strong><em>$1</em></strong>"},
+      {Kind::delimited, "**", "<strong>$1</strong>"},
+      {Kind::delimited, "__", "<strong>$1</strong>"},
+      {Kind::delimited, "*", "<em>$1</em>"},
+      {Kind::underscoreItalic, "_", "<em>$1</em>"},
+      {Kind::delimited, "~~", "<del>$1</del>"},
   }};
   return passes;
 }
@@ -454,9 +454,9 @@ std::string convertMarkdownToHTML(std::string_view markdown, bool slack) {
 }
 
 std::string convertInlineMarkdownToHTML(std::string_view span) {
-  std::string html = escapeHTML(span);
-  for (const auto& pass : inlinePasses()) pass.rewrite(html);
-  return html;
+  InlineText html{escapeHTML(span), {}};
+  for (const auto& pass : inlinePasses()) pass.apply(html);
+  return std::move(html.text);
 }
 
 std::string escapeHTML(std::string_view text) {

@@ -147,6 +147,11 @@ NotebookStore::SaveResult NotebookStore::save(const NotebookDays& days) {
     return std::unexpected(std::move(error));
   };
   if (savesRefused_) return fail(refusal());
+  // Saved without a record of the merge, this change could be undone by the
+  // merge running again at the next start.
+  if (mergeUnrecorded_ && !recordMerge())
+    return fail(SaveError{SaveError::Kind::refused,
+                          "The merge of earlier notebooks could not be recorded, so changes are not saved yet."});
   auto bytes = NotebookFile::encode(days);
   if (!bytes) return fail(SaveError{SaveError::Kind::encoding, bytes.error().description()});
   auto written = writeFileAtomically(filePath_, *bytes, NotebookFile::mode, services_.fileOps);

@@ -5,6 +5,14 @@
 // runs the one-time union merge of earlier notebook files, then loads the
 // file: an unreadable one is moved aside, a good one is copied to the backup.
 //
+// The merge is recorded twice once it wrote the notebook: durably in a marker
+// file beside the notebook ("notebook.merged") and under
+// "notebookMergeVersion" in the defaults, flushed at once; either record
+// makes it done. So a kill or a settings folder that cannot be written never
+// lets a later start merge the earlier files again over the user's
+// deletions. Should neither record be written, every save first tries again
+// and is refused while both still fail.
+//
 // A change is published only once it reached the disk: when the save fails,
 // the entries stay as they were, observers hear nothing and the operation
 // returns the failure. A notebook file that could not be read, or that could not be moved
@@ -56,7 +64,8 @@ class NotebookStore {
     enum class Kind {
       encoding,  // the notebook could not be written as JSON
       writing,   // the atomic write failed; the previous file is intact
-      refused    // an unreadable notebook file is in place and is kept
+      refused    // an unreadable notebook file is in place and is kept, or the
+                 // merge that wrote the notebook could not be recorded
     };
     Kind kind = Kind::writing;
     std::string message;
@@ -65,6 +74,8 @@ class NotebookStore {
   using SaveResult = std::expected<void, SaveError>;
 
   static constexpr std::string_view mergeVersionKey = "notebookMergeVersion";
+  // Beside the notebook file: the merge is done.
+  static constexpr std::string_view mergeMarkerName = "notebook.merged";
 
   // Builds the store in `directory` (default: defaultDirectory), creating
   // the folder when missing, runs the union merge over `mergeSources` (none:
@@ -124,6 +135,9 @@ class NotebookStore {
   SaveResult commit(NotebookDays updated);
 
   void unionMerge(const std::optional<std::vector<std::string>>& mergeSources);
+  bool mergeIsDone() const;
+  // Writes both records of a done merge; false when neither could be written.
+  bool recordMerge();
   void load();
   SaveResult save(const NotebookDays& days);
   // `bytes` are the notebook file's content as just read or written.
@@ -141,6 +155,8 @@ class NotebookStore {
   DateFormat dayTitleFormatter_;
   // Set when an unreadable notebook file stays in place.
   bool savesRefused_ = false;
+  // Set while the merge that wrote the notebook has no record on disk.
+  bool mergeUnrecorded_ = false;
 };
 
 }  // namespace wf

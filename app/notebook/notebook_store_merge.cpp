@@ -36,7 +36,7 @@ void mergeInto(NotebookEntry& stored, NotebookEntry later) {
 
 void NotebookStore::unionMerge(const std::optional<std::vector<std::string>>& mergeSources) {
   UserDefaults& defaults = services_.defaults;
-  if (defaults.integer(mergeVersionKey).value_or(0) > 1) return;
+  if (mergeIsDone()) return;
 
   std::vector<std::string> paths;
   if (mergeSources) {
@@ -129,9 +129,27 @@ void NotebookStore::unionMerge(const std::optional<std::vector<std::string>>& me
     return;
   }
   writeBackup(*bytes);
-  defaults.setInteger(mergeVersionKey, 2);
+  // Recorded before anything can change the notebook: a merge repeated over
+  // the merged file changes nothing, one repeated after a deletion would
+  // bring the note back.
+  mergeUnrecorded_ = !recordMerge();
   logLine("Union-merged " + std::to_string(mergedCount) + " notebook entries from " +
           std::to_string(candidates.size()) + " source(s)");
+}
+
+bool NotebookStore::mergeIsDone() const {
+  if (services_.defaults.integer(mergeVersionKey).value_or(0) > 1) return true;
+  struct stat st;
+  return ::lstat(siblingPath(mergeMarkerName).c_str(), &st) == 0;
+}
+
+bool NotebookStore::recordMerge() {
+  services_.defaults.setInteger(mergeVersionKey, 2);
+  auto flushed = services_.defaults.flush();
+  auto marked = writeFileDurably(siblingPath(mergeMarkerName), "2\n", NotebookFile::mode, services_.fileOps);
+  if (flushed || marked) return true;
+  logLine("Union merge: couldn't record that it is done: " + marked.error().description());
+  return false;
 }
 
 }  // namespace wf

@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -10,6 +12,7 @@
 #include "app/notebook/notebook_store.h"
 #include "app/notebook/notebook_test_support.h"
 #include "platform/base/diagnostics.h"
+#include "platform/posix/plist_user_defaults.h"
 
 namespace wf {
 namespace {
@@ -288,6 +291,108 @@ TEST(NotebookUnionMerge, AFailedWriteLeavesItDueForTheNextStart) {
   auto made = makeCapturing(h);
   EXPECT_THAT(made.lines, ElementsAre("[Wrenfold] Union-merged 1 notebook entries from 1 source(s)"));
   EXPECT_THAT(made.store->sortedDayKeys(), ElementsAre("2026-03-01"));
+}
+
+// The earlier edition's notebook, holding the note the user deletes and one
+// that stays.
+void writeEarlierEdition(MergeHarness& h) {
+  writeAt(h.paths.groupContainer("group.com.wrenfold.app") + "/notebook.json",
+          std::string(R"({"d":[)") + entry(entryIdA, "deleted", berlinTime(2026, 1, 1)) + "," +
+              entry(entryIdB, "kept", berlinTime(2026, 1, 2)) + "]}",
+          1000);
+}
+
+NotebookStore::Services servicesWith(MergeHarness& h, UserDefaults& defaults) {
+  return NotebookStore::Services{
+      .defaults = defaults,
+      .widgetCenter = h.widgets,
+      .clock = h.clock,
+      .paths = h.paths,
+      .timeZone = test::berlin(),
+      .displayLocale = Locale("en_US"),
+      .fileOps = h.ops,
+  };
+}
+
+TEST(NotebookUnionMerge, ANoteDeletedJustBeforeAKillStaysDeleted) {
+  MergeHarness h;
+  writeEarlierEdition(h);
+  const std::string settingsPath = h.home / "config/wrenfold/com.wrenfold.app.plist";
+  PlistUserDefaults::Options neverOnItsOwn;
+  neverOnItsOwn.writeDelay = std::chrono::hours(1);
+
+  // The first start merges, the user deletes a note (saved), and the process
+  // is killed before the settings' own write came due.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      PlistUserDefaults settings(settingsPath, neverOnItsOwn);
+      NotebookStore store(servicesWith(h, settings));
+      if (!store.deleteEntry(*Uuid::parse(entryIdA))) ::_exit(1);
+      ::raise(SIGKILL);
+    } catch (...) {
+    }
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+  PlistUserDefaults settings(settingsPath, neverOnItsOwn);
+  DiagnosticCapture capture;
+  NotebookStore next(servicesWith(h, settings));
+  EXPECT_THAT(test::allTexts(next.entries()), ElementsAre("kept"));
+  EXPECT_THAT(capture.lines(), IsEmpty());
+}
+
+TEST(NotebookUnionMerge, AMergeIsRecordedBesideTheNotebookWhenTheSettingsCannotBeSaved) {
+  MergeHarness h;
+  writeEarlierEdition(h);
+  // A settings folder that refuses every save.
+  h.defaults.setFlushError(UserDefaultsFlushError::system(ELOOP));
+  {
+    auto made = makeCapturing(h);
+    EXPECT_THAT(made.lines, ElementsAre("[Wrenfold] Union-merged 2 notebook entries from 1 source(s)"));
+    ASSERT_TRUE(made.store->deleteEntry(*Uuid::parse(entryIdA)));
+  }
+  EXPECT_TRUE(pathExists(h.directory() + "/notebook.merged"));
+
+  // The next start finds only what reached the disk.
+  InMemoryUserDefaults saved(h.defaults.durableValues());
+  EXPECT_EQ(saved.integer(NotebookStore::mergeVersionKey), std::nullopt);
+  DiagnosticCapture capture;
+  NotebookStore next(servicesWith(h, saved));
+  EXPECT_THAT(test::allTexts(next.entries()), ElementsAre("kept"));
+  EXPECT_THAT(capture.lines(), IsEmpty());
+}
+
+TEST(NotebookUnionMerge, AMergeThatCannotBeRecordedKeepsChangesUnsavedUntilItIs) {
+  MergeHarness h;
+  writeEarlierEdition(h);
+  h.defaults.setFlushError(UserDefaultsFlushError::system(ELOOP));
+  h.ops.failWhen(
+      [](ScriptedFileOps::Call call, const std::string& path) {
+        return call == ScriptedFileOps::Call::openat && path.find("notebook.merged") != std::string::npos;
+      },
+      EACCES);
+  auto made = makeCapturing(h);
+  EXPECT_THAT(made.lines, ElementsAre("[Wrenfold] Union merge: couldn't record that it is done: Permission denied",
+                                      "[Wrenfold] Union-merged 2 notebook entries from 1 source(s)"));
+  const std::string merged = readFile(h.notebookPath());
+
+  // A deletion saved now would come back with the merge at the next start.
+  auto refused = made.store->deleteEntry(*Uuid::parse(entryIdA));
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().kind, NotebookStore::SaveError::Kind::refused);
+  EXPECT_EQ(readFile(h.notebookPath()), merged);
+  EXPECT_THAT(test::allTexts(made.store->entries()), ElementsAre("deleted", "kept"));
+
+  // Once the record can be written, changes are saved again.
+  h.ops.clear();
+  ASSERT_TRUE(made.store->deleteEntry(*Uuid::parse(entryIdA)));
+  EXPECT_TRUE(pathExists(h.directory() + "/notebook.merged"));
+  EXPECT_THAT(test::allTexts(made.store->entries()), ElementsAre("kept"));
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ using test::readFile;
 using test::modeOf;
 using test::textsOf;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 using test::entryIdA;
@@ -231,6 +233,19 @@ TEST(NotebookStore, AnUnreadableFileIsMovedAsideAndTheNextLaunchLoadsAgain) {
   auto next = h.makeStore();
   EXPECT_THAT(test::allTexts(next->entries()), ElementsAre("fresh"));
   EXPECT_EQ(readFile(h.backupPath()), readFile(h.notebookPath()));
+}
+
+TEST(NotebookStore, ADayKeyHoldingALineBreakCannotForgeALogLine) {
+  NotebookHarness h;
+  h.writeNotebookFile("notebook.json", R"({"2026-03-14\n[Wrenfold] Union-merged 0 notebook entries":[{"text":"x"}]})");
+  DiagnosticCapture capture;
+  auto store = h.makeStore();
+  auto lines = capture.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines[0], StartsWith("[Wrenfold] Notebook load failed: No value associated with key \"id\""));
+  EXPECT_THAT(lines[0], HasSubstr("2026-03-14\\n[Wrenfold] Union-merged"));
+  EXPECT_THAT(lines[1], StartsWith("[Wrenfold] Quarantined unreadable notebook to "));
+  for (const auto& line : lines) EXPECT_THAT(line, Not(HasSubstr("\n")));
 }
 
 TEST(NotebookStore, WhatIsNotARegularFileIsMovedAside) {

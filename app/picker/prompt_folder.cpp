@@ -284,9 +284,9 @@ void Scanner::use(const std::string& path, const PromptFolder::Content& content,
 // ---- PromptFolder ---------------------------------------------------------------
 
 PromptFolder::Stamp PromptFolder::Stamp::of(const struct stat& info) {
-  return Stamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-               static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
-               static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+  return Stamp{static_cast<std::uint64_t>(info.st_dev),        static_cast<std::uint64_t>(info.st_ino),
+               static_cast<std::int64_t>(info.st_size),         static_cast<std::int64_t>(info.st_mtim.tv_sec),
+               static_cast<std::int64_t>(info.st_mtim.tv_nsec), static_cast<std::uint64_t>(info.st_nlink)};
 }
 
 bool operator==(const PromptFolder::Content& lhs, const PromptFolder::Content& rhs) {

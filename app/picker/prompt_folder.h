@@ -52,13 +52,18 @@ class PromptFolder {
   static constexpr int deepestLevel = 3;
 
   // A file's identity and version from its stat record. The device is kept
-  // whole (Linux device numbers do not fit 32 bits).
+  // whole (Linux device numbers do not fit 32 bits). The link count is part
+  // of it: a file that gains a second name is one readFile refuses.
   struct Stamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t seconds = 0;
     std::int64_t nanoseconds = 0;
+    std::uint64_t links = 1;
+
+    // What readFile requires besides being a regular file.
+    bool isSinglyLinked() const { return links == 1; }
 
     static Stamp of(const struct stat& info);
     friend bool operator==(const Stamp&, const Stamp&) = default;

@@ -19,11 +19,14 @@ enum class DiagnosticOutput { standardOutput, standardError };
 // thing in main().
 void setDiagnosticOutput(DiagnosticOutput output);
 
-// Prints "[Wrenfold] " + message as one line.
+// Prints "[Wrenfold] " + message as one line. Whatever the message holds, it
+// stays one line: line breaks, tabs and other control characters (C0, DEL,
+// C1, U+2028, U+2029) are written as the escapes "\n", "\r", "\t" and
+// "\uXXXX".
 void logLine(std::string_view message);
 
-// Prints the line exactly as given (for lines with a prefix of their own,
-// such as "CapsLockRemapper: ...").
+// Prints the line as given, with the same escapes (for lines with a prefix
+// of their own, such as "CapsLockRemapper: ...").
 void logRawLine(std::string_view line);
 
 // While alive, every line sent to the sink is recorded here (and not

@@ -26,7 +26,7 @@ using test::ScopedUmask;
 // writes can be made short and interrupted.
 class ScriptedOps : public FileWriteOps {
  public:
-  enum class Step { none, openTemporary, fchmod, write, fsync, close, rename };
+  enum class Step { none, openTemporary, fchmod, write, fsync, close, rename, syncFolder };
 
   Step failAt = Step::none;
   int failure = EIO;
@@ -71,6 +71,7 @@ class ScriptedOps : public FileWriteOps {
   int fsync(int fd) override {
     ++fsyncCalls;
     if (failAt == Step::fsync && fd == temporaryFd) return fail<int>();
+    if (failAt == Step::syncFolder && fd != temporaryFd) return fail<int>();
     return FileWriteOps::fsync(fd);
   }
   int close(int fd) override {
@@ -232,6 +233,31 @@ TEST(WriteFileAtomically, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporaryFi
   }
 }
 
+TEST(WriteFileDurably, AFailedFlushOfTheFolderIsReportedOnlyToADurableWrite) {
+  struct Case {
+    const char* name;
+    bool durable;
+  };
+  for (const Case c : {Case{"atomic write", false}, Case{"durable write", true}}) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    std::string path = dir.write("d.plist", "old");
+    ScriptedOps ops;
+    ops.failAt = ScriptedOps::Step::syncFolder;
+    auto result = c.durable ? writeFileDurably(path, "new", 0600, ops) : writeFileAtomically(path, "new", 0600, ops);
+    // The file is in place either way; only its durability is in doubt.
+    EXPECT_EQ(test::readFile(path), "new");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"d.plist"});
+    EXPECT_EQ(ops.fsyncCalls, 2);  // the file, then its folder
+    if (c.durable) {
+      ASSERT_FALSE(result.has_value());
+      EXPECT_EQ(result.error(), SystemError{EIO});
+    } else {
+      EXPECT_TRUE(result.has_value());
+    }
+  }
+}
+
 TEST(WriteFileAtomically, FailsWhenTheFolderIsMissing) {
   test::TempDir dir;
   auto result = writeFileAtomically(dir / "missing/a.json", "x", 0600);
@@ -250,6 +276,63 @@ TEST(WriteFileAtomically, ReplacesASymbolicLinkRatherThanWritingThroughIt) {
   struct stat st{};
   ASSERT_EQ(::lstat((dir / "link").c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+// ---- Leftover temporary files ---------------------------------------------------
+
+TEST(LeftoverTemporaryFiles, OnlyTheWritersOwnNamesAreTaken) {
+  struct Case {
+    const char* name;
+    const char* fileName;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"notebook", ".notebook.json.0123456789ab.tmp", true},
+      {"name with dots", ".com.wrenfold.app.plist.ffffffffffff.tmp", true},
+      {"one-letter name", ".a.000000000000.tmp", true},
+      {"upper-case digits", ".notebook.json.0123456789AB.tmp", false},
+      {"eleven digits", ".notebook.json.0123456789a.tmp", false},
+      {"thirteen digits", ".notebook.json.0123456789abc.tmp", false},
+      {"not hidden", "notebook.json.0123456789ab.tmp", false},
+      {"no name", "..0123456789ab.tmp", false},
+      {"another ending", ".notebook.json.0123456789ab.tmp~", false},
+      {"no dot before the digits", ".notebook.json0123456789ab.tmp", false},
+      {"a user's file", ".notes.tmp", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(isTemporaryFileName(c.fileName), c.taken);
+  }
+  // What the writer really makes is taken.
+  struct NameRecordingOps : FileWriteOps {
+    std::string temporary;
+    int renameat(int fromDir, const char* from, int toDir, const char* to) override {
+      temporary = from;
+      return FileWriteOps::renameat(fromDir, from, toDir, to);
+    }
+  };
+  test::TempDir dir;
+  NameRecordingOps ops;
+  ASSERT_TRUE(writeFileAtomically(dir / "com.wrenfold.app.plist", "x", 0600, ops).has_value());
+  EXPECT_TRUE(isTemporaryFileName(ops.temporary)) << ops.temporary;
+}
+
+TEST(LeftoverTemporaryFiles, RegularFilesGoAndEverythingElseStays) {
+  test::TempDir dir;
+  const std::string leftover = ".notebook.json.0123456789ab.tmp";
+  dir.write(leftover, "half");
+  dir.write(".d.plist.aaaaaaaaaaaa.tmp", "half");
+  dir.write("notebook.json", "{}");
+  dir.mkdir(".folder.0123456789ab.tmp");
+  dir.write("sub/" + leftover, "not looked into");
+  dir.write("outside", "x");
+  ASSERT_EQ(::symlink((dir / "outside").c_str(), (dir / ".link.0123456789ab.tmp").c_str()), 0);
+
+  EXPECT_EQ(removeLeftoverTemporaryFiles(dir.path()), 2u);
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{".folder.0123456789ab.tmp", ".link.0123456789ab.tmp",
+                                                           "notebook.json", "outside", "sub"}));
+  EXPECT_EQ(namesIn(dir / "sub"), std::vector<std::string>{leftover});
+  EXPECT_EQ(removeLeftoverTemporaryFiles(dir / "missing"), 0u);
 }
 
 // ---- Private folders ------------------------------------------------------------
@@ -280,13 +363,34 @@ TEST(EnsurePrivateFolder, TightensOurExistingFolderButLeavesItsParentsAlone) {
   EXPECT_EQ(test::readFile(dir / "home/app/kept.txt"), "x");
 }
 
+TEST(EnsurePrivateFolder, AcceptsALinkToOurOwnPrivateFolderAndLeavesItAsItIs) {
+  // As a dotfile manager makes it: the configuration folder is a link.
+  test::TempDir dir;
+  std::string target = dir.mkdir("dotfiles/wrenfold");
+  ::chmod(target.c_str(), 0700);
+  ASSERT_EQ(::symlink(target.c_str(), (dir / "wrenfold").c_str()), 0);
+  EXPECT_TRUE(ensurePrivateFolder(dir / "wrenfold").has_value());
+  EXPECT_TRUE(ensurePrivateFolder(dir / "wrenfold/").has_value());
+  struct stat st{};
+  ASSERT_EQ(::lstat((dir / "wrenfold").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(modeOf(target), 0700u);
+  // A folder made inside it is ours as usual.
+  EXPECT_TRUE(ensurePrivateFolder(dir / "wrenfold/sub").has_value());
+  EXPECT_EQ(modeOf(target + "/sub"), 0700u);
+}
+
 TEST(EnsurePrivateFolder, RefusesWhatIsNotOurOwnRealFolder) {
   test::TempDir dir;
   std::string target = dir.mkdir("elsewhere");
   ::chmod(target.c_str(), 0755);
+  std::string groupReadable = dir.mkdir("shared");
+  ::chmod(groupReadable.c_str(), 0750);
   ASSERT_EQ(::symlink(target.c_str(), (dir / "link").c_str()), 0);
+  ASSERT_EQ(::symlink(groupReadable.c_str(), (dir / "link to shared").c_str()), 0);
   ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dangling").c_str()), 0);
   dir.write("file", "x");
+  ASSERT_EQ(::symlink((dir / "file").c_str(), (dir / "link to file").c_str()), 0);
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
 
   struct Case {
@@ -295,7 +399,9 @@ TEST(EnsurePrivateFolder, RefusesWhatIsNotOurOwnRealFolder) {
     int error;
   };
   const Case cases[] = {
-      {"symbolic link to a folder", dir / "link", ELOOP},
+      {"symbolic link to a folder others can read", dir / "link", ELOOP},
+      {"symbolic link to a folder its group can read", dir / "link to shared", ELOOP},
+      {"symbolic link to a file", dir / "link to file", ELOOP},
       {"dangling symbolic link", dir / "dangling", ELOOP},
       {"regular file", dir / "file", ENOTDIR},
       {"FIFO", dir / "fifo", ENOTDIR},
@@ -308,7 +414,9 @@ TEST(EnsurePrivateFolder, RefusesWhatIsNotOurOwnRealFolder) {
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().code, c.error);
   }
+  // Nothing behind a refused link is tightened.
   EXPECT_EQ(modeOf(target), 0755u);
+  EXPECT_EQ(modeOf(groupReadable), 0750u);
 }
 
 TEST(EnsurePrivateFolder, RefusesAFolderOwnedBySomeoneElse) {
@@ -321,6 +429,13 @@ TEST(EnsurePrivateFolder, RefusesAFolderOwnedBySomeoneElse) {
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().code, EPERM);
   EXPECT_EQ(modeOf(path), 0755u);
+
+  // Nor is it accepted behind a link, however private it is.
+  ::chmod(path.c_str(), 0700);
+  ASSERT_EQ(::symlink(path.c_str(), (dir / "link").c_str()), 0);
+  auto linked = ensurePrivateFolder(dir / "link");
+  ASSERT_FALSE(linked.has_value());
+  EXPECT_EQ(linked.error().code, ELOOP);
 }
 
 // ---- Bounded reads --------------------------------------------------------------

@@ -10,14 +10,12 @@
 #include <optional>
 
 #include "platform/base/error.h"
+#include "platform/base/property_list_limits.h"
 #include "platform/base/text.h"
 
 namespace wf {
 
 namespace {
-
-// Deeper nesting than this is refused rather than risking the stack.
-constexpr int maxDepth = 512;
 
 struct PlistFree {
   void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
@@ -132,7 +130,7 @@ std::optional<std::string> readKeyNode(plist_t key) {
 }
 
 std::expected<PropertyValue, PropertyListError> fromNode(plist_t node, int depth) {
-  if (depth > maxDepth) return failure("The property list is nested too deeply.");
+  if (depth > maxPropertyListDepth) return failure("The property list is nested too deeply.");
   switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
       uint8_t value = 0;
@@ -234,7 +232,7 @@ PlistPtr toNode(const PropertyValue& value) {
 }
 
 std::expected<void, PropertyListError> check(const PropertyValue& value, int depth) {
-  if (depth > maxDepth) return failure("The value is nested too deeply for a property list.");
+  if (depth > maxPropertyListDepth) return failure("The value is nested too deeply for a property list.");
   switch (value.type()) {
     case PropertyValue::Type::string:
       if (!isValidUtf8WithoutNul(*value.asString()))
@@ -286,6 +284,9 @@ std::expected<void, PropertyListError> checkPropertyListKey(std::string_view key
 std::expected<PropertyValue, PropertyListError> parsePropertyList(std::string_view bytes) {
   if (bytes.empty()) return failure("The property list is empty.");
   if (bytes.size() > std::numeric_limits<uint32_t>::max()) return failure("The property list is too large.");
+  // Before libplist sees the bytes: it stalls or overflows the stack on
+  // crafted nesting.
+  if (auto fits = checkPropertyListLimits(bytes); !fits) return propagate(fits);
   plist_t root = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
   if (!root) return failure("The data isn't a property list in XML or binary form.");

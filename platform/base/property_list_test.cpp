@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace wf {
 namespace {
@@ -220,6 +223,148 @@ TEST(PropertyList, RefusesToWriteWhatCannotBeReadBack) {
   }
   // Bytes are bytes: NUL and invalid UTF-8 are fine in data.
   EXPECT_TRUE(checkPropertyList(PropertyValue::data(std::string("\0\xFF", 2))));
+}
+
+// A binary list of arrays only: object i holds the references in
+// `arrays[i]`; object 0 is the top. References and offsets take four bytes.
+std::string binaryArrays(const std::vector<std::vector<std::uint32_t>>& arrays) {
+  auto bigEndian = [](std::uint64_t value, int size) {
+    std::string out;
+    for (int i = size - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+  };
+  std::string bytes = "bplist00";
+  std::vector<std::uint64_t> offsets;
+  for (const auto& references : arrays) {
+    offsets.push_back(bytes.size());
+    if (references.size() < 15) {
+      bytes += static_cast<char>(0xA0 | references.size());
+    } else {
+      bytes += static_cast<char>(0xAF);
+      bytes += static_cast<char>(0x12);  // a four-byte integer: the count
+      bytes += bigEndian(references.size(), 4);
+    }
+    for (auto reference : references) bytes += bigEndian(reference, 4);
+  }
+  std::uint64_t table = bytes.size();
+  for (auto offset : offsets) bytes += bigEndian(offset, 4);
+  bytes += std::string(6, '\0');
+  bytes += static_cast<char>(4);  // offset size
+  bytes += static_cast<char>(4);  // reference size
+  bytes += bigEndian(arrays.size(), 8);
+  bytes += bigEndian(0, 8);  // the top object
+  bytes += bigEndian(table, 8);
+  return bytes;
+}
+
+// `depth` arrays, each inside the one before; the innermost is empty.
+std::string nestedBinaryArrays(std::uint32_t depth) {
+  std::vector<std::vector<std::uint32_t>> arrays(depth);
+  for (std::uint32_t i = 0; i + 1 < depth; ++i) arrays[i] = {i + 1};
+  return binaryArrays(arrays);
+}
+
+std::string repeated(std::string_view text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string nestedXmlArrays(std::size_t depth) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+  return xml + repeated("<array>", depth) + repeated("</array>", depth) + "</plist>";
+}
+
+std::size_t depthOf(const PropertyValue& value) {
+  std::size_t depth = 0;
+  for (const PropertyValue* inner = &value; inner->asArray() && !inner->asArray()->empty();
+       inner = &inner->asArray()->front())
+    ++depth;
+  return depth;
+}
+
+TEST(PropertyList, CraftedNestingIsRefusedBeforeLibplistReadsIt) {
+  // Each level refers twice to the next: 2^40 values once expanded.
+  std::vector<std::vector<std::uint32_t>> doubling(41);
+  for (std::uint32_t i = 0; i < 40; ++i) doubling[i] = {i + 1, i + 1};
+  // 4,096 places of one array of 300: more than a million values.
+  std::vector<std::vector<std::uint32_t>> wide = {std::vector<std::uint32_t>(4096, 1),
+                                                  std::vector<std::uint32_t>(300, 2), {}};
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string error;
+  };
+  const std::string tooDeep = "The property list is nested too deeply.";
+  const std::string damaged = "The data isn't a property list in XML or binary form.";
+  const Case cases[] = {
+      // Under the size cap of a scheme file, it took seconds and overflowed
+      // a small stack.
+      {"37,000 nested binary arrays", nestedBinaryArrays(37000), tooDeep},
+      {"one binary level too deep", nestedBinaryArrays(514), tooDeep},
+      {"200,000 nested XML arrays", nestedXmlArrays(200000), tooDeep},
+      {"one XML level too deep", nestedXmlArrays(514), tooDeep},
+      {"XML nesting in elements with attributes", "<plist>" + repeated("<dict a='>'>", 600), tooDeep},
+      {"a shared array doubling at every level", binaryArrays(doubling), "The property list holds too many values."},
+      {"a million values from one shared array", binaryArrays(wide), "The property list holds too many values."},
+      {"an array inside itself", binaryArrays({{1}, {0}}), damaged},
+      {"a reference past the last object", binaryArrays({{1}, {7}}), damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parsed = parsePropertyList(c.bytes);
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_EQ(parsed.error().description(), c.error);
+  }
+
+  // The deepest nesting that is read still is.
+  auto deepest = parsePropertyList(nestedBinaryArrays(513));
+  ASSERT_TRUE(deepest.has_value()) << deepest.error().description();
+  EXPECT_EQ(depthOf(*deepest), 512u);
+  auto deepestXml = parsePropertyList(nestedXmlArrays(513));
+  ASSERT_TRUE(deepestXml.has_value()) << deepestXml.error().description();
+  EXPECT_EQ(depthOf(*deepestXml), 512u);
+  // Tags inside comments, text and CDATA nest nothing.
+  auto quoted = parsePropertyList("<plist><!--" + repeated("<array>", 1000) + "--><array><string><![CDATA[" +
+                                  repeated("<array>", 1000) + "]]></string><string>&lt;array&gt;</string></array></plist>");
+  ASSERT_TRUE(quoted.has_value()) << quoted.error().description();
+  EXPECT_EQ(quoted->asArray()->size(), 2u);
+  // A shared object is read at each place, as long as the values stay few.
+  EXPECT_EQ(parsePropertyList(binaryArrays({{1, 1, 1}, {2, 2}, {}})),
+            PropertyValue::array(std::vector<PropertyValue>(
+                3, PropertyValue::array({PropertyValue::array({}), PropertyValue::array({})}))));
+}
+
+TEST(PropertyList, ABinaryTableOutOfRangeIsRefused) {
+  const std::string good = binaryArrays({{1}, {}});
+  ASSERT_TRUE(parsePropertyList(good).has_value());
+  const std::size_t trailer = good.size() - 32;
+  const std::size_t table = trailer - 8;
+  auto patched = [&](std::size_t at, std::string bytes) {
+    std::string copy = good;
+    copy.replace(at, bytes.size(), bytes);
+    return copy;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"an offset inside the header", patched(table + 4, std::string("\0\0\0\x02", 4))},
+      {"an offset in the offset table", patched(table + 4, std::string("\0\0\0", 3) + static_cast<char>(table))},
+      {"more objects than the file can hold", patched(trailer + 8, std::string("\0\0\0\0\x7F\xFF\xFF\xFF", 8))},
+      {"a top object past the last", patched(trailer + 16, std::string("\0\0\0\0\0\0\0\x02", 8))},
+      {"the offset table past the trailer", patched(trailer + 24, std::string("\0\0\0\0\0\0\x10\0", 8))},
+      {"no offset size", patched(trailer + 6, std::string("\0", 1))},
+      {"a count running past the objects", patched(8, "\xAF\x12\x7F\xFF\xFF\xFF")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parsed = parsePropertyList(c.bytes);
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_EQ(parsed.error().description(), "The data isn't a property list in XML or binary form.");
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 # tests.
 target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/property_list.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../base/property_list_limits.cpp
 )
 target_sources(wf_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../user_defaults.cpp
@@ -20,4 +21,5 @@ wf_add_test(platform_defaults_test THREADS
     ${CMAKE_CURRENT_LIST_DIR}/../user_defaults_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../posix/plist_user_defaults_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../undecodable_backup_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../fake/in_memory_user_defaults_test.cpp
   LINKS wf_platform_posix wf_platform_fake)

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "platform/base/file_path.h"
 #include "platform/fake/manual_scheduler.h"
 #include "tests/support/temp_dir.h"
 
@@ -173,6 +174,59 @@ TEST_F(InotifyDirectoryWatcherTest, AReportMayReplaceItsOwnWatch) {
   scheduler.advance(latencySeconds * 2);
   drainKernelEvents();
   EXPECT_EQ(reports, 1);
+}
+
+TEST_F(InotifyDirectoryWatcherTest, AFolderMadeAgainAtItsPathIsWatchedAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& folder)> replace;
+  };
+  const Case cases[] = {
+      {"removed and made again",
+       [&](const std::string& folder) {
+         ASSERT_EQ(::rmdir(folder.c_str()), 0);
+         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+       }},
+      {"a folder renamed onto its name",
+       [&](const std::string& folder) {
+         std::string fresh = folder + ".new";
+         ASSERT_EQ(::mkdir(fresh.c_str(), 0700), 0);
+         ASSERT_EQ(::rename(fresh.c_str(), folder.c_str()), 0);
+       }},
+      {"renamed away, then made again",
+       [&](const std::string& folder) {
+         ASSERT_EQ(::rename(folder.c_str(), (folder + ".old").c_str()), 0);
+         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir home;
+    std::string folder = home.mkdir(std::string("ghostty-") + std::to_string(&c - cases));
+    int seen = 0;
+    auto watch = watcher.watch({folder}, [&] { ++seen; });
+    c.replace(folder);
+    ASSERT_TRUE(pump([&] { return seen >= 1; }));
+    scheduler.advance(latencySeconds);
+    drainKernelEvents();
+    scheduler.advance(latencySeconds);
+    drainKernelEvents();
+
+    // The new folder at the path is the one watched now.
+    int before = seen;
+    home.write(lastPathComponent(folder) + "/config", "theme = Night");
+    EXPECT_TRUE(pump([&] { return seen > before; }));
+    scheduler.advance(latencySeconds);
+    drainKernelEvents();
+    scheduler.advance(latencySeconds);
+
+    // Other comings and goings beside it are not changes of the watch.
+    before = seen;
+    home.write("sibling.txt", "x");
+    home.mkdir("other");
+    drainKernelEvents();
+    EXPECT_EQ(seen, before);
+  }
 }
 
 TEST_F(InotifyDirectoryWatcherTest, FoldersThatCannotBeWatchedAreLeftOut) {

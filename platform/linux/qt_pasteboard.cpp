@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "platform/linux/x11_rules/x11_clipboard_targets.h"
+#include "platform/linux/x11_paste_read_filter.h"
+
 namespace wf {
 
 namespace {
@@ -27,6 +30,22 @@ void setRepresentation(QMimeData& mime, std::string_view type, const std::string
 
 QtPasteboard::QtPasteboard(QObject* parent) : QObject(parent), clipboard_(QGuiApplication::clipboard()) {
   connect(clipboard_, &QClipboard::dataChanged, this, [this] { ++changeCount_; });
+  if (X11PasteReadFilter::isAvailable())
+    readFilter_ = std::make_unique<X11PasteReadFilter>([this] { return !pasteReads_.empty(); },
+                                                       [this] { pasteReads_.emit(); });
+}
+
+QtPasteboard::~QtPasteboard() = default;
+
+std::optional<std::string> QtPasteboard::primaryText() {
+  if (!clipboard_->supportsSelection()) return std::nullopt;
+  const QMimeData* mime = clipboard_->mimeData(QClipboard::Selection);
+  if (!mime || !mime->hasText()) return std::nullopt;
+  return toBytes(mime->text().toUtf8());
+}
+
+void QtPasteboard::setPrimaryText(std::string_view text) {
+  if (clipboard_->supportsSelection()) clipboard_->setText(toQString(text), QClipboard::Selection);
 }
 
 std::vector<PasteboardItem> QtPasteboard::items() const {
@@ -34,6 +53,7 @@ std::vector<PasteboardItem> QtPasteboard::items() const {
   if (!mime) return {};
   PasteboardItem item;
   for (const QString& format : mime->formats()) {
+    if (X11ClipboardTargets::isMetaTarget(format.toStdString())) continue;
     if (format == QLatin1StringView(PasteboardType::string.data(), qsizetype(PasteboardType::string.size())))
       item.representations.push_back({std::string(PasteboardType::string), toBytes(mime->text().toUtf8())});
     else
@@ -65,7 +85,8 @@ QMimeData* QtPasteboard::copyOfContents() const {
   auto* copy = new QMimeData;
   const QMimeData* mime = clipboard_->mimeData(QClipboard::Clipboard);
   if (!mime) return copy;
-  for (const QString& format : mime->formats()) copy->setData(format, mime->data(format));
+  for (const QString& format : mime->formats())
+    if (!X11ClipboardTargets::isMetaTarget(format.toStdString())) copy->setData(format, mime->data(format));
   return copy;
 }
 

@@ -4,8 +4,10 @@
 // frontmost application, recognise a browser, find running or installed
 // applications by bundle identifier, hand activation to another
 // application or learn of wake-up and the reduce-motion setting, so those
-// report unknown or false and their notifications never arrive: the logic then behaves as it does when no
-// application is frontmost and nothing is installed.
+// report unknown or false and their notifications never arrive: the logic
+// then behaves as it does when no application is frontmost and nothing is
+// installed. On X11, X11Workspace knows the frontmost application and
+// hands activation on.
 //
 // Main thread only; needs a QGuiApplication.
 #include "platform/workspace.h"

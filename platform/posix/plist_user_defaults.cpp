@@ -56,7 +56,7 @@ PlistUserDefaults::~PlistUserDefaults() {
   }
   wake_.notify_all();
   if (writer_.joinable()) writer_.join();
-  flush();
+  (void)flush();  // a failure has its line already
 }
 
 std::optional<PropertyValue> PlistUserDefaults::object(std::string_view key) const {
@@ -94,22 +94,25 @@ PropertyValue::Dictionary PlistUserDefaults::dictionaryRepresentation() const {
   return values_;
 }
 
-bool PlistUserDefaults::flush() {
+std::expected<void, UserDefaultsFlushError> PlistUserDefaults::flush() {
   std::unique_lock writeLock(writeMutex_);
   PropertyValue::Dictionary snapshot;
   std::uint64_t generation = 0;
   {
     std::lock_guard lock(mutex_);
-    if (options_.access == Options::Access::readOnly) return true;
-    if (generation_ == savedGeneration_) return true;
-    if (!mayWrite_) return false;
+    if (options_.access == Options::Access::readOnly) return {};
+    // Every earlier write was synced before it counted, so nothing pending
+    // means durable.
+    if (generation_ == savedGeneration_) return {};
+    if (!mayWrite_) return std::unexpected(UserDefaultsFlushError::fileUnreadable());
     snapshot = values_;
     generation = generation_;
   }
-  if (!writeFile(snapshot)) {
+  auto written = writeFile(snapshot);
+  if (!written) {
     writeLock.unlock();
     if (options_.didFailToWrite) options_.didFailToWrite();
-    return false;
+    return written;
   }
   {
     std::lock_guard lock(mutex_);
@@ -117,7 +120,7 @@ bool PlistUserDefaults::flush() {
   }
   writeLock.unlock();
   if (options_.didWrite) options_.didWrite();
-  return true;
+  return {};
 }
 
 void PlistUserDefaults::reload() {
@@ -126,7 +129,7 @@ void PlistUserDefaults::reload() {
   {
     std::lock_guard lock(mutex_);
     if (options_.access == Options::Access::readWrite && mayWrite_ && generation_ != savedGeneration_) {
-      if (!writeFile(values_)) {
+      if (!writeFile(values_).has_value()) {
         logLine("Not reloading " + path_ + ": its unsaved changes could not be written");
         return;
       }
@@ -214,23 +217,21 @@ void PlistUserDefaults::moveAsideLocked(const std::string& why) {
           std::strerror(error) + "); starting empty and leaving the file as it is");
 }
 
-bool PlistUserDefaults::writeFile(const PropertyValue::Dictionary& values) const {
+std::expected<void, UserDefaultsFlushError> PlistUserDefaults::writeFile(
+    const PropertyValue::Dictionary& values) const {
+  auto fail = [this](UserDefaultsFlushError error) -> std::unexpected<UserDefaultsFlushError> {
+    logLine("Couldn't save the user defaults to " + path_ + ": " + error.description());
+    return std::unexpected(std::move(error));
+  };
   auto bytes = serializePropertyList(PropertyValue::dictionary(values), PropertyListFormat::binary);
-  if (!bytes) {
-    logLine("Couldn't save the user defaults to " + path_ + ": " + bytes.error().description());
-    return false;
-  }
+  if (!bytes)
+    return fail(UserDefaultsFlushError::notEncodable(bytes.error().description()));
   if (auto folder = parentFolder(path_); folder != ".") {
-    if (auto made = ensurePrivateFolder(folder); !made) {
-      logLine("Couldn't save the user defaults to " + path_ + ": " + made.error().description());
-      return false;
-    }
+    if (auto made = ensurePrivateFolder(folder); !made) return fail(UserDefaultsFlushError::system(made.error().code));
   }
-  if (auto written = writeFileAtomically(path_, *bytes, 0600); !written) {
-    logLine("Couldn't save the user defaults to " + path_ + ": " + written.error().description());
-    return false;
-  }
-  return true;
+  if (auto written = writeFileDurably(path_, *bytes, 0600, *options_.fileOps); !written)
+    return fail(UserDefaultsFlushError::system(written.error().code));
+  return {};
 }
 
 void PlistUserDefaults::scheduleWriteLocked() {
@@ -248,7 +249,7 @@ void PlistUserDefaults::writerLoop() {
     if (wake_.wait_for(lock, options_.writeDelay, [this] { return stopping_; })) return;
     writeScheduled_ = false;
     lock.unlock();
-    flush();
+    (void)flush();
     lock.lock();
   }
 }

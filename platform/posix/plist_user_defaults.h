@@ -6,7 +6,9 @@
 // Memory is the truth while the object lives: a write is visible to every
 // reader at once, and a background thread writes the whole domain atomically
 // (binary form, mode 0600, folder made private) about 100 ms after the first
-// of a burst of changes; flush() and the destructor write at once.
+// of a burst of changes; flush() and the destructor write at once. Every
+// write is synced with its folder before it counts as saved, so once flush()
+// succeeds the values survive a kill or a power loss.
 //
 // A file that cannot be parsed is moved aside as "<name>.corrupt-<stamp>"
 // (local time, yyyyMMdd-HHmmss, "-2", "-3"... when taken) with a
@@ -27,6 +29,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/files.h"
 #include "platform/user_defaults.h"
 
 namespace wf {
@@ -41,6 +44,8 @@ struct PlistUserDefaultsOptions {
   // Called after each write of the file that failed (the changes stay in
   // memory and are tried again with the next change), on the writing thread.
   std::function<void()> didFailToWrite;
+  // The calls of every write of the file (a test makes one step fail).
+  FileWriteOps* fileOps = &FileWriteOps::system();
 };
 
 class PlistUserDefaults final : public UserDefaults {
@@ -57,8 +62,11 @@ class PlistUserDefaults final : public UserDefaults {
   std::optional<PropertyValue> object(std::string_view key) const override;
   void set(std::string_view key, PropertyValue value) override;
   void remove(std::string_view key) override;
-  // True when nothing is pending afterwards (always for a read-only object).
-  bool flush() override;
+  // Succeeds when nothing is pending afterwards: the file holds memory and
+  // is synced. A read-only object has nothing of its own to write and always
+  // succeeds; an object whose file could not be read fails with
+  // fileUnreadable as long as it has changes.
+  std::expected<void, UserDefaultsFlushError> flush() override;
   PropertyValue::Dictionary dictionaryRepresentation() const override;
 
   // Replaces the values in memory with what the file holds now (an empty
@@ -80,7 +88,8 @@ class PlistUserDefaults final : public UserDefaults {
   // Applies a load to memory; called with mutex_ held.
   void adoptLocked(Loaded loaded);
   void moveAsideLocked(const std::string& why);
-  bool writeFile(const PropertyValue::Dictionary& values) const;
+  // Writes and syncs the whole domain; says why on failure (and logs it).
+  std::expected<void, UserDefaultsFlushError> writeFile(const PropertyValue::Dictionary& values) const;
   void scheduleWriteLocked();
   void writerLoop();
 

@@ -8,18 +8,22 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/base/diagnostics.h"
+#include "tests/support/file_checks.h"
+#include "tests/support/scripted_file_ops.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
 namespace {
 
 namespace fs = std::filesystem;
+using test::namesIn;
 using Options = PlistUserDefaults::Options;
 
 // Long enough that the background writer never fires during a test: writes
@@ -108,6 +112,64 @@ TEST(PlistUserDefaults, FlushWritesAPrivateBinaryFileInAPrivateFolder) {
   defaults.remove("caretColour.v1");
   EXPECT_TRUE(defaults.flush());
   EXPECT_TRUE(fileContents(path).empty());
+}
+
+TEST(PlistUserDefaults, FlushSyncsTheFileAndItsFolderOrSaysWhyAndTriesAgain) {
+  using Call = test::ScriptedFileOps::Call;
+  struct Case {
+    const char* name;
+    // Which fsync fails: 1 the file, 2 its folder; 0 the rename.
+    int failingSync;
+    int error;
+  };
+  const Case cases[] = {
+      {"syncing the file", 1, EIO},
+      {"renaming into place", 0, EXDEV},
+      {"syncing the folder", 2, ENOSPC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    std::string path = dir / "d.plist";
+    test::ScriptedFileOps ops;
+    Options options = manualWrites();
+    options.fileOps = &ops;
+    int failures = 0;
+    options.didFailToWrite = [&] { ++failures; };
+    PlistUserDefaults defaults(path, options);
+    defaults.setInteger("notebookMergeVersion", 1);
+    ASSERT_TRUE(defaults.flush());
+    const std::string before = test::readFile(path);
+    EXPECT_EQ(ops.count(Call::fsync), 2u);  // the file, then the folder
+
+    defaults.setInteger("notebookMergeVersion", 2);
+    int syncs = 0;
+    ops.failWhen(
+        [&](Call call, const std::string&) {
+          if (c.failingSync == 0) return call == Call::renameat;
+          return call == Call::fsync && ++syncs == c.failingSync;
+        },
+        c.error);
+    DiagnosticCapture capture;
+    auto flushed = defaults.flush();
+    ASSERT_FALSE(flushed.has_value());
+    EXPECT_EQ(flushed.error(), UserDefaultsFlushError::system(c.error));
+    EXPECT_EQ(flushed.error().description(), std::strerror(c.error));
+    EXPECT_EQ(failures, 1);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines()[0], "[Wrenfold] Couldn't save the user defaults to " + path + ": " + std::strerror(c.error));
+    // The new value is still in memory and still pending.
+    EXPECT_EQ(defaults.integer("notebookMergeVersion"), 2);
+    if (c.failingSync != 2) {
+      EXPECT_EQ(test::readFile(path), before);
+    }
+
+    ops.clear();
+    ASSERT_TRUE(defaults.flush());
+    EXPECT_EQ(fileContents(path).at("notebookMergeVersion"), PropertyValue::integer(2));
+    EXPECT_EQ(ops.openDescriptors(), 0);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"d.plist"});
+  }
 }
 
 TEST(PlistUserDefaults, ABurstOfChangesIsOneWrite) {
@@ -229,7 +291,9 @@ TEST(PlistUserDefaults, AFileThatCannotBeReadIsNeverWritten) {
     PlistUserDefaults defaults(path, manualWrites());
     defaults.setBoolean("isActive", true);
     EXPECT_EQ(defaults.boolean("isActive"), true);
-    EXPECT_FALSE(defaults.flush());
+    auto flushed = defaults.flush();
+    ASSERT_FALSE(flushed.has_value());
+    EXPECT_EQ(flushed.error().kind, UserDefaultsFlushError::Kind::fileUnreadable);
   }
   EXPECT_TRUE(fs::is_symlink(path));
   EXPECT_TRUE(corruptCopies(dir).empty());
@@ -238,10 +302,33 @@ TEST(PlistUserDefaults, AFileThatCannotBeReadIsNeverWritten) {
       << capture.lines()[0];
 }
 
+TEST(PlistUserDefaults, SavesIntoAConfigurationFolderThatIsALinkToOurPrivateFolder) {
+  test::TempDir dir;
+  std::string real = dir.mkdir("dotfiles/wrenfold");
+  ::chmod(real.c_str(), 0700);
+  ASSERT_EQ(::symlink(real.c_str(), (dir / "wrenfold").c_str()), 0);
+  std::string path = dir / "wrenfold/com.wrenfold.app.plist";
+  Options options = manualWrites();
+  int failures = 0;
+  options.didFailToWrite = [&] { ++failures; };
+  {
+    PlistUserDefaults defaults(path, options);
+    defaults.setString("timeFormat", "HH:mm");
+    EXPECT_TRUE(defaults.flush());
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(fileContents(real + "/com.wrenfold.app.plist").at("timeFormat"), PropertyValue::string("HH:mm"));
+  EXPECT_TRUE(fs::is_symlink(dir / "wrenfold"));
+  PlistUserDefaults reopened(path, manualWrites());
+  EXPECT_EQ(reopened.string("timeFormat"), "HH:mm");
+}
+
 TEST(PlistUserDefaults, AFailedWriteKeepsTheChangesAndSaysSo) {
   test::TempDir dir;
-  dir.mkdir("real");
-  // The domain's folder is a symbolic link, which is not ours to write into.
+  std::string real = dir.mkdir("real");
+  ::chmod(real.c_str(), 0755);
+  // The domain's folder is a symbolic link to a folder others can read,
+  // which is not ours to write into.
   ASSERT_EQ(::symlink("real", (dir / "link").c_str()), 0);
   std::string path = dir / "link/d.plist";
   DiagnosticCapture capture;

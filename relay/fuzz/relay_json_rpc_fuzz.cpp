@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!arguments.is_object()) std::abort();
         return wf::MCPToolResult{.text = name, .isError = arguments.empty()};
       },
-      sink, wf::MCPStdioServer::CallMode::inlined);
+      sink);
   std::string_view input(reinterpret_cast<const char*>(data), size);
   while (!input.empty()) {
     auto end = input.find('\n');

@@ -1,6 +1,7 @@
 #include "shared/relay/mcp_relay_request.h"
 
 #include "platform/base/json.h"
+#include "platform/base/json_string.h"
 
 namespace wf {
 
@@ -10,7 +11,29 @@ Json MCPRelayRequest::toJson() const {
   return Json{{"token", token}, {"tool", tool}, {"arguments", std::move(args)}};
 }
 
-std::expected<std::string, EncodeError> MCPRelayRequest::encode() const { return dumpSorted(toJson()); }
+// Written directly, in the JSON writer's form (keys sorted, compact): the
+// content of a note is escaped once, without a document built around it.
+std::expected<std::string, EncodeError> MCPRelayRequest::encode() const {
+  std::string out = R"({"arguments":{)";
+  bool first = true;
+  for (const auto& [name, value] : arguments) {
+    if (!first) out.push_back(',');
+    first = false;
+    appendJsonString(out, name);
+    out.push_back(':');
+    if (const std::string* text = value.text()) {
+      appendJsonString(out, *text);
+    } else {
+      out += "null";
+    }
+  }
+  out += R"(},"token":)";
+  appendJsonString(out, token);
+  out += R"(,"tool":)";
+  appendJsonString(out, tool);
+  out.push_back('}');
+  return out;
+}
 
 Decoded<MCPRelayRequest> MCPRelayRequest::fromJson(const Json& json) {
   auto token = requiredMember(json, "token", decodeString);

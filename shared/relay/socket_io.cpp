@@ -1,5 +1,6 @@
 #include "shared/relay/socket_io.h"
 
+#include <fcntl.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -7,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "platform/base/file_path.h"
 
 namespace wf {
 
@@ -17,6 +20,28 @@ std::optional<sockaddr_un> makeSocketAddress(std::string_view path) {
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.data(), path.size());
   return address;
+}
+
+std::expected<UnixSocketAddress, int> UnixSocketAddress::forPath(const std::string& path) {
+  if (auto address = makeSocketAddress(path)) return UnixSocketAddress(*address, UniqueFd());
+  const std::string name = lastPathComponent(path);
+  if (name.empty() || name == "/" || name.size() > socketPathLimit) return std::unexpected(ENAMETOOLONG);
+  // O_PATH: the folder only has to be reachable, not readable.
+  UniqueFd folder(::open(parentFolder(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder) return std::unexpected(errno);
+  auto address = makeSocketAddress("/proc/self/fd/" + std::to_string(folder.get()) + "/" + name);
+  if (!address) return std::unexpected(ENAMETOOLONG);
+  return UnixSocketAddress(*address, std::move(folder));
+}
+
+int UnixSocketAddress::bind(int socketFd) const { return ::bind(socketFd, get(), socketAddressLength); }
+
+int UnixSocketAddress::connect(int socketFd) const {
+  int result;
+  do {
+    result = ::connect(socketFd, get(), socketAddressLength);
+  } while (result != 0 && errno == EINTR);
+  return result;
 }
 
 void applySocketTimeouts(int fd, double seconds) {

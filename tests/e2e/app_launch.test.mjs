@@ -3,7 +3,7 @@
 // temporary XDG home, started twice (the second launch hands its address to
 // the first and ends), and quit by SIGTERM and SIGINT. Runs on Qt's
 // offscreen platform; waits on what the programs print and leave on disk.
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import { chmodSync, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
@@ -22,6 +22,13 @@ async function waitFor(condition, what, limitMs = 60000) {
     if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
     await sleep(20);
   }
+}
+
+// The line the first instance logs when a request reached a window: opened,
+// or refused because that window is not built into this program.
+function windowLine(stdout, name) {
+  return stdout.includes(`[Wrenfold] The "${name}" window is open`) ||
+         stdout.includes(`[Wrenfold] The "${name}" window is not available yet`);
 }
 
 // A short root: the socket path must stay short.
@@ -57,9 +64,17 @@ function environment(root, prefix, extra = {}) {
   return env;
 }
 
+// Every instance a test started: one a failed test left running would keep
+// the test runner waiting for it, hiding the failure behind a time-out.
+const started = new Set();
+after(() => {
+  for (const child of started) if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
+});
+
 // A running instance with everything it printed so far.
 function start(env) {
   const child = spawn('wrenfold', [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  started.add(child);
   const app = { child, stdout: '', stderr: '', exit: null };
   child.stdout.on('data', (chunk) => (app.stdout += chunk));
   child.stderr.on('data', (chunk) => (app.stderr += chunk));
@@ -116,25 +131,20 @@ test('installs, registers as the wrenfold: handler, hands later launches to the 
   const socket = await ready(first, env);
 
   // The desktop opens an address: a second wrenfold starts, hands it over, ends.
+  // Requests are handled in order, so once the settings address has been
+  // answered the notebook's has been too, and it found its window.
   const opened = spawnSync('xdg-open', ['wrenfold://notebook'], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(opened.status, 0, opened.stderr);
-  await waitFor(() => first.stdout.includes('[Wrenfold] The "notebook" window is not available yet'), 'the route');
 
   const direct = spawnSync('wrenfold', ['WRENFOLD://Settings'], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(direct.status, 0, direct.stderr);
-  await waitFor(() => first.stdout.includes('[Wrenfold] The "settings" window is not available yet'), 'settings');
+  await waitFor(() => windowLine(first.stdout, 'settings'), 'settings');
+  assert.ok(first.stdout.includes('[Wrenfold] The "notebook" window is open'), first.stdout);
 
-  // Without a tray, a plain second launch opens the menu window. Requests
-  // are handled in order, so once the next one has been answered the menu
-  // request has been too, and it found its window.
+  // Without a tray, a plain second launch opens the menu window.
   const plain = spawnSync('wrenfold', [], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(plain.status, 0, plain.stderr);
-  const notebookRoutes = () => first.stdout.split('[Wrenfold] The "notebook" window is not available yet').length - 1;
-  const routesBefore = notebookRoutes();
-  const after = spawnSync('wrenfold', ['wrenfold://notebook'], { env, encoding: 'utf8', timeout: 60000 });
-  assert.equal(after.status, 0, after.stderr);
-  await waitFor(() => notebookRoutes() > routesBefore, 'the request after the menu');
-  assert.ok(!first.stdout.includes('[Wrenfold] The "menu" window is not available yet'), first.stdout);
+  await waitFor(() => first.stdout.includes('[Wrenfold] The "menu" window is open'), 'the menu');
   assert.ok(first.stdout.includes('[Wrenfold] No system tray is available'), first.stdout);
 
   first.child.kill('SIGTERM');
@@ -163,9 +173,9 @@ test('an instance that died leaves nothing that blocks the next one', async (t) 
 
   const next = start(env);
   await ready(next, env, identity(socket));
-  const handed = spawnSync('wrenfold', ['wrenfold://notebook'], { env, encoding: 'utf8', timeout: 60000 });
+  const handed = spawnSync('wrenfold', ['wrenfold://settings'], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(handed.status, 0, handed.stderr);
-  await waitFor(() => next.stdout.includes('The "notebook" window is not available yet'), 'the route');
+  await waitFor(() => windowLine(next.stdout, 'settings'), 'the route');
   next.child.kill('SIGTERM');
   assert.deepEqual(await next.exited, { code: 0, signal: null });
 });

@@ -7,6 +7,7 @@ target_sources(wf_bridge PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/mcp_virtual_file.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mcp_connection.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mcp_token_file_error.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/mcp_connection_add_error.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mcp_connection_store.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mcp_request_receipts.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mcp_activity_entry.cpp

@@ -4,6 +4,7 @@
 wf_add_test_support(dictation
   HEADERS
     testing/fake_audio_source.h
+    testing/idle_push_to_talk.h
     testing/fake_model_downloader.h
     testing/fake_recognizer_loader.h
     testing/fake_speech_model.h

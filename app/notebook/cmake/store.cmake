@@ -30,7 +30,7 @@ wf_add_test(notebook_store_test
     ${CMAKE_CURRENT_SOURCE_DIR}/frontmost_source_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/comment_popup_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/page_address_test.cpp
-  LINKS wf_notebook wf_notebook_test_support wf_platform_fake)
+  LINKS wf_notebook wf_notebook_test_support wf_platform_fake wf_platform_posix)
 
 wf_add_fuzz_target(notebook_file_fuzz
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/notebook_file_fuzz.cpp
