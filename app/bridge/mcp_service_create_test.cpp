@@ -188,7 +188,7 @@ TEST_F(CreateFileTest, TheReceiptIsDurableBeforeTheNoteIsAddedAndBeforeTheAnswer
             .value();
     return add();
   });
-  MCPRelayResponse answer = create(createArguments(id));
+  MCPRelayResponse answer = create(createArgumentsWithID(id));
   ASSERT_FALSE(answer.isError);
 
   ASSERT_TRUE(durableAtAdd);
@@ -205,12 +205,12 @@ TEST_F(CreateFileTest, AReceiptThatCannotBeMadeDurableIsAStorageError) {
 
   // Before the add: nothing is added, nothing is remembered, a retry adds.
   h.defaults.setFlushError(diskFull);
-  EXPECT_EQ(create(createArguments("request-0001-abcdef")).text,
+  EXPECT_EQ(create(createArgumentsWithID("request-0001-abcdef")).text,
             errorBodyText("storage_error", "Wrenfold couldn't add the file."));
   EXPECT_TRUE(h.notebookEntries().empty());
   EXPECT_FALSE(h.receipts.receipt(writer.connection.id, "request-0001-abcdef"));
   h.defaults.setFlushError(std::nullopt);
-  EXPECT_FALSE(create(createArguments("request-0001-abcdef")).isError);
+  EXPECT_FALSE(create(createArgumentsWithID("request-0001-abcdef")).isError);
   EXPECT_EQ(h.notebookEntries().size(), 1u);
 
   // After the add: the note is there, and the answer says so without
@@ -220,7 +220,7 @@ TEST_F(CreateFileTest, AReceiptThatCannotBeMadeDurableIsAStorageError) {
     h.defaults.setFlushError(diskFull);
     return added;
   });
-  const Json second = createArguments("request-0002-abcdef", "Second", "20261101T093100Z-0badf00d.md");
+  const Json second = createArgumentsWithID("request-0002-abcdef", "Second", "20261101T093100Z-0badf00d.md");
   EXPECT_EQ(create(second).text,
             errorBodyText("storage_error", "Wrenfold added the file but couldn't record the answer for repeats of "
                                            "this request. List the space to check."));
