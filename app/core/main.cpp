@@ -23,6 +23,9 @@
 #include "app/menu/ui/app_state_menu_actions.h"
 #include "app/menu/ui/menu_window.h"
 #include "app/menu/update_status.h"
+#include "app/settings/maker_addresses.h"
+#include "app/settings/ui/settings_root.h"
+#include "app/settings/ui/welcome_view.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/plist_user_defaults.h"
 #include "platform/base/posix_process_runner.h"
@@ -201,6 +204,26 @@ int main(int argc, char** argv) {
                                     .availableHeight = nullptr,
                                     .quit = [] { QCoreApplication::quit(); }},
                            .trayGeometry = trayGeometry});
+  });
+  // The settings window over its registered sections, and the welcome
+  // window, opened by identifier through the router.
+  SettingsRoot settingsRoot({.state = state,
+                             .workspace = workspace,
+                             .clock = clock,
+                             .addresses = MakerAddresses::read(defaults),
+                             .modelCredits = {},
+                             .timeZone = TimeZone::current(),
+                             .mayFollowTerminal = GhosttyConfig::isOutsideSandbox()});
+  shell.router().registerWindow("settings", [&] { return settingsRoot.makeWindow(); });
+  shell.router().registerWindow("welcome", [&] {
+    return new WelcomeView({.theme = Theme{state.caretColours()},
+                            .dateFormat = *state.dateFormat,
+                            .isTrusted = [&accessibility] { return accessibility.isProcessTrusted(); },
+                            .openAccessibilitySettings =
+                                [&workspace] { workspace.openURL(Keystrokes::accessibilitySettingsAddress); },
+                            .keysAvailable = eventTap.canInterceptKeys(),
+                            .mainQueue = mainQueue,
+                            .clock = clock});
   });
   shell.show(ownRequest);
   state.start();
