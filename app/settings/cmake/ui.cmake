@@ -8,12 +8,14 @@ endif()
 # ---- The acknowledgements, from the installed packages' copyright files ----
 # Every file the programs link, compile in or ship, by the package that owns
 # it: Qt, ICU, OpenSSL's crypto library, libplist, the C and C++ runtime,
-# nlohmann/json (compiled in) and Bootstrap Icons (pictures compiled in).
+# xcb, nlohmann/json (compiled in) and Bootstrap Icons (pictures compiled in).
 foreach(_wf_runtime libstdc++.so.6 libgcc_s.so.1 libc.so.6 libm.so.6)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_wf_runtime}
                   OUTPUT_VARIABLE _wf_runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
   list(APPEND _wf_acknowledged_files ${_wf_runtime_path})
 endforeach()
+# The notebook widget's own link to the X server.
+pkg_check_modules(WF_ACKNOWLEDGED_XCB REQUIRED xcb)
 get_target_property(_wf_json_includes nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
 list(GET _wf_json_includes 0 _wf_json_include)
 list(APPEND _wf_acknowledged_files
@@ -21,6 +23,7 @@ list(APPEND _wf_acknowledged_files
   $<TARGET_FILE:ICU::uc> $<TARGET_FILE:ICU::i18n> $<TARGET_FILE:ICU::data>
   $<TARGET_FILE:OpenSSL::Crypto>
   ${PLIST_LINK_LIBRARIES}
+  ${WF_ACKNOWLEDGED_XCB_LINK_LIBRARIES}
   ${_wf_json_include}/nlohmann/json.hpp
   ${WF_BOOTSTRAP_ICONS_DIR}/gear.svg)
 list(JOIN _wf_acknowledged_files "|" _wf_acknowledged_list)

@@ -47,10 +47,7 @@ QWidget* formatRow(const QString& label, QLineEdit*& field, QLabel*& example) {
 FormatsTab::FormatsTab(Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), later_(*this, [this] { refresh(); }) {
   AppState& state = services_.state;
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* form = new FormPage;
-  layout->addWidget(form);
+  FormPage* form = FormPage::fill(*this);
 
   FormGroup* patterns = form->addGroup();
   patterns->addRow(formatRow(QStringLiteral("Date Format (⇪+D)"), dateField_, dateExample_));

@@ -9,16 +9,8 @@
 namespace wf {
 namespace {
 
-using test::SettingsHarness;
-
-struct FormatsPage {
-  SettingsHarness s;
-  std::unique_ptr<SettingsView> window = s.window();
-  FormatsTab* tab = nullptr;
-  FormatsPage() {
-    s.state.settingsTab.set(SettingsTab::formats);
-    tab = static_cast<FormatsTab*>(window->splitView().page());
-  }
+struct FormatsPage : test::OpenSection<FormatsTab> {
+  FormatsPage() : OpenSection(SettingsTab::formats) {}
 };
 
 TEST(FormatsTab, TheDefaultsShowTodaysDateAndTheTime) {

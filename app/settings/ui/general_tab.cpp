@@ -46,8 +46,11 @@ QLabel* aboutIcon() {
   return label;
 }
 
+// A link in the accent colour (the palette's link colour when drawn).
 QLabel* linkLabel(const QString& title, const QString& address) {
-  auto* label = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(address.toHtmlEscaped(), title.toHtmlEscaped()));
+  auto* label = new QLabel;
+  label->setProperty("linkTitle", title);
+  label->setProperty("linkAddress", address);
   label->setFont(systemFont(10));
   label->setTextFormat(Qt::RichText);
   label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -59,10 +62,7 @@ QLabel* linkLabel(const QString& title, const QString& address) {
 GeneralTab::GeneralTab(Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), later_(*this, [this] { refresh(); }) {
   AppState& state = services_.state;
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* form = new FormPage;
-  layout->addWidget(form);
+  FormPage* form = FormPage::fill(*this);
 
   // ---- The switches ----
   FormGroup* main = form->addGroup();
@@ -181,6 +181,7 @@ QWidget* GeneralTab::makeAboutRows() {
   name->setFont(systemFont(13, QFont::DemiBold));
   names->addWidget(name);
   auto* tagline = introLabel(QStringLiteral("Caps Lock, upgraded"));
+  tagline->setWordWrap(false);
   names->addWidget(tagline);
   identity->addLayout(names);
   identity->addStretch(1);
@@ -223,6 +224,12 @@ QWidget* GeneralTab::makeAboutRows() {
 
 void GeneralTab::refresh() {
   AppState& state = services_.state;
+  const QString accent = palette().color(QPalette::Link).name();
+  for (QLabel* link : findChildren<QLabel*>())
+    if (link->property("linkAddress").isValid())
+      link->setText(QStringLiteral("<a style=\"color: %1\" href=\"%2\">%3</a>")
+                        .arg(accent, link->property("linkAddress").toString().toHtmlEscaped(),
+                             link->property("linkTitle").toString().toHtmlEscaped()));
   auto setQuietly = [](QCheckBox* box, bool on) {
     QSignalBlocker quiet(box);
     box->setChecked(on);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
 #include <QTest>
 
 #include "app/caret/ui/caret_colour_picker.h"
+#include "app/settings/ui/guides_row.h"
 #include "app/settings/ui/settings_test_support.h"
 
 namespace wf {
@@ -12,18 +14,8 @@ namespace {
 
 using test::SettingsHarness;
 
-struct GeneralPage {
-  SettingsHarness s;
-  std::unique_ptr<SettingsView> window;
-  GeneralTab* tab = nullptr;
-
-  GeneralPage() { open(); }
-  void open() {
-    window = s.window();
-    window->splitView().sidebar().setCurrentRow(1);
-    s.state.settingsTab.set(SettingsTab::general);
-    tab = static_cast<GeneralTab*>(window->splitView().page());
-  }
+struct GeneralPage : test::OpenSection<GeneralTab> {
+  GeneralPage() : OpenSection(SettingsTab::general) {}
 };
 
 TEST(GeneralTab, SwitchesWriteAppStateAndItsStoredKeyAndFollowChangesMadeElsewhere) {
@@ -216,6 +208,27 @@ TEST(GeneralTab, TheAboutRowsShowTheVersionAndTheAddressesThatAreSet) {
                   .modelCredits = {},
                   .mayFollowTerminal = true});
   for (QLabel* label : tab.findChildren<QLabel*>()) EXPECT_FALSE(label->text().contains(QStringLiteral("mailto:")));
+}
+
+TEST(GeneralTab, TheGuidesRowOpensTheGuidesPage) {
+  GeneralPage page;
+  page.window->show();
+  page.s.settle();
+  // GuidesRow has no meta-object of its own, so findChild cannot tell it.
+  GuidesRow* guides = nullptr;
+  for (QWidget* child : page.tab->findChildren<QWidget*>())
+    if (auto* row = dynamic_cast<GuidesRow*>(child)) guides = row;
+  ASSERT_NE(guides, nullptr);
+  ASSERT_FALSE(guides->rect().isEmpty());
+  // A click on the row, press and release straight to it (it may lie
+  // below the scrolled part of the form).
+  const QPointF at = QRectF(guides->rect()).center();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, guides->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(guides, &event);
+  }
+  EXPECT_EQ(page.s.h.workspace.openedURLs(), std::vector<std::string>{"https://example.com/guides"});
 }
 
 TEST(GeneralTab, TheAcknowledgementsSheetOpensWithTheNoticesAndReturnClosesIt) {

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "app/settings/ui/settings_look.h"
@@ -11,26 +12,25 @@ namespace wf {
 using namespace settings_look;
 
 GuidesRow::GuidesRow(std::string address, std::function<void(const std::string&)> open, QWidget* parent)
-    : QPushButton(parent) {
-  setFlat(true);
+    : QWidget(parent), address_(std::move(address)), open_(std::move(open)) {
   setCursor(Qt::PointingHandCursor);
   setAccessibleName(QStringLiteral("Guides and tips"));
-  setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 2, 0, 2);
+  row->setContentsMargins(0, 0, 0, 0);
   auto* column = new QVBoxLayout;
   column->setSpacing(2);
   column->addWidget(new QLabel(QStringLiteral("Guides and tips")));
   column->addWidget(captionLabel(QStringLiteral("Shortcuts, Meetings, Prompts and dictation, explained.")));
   row->addLayout(column, 1);
-  QLabel* arrow = symbolLabel("arrow.up.right", palette().color(QPalette::PlaceholderText), 12);
+  QLabel* arrow = symbolLabel("arrow.up.right", QColor(0x8E, 0x8E, 0x93), 12);
   arrow->setAccessibleName({});
-  row->addWidget(arrow);
-  for (QLabel* label : findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  setMinimumHeight(row->sizeHint().height());
-  QObject::connect(this, &QPushButton::clicked, this, [address = std::move(address), open = std::move(open)] {
-    open(address);
-  });
+  row->addWidget(arrow, 0, Qt::AlignVCenter);
+}
+
+void GuidesRow::mousePressEvent(QMouseEvent* event) { event->setAccepted(event->button() == Qt::LeftButton); }
+
+void GuidesRow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) activate();
 }
 
 }  // namespace wf

@@ -74,7 +74,8 @@ void MenuTab::rebuild() {
     QLabel* handle = symbolLabel("line.3.horizontal", palette().color(QPalette::PlaceholderText), 12);
     handle->setAccessibleName({});
     layout->addWidget(handle);
-    auto* visible = new QCheckBox(text(section.title));
+    // "Date & Time" keeps its ampersand rather than making a mnemonic.
+    auto* visible = new QCheckBox(text(section.title).replace(QLatin1Char('&'), QStringLiteral("&&")));
     visible->setChecked(section.isVisible);
     layout->addWidget(visible);
     layout->addStretch(1);

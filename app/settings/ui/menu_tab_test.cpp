@@ -7,17 +7,9 @@
 namespace wf {
 namespace {
 
-using test::SettingsHarness;
-
-struct MenuPage {
-  SettingsHarness s;
-  std::unique_ptr<SettingsView> window = s.window();
-  MenuTab* tab = nullptr;
+struct MenuPage : test::OpenSection<MenuTab> {
   MenuSectionStore& store = s.state.menuSectionStore();
-  MenuPage() {
-    s.state.settingsTab.set(SettingsTab::menu);
-    tab = static_cast<MenuTab*>(window->splitView().page());
-  }
+  MenuPage() : OpenSection(SettingsTab::menu) {}
   std::vector<std::string> ids() const {
     std::vector<std::string> result;
     for (const MenuSection& section : store.sections()) result.push_back(section.id);
@@ -32,6 +24,9 @@ struct MenuPage {
   }
 };
 
+// The title as the switch shows it ("&&" draws one ampersand).
+std::string shownTitle(const QCheckBox& box) { return box.text().replace(QStringLiteral("&&"), QStringLiteral("&")).toStdString(); }
+
 TEST(MenuTab, EveryStoredSectionIsListedInStoredOrderHiddenOnesToo) {
   MenuPage page;
   std::vector<MenuSection> sections = page.store.sections();
@@ -41,7 +36,7 @@ TEST(MenuTab, EveryStoredSectionIsListedInStoredOrderHiddenOnesToo) {
   ASSERT_EQ(page.tab->list().count(), int(sections.size()));
   for (std::size_t row = 0; row < sections.size(); ++row) {
     SCOPED_TRACE(sections[row].id);
-    EXPECT_EQ(page.tab->visibleSwitch(int(row)).text().toStdString(), sections[row].title);
+    EXPECT_EQ(shownTitle(page.tab->visibleSwitch(int(row))), sections[row].title);
     EXPECT_EQ(page.tab->visibleSwitch(int(row)).isChecked(), sections[row].isVisible);
     EXPECT_EQ(page.tab->collapsedSwitch(int(row)).isChecked(), sections[row].isCollapsed);
   }
@@ -76,7 +71,7 @@ TEST(MenuTab, DraggingARowSavesTheNewOrderAtOnce) {
   for (std::size_t i = 0; i < page.store.sections().size(); ++i) EXPECT_EQ(page.store.sections()[i].order, int(i));
   ASSERT_TRUE(page.stored());
   EXPECT_EQ((*page.stored())[0].id, expected[0]);
-  EXPECT_EQ(page.tab->visibleSwitch(0).text().toStdString(), page.store.sections()[0].title);
+  EXPECT_EQ(shownTitle(page.tab->visibleSwitch(0)), page.store.sections()[0].title);
 }
 
 TEST(MenuTab, RestoreAsksThenBringsBackTheDefaultsAndKeepsTheMeetingsOption) {

@@ -148,6 +148,14 @@ FormPage::FormPage(QWidget* parent) : QWidget(parent), column_(new QWidget) {
   outer->addWidget(scroll);
 }
 
+FormPage* FormPage::fill(QWidget& section) {
+  auto* layout = new QVBoxLayout(&section);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* form = new FormPage;
+  layout->addWidget(form);
+  return form;
+}
+
 FormGroup* FormPage::addGroup(const QString& header) {
   auto* layout = static_cast<QVBoxLayout*>(column_->layout());
   auto* group = new FormGroup(header);

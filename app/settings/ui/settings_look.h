@@ -56,6 +56,8 @@ QWidget* switchRow(const QString& title, const QString& subtitle, QCheckBox*& to
 class FormPage final : public QWidget {
  public:
   explicit FormPage(QWidget* parent = nullptr);
+  // A form filling the whole of `section`.
+  static FormPage* fill(QWidget& section);
   FormGroup* addGroup(const QString& header = {});
 
  private:

@@ -99,9 +99,14 @@ void SettingsSplitView::sidebarSelectionChanged() {
 }
 
 void SettingsSplitView::drawSymbols() {
+  // The accent colour, and on the selection's fill its text colour.
   const QColor colour = palette().color(QPalette::Link);
-  for (std::size_t row = 0; row < rows_.size(); ++row)
-    sidebar_->item(int(row))->setIcon(QIcon(SystemSymbol::pixmap(symbol(rows_[row]), 16, colour, 2)));
+  const QColor selected = palette().color(QPalette::HighlightedText);
+  for (std::size_t row = 0; row < rows_.size(); ++row) {
+    QIcon icon(SystemSymbol::pixmap(symbol(rows_[row]), 16, colour, 2));
+    icon.addPixmap(SystemSymbol::pixmap(symbol(rows_[row]), 16, selected, 2), QIcon::Selected);
+    sidebar_->item(int(row))->setIcon(icon);
+  }
 }
 
 void SettingsSplitView::changeEvent(QEvent* event) {

@@ -40,4 +40,18 @@ struct SettingsHarness {
   }
 };
 
+// The settings window open on one section, its page made by selecting it.
+template <class Section>
+struct OpenSection {
+  SettingsHarness s;
+  std::unique_ptr<SettingsView> window = s.window();
+  Section* tab = nullptr;
+
+  explicit OpenSection(SettingsTab which) {
+    s.state.settingsTab.set(which == SettingsTab::general ? SettingsTab::menu : SettingsTab::general);
+    s.state.settingsTab.set(which);
+    tab = static_cast<Section*>(window->splitView().page());
+  }
+};
+
 }  // namespace wf::test
