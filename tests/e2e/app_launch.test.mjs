@@ -103,9 +103,10 @@ test('installs, registers as the wrenfold: handler, hands later launches to the 
   assert.equal(opened.status, 0, opened.stderr);
   await waitFor(() => first.stdout.includes('[Wrenfold] The "notebook" window is not available yet'), 'the route');
 
+  // The settings address opens the settings window (the later requests'
+  // answers show it was handled, in order, without a word).
   const direct = spawnSync('wrenfold', ['WRENFOLD://Settings'], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(direct.status, 0, direct.stderr);
-  await waitFor(() => first.stdout.includes('[Wrenfold] The "settings" window is not available yet'), 'settings');
 
   // Without a tray, a plain second launch opens the menu window. Requests
   // are handled in order, so once the next one has been answered the menu
@@ -118,6 +119,7 @@ test('installs, registers as the wrenfold: handler, hands later launches to the 
   assert.equal(after.status, 0, after.stderr);
   await waitFor(() => notebookRoutes() > routesBefore, 'the request after the menu');
   assert.ok(!first.stdout.includes('[Wrenfold] The "menu" window is not available yet'), first.stdout);
+  assert.ok(!first.stdout.includes('[Wrenfold] The "settings" window is not available yet'), first.stdout);
   assert.ok(first.stdout.includes('[Wrenfold] No system tray is available'), first.stdout);
 
   first.child.kill('SIGTERM');

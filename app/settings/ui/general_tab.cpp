@@ -205,7 +205,7 @@ QWidget* GeneralTab::makeAboutRows() {
   if (const auto& mail = services_.addresses.supportMailAddress) {
     auto* mailRow = new QHBoxLayout;
     mailRow->setSpacing(4);
-    mailRow->addWidget(symbolLabel("envelope", palette().color(QPalette::PlaceholderText), 10));
+    mailRow->addWidget(symbolLabel("envelope", secondarySymbolColour(), 10));
     QLabel* link = linkLabel(text(*mail), QStringLiteral("mailto:") + text(*mail));
     QObject::connect(link, &QLabel::linkActivated, this, open);
     mailRow->addWidget(link);

@@ -22,7 +22,7 @@ GuidesRow::GuidesRow(std::string address, std::function<void(const std::string&)
   column->addWidget(new QLabel(QStringLiteral("Guides and tips")));
   column->addWidget(captionLabel(QStringLiteral("Shortcuts, Meetings, Prompts and dictation, explained.")));
   row->addLayout(column, 1);
-  QLabel* arrow = symbolLabel("arrow.up.right", QColor(0x8E, 0x8E, 0x93), 12);
+  QLabel* arrow = symbolLabel("arrow.up.right", secondarySymbolColour(), 12);
   arrow->setAccessibleName({});
   row->addWidget(arrow, 0, Qt::AlignVCenter);
 }

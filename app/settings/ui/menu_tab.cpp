@@ -71,7 +71,7 @@ void MenuTab::rebuild() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 4, 8, 4);
-    QLabel* handle = symbolLabel("line.3.horizontal", palette().color(QPalette::PlaceholderText), 12);
+    QLabel* handle = symbolLabel("line.3.horizontal", secondarySymbolColour(), 12);
     handle->setAccessibleName({});
     layout->addWidget(handle);
     // "Date & Time" keeps its ampersand rather than making a mnemonic.

@@ -48,6 +48,7 @@ class Hairline final : public QWidget {
 
 QColor warningColour() { return QColor(0xF0, 0x8A, 0x00); }
 QColor successColour() { return QColor(0x2E, 0xA0, 0x43); }
+QColor secondarySymbolColour() { return QColor(0x8E, 0x8E, 0x93); }
 
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 

@@ -17,6 +17,8 @@ namespace wf::settings_look {
 // The warning and success colours of problem and status rows.
 QColor warningColour();
 QColor successColour();
+// Secondary symbols drawn once, readable on light and dark alike.
+QColor secondarySymbolColour();
 
 QString text(std::string_view utf8);
 
