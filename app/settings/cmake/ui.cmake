@@ -35,6 +35,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WF_ACKNOWLEDGEMENTS_FILE} "-DFILES=${_wf_acknowledged_list}"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/generate_acknowledgements.cmake
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/generate_acknowledgements.cmake
+          ${CMAKE_CURRENT_SOURCE_DIR}/cmake/owning_package.cmake
   COMMENT "Collecting the acknowledgements from the packages' copyright files"
   VERBATIM)
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/acknowledgements.qrc CONTENT
