@@ -202,7 +202,8 @@ int main(int argc, char** argv) {
                                     .mainQueue = mainQueue,
                                     .clock = clock,
                                     .availableHeight = nullptr,
-                                    .quit = [] { QCoreApplication::quit(); }},
+                                    // exit(): the menu window, open here, only hides when asked to close.
+                                    .quit = [] { QCoreApplication::exit(0); }},
                            .trayGeometry = trayGeometry});
   });
   // The settings window over its registered sections, and the welcome
