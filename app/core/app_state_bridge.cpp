@@ -10,6 +10,7 @@
 // releases a hop that waits.
 #include "app/bridge/mcp_service.h"
 #include "app/bridge/meeting_space_source.h"
+#include "app/bridge/notebook_read_index.h"
 #include "app/bridge/notebook_space_source.h"
 #include "app/bridge/skill_scanner.h"
 #include "app/bridge/snippet_space_source.h"
@@ -21,9 +22,12 @@ namespace wf {
 
 namespace {
 
-// The server's handler owns the service and the scanner its source reads.
+// The server's handler owns the service and what its sources read: the
+// prompt folders' scanner and the notebook's files by name. The service goes
+// first.
 struct BridgeParts {
   std::unique_ptr<SkillScanner> scanner;
+  std::unique_ptr<NotebookReadIndex> notebookIndex;
   std::unique_ptr<MCPService> service;
 };
 
@@ -61,13 +65,21 @@ void AppState::startMCPServer() {
         return onMain.read(std::vector<std::string>{}, [](AppState& state) { return state.resolvePromptFolders(); });
       },
       services_.coordination);
+  // Kept current by the store's changes on this thread, so a read lists and
+  // finds notes without copying the notebook.
+  parts->notebookIndex = std::make_unique<NotebookReadIndex>(notebookStore_);
 
   MCPService::Spaces spaces{
       {MCPSpace::notebook,
-       NotebookSpace::source(
-           [onMain] {
-             return onMain.read(std::vector<NotebookEntry>{},
-                                [](AppState& state) { return state.allNotebookEntries(); });
+       parts->notebookIndex->source(
+           [&mainQueue = services_.mainQueue, alive = lifetime_.weak()](const std::function<void()>& work) {
+             bool ran = false;
+             mainQueue.sync([&] {
+               if (!alive.lock()) return;
+               work();
+               ran = true;
+             });
+             return ran;
            },
            [onMain](const NotebookEntry& entry) {
              return onMain.read(MCPSourceResult<bool>(std::unexpected(MCPSourceError{"the application is stopping"})),
