@@ -49,6 +49,15 @@ class MainThreadReads {
     return std::move(**value);
   }
 
+  // Runs `work` with the controller alive on the main thread; false when it
+  // did not run.
+  bool run(const std::function<void()>& work) const {
+    return read(false, [&work](AppState&) {
+      work();
+      return true;
+    });
+  }
+
  private:
   MainQueue& mainQueue_;
   AppState* state_;
@@ -71,16 +80,7 @@ void AppState::startMCPServer() {
 
   MCPService::Spaces spaces{
       {MCPSpace::notebook,
-       parts->notebookIndex->source(
-           [&mainQueue = services_.mainQueue, alive = lifetime_.weak()](const std::function<void()>& work) {
-             bool ran = false;
-             mainQueue.sync([&] {
-               if (!alive.lock()) return;
-               work();
-               ran = true;
-             });
-             return ran;
-           },
+       parts->notebookIndex->source([onMain](const std::function<void()>& work) { return onMain.run(work); },
            [onMain](const NotebookEntry& entry) {
              return onMain.read(MCPSourceResult<bool>(std::unexpected(MCPSourceError{"the application is stopping"})),
                                 [&entry](AppState& state) { return state.appendNotebookEntryIfNew(entry); });

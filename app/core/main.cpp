@@ -277,7 +277,7 @@ int main(int argc, char** argv) {
       .terminationSignals = terminationSignals,
   });
   shellShown = &shell;
-  shell.router().registerWindow("menu", [&] {
+  shell.router().registerWindow(std::string(AppWindow::menu), [&] {
     return new MenuWindow({.view = {.state = state,
                                     .actions = menuActions,
                                     .updateStatus = updateStatus,
@@ -308,8 +308,8 @@ int main(int argc, char** argv) {
                              .modelCredits = std::string(modelCreditsText()),
                              .timeZone = TimeZone::current(),
                              .mayFollowTerminal = GhosttyConfig::isOutsideSandbox()});
-  shell.router().registerWindow("settings", [&] { return settingsRoot.makeWindow(); });
-  shell.router().registerWindow("welcome", [&] {
+  shell.router().registerWindow(std::string(AppWindow::settings), [&] { return settingsRoot.makeWindow(); });
+  shell.router().registerWindow(std::string(AppWindow::welcome), [&] {
     return new WelcomeView({.theme = Theme{state.caretColours()},
                             .dateFormat = *state.dateFormat,
                             .isTrusted = [&accessibility] { return accessibility.isProcessTrusted(); },

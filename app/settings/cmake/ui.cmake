@@ -19,7 +19,7 @@ endforeach()
 # X server's client libraries (the keyboard and clipboard backends, and the
 # notebook widget's xcb), the model download's libcurl, the microphone's
 # resampler and GLib under the calendar service's client.
-pkg_check_modules(WF_ACKNOWLEDGED_XCB REQUIRED xcb x11 xtst xi xres libcurl soxr glib-2.0 gio-2.0 gobject-2.0)
+pkg_check_modules(WF_ACKNOWLEDGED_LIBRARIES REQUIRED xcb x11 xtst xi xres libcurl soxr glib-2.0 gio-2.0 gobject-2.0)
 get_target_property(_wf_json_includes nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
 list(GET _wf_json_includes 0 _wf_json_include)
 list(APPEND _wf_acknowledged_files
@@ -29,7 +29,7 @@ list(APPEND _wf_acknowledged_files
   $<TARGET_FILE:ICU::uc> $<TARGET_FILE:ICU::i18n> $<TARGET_FILE:ICU::data>
   $<TARGET_FILE:OpenSSL::Crypto>
   ${PLIST_LINK_LIBRARIES}
-  ${WF_ACKNOWLEDGED_XCB_LINK_LIBRARIES}
+  ${WF_ACKNOWLEDGED_LIBRARIES_LINK_LIBRARIES}
   ${_wf_json_include}/nlohmann/json.hpp
   ${WF_BOOTSTRAP_ICONS_DIR}/gear.svg)
 list(JOIN _wf_acknowledged_files "|" _wf_acknowledged_list)
