@@ -443,7 +443,8 @@ class AppState {
   void saveSelectionWithComment();
 
   // ---- The assistant bridge's reads and writes (app_state_bridge.cpp) ----
-  // Called on the main thread by the bridge's callbacks.
+  // Called on the main thread by the bridge's callbacks; the bridge reads
+  // notes through its own index of the store.
   // Every entry of every day, day by day, each day in stored order.
   std::vector<NotebookEntry> allNotebookEntries() const;
   // Whether an entry is listed under this virtual file name.

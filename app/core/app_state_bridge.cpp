@@ -10,6 +10,7 @@
 // releases a hop that waits.
 #include "app/bridge/mcp_service.h"
 #include "app/bridge/meeting_space_source.h"
+#include "app/bridge/notebook_read_index.h"
 #include "app/bridge/notebook_space_source.h"
 #include "app/bridge/skill_scanner.h"
 #include "app/bridge/snippet_space_source.h"
@@ -21,9 +22,12 @@ namespace wf {
 
 namespace {
 
-// The server's handler owns the service and the scanner its source reads.
+// The server's handler owns the service and what its sources read: the
+// prompt folders' scanner and the notebook's files by name. The service goes
+// first.
 struct BridgeParts {
   std::unique_ptr<SkillScanner> scanner;
+  std::unique_ptr<NotebookReadIndex> notebookIndex;
   std::unique_ptr<MCPService> service;
 };
 
@@ -45,6 +49,15 @@ class MainThreadReads {
     return std::move(**value);
   }
 
+  // Runs `work` with the controller alive on the main thread; false when it
+  // did not run.
+  bool run(const std::function<void()>& work) const {
+    return read(false, [&work](AppState&) {
+      work();
+      return true;
+    });
+  }
+
  private:
   MainQueue& mainQueue_;
   AppState* state_;
@@ -61,14 +74,13 @@ void AppState::startMCPServer() {
         return onMain.read(std::vector<std::string>{}, [](AppState& state) { return state.resolvePromptFolders(); });
       },
       services_.coordination);
+  // Kept current by the store's changes on this thread, so a read lists and
+  // finds notes without copying the notebook.
+  parts->notebookIndex = std::make_unique<NotebookReadIndex>(notebookStore_);
 
   MCPService::Spaces spaces{
       {MCPSpace::notebook,
-       NotebookSpace::source(
-           [onMain] {
-             return onMain.read(std::vector<NotebookEntry>{},
-                                [](AppState& state) { return state.allNotebookEntries(); });
-           },
+       parts->notebookIndex->source([onMain](const std::function<void()>& work) { return onMain.run(work); },
            [onMain](const NotebookEntry& entry) {
              return onMain.read(MCPSourceResult<bool>(std::unexpected(MCPSourceError{"the application is stopping"})),
                                 [&entry](AppState& state) { return state.appendNotebookEntryIfNew(entry); });

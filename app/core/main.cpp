@@ -26,6 +26,7 @@
 #include "app/core/url_scheme_handler.h"
 #include "app/dictation/child_process_recognizer.h"
 #include "app/dictation/curl_model_downloader.h"
+#include "app/dictation/dictation_model_texts.h"
 #include "app/dictation/dictation_support.h"
 #include "app/dictation/ui/microphone_denied_alert.h"
 #include "app/menu/ui/app_state_menu_actions.h"
@@ -35,6 +36,9 @@
 #include "app/notebook/ui/notebook_window.h"
 #include "app/picker/ui/picker_window.h"
 #include "app/picker/ui/qt_floating_panel_controller.h"
+#include "app/settings/maker_addresses.h"
+#include "app/settings/ui/settings_root.h"
+#include "app/settings/ui/welcome_view.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/file_path.h"
 #include "platform/base/paths.h"
@@ -273,7 +277,7 @@ int main(int argc, char** argv) {
       .terminationSignals = terminationSignals,
   });
   shellShown = &shell;
-  shell.router().registerWindow("menu", [&] {
+  shell.router().registerWindow(std::string(AppWindow::menu), [&] {
     return new MenuWindow({.view = {.state = state,
                                     .actions = menuActions,
                                     .updateStatus = updateStatus,
@@ -281,7 +285,8 @@ int main(int argc, char** argv) {
                                     .mainQueue = mainQueue,
                                     .clock = clock,
                                     .availableHeight = nullptr,
-                                    .quit = [] { QCoreApplication::quit(); }},
+                                    // exit(): the menu window, open here, only hides when asked to close.
+                                    .quit = [] { QCoreApplication::exit(0); }},
                            .trayGeometry = trayGeometry});
   });
   shell.router().registerWindow(std::string(AppWindow::notebook), [&] {
@@ -293,6 +298,26 @@ int main(int argc, char** argv) {
         .clock = clock,
         .theme = [&state] { return Theme{state.caretColours()}; },
     });
+  });
+  // The settings window over its registered sections, and the welcome
+  // window, opened by identifier through the router.
+  SettingsRoot settingsRoot({.state = state,
+                             .workspace = workspace,
+                             .clock = clock,
+                             .addresses = MakerAddresses::read(defaults),
+                             .modelCredits = std::string(modelCreditsText()),
+                             .timeZone = TimeZone::current(),
+                             .mayFollowTerminal = GhosttyConfig::isOutsideSandbox()});
+  shell.router().registerWindow(std::string(AppWindow::settings), [&] { return settingsRoot.makeWindow(); });
+  shell.router().registerWindow(std::string(AppWindow::welcome), [&] {
+    return new WelcomeView({.theme = Theme{state.caretColours()},
+                            .dateFormat = *state.dateFormat,
+                            .isTrusted = [&accessibility] { return accessibility.isProcessTrusted(); },
+                            .openAccessibilitySettings =
+                                [&workspace] { workspace.openURL(Keystrokes::accessibilitySettingsAddress); },
+                            .keysAvailable = eventTap.canInterceptKeys(),
+                            .mainQueue = mainQueue,
+                            .clock = clock});
   });
   shell.show(ownRequest);
   state.start();

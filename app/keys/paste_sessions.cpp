@@ -46,6 +46,7 @@ void PasteSessions::run(const std::function<void()>& write, const std::function<
 
   write();
   session->changeCountAfterWrite = pasteboard_.changeCount();
+  session->written = pasteboard_.items();
   arm(session);
   paste();
 }
@@ -77,8 +78,9 @@ void PasteSessions::finish(const std::shared_ptr<Session>& session) {
   if (session->done || session != newest_) return;
   session->done = true;
   session->reads.reset();
-  // Someone copied after our write: what they copied stays.
-  if (pasteboard_.changeCount() != session->changeCountAfterWrite) return;
+  // Someone copied after our write: what they copied stays. The count alone
+  // can move for a change made before our write whose notice came late.
+  if (pasteboard_.changeCount() != session->changeCountAfterWrite && pasteboard_.items() != session->written) return;
   restore(session->snapshot, pasteboard_);
 }
 

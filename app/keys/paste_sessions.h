@@ -11,7 +11,9 @@
 // is taken once, while a session's text is still on the clipboard the next
 // session takes over its snapshot, and only the newest session restores.
 // Nothing is restored once someone else copied after our write (what they
-// copied stays), and an empty snapshot is never written back (our text
+// copied stays: the change count moved and the contents are no longer
+// ours; a late notice of a change made before our write moves the count
+// alone), and an empty snapshot is never written back (our text
 // stays on an empty clipboard).
 //
 // Main thread only.
@@ -51,6 +53,7 @@ class PasteSessions {
   struct Session {
     std::vector<PasteboardItem> snapshot;
     std::int64_t changeCountAfterWrite = 0;
+    std::vector<PasteboardItem> written;  // what our write left on the clipboard
     bool done = false;  // restored, or gave up because someone copied
     WorkItem timer;
     Subscription reads;

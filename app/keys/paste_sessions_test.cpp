@@ -17,7 +17,7 @@ namespace {
 // receiving application reads the clipboard, someone else copies, or a
 // check of the clipboard's text.
 struct Step {
-  enum class Kind { paste, read, otherCopy, expect };
+  enum class Kind { paste, read, otherCopy, lateNotice, expect };
   double at;
   Kind kind;
   std::string text;  // paste, otherCopy: the text; expect: the clipboard's text
@@ -26,6 +26,7 @@ struct Step {
 Step paste(double at, std::string text) { return {at, Step::Kind::paste, std::move(text)}; }
 Step read(double at) { return {at, Step::Kind::read, {}}; }
 Step otherCopy(double at, std::string text) { return {at, Step::Kind::otherCopy, std::move(text)}; }
+Step lateNotice(double at) { return {at, Step::Kind::lateNotice, {}}; }
 Step expect(double at, std::string text) { return {at, Step::Kind::expect, std::move(text)}; }
 
 struct Case {
@@ -67,6 +68,9 @@ TEST_P(PasteSessionsTest, PutsTheUsersClipboardBackOnceThePasteIsTaken) {
       case Step::Kind::otherCopy:
         pasteboard.simulateOtherAppCopy(step.text);
         break;
+      case Step::Kind::lateNotice:
+        pasteboard.simulateLateChangeNotice();
+        break;
       case Step::Kind::expect:
         EXPECT_EQ(pasteboard.string(), step.text) << "at " << step.at;
         break;
@@ -103,6 +107,10 @@ const Case cases[] = {
     {"a copy made after our write stays",
      true,
      {paste(0, "x"), read(0.01), otherCopy(0.02, "copied just now"), expect(2, "copied just now")},
+     {"x"}},
+    {"a late notice of an earlier change does not keep our text",
+     true,
+     {paste(0, "x"), lateNotice(0.001), read(0.01), expect(0.06, "user's text")},
      {"x"}},
     {"a session after the restore takes a new snapshot",
      true,

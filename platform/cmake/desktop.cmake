@@ -23,6 +23,7 @@ if(TARGET wf_platform_linux)
   target_sources(wf_platform_linux PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_pasteboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_workspace.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/accessibility_help.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/inotify_directory_watcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/linux_accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_application_activation.cpp

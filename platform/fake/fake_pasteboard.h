@@ -34,6 +34,12 @@ class FakePasteboard : public Pasteboard {
   // The receiving application reads what we wrote.
   void simulatePasteRead() { pasteReads_.emit(); }
 
+  // The notice of a change that happened before our last write, told only
+  // after it (on X11 the owner change reaches the clipboard's connection
+  // later than a key event reaches another): the count moves, the contents
+  // stay.
+  void simulateLateChangeNotice() { bump(); }
+
   // How many clears and writes this process made.
   int ownWrites() const { return ownWrites_; }
 

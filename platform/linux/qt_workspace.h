@@ -9,13 +9,23 @@
 // installed. On X11, X11Workspace knows the frontmost application and
 // hands activation on.
 //
+// The system's Accessibility page has no Linux counterpart: its addresses
+// show the help dialog (accessibility_help.h) instead.
+//
 // Main thread only; needs a QGuiApplication.
+#include <functional>
+
 #include "platform/workspace.h"
 
 namespace wf {
 
 class QtWorkspace : public Workspace {
  public:
+  // `showAccessibilityHelp` replaces the help dialog (tests).
+  QtWorkspace();
+  explicit QtWorkspace(std::function<void()> showAccessibilityHelp)
+      : showAccessibilityHelp_(std::move(showAccessibilityHelp)) {}
+
   std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
   bool isRunning(const RunningApplication&) const override { return false; }
   std::optional<RunningApplication> runningApplication(std::string_view) const override { return std::nullopt; }
@@ -28,6 +38,9 @@ class QtWorkspace : public Workspace {
   Subscription onDidWake(std::function<void()>) override { return {}; }
   Subscription onDidActivateApplication(std::function<void(const RunningApplication&)>) override { return {}; }
   Subscription onAccessibilityDisplayOptionsChanged(std::function<void()>) override { return {}; }
+
+ private:
+  std::function<void()> showAccessibilityHelp_;
 };
 
 }  // namespace wf

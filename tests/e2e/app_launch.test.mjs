@@ -24,13 +24,6 @@ async function waitFor(condition, what, limitMs = 60000) {
   }
 }
 
-// The line the first instance logs when a request reached a window: opened,
-// or refused because that window is not built into this program.
-function windowLine(stdout, name) {
-  return stdout.includes(`[Wrenfold] The "${name}" window is open`) ||
-         stdout.includes(`[Wrenfold] The "${name}" window is not available yet`);
-}
-
 // A short root: the socket path must stay short.
 function makeRoot() {
   const root = mkdtempSync('/tmp/wf-e2e-');
@@ -138,7 +131,7 @@ test('installs, registers as the wrenfold: handler, hands later launches to the 
 
   const direct = spawnSync('wrenfold', ['WRENFOLD://Settings'], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(direct.status, 0, direct.stderr);
-  await waitFor(() => windowLine(first.stdout, 'settings'), 'settings');
+  await waitFor(() => first.stdout.includes('[Wrenfold] The "settings" window is open'), 'settings');
   assert.ok(first.stdout.includes('[Wrenfold] The "notebook" window is open'), first.stdout);
 
   // Without a tray, a plain second launch opens the menu window.
@@ -175,7 +168,7 @@ test('an instance that died leaves nothing that blocks the next one', async (t) 
   await ready(next, env, identity(socket));
   const handed = spawnSync('wrenfold', ['wrenfold://settings'], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(handed.status, 0, handed.stderr);
-  await waitFor(() => windowLine(next.stdout, 'settings'), 'the route');
+  await waitFor(() => next.stdout.includes('[Wrenfold] The "settings" window is open'), 'the route');
   next.child.kill('SIGTERM');
   assert.deepEqual(await next.exited, { code: 0, signal: null });
 });

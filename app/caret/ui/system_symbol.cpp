@@ -15,7 +15,7 @@ namespace wf {
 
 namespace {
 
-constexpr std::array<SystemSymbol, 11> symbols = {{
+constexpr std::array<SystemSymbol, 23> symbols = {{
     {"star.fill", "starred-symbolic", "star-fill"},
     {"calendar", "x-office-calendar-symbolic", "calendar"},
     {"doc.text", "text-x-generic-symbolic", "file-text"},
@@ -27,6 +27,18 @@ constexpr std::array<SystemSymbol, 11> symbols = {{
     {"power", "system-shutdown-symbolic", "power"},
     {"book", "accessories-dictionary-symbolic", "book"},
     {"apple.terminal", "utilities-terminal-symbolic", "terminal-fill"},
+    {"gear", "emblem-system-symbolic", "gear"},
+    {"keyboard", "input-keyboard-symbolic", "keyboard"},
+    {"menubar.rectangle", "view-more-horizontal-symbolic", "menu-button-wide"},
+    {"person.2", "system-users-symbolic", "people"},
+    {"text.cursor", "insert-text-symbolic", "cursor-text"},
+    {"link", "insert-link-symbolic", "link-45deg"},
+    {"mic", "audio-input-microphone-symbolic", "mic"},
+    {"exclamationmark.triangle.fill", "dialog-warning-symbolic", "exclamation-triangle-fill"},
+    {"checkmark.circle.fill", "emblem-ok-symbolic", "check-circle-fill"},
+    {"arrow.up.right", "external-link-symbolic", "arrow-up-right"},
+    {"envelope", "mail-unread-symbolic", "envelope"},
+    {"line.3.horizontal", "open-menu-symbolic", "list"},
 }};
 
 QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }

@@ -4,8 +4,6 @@
 
 namespace wf {
 
-QColor qColour(RgbColour colour) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | (colour & 0xFFFFFF))); }
-
 void setTextColour(QWidget& widget, const QColor& colour) {
   QPalette palette = widget.palette();
   palette.setColor(QPalette::WindowText, colour);

@@ -1,7 +1,7 @@
 #pragma once
-// Qt colours from ours (the theme's roles as Qt colours come from the
-// floating panel's library, which every view links), and the fonts of the
-// views (point sizes as the views give them).
+// Text colours and the fonts of the views (Qt colours from ours and the
+// theme's roles come from the floating panel's library, which every view
+// links) (point sizes as the views give them).
 #include <QColor>
 #include <QFont>
 #include <QWidget>
@@ -12,9 +12,6 @@
 #include "app/picker/ui/theme_colour.h"
 
 namespace wf {
-
-// An opaque colour from 0xRRGGBB.
-QColor qColour(RgbColour colour);
 
 // Sets the colour a label's text (or any widget's foreground) is drawn in.
 void setTextColour(QWidget& widget, const QColor& colour);

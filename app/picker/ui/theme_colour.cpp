@@ -7,9 +7,11 @@
 
 namespace wf {
 
+QColor qColour(RgbColour colour) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | (colour & 0xFFFFFF))); }
+
 QColor themeColour(const Theme& theme, Theme::Role role, ColourScheme scheme) {
   const ThemeColour both = theme.color(role);
-  return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | (scheme == ColourScheme::dark ? both.dark : both.light)));
+  return qColour(scheme == ColourScheme::dark ? both.dark : both.light);
 }
 
 QColor themeColour(const Theme& theme, Theme::Role role, const QWidget& widget) {

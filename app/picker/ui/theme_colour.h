@@ -9,9 +9,13 @@
 #include <utility>
 
 #include "app/caret/app_appearance.h"
+#include "app/caret/rgb_colour.h"
 #include "app/caret/theme.h"
 
 namespace wf {
+
+// An opaque colour from 0xRRGGBB.
+QColor qColour(RgbColour colour);
 
 QColor themeColour(const Theme& theme, Theme::Role role, ColourScheme scheme);
 // In the scheme of `widget` (see FloatingPanel::colourSchemeOf).
