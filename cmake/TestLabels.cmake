@@ -30,9 +30,11 @@ add_custom_target(wf_fuzz_targets)
 # environment. The cases exist only once CTest has listed them, so the
 # properties are set by a script CTest runs after the listing (handing list
 # values through gtest_discover_tests's PROPERTIES splits them apart).
-#   wf_register_gtest(relay_test QT OFF THREADS ON LABEL "")
+# ISOLATED: every case needs a process (and launcher session) of its own,
+# in the sanitizer builds too.
+#   wf_register_gtest(relay_test QT OFF THREADS ON LABEL "" ISOLATED OFF)
 function(wf_register_gtest name)
-  cmake_parse_arguments(ARG "" "QT;THREADS;LABEL" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "QT;THREADS;LABEL;ISOLATED" "" ${ARGN})
   # The galleries render every view to images for a person to look at; they
   # find no memory faults the views' own tests miss, so the sanitizer builds
   # skip them.
@@ -53,7 +55,7 @@ function(wf_register_gtest name)
     list(APPEND labels ${ARG_LABEL})
   endif()
   set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
-  if(WF_SANITIZE)
+  if(WF_SANITIZE AND NOT ARG_ISOLATED)
     # One run of the whole program: a sanitizer's start-up costs several
     # times what most cases take, and its report names the case anyway.
     add_test(NAME ${name} COMMAND ${name})

@@ -101,7 +101,12 @@ function(wf_add_test name)
     # target's emulator.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
   endif()
-  wf_register_gtest(${name} QT ${ARG_QT} THREADS ${ARG_THREADS} LABEL "${ARG_LABEL}")
+  if(ARG_LAUNCHER)
+    set(isolated ON)
+  else()
+    set(isolated OFF)
+  endif()
+  wf_register_gtest(${name} QT ${ARG_QT} THREADS ${ARG_THREADS} LABEL "${ARG_LABEL}" ISOLATED ${isolated})
 endfunction()
 
 # What only the tests of a library use (shared fixtures, fakes of peers):
