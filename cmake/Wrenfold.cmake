@@ -14,6 +14,7 @@ function(wf_target_defaults target)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
   wf_sanitizer_options(${target})
+  wf_library_build_options(${target})
 endfunction()
 
 # A logic library: plain C++ that must not see Qt. Its target is wf_<name>;
