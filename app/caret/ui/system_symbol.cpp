@@ -15,7 +15,7 @@ namespace wf {
 
 namespace {
 
-constexpr std::array<SystemSymbol, 11> symbols = {{
+constexpr std::array<SystemSymbol, 15> symbols = {{
     {"star.fill", "starred-symbolic", "star-fill"},
     {"calendar", "x-office-calendar-symbolic", "calendar"},
     {"doc.text", "text-x-generic-symbolic", "file-text"},
@@ -27,6 +27,10 @@ constexpr std::array<SystemSymbol, 11> symbols = {{
     {"power", "system-shutdown-symbolic", "power"},
     {"book", "accessories-dictionary-symbolic", "book"},
     {"apple.terminal", "utilities-terminal-symbolic", "terminal-fill"},
+    {"plus.circle", "list-add-symbolic", "plus-circle"},
+    {"minus.circle.fill", "list-remove-symbolic", "dash-circle-fill"},
+    {"exclamationmark.triangle.fill", "dialog-warning-symbolic", "exclamation-triangle-fill"},
+    {"line.3.horizontal", "open-menu-symbolic", "list"},
 }};
 
 QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }

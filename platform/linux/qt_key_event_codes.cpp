@@ -1,0 +1,21 @@
+#include "platform/linux/qt_key_event_codes.h"
+
+#include "platform/base/key_positions.h"
+#include "platform/event_tap.h"
+
+namespace wf {
+
+std::optional<std::uint16_t> macKeyCodeOfKeyEvent(const QKeyEvent& event) {
+  return macKeyCodeForX11Keycode(event.nativeScanCode());
+}
+
+std::uint64_t modifierFlagsOfQtModifiers(Qt::KeyboardModifiers modifiers) {
+  std::uint64_t flags = 0;
+  if (modifiers & Qt::ShiftModifier) flags |= ModifierFlag::shift;
+  if (modifiers & Qt::ControlModifier) flags |= ModifierFlag::command;
+  if (modifiers & Qt::MetaModifier) flags |= ModifierFlag::control;
+  if (modifiers & Qt::AltModifier) flags |= ModifierFlag::option;
+  return flags;
+}
+
+}  // namespace wf
