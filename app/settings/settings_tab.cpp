@@ -16,4 +16,34 @@ std::string_view caseName(SettingsTab tab) {
   return "general";
 }
 
+std::string_view title(SettingsTab tab) {
+  switch (tab) {
+    case SettingsTab::general: return "General";
+    case SettingsTab::shortcuts: return "Shortcuts";
+    case SettingsTab::menu: return "Menu";
+    case SettingsTab::meetings: return "Meetings";
+    case SettingsTab::prompts: return "Prompts";
+    case SettingsTab::connections: return "Connections";
+    case SettingsTab::formats: return "Formats";
+    case SettingsTab::dictation: return "Dictation";
+  }
+  return "General";
+}
+
+std::string_view symbol(SettingsTab tab) {
+  switch (tab) {
+    case SettingsTab::general: return "gear";
+    case SettingsTab::shortcuts: return "keyboard";
+    case SettingsTab::menu: return "menubar.rectangle";
+    case SettingsTab::meetings: return "person.2";
+    case SettingsTab::prompts: return "text.cursor";
+    case SettingsTab::connections: return "link";
+    case SettingsTab::formats: return "calendar";
+    case SettingsTab::dictation: return "mic";
+  }
+  return "gear";
+}
+
+bool isListedInSidebar(SettingsTab tab) { return tab != SettingsTab::dictation; }
+
 }  // namespace wf

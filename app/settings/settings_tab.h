@@ -16,4 +16,13 @@ inline constexpr std::array<SettingsTab, 8> allSettingsTabs = {
 // The case name ("general", "shortcuts", ...), for diagnostics and test names.
 std::string_view caseName(SettingsTab tab);
 
+// The section's name in the sidebar and above its page ("General", ...).
+std::string_view title(SettingsTab tab);
+// The system symbol beside it in the sidebar ("gear", "keyboard", ...).
+std::string_view symbol(SettingsTab tab);
+
+// Whether the sidebar lists the section. Dictation never is: only
+// dictation itself opens its section.
+bool isListedInSidebar(SettingsTab tab);
+
 }  // namespace wf

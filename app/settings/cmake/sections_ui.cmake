@@ -1,7 +1,10 @@
 # The Qt views of the settings sections: shortcuts with their rows,
-# recorders and automation chooser, and the assistants' connections.
-wf_add_ui_library(settings
-  SOURCES
+# recorders and automation chooser, the assistants' connections, and the
+# prompt folders.
+if(NOT TARGET wf_settings_ui)
+  return()
+endif()
+target_sources(wf_settings_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/../ui/settings_style.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/recorder_badge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/key_recorder_view.cpp
@@ -20,9 +23,10 @@ wf_add_ui_library(settings
     ${CMAKE_CURRENT_LIST_DIR}/../ui/middle_elided_label.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/prompts_folder_row.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/prompts_tab.cpp
-  LINKS wf_settings wf_core wf_caret_ui wf_platform_linux)
+)
+target_link_libraries(wf_settings_ui PUBLIC wf_core wf_caret_ui wf_platform_linux)
 
-wf_add_test(settings_ui_test QT
+wf_add_test(settings_sections_ui_test QT
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../ui/shortcuts_tab_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/recorders_test.cpp
