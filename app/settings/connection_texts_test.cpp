@@ -6,7 +6,9 @@ namespace wf {
 namespace {
 
 TEST(ConnectionTexts, UseLineSaysWhetherAndWhenTheConnectionWasUsed) {
-  MCPConnection connection{.id = Uuid::random(), .name = "Claude", .created = Date::fromUnix(1749546000)};
+  MCPConnection connection;
+  connection.name = "Claude";
+  connection.created = Date::fromUnix(1749546000);
   const Locale us("en_US");
   EXPECT_EQ(ConnectionTexts::useLine(connection, TimeZone::utc(), us), "Created Jun 10, 2025 · Never used");
   connection.lastUsed = Date::fromUnix(1749546000 + 86400 + 3600 * 5 + 7 * 60);

@@ -8,8 +8,9 @@ target_sources(wf_settings PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../mcp_client_config.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../connection_texts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../prompts_section.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../meetings_section.cpp
 )
-target_link_libraries(wf_settings PUBLIC wf_keys wf_bridge)
+target_link_libraries(wf_settings PUBLIC wf_keys wf_bridge wf_meetings)
 
 wf_add_test(settings_sections_test
   SOURCES

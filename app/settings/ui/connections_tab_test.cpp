@@ -227,6 +227,7 @@ TEST(ConnectionsTab, TheListStopsGrowingAndTheActivityFillsTheRest) {
   f.tab->resize(760, top.height() + 50);
   QApplication::processEvents();
   EXPECT_EQ(f.tab->activityBox().height(), 120);
+  EXPECT_GT(f.tab->activityBox().geometry().bottom(), f.tab->height());
 }
 
 }  // namespace

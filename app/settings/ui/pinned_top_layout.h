@@ -18,7 +18,9 @@ class PinnedTopLayout final : public QLayout {
   QLayoutItem* itemAt(int index) const override;
   QLayoutItem* takeAt(int index) override;
   QSize sizeHint() const override;
-  QSize minimumSize() const override { return sizeHint(); }
+  // The section asks for its natural height but may be given less: the
+  // second item then reaches below the bottom edge.
+  QSize minimumSize() const override { return {0, 0}; }
   void setGeometry(const QRect& rect) override;
 
  private:

@@ -123,6 +123,7 @@ TEST(PromptsTab, AddingReorderingAndRemovingFolders) {
 TEST(PromptsTab, LongPathsLoseTheirMiddle) {
   MiddleElidedLabel label(QStringLiteral("/home/someone/a/very/long/path/to/the/folder/of/prompts"), nullptr);
   label.resize(120, 20);
+  label.show();
   EXPECT_TRUE(label.text().startsWith(QStringLiteral("/home")));
   EXPECT_TRUE(label.text().contains(QChar(0x2026)));
   EXPECT_TRUE(label.text().endsWith(QStringLiteral("prompts")));

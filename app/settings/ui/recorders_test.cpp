@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "app/settings/shortcuts_section.h"
 #include "app/settings/ui/settings_ui_test_support.h"
 #include "app/settings/ui/shortcuts_tab.h"
 

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <filesystem>
+#include <fstream>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include "app/core/ui/app_palette.h"
 #include "app/settings/shortcuts_section.h"
 #include "app/settings/ui/connections_tab.h"
+#include "app/settings/ui/meetings_tab.h"
+#include "app/settings/ui/prompts_tab.h"
 #include "app/settings/ui/settings_ui_test_support.h"
 #include "app/settings/ui/shortcuts_tab.h"
 
@@ -110,6 +114,44 @@ TEST(SettingsSectionsGallery, Connections) {
     EXPECT_EQ(sheet->setUp()->width(), 520);
     writeToGallery(*sheet, QStringLiteral("settings-connection-set-up-") + schemeName(scheme));
     sheet->reject();
+  }
+}
+
+TEST(SettingsSectionsGallery, PromptsAndMeetings) {
+  for (ColourScheme scheme : {ColourScheme::light, ColourScheme::dark}) {
+    test::AppStateHarness h;
+    AppState& app = h.build();
+    const std::string prompts = h.home.path() + "/Prompts";
+    std::filesystem::create_directories(prompts + "/summarise");
+    std::ofstream(prompts + "/summarise/SKILL.md") << "---\nname: Summarise\n---\nSummarise {{selection}}";
+    std::ofstream(prompts + "/reply.md") << "Reply politely.";
+    std::ofstream(prompts + "/notes.md") << "\xFF\xFE";
+    const std::string empty = h.home.path() + "/Empty folder";
+    std::filesystem::create_directories(empty);
+    const std::string gone = h.home.path() + "/Old prompts";
+    std::filesystem::create_directories(gone);
+    for (const std::string& folder : {prompts, empty, gone}) ASSERT_TRUE(app.promptsStore().addFolder(folder));
+    std::filesystem::remove_all(gone);
+    auto area = detailArea(app, scheme, {760, 560});
+    area->layout()->addWidget(new PromptsTab(app, area.get()));
+    area->show();
+    test::settle(h);
+    writeToGallery(*area, QStringLiteral("settings-prompts-") + schemeName(scheme));
+
+    h.calendar.setAuthorization(CalendarAuthorization::fullAccess);
+    h.calendar.addCalendar({.identifier = "w", .title = "Team", .sourceTitle = "Work"});
+    h.calendar.addCalendar({.identifier = "h", .title = "Team", .sourceTitle = "Home"});
+    h.calendar.addCalendar({.identifier = "b", .title = "Birthdays", .sourceTitle = std::nullopt});
+    app.meetingsSettings().excludedCalendarIDs.set({"b"});
+    app.meetingsSettings().daysAhead.set(2);
+    const std::string notes = h.home.path() + "/Vault/Meetings";
+    std::filesystem::create_directories(notes);
+    app.meetingsSettings().folderBookmark.set(*FolderBookmark::makeBookmark(notes));
+    auto meetings = detailArea(app, scheme, {760, 1000});
+    meetings->layout()->addWidget(new MeetingsTab(app, {.clock = h.scheduler, .workspace = h.workspace}, meetings.get()));
+    meetings->show();
+    test::settle(h);
+    writeToGallery(*meetings, QStringLiteral("settings-meetings-") + schemeName(scheme));
   }
 }
 

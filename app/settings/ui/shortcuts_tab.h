@@ -23,7 +23,7 @@ class ShortcutsTab final : public QWidget {
     TimeZone timeZone = TimeZone::current();
     // Makes the banner shown while the keyboard permission is missing;
     // nothing is shown without one.
-    std::function<QWidget*(QWidget* parent)> makeAccessibilityBanner;
+    std::function<QWidget*(QWidget* parent)> makeAccessibilityBanner = nullptr;
   };
 
   ShortcutsTab(AppState& state, Services services, QWidget* parent = nullptr);

@@ -164,7 +164,7 @@ TEST(ShortcutRow, TypingSavesEveryKeystrokeAndKeepsTheField) {
   EXPECT_EQ(f.tab->rows()[0], row);
   EXPECT_EQ(row->snippetField()->cursorPosition(), 4);
   row->snippetField()->clear();
-  emit row->snippetField()->textEdited(QString());
+  Q_EMIT row->snippetField()->textEdited(QString());
   EXPECT_EQ((*f.state.shortcuts)[0].action, ShortcutAction::insertCustomText(""));
   QTest::keyClicks(row->labelField(), "s");
   EXPECT_EQ((*f.state.shortcuts)[0].label, "Greetings");
