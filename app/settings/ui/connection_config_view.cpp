@@ -18,7 +18,9 @@ QLabel* addSnippet(QVBoxLayout& column, const QString& title, const std::string&
   auto* block = new QVBoxLayout;
   block->setSpacing(4);
   auto* header = new QHBoxLayout;
-  header->addWidget(settings_style::plainText(title, settings_style::bodyFont(), parent));
+  auto* titleLabel = settings_style::plainText(title, settings_style::bodyFont(), parent);
+  titleLabel->setWordWrap(false);
+  header->addWidget(titleLabel);
   header->addStretch(1);
   copy = new QPushButton(QStringLiteral("Copy"), parent);
   copy->setAutoDefault(false);

@@ -82,7 +82,7 @@ ConnectionsTab::ConnectionsTab(Services services, std::string relayPath, QWidget
   activityScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   pinned->addWidget(activityBox_);
 
-  auto later = [this] { scheduleRender(); };
+  auto later = [this] { redraw_.schedule(); };
   changes_.push_back(services_.store.onWillChange(later));
   changes_.push_back(services_.activity.onWillChange(later));
   render();
@@ -90,19 +90,6 @@ ConnectionsTab::ConnectionsTab(Services services, std::string relayPath, QWidget
 
 std::string ConnectionsTab::relayPathBesideProgram() {
   return (QCoreApplication::applicationDirPath() + QStringLiteral("/wrenfold-mcp")).toStdString();
-}
-
-void ConnectionsTab::scheduleRender() {
-  if (renderScheduled_) return;
-  renderScheduled_ = true;
-  // The stores announce a change before they make it: draw on the next turn.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        renderScheduled_ = false;
-        render();
-      },
-      Qt::QueuedConnection);
 }
 
 void ConnectionsTab::render() {

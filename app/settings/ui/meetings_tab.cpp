@@ -136,7 +136,7 @@ MeetingsTab::MeetingsTab(AppState& state, Services services, QWidget* parent)
   column->addStretch(1);
   scroll->setWidget(form);
 
-  auto later = [this] { scheduleRender(); };
+  auto later = [this] { redraw_.schedule(); };
   changes_.push_back(store_.onWillChange(later));
   changes_.push_back(settings_.onWillChange(later));
   changes_.push_back(settings_.folderBookmark.subscribe([this](const std::optional<FolderBookmark::Data>&) {
@@ -164,19 +164,6 @@ void MeetingsTab::showEvent(QShowEvent* event) {
 void MeetingsTab::resetTemplate() {
   settings_.templateText.set(std::string(defaultMeetingTemplate));
   settings_.titlePattern.set(std::string(defaultTitlePattern));
-}
-
-void MeetingsTab::scheduleRender() {
-  if (renderScheduled_) return;
-  renderScheduled_ = true;
-  // The stores announce a change before they make it: draw on the next turn.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        renderScheduled_ = false;
-        render();
-      },
-      Qt::QueuedConnection);
 }
 
 void MeetingsTab::render() {
@@ -275,7 +262,7 @@ void MeetingsTab::renderFolder() {
     folderTexts_ << qText(*folder_->path());
     auto* path = new MiddleElidedLabel(folderTexts_.back(), folderRow_);
     path->setForegroundRole(QPalette::PlaceholderText);
-    row.addWidget(path);
+    static_cast<QHBoxLayout&>(row).addWidget(path, 1);
   } else {
     auto* stale = new QWidget(folderRow_);
     auto* column = new QVBoxLayout(stale);
@@ -291,10 +278,10 @@ void MeetingsTab::renderFolder() {
         path->setForegroundRole(QPalette::PlaceholderText);
         column->addWidget(path);
       }
-    row.addWidget(stale);
+    static_cast<QHBoxLayout&>(row).addWidget(stale, 1);
     button = QStringLiteral("Choose Folder Again…");
   }
-  static_cast<QHBoxLayout&>(row).addStretch(1);
+  if (!folder_) static_cast<QHBoxLayout&>(row).addStretch(1);
   folderButton_ = new QPushButton(button, folderRow_);
   connect(folderButton_, &QPushButton::clicked, this, [this] { state_.chooseMeetingNotesFolder(); });
   row.addWidget(folderButton_);

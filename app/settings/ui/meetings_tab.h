@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/core/app_state.h"
+#include "app/settings/ui/next_turn_redraw.h"
 #include "platform/clock.h"
 #include "platform/workspace.h"
 
@@ -54,7 +55,6 @@ class MeetingsTab final : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void scheduleRender();
   void render();
   void renderAccess();
   void renderFolder();
@@ -83,7 +83,7 @@ class MeetingsTab final : public QWidget {
   QPushButton* reset_ = nullptr;
   // What the calendar part was drawn from.
   std::optional<std::pair<CalendarAccess, std::vector<MeetingCalendar>>> drawnAccess_;
-  bool renderScheduled_ = false;
+  NextTurnRedraw redraw_{this, [this] { render(); }};
   bool bookmarkSeen_ = false;
   std::vector<Subscription> changes_;
 };

@@ -22,6 +22,8 @@ PromptsTab::PromptsTab(AppState& state, QWidget* parent)
   list_ = new QListWidget(this);
   list_->setAlternatingRowColors(true);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Rows are dragged with the mouse; nothing is selected or focused.
+  list_->setFocusPolicy(Qt::NoFocus);
   list_->setDragDropMode(QAbstractItemView::InternalMove);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   connect(list_->model(), &QAbstractItemModel::rowsMoved, this,
@@ -46,7 +48,7 @@ PromptsTab::PromptsTab(AppState& state, QWidget* parent)
   column->addWidget(settings_style::secondaryText(qText(PromptsSection::help()), settings_style::captionFont(), this));
   column->addWidget(settings_style::secondaryText(qText(PromptsSection::placeholders), settings_style::captionFont(),
                                                   this));
-  changes_ = store_.onWillChange([this] { scheduleRender(); });
+  changes_ = store_.onWillChange([this] { redraw_.schedule(); });
   render();
 }
 
@@ -75,19 +77,6 @@ void PromptsTab::moveFolders(std::vector<std::size_t> sources, std::size_t desti
   store_.setFolders(std::move(rest));
 }
 
-void PromptsTab::scheduleRender() {
-  if (renderScheduled_) return;
-  renderScheduled_ = true;
-  // The store announces a change before it makes it: draw on the next turn.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        renderScheduled_ = false;
-        render();
-      },
-      Qt::QueuedConnection);
-}
-
 void PromptsTab::render() {
   QSignalBlocker block(list_->model());
   list_->clear();
@@ -110,6 +99,7 @@ void PromptsTab::render() {
     list_->setItemWidget(item, row);
     rows_.push_back(row);
   }
+  list_->setCurrentRow(-1);
 }
 
 }  // namespace wf

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "app/core/app_state.h"
+#include "app/settings/ui/next_turn_redraw.h"
 #include "app/settings/ui/prompts_folder_row.h"
 
 namespace wf {
@@ -32,7 +33,6 @@ class PromptsTab final : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void scheduleRender();
   void render();
 
   AppState& state_;
@@ -41,7 +41,7 @@ class PromptsTab final : public QWidget {
   QPushButton* addFolder_ = nullptr;
   QPushButton* starter_ = nullptr;
   std::vector<PromptsFolderRow*> rows_;
-  bool renderScheduled_ = false;
+  NextTurnRedraw redraw_{this, [this] { render(); }};
   Subscription changes_;
 };
 

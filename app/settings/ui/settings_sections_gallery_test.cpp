@@ -51,7 +51,7 @@ TEST(SettingsSectionsGallery, Shortcuts) {
       shortcuts.push_back(automation);
       app.shortcuts.set(shortcuts);
       app.hasAccessibility.set(true);
-      auto area = detailArea(app, scheme, {760, 900});
+      auto area = detailArea(app, scheme, {760, 1500});
       auto* tab = new ShortcutsTab(app, {.clock = h.scheduler, .timeZone = TimeZone::utc()}, area.get());
       area->layout()->addWidget(tab);
       area->show();

@@ -60,7 +60,7 @@ ShortcutsTab::ShortcutsTab(AppState& state, Services services, QWidget* parent)
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::StyledPanel);
   column->addWidget(scroll_, 1);
-  changes_ = state_.willChange.connect([this] { scheduleRender(); });
+  changes_ = state_.willChange.connect([this] { redraw_.schedule(); });
   render();
 }
 
@@ -79,19 +79,6 @@ ShortcutsTab::Shape ShortcutsTab::currentShape() const {
       shape.rows.emplace_back(position, (*state_.shortcuts)[position].action.kind());
   shape.bannerShown = !*state_.hasAccessibility && services_.makeAccessibilityBanner != nullptr;
   return shape;
-}
-
-void ShortcutsTab::scheduleRender() {
-  if (renderScheduled_) return;
-  renderScheduled_ = true;
-  // AppState announces a change before it makes it: draw on the next turn.
-  QMetaObject::invokeMethod(
-      this,
-      [this] {
-        renderScheduled_ = false;
-        render();
-      },
-      Qt::QueuedConnection);
 }
 
 void ShortcutsTab::render() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/app_state.h"
+#include "app/settings/ui/next_turn_redraw.h"
 #include "app/settings/ui/shortcut_row.h"
 
 namespace wf {
@@ -56,7 +57,6 @@ class ShortcutsTab final : public QWidget {
     friend bool operator==(const Shape&, const Shape&) = default;
   };
   Shape currentShape() const;
-  void scheduleRender();
   void render();
   void rebuild();
   void add(Shortcut (*make)(std::uint16_t));
@@ -75,7 +75,7 @@ class ShortcutsTab final : public QWidget {
   std::optional<Shape> drawn_;
   // The section rows as drawn last, for the delete action.
   std::vector<std::pair<ShortcutCategory, std::vector<std::size_t>>> sectionRows_;
-  bool renderScheduled_ = false;
+  NextTurnRedraw redraw_{this, [this] { render(); }};
   Subscription changes_;
 };
 
