@@ -45,8 +45,8 @@ TEST(SettingsSectionsGallery, Shortcuts) {
       test::AppStateHarness h;
       AppState& app = h.build();
       std::vector<Shortcut> shortcuts = *app.shortcuts;
-      shortcuts.push_back(ShortcutsSection::newKeyCombo(40));
-      Shortcut automation = ShortcutsSection::newAppleShortcut(45);
+      shortcuts.push_back(ShortcutsSection::newKeyCombo(*ShortcutsSection::lowestFreeKeyCode(shortcuts)));
+      Shortcut automation = ShortcutsSection::newAppleShortcut(*ShortcutsSection::lowestFreeKeyCode(shortcuts));
       automation.action = ShortcutAction::runAppleShortcut("tidy-downloads", true);
       shortcuts.push_back(automation);
       app.shortcuts.set(shortcuts);
