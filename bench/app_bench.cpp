@@ -23,8 +23,8 @@
 #include "app/notebook/notebook_store.h"
 #include "bench/support/sample_notebook.h"
 #include "platform/base/files.h"
-#include "platform/base/plist_user_defaults.h"
-#include "platform/paths.h"
+#include "platform/base/paths.h"
+#include "platform/posix/plist_user_defaults.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;

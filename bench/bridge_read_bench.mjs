@@ -2,18 +2,25 @@
 // official MCP client, wrenfold-mcp, the socket and the tool service (in the
 // bridge's test host over a real notebook file), and, in the same run, the
 // same bytes read from disk through the reference filesystem MCP server.
-// Prints the median of each and their ratio.
+// Calls to the two alternate, so that both see the same machine. Prints the
+// median and the 90th percentile of each and the ratios, first on the
+// machine as it is, then again with every core kept busy by a load generator
+// the benchmark starts (one spinning process per core at normal priority,
+// each ending by itself after a bounded time and stopped by its pid).
 //
 //   WRENFOLD_MCP=<wrenfold-mcp> WRENFOLD_BRIDGE_HOST=<bridge_test_host> \
-//     node bench/bridge_read_bench.mjs [--iterations N]
+//     node bench/bridge_read_bench.mjs [--iterations N] [--no-load]
 //
-// WF_BENCH_SMOKE=1 (as CTest sets it) runs a handful of reads only.
+// WF_BENCH_SMOKE=1 (as CTest sets it) runs a handful of reads only, under
+// one load process.
+import { spawn } from 'node:child_process';
 import { mkdir, writeFile } from 'node:fs/promises';
+import os from 'node:os';
 import path from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { fileURLToPath } from 'node:url';
 
-import { call, connect, makeHome, notebookFile, startClient, startHost } from '../tests/e2e/bridge_support.mjs';
+import { connect, makeHome, notebookFile, startClient, startHost } from '../tests/e2e/bridge_support.mjs';
 import { containerDir } from '../tests/e2e/relay_support.mjs';
 
 const e2eDir = path.join(path.dirname(fileURLToPath(import.meta.url)), '../tests/e2e');
@@ -25,36 +32,73 @@ const referenceServer = path.join(e2eDir, 'node_modules/@modelcontextprotocol/se
 
 const smoke = process.env.WF_BENCH_SMOKE === '1';
 const iterationsFlag = process.argv.indexOf('--iterations');
-const iterations = iterationsFlag > 0 ? Number(process.argv[iterationsFlag + 1]) : smoke ? 5 : 500;
-const warmup = smoke ? 2 : 50;
+const iterations = iterationsFlag > 0 ? Number(process.argv[iterationsFlag + 1]) : smoke ? 5 : 2000;
+const warmup = smoke ? 2 : 200;
+const withLoad = !process.argv.includes('--no-load');
+const loadProcesses = smoke ? 1 : os.availableParallelism();
+// A load process spins at most this long, whatever becomes of the benchmark.
+const loadSecondsLimit = 300;
 
 // Cleanups in the shape the test helpers expect, run newest first.
 const hooks = [];
 const context = { after: (fn) => hooks.push(fn) };
 
-function median(values) {
+function percentile(values, fraction) {
   const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  const rank = (sorted.length - 1) * fraction;
+  const below = Math.floor(rank);
+  const above = Math.min(below + 1, sorted.length - 1);
+  return sorted[below] + (sorted[above] - sorted[below]) * (rank - below);
 }
 
-// Milliseconds of each of `iterations` calls, after `warmup` untimed ones;
-// every answer is checked so that a failing read is never timed as fast.
-async function time(read) {
-  for (let i = 0; i < warmup; i++) await read();
-  const samples = [];
+// Milliseconds of each of `iterations` calls of each reader, taken in turn,
+// after `warmup` untimed rounds; every answer is checked so that a failing
+// read is never timed as fast.
+async function timeInTurn(readers) {
+  for (let i = 0; i < warmup; i++) for (const read of readers) await read();
+  const samples = readers.map(() => []);
   for (let i = 0; i < iterations; i++) {
-    const start = performance.now();
-    await read();
-    samples.push(performance.now() - start);
+    for (const [index, read] of readers.entries()) {
+      const start = performance.now();
+      await read();
+      samples[index].push(performance.now() - start);
+    }
   }
   return samples;
+}
+
+// `count` processes spinning at normal priority until stopped, or until the
+// time limit ends them.
+function startLoad(count) {
+  const spin = `const end = Date.now() + ${loadSecondsLimit * 1000}; while (Date.now() < end) {}`;
+  const children = Array.from({ length: count }, () =>
+    spawn(process.execPath, ['-e', spin], { stdio: 'ignore' }),
+  );
+  const exits = children.map((child) => new Promise((resolve) => child.on('exit', resolve)));
+  return async () => {
+    for (const child of children) if (child.exitCode === null && child.signalCode === null) process.kill(child.pid);
+    await Promise.all(exits);
+  };
 }
 
 // 4096 bytes of text in lines, like a real note.
 function noteText() {
   const line = 'The quick brown fox jumps over the lazy dog; notes/ideas & more.\n';
   return line.repeat(Math.ceil(4096 / line.length)).slice(0, 4096);
+}
+
+function report(title, [ours, theirs]) {
+  const figures = (samples) => [percentile(samples, 0.5), percentile(samples, 0.9)];
+  const [ourMedian, ourP90] = figures(ours);
+  const [theirMedian, theirP90] = figures(theirs);
+  const ms = (value) => `${value.toFixed(3)} ms`.padStart(11);
+  const ratio = (value) => `${value.toFixed(2)}x`.padStart(11);
+  const label = (text) => `  ${text}`.padEnd(44);
+  console.log(`${title}, ${iterations} calls each:`);
+  console.log(`${label('')}${'median'.padStart(11)}${'p90'.padStart(11)}`);
+  console.log(`${label('wrenfold-mcp + bridge')}${ms(ourMedian)}${ms(ourP90)}`);
+  console.log(`${label('@modelcontextprotocol/server-filesystem')}${ms(theirMedian)}${ms(theirP90)}`);
+  console.log(`${label('ratio (reference / wrenfold)')}${ratio(theirMedian / ourMedian)}${ratio(theirP90 / ourP90)}`);
 }
 
 try {
@@ -69,9 +113,11 @@ try {
   const host = await startHost(context, home);
   const connection = await connect(host, 'Benchmark', ['notebook']);
   const wrenfold = await startClient(context, home, connection.tokenFile);
-  const first = await call(wrenfold, 'read_file', { space: 'notebook', name: noteName });
-  if (first.isError) throw new Error(`wrenfold read failed: ${first.text}`);
-  const content = first.body.content;
+  const readOurs = () => wrenfold.callTool({ name: 'read_file', arguments: { space: 'notebook', name: noteName } });
+  const first = await readOurs();
+  if (first.isError) throw new Error(`wrenfold read failed: ${first.content[0].text}`);
+  const ourText = first.content[0].text;
+  const content = JSON.parse(ourText).content;
 
   // The same bytes as a file for the reference server.
   const folder = path.join(home, 'files');
@@ -84,21 +130,27 @@ try {
   );
   hooks.push(() => reference.close());
 
-  const wrenfoldSamples = await time(async () => {
-    const answer = await call(wrenfold, 'read_file', { space: 'notebook', name: noteName });
-    if (answer.isError || answer.body.content !== content) throw new Error('wrenfold read went wrong');
-  });
-  const referenceSamples = await time(async () => {
-    const answer = await reference.callTool({ name: 'read_text_file', arguments: { path: file } });
-    if (answer.isError || answer.content[0].text !== content) throw new Error('reference read went wrong');
-  });
+  // Both answers are compared whole, at the same cost for each.
+  const readers = [
+    async () => {
+      const answer = await readOurs();
+      if (answer.isError || answer.content[0].text !== ourText) throw new Error('wrenfold read went wrong');
+    },
+    async () => {
+      const answer = await reference.callTool({ name: 'read_text_file', arguments: { path: file } });
+      if (answer.isError || answer.content[0].text !== content) throw new Error('reference read went wrong');
+    },
+  ];
 
-  const ours = median(wrenfoldSamples);
-  const theirs = median(referenceSamples);
-  console.log(`read_file of a ${Buffer.byteLength(content)}-byte note, median of ${iterations} calls each:`);
-  console.log(`  wrenfold-mcp + bridge:              ${ours.toFixed(3)} ms`);
-  console.log(`  @modelcontextprotocol/server-filesystem: ${theirs.toFixed(3)} ms`);
-  console.log(`  ratio (reference / wrenfold):       ${(theirs / ours).toFixed(2)}`);
+  const note = `read_file of a ${Buffer.byteLength(content)}-byte note`;
+  report(`${note}, the machine as it is`, await timeInTurn(readers));
+  if (withLoad) {
+    const stopLoad = startLoad(loadProcesses);
+    hooks.push(stopLoad);
+    report(`${note}, ${loadProcesses} spinning processes`, await timeInTurn(readers));
+    await stopLoad();
+    hooks.pop();
+  }
 } finally {
   while (hooks.length > 0) await hooks.pop()();
 }

@@ -13,21 +13,22 @@
 #include <memory>
 #include <vector>
 
+#include "app/dictation/testing/idle_push_to_talk.h"
 #include "app/keys/key_interceptor.h"
 #include "app/keys/shortcut_for_key.h"
 #include "platform/base/diagnostics.h"
+#include "platform/fake/fake_caps_lock_remap.h"
 #include "platform/fake/fake_event_tap.h"
 #include "platform/fake/fake_key_synthesizer.h"
 #include "platform/fake/fake_pasteboard.h"
-#include "platform/fake/fake_process_runner.h"
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/manual_scheduler.h"
 
 namespace wf {
 namespace {
 
-constexpr std::uint16_t kBoundKey = 0;
-constexpr std::uint16_t kUnboundKey = 5;
+constexpr std::uint16_t boundKey = 0;
+constexpr std::uint16_t unboundKey = 5;
 
 // A main queue that drops every step it is given.
 class DroppingQueue final : public MainQueue {
@@ -45,18 +46,6 @@ class DroppingQueue final : public MainQueue {
   bool isMainThread() const override { return true; }
 };
 
-class IdleDictation final : public PushToTalkController {
- public:
-  PushToTalk pushToTalk() const override { return value_; }
-  void setPushToTalk(PushToTalk value) override { value_ = value; }
-  void handle(PushToTalkAction) override {}
-  void endHold() override {}
-  void vetchKeyReleased() override {}
-  void keyReleased(std::uint16_t) override {}
-
- private:
-  PushToTalk value_;
-};
 
 class Actions final : public VetchKeyActions {
  public:
@@ -69,7 +58,7 @@ class Actions final : public VetchKeyActions {
                                             : ShortcutAction::saveToNotebook();
       shortcuts.emplace_back(Uuid::random(), keyCode, "Shortcut", std::move(action), i % 7 != 0);
     }
-    shortcuts.emplace_back(Uuid::random(), kBoundKey, "Open Notebook", ShortcutAction::openNotebook(), true);
+    shortcuts.emplace_back(Uuid::random(), boundKey, "Open Notebook", ShortcutAction::openNotebook(), true);
   }
 
   std::vector<Shortcut> shortcuts;
@@ -92,7 +81,7 @@ class Actions final : public VetchKeyActions {
   void saveSelectionWithComment() override {}
 
  private:
-  IdleDictation dictation_;
+  IdlePushToTalk dictation_;
 };
 
 struct Fixture {
@@ -104,10 +93,10 @@ struct Fixture {
   FakeKeySynthesizer keys;
   FakePasteboard pasteboard;
   FakeWorkspace workspace;
-  FakeProcessRunner processes;
+  FakeCapsLockRemap capsLock;
   Keystrokes keystrokes{{keys, pasteboard, queue, workspace}};
   std::shared_ptr<Actions> actions = std::make_shared<Actions>();
-  KeyInterceptor interceptor{actions, {tap, workspace, processes, queue, clock, keystrokes, TimeZone::utc()}};
+  KeyInterceptor interceptor{actions, {tap, workspace, capsLock, queue, clock, keystrokes, TimeZone::utc()}};
 
   Fixture() {
     // The hardware probe is the backend's; here F18 is simply held.
@@ -134,10 +123,10 @@ void heldKeyDown(benchmark::State& state, std::uint16_t keyCode) {
   for (auto _ : state) benchmark::DoNotOptimize(f.interceptor.handleEvent(event));
 }
 
-void BM_BoundKeyUnderVetchKey(benchmark::State& state) { heldKeyDown(state, kBoundKey); }
+void BM_BoundKeyUnderVetchKey(benchmark::State& state) { heldKeyDown(state, boundKey); }
 BENCHMARK(BM_BoundKeyUnderVetchKey);
 
-void BM_UnboundKeyUnderVetchKey(benchmark::State& state) { heldKeyDown(state, kUnboundKey); }
+void BM_UnboundKeyUnderVetchKey(benchmark::State& state) { heldKeyDown(state, unboundKey); }
 BENCHMARK(BM_UnboundKeyUnderVetchKey);
 
 }  // namespace

@@ -2,7 +2,10 @@
 // and 10 MB, against cmark (the CommonMark reference) on the same bytes in
 // the same run. Bytes per second are the Markdown's; the figures of
 // interest are MB/s of each converter, their ratio, and that ours stays
-// flat as the document grows.
+// flat as the document grows. Then single lines of marks that never close
+// (" _a" and "[a](b" repeated), the kind that once froze the paste: their
+// time should grow with the line, not with its square (64 KB well under
+// 50 ms).
 #include <benchmark/benchmark.h>
 #include <cmark.h>
 
@@ -117,6 +120,31 @@ void BM_OursHTMLToRTF(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(markdown.size()));
 }
 
+std::string repeatedLine(std::string_view unit, std::size_t bytes) {
+  std::string line;
+  line.reserve(bytes + unit.size());
+  while (line.size() < bytes) line += unit;
+  return line;
+}
+
+void adversarialLine(benchmark::State& state, std::string_view unit) {
+  const std::string line = repeatedLine(unit, static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::string html = wf::MarkdownConverter::convertMarkdownToHTML(line, false);
+    benchmark::DoNotOptimize(html.data());
+    std::string slack = wf::MarkdownConverter::convertMarkdownToSlack(line);
+    benchmark::DoNotOptimize(slack.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(line.size()));
+}
+
+void BM_OursUnderscoreOpenersLine(benchmark::State& state) { adversarialLine(state, " _a"); }
+void BM_OursUnclosedLinksLine(benchmark::State& state) { adversarialLine(state, "[a](b"); }
+
+void lineSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(16 << 10)->Arg(64 << 10)->Arg(100 << 10)->Arg(120 << 10)->Unit(benchmark::kMillisecond);
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
   b->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
 }
@@ -126,6 +154,8 @@ BENCHMARK(BM_CmarkMarkdownToHTML)->Apply(sizes);
 BENCHMARK(BM_OursMarkdownToSlackHTML)->Apply(sizes);
 BENCHMARK(BM_OursMarkdownToSlack)->Apply(sizes);
 BENCHMARK(BM_OursHTMLToRTF)->Apply(sizes);
+BENCHMARK(BM_OursUnderscoreOpenersLine)->Apply(lineSizes);
+BENCHMARK(BM_OursUnclosedLinksLine)->Apply(lineSizes);
 
 }  // namespace
 

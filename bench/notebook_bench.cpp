@@ -13,9 +13,9 @@
 #include "bench/support/sample_notebook.h"
 #include "platform/base/calendar.h"
 #include "platform/base/files.h"
-#include "platform/base/system_clock.h"
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/in_memory_user_defaults.h"
+#include "platform/posix/system_clock.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {

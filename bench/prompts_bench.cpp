@@ -16,7 +16,7 @@
 namespace wf {
 namespace {
 
-constexpr std::size_t kSkillsPerArea = 100;
+constexpr std::size_t skillsPerArea = 100;
 
 std::string skillText(std::size_t index) {
   char name[32];
@@ -37,7 +37,7 @@ const test::TempDir& folderOf(std::size_t count) {
     slot = std::make_unique<test::TempDir>();
     for (std::size_t i = 0; i < count; ++i) {
       char relative[64];
-      std::snprintf(relative, sizeof relative, "area-%03zu/skill-%05zu/SKILL.md", i / kSkillsPerArea, i);
+      std::snprintf(relative, sizeof relative, "area-%03zu/skill-%05zu/SKILL.md", i / skillsPerArea, i);
       slot->write(relative, skillText(i));
     }
   }

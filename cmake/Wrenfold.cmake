@@ -1,5 +1,7 @@
 # Helpers every subsystem uses. Explicit source lists only.
 
+include(${CMAKE_CURRENT_LIST_DIR}/Layering.cmake)
+
 # Flags for our own code. Colour arithmetic must give exact bytes, so no
 # floating-point contraction anywhere.
 function(wf_target_defaults target)
@@ -13,36 +15,36 @@ function(wf_target_defaults target)
   endif()
 endfunction()
 
-# A logic library: plain C++ that must not see Qt. Its target is wf_<name>.
+# A logic library: plain C++ that must not see Qt. Its target is wf_<name>;
+# it owns the headers of the folder it is declared in (cmake/Layering.cmake).
+# Sources may come later from the folder's fragments; a library that ends
+# up with none fails the configure step.
 #   wf_add_logic_library(notebook SOURCES a.cpp b.cpp LINKS wf_platform)
 function(wf_add_logic_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  if(NOT ARG_SOURCES)
-    set(ARG_SOURCES ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-  endif()
   add_library(wf_${name} STATIC ${ARG_SOURCES})
   if(WF_FUZZ)
     # The fuzz build compiles only what its targets link.
     set_target_properties(wf_${name} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()
-  target_include_directories(wf_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  wf_own_folder(wf_${name} ${folder})
   target_link_libraries(wf_${name} PUBLIC wf_platform ${ARG_LINKS})
   wf_target_defaults(wf_${name})
 endfunction()
 
-# The Qt views of a subsystem: wf_<name>_ui, linking its logic library.
-# Skipped in the fuzz build.
+# The Qt views of a subsystem: wf_<name>_ui, linking its logic library and
+# owning the headers of the subsystem's ui/ folder. Skipped in the fuzz
+# build.
 function(wf_add_ui_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   if(WF_FUZZ)
     return()
   endif()
-  if(NOT ARG_SOURCES)
-    set(ARG_SOURCES ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-  endif()
   add_library(wf_${name}_ui STATIC ${ARG_SOURCES})
   set_target_properties(wf_${name}_ui PROPERTIES AUTOMOC ON)
-  target_include_directories(wf_${name}_ui PUBLIC ${PROJECT_SOURCE_DIR})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/ui)
+  wf_own_folder(wf_${name}_ui ${folder})
   target_link_libraries(wf_${name}_ui PUBLIC Qt6::Widgets ${ARG_LINKS})
   wf_target_defaults(wf_${name}_ui)
 endfunction()
@@ -59,7 +61,7 @@ function(wf_add_program name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  wf_check_includes(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
   wf_target_defaults(${name})
   if(ARG_COMPONENT)
@@ -73,14 +75,18 @@ endfunction()
 #   wf_add_test(notebook_store_test SOURCES notebook_store_test.cpp LINKS wf_notebook wf_platform_fake)
 # QT: the test needs a QApplication (offscreen); it links wf_test_qt_main
 # instead of gtest_main. LABEL: a CTest label for every case (gallery for
-# the tests that render the gallery).
+# the tests that render the gallery, eds for those on a private session bus,
+# audio and speech for those that need a real sound server or speech
+# runtime), so `ctest -L <label>` picks them. LAUNCHER: a command (with its arguments) that
+# runs the test program, for listing and for each case (a private session
+# bus, say).
 function(wf_add_test name)
-  cmake_parse_arguments(ARG "QT" "LABEL" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "LABEL" "SOURCES;LINKS;LAUNCHER" ${ARGN})
   if(WF_FUZZ)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  wf_check_includes(${name})
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} wf_test_support wf_test_qt_main GTest::gmock)
   else()
@@ -94,28 +100,59 @@ function(wf_add_test name)
   if(ARG_LABEL)
     list(APPEND properties LABELS ${ARG_LABEL})
   endif()
+  if(ARG_LAUNCHER)
+    # gtest_discover_tests runs the program, for listing and for each case,
+    # through the target's emulator.
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
+  endif()
   gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# What only the tests of a library use (shared fixtures, fakes of peers):
+# wf_<name>_test_support, owning the named headers of the folder it is
+# declared in and linking LINKS. Tests, benchmarks and other test supports
+# link it; libraries never see it. Skipped in the fuzz build.
+#   wf_add_test_support(meetings HEADERS meeting_test_support.h LINKS wf_meetings)
+function(wf_add_test_support name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;SOURCES;LINKS" ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(WF_FUZZ)
+    wf_set_headers_apart(${folder} ${ARG_HEADERS})
+    return()
+  endif()
+  set(target wf_${name}_test_support)
+  if(ARG_SOURCES)
+    add_library(${target} STATIC ${ARG_SOURCES})
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+    wf_target_defaults(${target})
+  else()
+    add_library(${target} INTERFACE)
+    target_link_libraries(${target} INTERFACE ${ARG_LINKS})
+  endif()
+  wf_own_headers(${target} ${folder} ${ARG_HEADERS})
 endfunction()
 
 # A Google Benchmark program under bench/. CTest runs it once, filtered to its
 # smallest size (SMOKE is a --benchmark_filter regular expression), so CI
 # proves it still builds and runs; real figures come from running it by hand.
+# LAUNCHER and LABEL as for wf_add_test.
 function(wf_add_benchmark name)
-  cmake_parse_arguments(ARG "" "SMOKE" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SMOKE;LABEL" "SOURCES;LINKS;LAUNCHER" ${ARGN})
   if(WF_FUZZ)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  wf_check_includes(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} benchmark::benchmark)
   wf_target_defaults(${name})
   if(NOT ARG_SMOKE)
     set(ARG_SMOKE ".")
   endif()
   add_test(NAME bench.${name}
-    COMMAND ${name} --benchmark_filter=${ARG_SMOKE} --benchmark_min_time=0
+    COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${name}> --benchmark_filter=${ARG_SMOKE} --benchmark_min_time=0
             --benchmark_repetitions=1)
-  set_tests_properties(bench.${name} PROPERTIES LABELS bench ENVIRONMENT "WF_BENCH_SMOKE=1")
+  set(labels bench ${ARG_LABEL})
+  set_tests_properties(bench.${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "WF_BENCH_SMOKE=1")
 endfunction()
 
 # A libFuzzer target, built only in the fuzz preset. CTest replays the
@@ -130,7 +167,7 @@ function(wf_add_fuzz_target name)
     set(ARG_SECONDS 10)
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  wf_check_includes(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)

@@ -7,6 +7,10 @@
 // Calls are made on the main thread. The answer to an access request may
 // arrive on any thread; whoever asked moves it to the main queue. The
 // store-changed notification is delivered on the main thread.
+//
+// A store may answer from a copy it keeps up to date in the background: its
+// first answers can then be empty or partial, and the store-changed
+// notification follows once more is known.
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,8 +22,12 @@
 
 namespace wf {
 
-// The permission to read events, in the system's own terms.
-enum class CalendarAuthorization { notDetermined, restricted, denied, fullAccess, writeOnly };
+// The permission to read events, in the system's own terms. A desktop
+// without a permission to ask for (Linux) knows only notDetermined (not
+// looked yet), fullAccess (its calendar service answers with calendars) and
+// unavailable (no calendar service answers, or it lists no calendar);
+// asking for access there looks for the service again.
+enum class CalendarAuthorization { notDetermined, restricted, denied, fullAccess, writeOnly, unavailable };
 
 struct CalendarInfo {
   std::string identifier;
@@ -53,7 +61,8 @@ struct CalendarEvent {
   Date start;
   Date end;
   // All-day events start at midnight of their first day in the zone the
-  // store is shown in.
+  // store is shown in and end one second before the midnight that follows
+  // their last day.
   bool isAllDay = false;
   std::optional<std::string> location;
   std::optional<std::string> notes;
@@ -63,6 +72,12 @@ struct CalendarEvent {
   std::vector<CalendarParticipant> attendees;
   friend bool operator==(const CalendarEvent&, const CalendarEvent&) = default;
 };
+
+// Whether an occurrence belongs to the range [start, end): it overlaps it,
+// or, having no duration, starts inside it.
+inline bool occursWithin(Date eventStart, Date eventEnd, Date start, Date end) {
+  return eventStart == eventEnd ? (eventStart >= start && eventStart < end) : (eventStart < end && eventEnd > start);
+}
 
 class CalendarStore {
  public:

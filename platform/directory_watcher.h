@@ -2,7 +2,8 @@
 // Watches folders, each on its own: a watched folder reports changes to its
 // direct entries (a file written, created, renamed or removed; a sub-folder
 // created, renamed or removed) and to itself, never changes inside its
-// sub-folders. Whoever needs a sub-folder watched lists it too. Bursts of
+// sub-folders. Whoever needs a sub-folder watched lists it too. A watched
+// folder that is removed and made again at its path is watched again. Bursts of
 // changes are gathered: the first change after a quiet spell is reported at
 // once, later ones within the watcher's latency (0.3 s) are reported
 // together at its end. The report carries no detail; whoever listens looks

@@ -26,7 +26,7 @@ inline constexpr std::uint64_t function = 1ull << 23;   // 0x800000
 
 // Marks events that this application synthesised (see KeySynthesizer); a
 // key a person typed carries 0.
-inline constexpr std::int64_t kSyntheticKeyEventMarker = 0x5746'4B45'5953;
+inline constexpr std::int64_t syntheticKeyEventMarker = 0x5746'4B45'5953;
 
 // The event types the tap sees. The two "disabled" types are not keys: the
 // system sends them after it switched the tap off (the callback took too
@@ -46,7 +46,7 @@ struct KeyEvent {
   std::uint64_t flags = 0;
   // Seconds on the steady clock (the same clock as the main queue's delays).
   double timestamp = 0;
-  // kSyntheticKeyEventMarker for events we posted ourselves, else 0.
+  // syntheticKeyEventMarker for events we posted ourselves, else 0.
   std::int64_t marker = 0;
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };

@@ -6,7 +6,7 @@
 // Where an event is posted decides who sees it: at `hid` it enters before
 // the session event tap (our own tap sees it like a typed key); at
 // `annotatedSession` it enters past the tap, so our tap never sees it.
-// Every event we make carries kSyntheticKeyEventMarker.
+// Every event we make carries syntheticKeyEventMarker.
 //
 // Key codes are macOS virtual key codes and flags the AppKit modifier bits.
 // Main thread only.
@@ -29,7 +29,7 @@ struct SyntheticKeyEvent {
   std::uint16_t keyCode = 0;
   bool keyDown = true;
   std::uint64_t flags = 0;  // starts as the source's modifier state
-  std::int64_t marker = kSyntheticKeyEventMarker;
+  std::int64_t marker = syntheticKeyEventMarker;
   friend bool operator==(const SyntheticKeyEvent&, const SyntheticKeyEvent&) = default;
 };
 

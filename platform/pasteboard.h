@@ -7,11 +7,14 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/base/published.h"
 
 namespace wf {
 
@@ -101,6 +104,20 @@ class Pasteboard {
   // these items). Representations without data are skipped, and so is an
   // item left with none.
   virtual void writeItems(const std::vector<PasteboardItem>& items) = 0;
+
+  // Reads of a paste. Where the clipboard learns when another application
+  // reads what we wrote (an X11 clipboard owner serves each request
+  // itself), it says so here and calls the handlers on the main thread for
+  // each read of our data by the application receiving the paste (not for
+  // the list of formats, not for a clipboard manager's copy): the user's
+  // contents can come back as soon as the paste is taken. Where it cannot
+  // tell (the macOS model, the fake by default) the handlers never run and
+  // a paste waits a fixed time instead.
+  virtual bool reportsPasteReads() const { return false; }
+  virtual Subscription onPasteRead(std::function<void()> handler) {
+    (void)handler;
+    return {};
+  }
 };
 
 }  // namespace wf

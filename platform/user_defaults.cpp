@@ -1,10 +1,23 @@
 #include "platform/user_defaults.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/diagnostics.h"
 
 namespace wf {
+
+std::string UserDefaultsFlushError::description() const {
+  switch (kind) {
+    case Kind::fileUnreadable:
+      return "The settings file could not be read, so it is left as it is and not written over.";
+    case Kind::notEncodable:
+      return detail;
+    case Kind::system:
+      return std::strerror(code);
+  }
+  return {};
+}
 
 std::optional<std::string> UserDefaults::string(std::string_view key) const {
   auto value = object(key);

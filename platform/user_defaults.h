@@ -2,7 +2,7 @@
 // User defaults: one object per domain (the standard domain, the app group's
 // suite), holding property-list values under string keys. Every operation is
 // safe from any thread; a write is seen by every reader at once and reaches
-// the disk later (flush() forces it).
+// the disk later (flush() forces it and says whether it worked).
 //
 // The typed readers are strict: each gives a value only when the key holds
 // that property-list type, so "absent or not a Bool" is simply
@@ -10,15 +10,41 @@
 // number types (integer() truncates a real, real() widens an integer); a Bool
 // is not a number and a text is not a number.
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/date.h"
-#include "platform/property_list.h"
+#include "platform/base/property_list.h"
 
 namespace wf {
+
+// Why flush() could not make the domain durable; description() is the text
+// for people.
+struct UserDefaultsFlushError {
+  enum class Kind {
+    // The domain's file existed but could not be read when it was opened; it
+    // is left as it is, so nothing is written over it.
+    fileUnreadable,
+    // The values could not be encoded as a property list.
+    notEncodable,
+    // A system call failed; `code` is its errno.
+    system,
+  };
+  Kind kind = Kind::system;
+  int code = 0;
+  // The encoder's text for notEncodable.
+  std::string detail;
+
+  static UserDefaultsFlushError fileUnreadable() { return {Kind::fileUnreadable, 0, {}}; }
+  static UserDefaultsFlushError notEncodable(std::string detail) { return {Kind::notEncodable, 0, std::move(detail)}; }
+  static UserDefaultsFlushError system(int code) { return {Kind::system, code, {}}; }
+  std::string description() const;
+  friend bool operator==(const UserDefaultsFlushError&, const UserDefaultsFlushError&) = default;
+};
 
 class UserDefaults {
  public:
@@ -36,9 +62,11 @@ class UserDefaults {
   // Removes `key`; nothing happens when it is absent.
   virtual void remove(std::string_view key) = 0;
 
-  // Writes pending changes to the domain's storage now. False when that
-  // failed (the changes stay in memory and are tried again).
-  virtual bool flush() = 0;
+  // Makes what memory holds durable now: pending changes are written to the
+  // domain's storage and synced, together with the folder that holds it, so
+  // they survive the process being killed and the machine losing power. The
+  // failure says why; the changes then stay in memory and are tried again.
+  virtual std::expected<void, UserDefaultsFlushError> flush() = 0;
 
   // Every key with its value, as one snapshot.
   virtual PropertyValue::Dictionary dictionaryRepresentation() const = 0;

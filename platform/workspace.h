@@ -25,6 +25,21 @@ struct RunningApplication {
   friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };
 
+// The web browsers whose page address can be read with the address-bar
+// shortcut.
+enum class KnownBrowser {
+  safari,
+  safariTechnologyPreview,
+  chrome,
+  brave,
+  arc,
+  edge,
+  comet,
+  firefox,
+  opera,
+  vivaldi,
+};
+
 class Workspace {
  public:
   virtual ~Workspace() = default;
@@ -38,10 +53,11 @@ class Workspace {
   // A running application with this bundle identifier (on Linux: one whose
   // window is open), for bringing it forward; absent when none runs or the
   // desktop cannot tell.
-  virtual std::optional<RunningApplication> runningApplication(std::string_view bundleIdentifier) const {
-    (void)bundleIdentifier;
-    return std::nullopt;
-  }
+  virtual std::optional<RunningApplication> runningApplication(std::string_view bundleIdentifier) const = 0;
+
+  // Which known browser the application is, as this desktop recognises it;
+  // none for every other application.
+  virtual std::optional<KnownBrowser> knownBrowser(const RunningApplication& application) const = 0;
 
   // Hands activation from this application to `application` and asks it to
   // come to the front. False when the request could not be made.

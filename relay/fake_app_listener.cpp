@@ -12,9 +12,8 @@ namespace wf::test {
 
 FakeAppListener::FakeAppListener(std::string path) : path_(std::move(path)) {
   listener_.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  auto address = makeSocketAddress(path_);
-  if (!listener_ || !address ||
-      ::bind(listener_.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength) != 0 ||
+  auto address = UnixSocketAddress::forPath(path_);
+  if (!listener_ || !address || address->bind(listener_.get()) != 0 ||
       ::listen(listener_.get(), 16) != 0) {
     ADD_FAILURE() << "could not listen on " << path_ << ": " << std::strerror(errno);
   }

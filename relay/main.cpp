@@ -1,6 +1,5 @@
 // wrenfold-mcp: the MCP server an assistant starts. Standard output carries
 // protocol messages only; anything else goes to standard error.
-#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,23 +8,22 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 #include "relay/mcp_stdio_server.h"
 #include "relay/relay_command_line.h"
+#include "relay/relay_process.h"
 #include "relay/relay_tool_call.h"
 #include "relay/relay_tools.h"
 #include "shared/relay/shared_container.h"
 
 int main(int argc, char** argv) {
-  // A client that goes away must not end the relay by a signal: failed
-  // writes are reported as errors instead.
-  ::signal(SIGPIPE, SIG_IGN);
+  wf::configureRelayProcess();
 
   std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   auto tokenFile = wf::parseRelayCommandLine(arguments);
   if (!tokenFile) {
-    std::fprintf(stderr, "%s\n", wf::kRelayUsage);
-    return wf::kRelayUsageStatus;
+    std::fprintf(stderr, "%s\n", wf::relayUsage);
+    return wf::relayUsageStatus;
   }
 
   const std::string socketPath = wf::relaySocketPath(wf::Paths::fromProcessEnvironment());
@@ -33,7 +31,7 @@ int main(int argc, char** argv) {
   wf::FdLineSink output(STDOUT_FILENO, [](int error) {
     std::fprintf(stderr, "wrenfold-mcp: can't write to standard output: %s\n", std::strerror(error));
   });
-  wf::McpStdioServer server(
+  wf::MCPStdioServer server(
       wf::relayServerInfo(), wf::relayTools(),
       [tokenFile = *tokenFile, socketPath](const std::string& name, const nlohmann::json& args) {
         return wf::relayToolCall(name, args, tokenFile, socketPath);

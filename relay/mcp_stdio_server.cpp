@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <exception>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/base/json.h"
+#include "platform/base/json_string.h"
 #include "shared/relay/socket_io.h"
 
 namespace wf {
@@ -16,35 +21,146 @@ namespace {
 
 using ordered_json = nlohmann::ordered_json;
 
-constexpr int kParseError = -32700;
-constexpr int kInvalidRequest = -32600;
-constexpr int kMethodNotFound = -32601;
-constexpr int kInvalidParams = -32602;
-constexpr int kInternalError = -32603;
+constexpr int parseError = -32700;
+constexpr int invalidRequest = -32600;
+constexpr int methodNotFound = -32601;
+constexpr int invalidParams = -32602;
+constexpr int internalError = -32603;
 
-// A request id is a string or a number; anything else (null included) is
-// not one. Numbers keep their JSON kind so they are echoed as they came.
-bool isValidId(const nlohmann::json& id) { return id.is_string() || id.is_number(); }
-
-ordered_json toOrdered(const nlohmann::json& id) {
-  switch (id.type()) {
-    case nlohmann::json::value_t::string: return id.get<std::string>();
-    case nlohmann::json::value_t::number_integer: return id.get<std::int64_t>();
-    case nlohmann::json::value_t::number_unsigned: return id.get<std::uint64_t>();
-    case nlohmann::json::value_t::number_float: return id.get<double>();
-    default: return nullptr;
-  }
-}
+constexpr std::string_view noId = "null";
 
 bool isBlank(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
 }
 
-std::string dumpMessage(const ordered_json& message) {
+std::string dumpValue(const ordered_json& value) {
   // Invalid UTF-8 cannot come from parsed input, but a reply must never
   // throw on its way out.
-  return message.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+  return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
+
+// Finds how the top-level "id" was written when it is a number that the
+// parsed document holds only approximately (beyond 64 bits, or with a
+// fraction): the reader hands such numbers over with their text.
+class IdNumberText {
+ public:
+  using json = nlohmann::json;
+  std::string text;
+
+  bool null() { return value(""); }
+  bool boolean(bool) { return value(""); }
+  bool number_integer(json::number_integer_t) { return value(""); }
+  bool number_unsigned(json::number_unsigned_t) { return value(""); }
+  bool number_float(json::number_float_t, const std::string& written) { return value(written); }
+  bool string(std::string&) { return value(""); }
+  bool binary(json::binary_t&) { return value(""); }
+  bool start_object(std::size_t) {
+    value("");
+    ++depth_;
+    return true;
+  }
+  bool key(std::string& name) {
+    if (depth_ == 1) atId_ = name == "id";
+    return true;
+  }
+  bool end_object() {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) {
+    value("");
+    ++depth_;
+    return true;
+  }
+  bool end_array() {
+    --depth_;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+ private:
+  // A later "id" member replaces an earlier one, as in the parsed document.
+  bool value(std::string_view written) {
+    if (depth_ == 1 && atId_) text = written;
+    return true;
+  }
+  int depth_ = 0;
+  bool atId_ = false;
+};
+
+// The id as JSON text to echo, or none when the message has no valid id (a
+// string or a number; null and everything else is not one).
+std::optional<std::string> idText(const nlohmann::json& id, std::string_view line) {
+  if (id.is_string()) return jsonStringLiteral(id.get_ref<const std::string&>());
+  if (id.is_number_integer()) return id.dump();
+  if (id.is_number_float()) {
+    IdNumberText finder;
+    if (nlohmann::json::sax_parse(line, &finder) && !finder.text.empty()) return finder.text;
+    return id.dump();
+  }
+  return std::nullopt;
+}
+
+// Lines from a descriptor, each at most lineLimit bytes; a longer one is
+// reported once and its bytes are dropped as they arrive.
+class LineReader {
+ public:
+  enum class Outcome { line, tooLong, end, failed };
+
+  explicit LineReader(int fd) : fd_(fd), buffer_(socketReadBufferSize) {}
+
+  Outcome next(std::string& line) {
+    for (;;) {
+      if (auto newline = pending_.find('\n', scanFrom_); newline != std::string::npos) {
+        if (discarding_) {
+          discarding_ = false;
+          pending_.erase(0, newline + 1);
+          scanFrom_ = 0;
+          continue;
+        }
+        const bool fits = newline <= MCPStdioServer::lineLimit;
+        if (fits) line.assign(pending_, 0, newline);
+        pending_.erase(0, newline + 1);
+        scanFrom_ = 0;
+        return fits ? Outcome::line : Outcome::tooLong;
+      }
+      scanFrom_ = pending_.size();
+      if (discarding_) {
+        pending_.clear();
+        scanFrom_ = 0;
+      } else if (pending_.size() > MCPStdioServer::lineLimit) {
+        pending_.clear();
+        scanFrom_ = 0;
+        discarding_ = true;
+        return Outcome::tooLong;
+      }
+      ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        error = errno;
+        return Outcome::failed;
+      }
+      if (n == 0) {
+        // The last message may lack its line feed.
+        if (discarding_ || pending_.empty()) return Outcome::end;
+        line = std::move(pending_);
+        pending_.clear();
+        scanFrom_ = 0;
+        return Outcome::line;
+      }
+      pending_.append(buffer_.data(), static_cast<std::size_t>(n));
+    }
+  }
+
+  int error = 0;
+
+ private:
+  int fd_;
+  std::vector<char> buffer_;
+  std::string pending_;
+  std::size_t scanFrom_ = 0;
+  bool discarding_ = false;
+};
 
 }  // namespace
 
@@ -64,65 +180,65 @@ void FdLineSink::send(std::string_view message) {
   }
 }
 
-McpStdioServer::McpStdioServer(Info info, nlohmann::ordered_json tools, ToolCall toolCall, McpLineSink& sink,
-                               CallMode mode)
-    : info_(std::move(info)), tools_(std::move(tools)), toolCall_(std::move(toolCall)), sink_(sink), mode_(mode) {}
+MCPStdioServer::MCPStdioServer(Info info, nlohmann::ordered_json tools, ToolCall toolCall, MCPLineSink& sink)
+    : info_(std::move(info)),
+      toolsResult_(dumpValue(ordered_json{{"tools", std::move(tools)}})),
+      toolCall_(std::move(toolCall)),
+      sink_(sink) {}
 
-McpStdioServer::~McpStdioServer() { waitForCalls(); }
-
-void McpStdioServer::handleLine(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  if (isBlank(line)) return;
-  // The depth limit keeps every later walk over the message shallow.
-  auto message = parseJson(line);
-  if (!message) {
-    replyError(nullptr, kParseError, "Parse error");
-    return;
-  }
-  handleMessage(*message);
+void MCPStdioServer::handleLine(std::string_view line) {
+  if (auto call = dispatch(line)) runToolCall(*call);
 }
 
-void McpStdioServer::handleMessage(nlohmann::json& message) {
+std::optional<MCPStdioServer::PendingCall> MCPStdioServer::dispatch(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (isBlank(line)) return std::nullopt;
+  // The depth limit keeps every later walk over the message shallow.
+  auto parsed = parseJson(line);
+  if (!parsed) {
+    replyError(noId, parseError, "Parse error");
+    return std::nullopt;
+  }
+  nlohmann::json& message = *parsed;
   // Batches were dropped from the protocol: one error for the whole array.
   if (!message.is_object()) {
-    replyError(nullptr, kInvalidRequest, "Invalid Request");
-    return;
+    replyError(noId, invalidRequest, "Invalid Request");
+    return std::nullopt;
   }
   auto idIt = message.find("id");
   auto methodIt = message.find("method");
   const bool hasId = idIt != message.end();
-  const bool idIsValid = hasId && isValidId(*idIt);
-  const ordered_json id = idIsValid ? toOrdered(*idIt) : ordered_json(nullptr);
+  const std::optional<std::string> id = hasId ? idText(*idIt, line) : std::nullopt;
+  const std::string_view echoed = id ? std::string_view(*id) : noId;
 
   if (methodIt == message.end()) {
     // A response from the client: we never send requests, so there is
     // nothing waiting for it.
-    if (message.contains("result") || message.contains("error")) return;
-    replyError(id, kInvalidRequest, "Invalid Request");
-    return;
+    if (message.contains("result") || message.contains("error")) return std::nullopt;
+    replyError(echoed, invalidRequest, "Invalid Request");
+    return std::nullopt;
   }
   auto version = message.find("jsonrpc");
   auto params = message.find("params");
   const bool paramsOk = params == message.end() || params->is_object() || params->is_array();
-  if (version == message.end() || *version != "2.0" || !methodIt->is_string() || (hasId && !idIsValid) ||
-      !paramsOk) {
-    replyError(id, kInvalidRequest, "Invalid Request");
-    return;
+  if (version == message.end() || *version != "2.0" || !methodIt->is_string() || (hasId && !id) || !paramsOk) {
+    replyError(echoed, invalidRequest, "Invalid Request");
+    return std::nullopt;
   }
-  if (!hasId) return;  // a notification: never answered
+  if (!hasId) return std::nullopt;  // a notification: never answered
 
   const auto& method = methodIt->get_ref<const std::string&>();
   nlohmann::json noParams = nlohmann::json::object();
   nlohmann::json& p = params == message.end() ? noParams : *params;
 
   if (method == "initialize") {
-    std::string_view chosen = kSupportedProtocolVersions.front();
+    std::string_view chosen = supportedProtocolVersions.front();
     if (p.is_object()) {
       auto requested = p.find("protocolVersion");
       if (requested != p.end() && requested->is_string()) {
         const auto& text = requested->get_ref<const std::string&>();
-        if (std::find(kSupportedProtocolVersions.begin(), kSupportedProtocolVersions.end(), text) !=
-            kSupportedProtocolVersions.end()) {
+        if (std::find(supportedProtocolVersions.begin(), supportedProtocolVersions.end(), text) !=
+            supportedProtocolVersions.end()) {
           chosen = text;
         }
       }
@@ -132,134 +248,139 @@ void McpStdioServer::handleMessage(nlohmann::json& message) {
     result["capabilities"] = {{"tools", {{"listChanged", false}}}};
     result["serverInfo"] = {{"name", info_.name}, {"title", info_.title}, {"version", info_.version}};
     result["instructions"] = info_.instructions;
-    reply(id, std::move(result));
+    reply(*id, dumpValue(result));
   } else if (method == "ping") {
-    reply(id, ordered_json::object());
+    reply(*id, "{}");
   } else if (method == "tools/list") {
-    reply(id, ordered_json{{"tools", tools_}});
+    reply(*id, toolsResult_);
   } else if (method == "tools/call") {
     auto name = p.is_object() ? p.find("name") : p.end();
     if (!p.is_object() || name == p.end() || !name->is_string()) {
-      replyError(id, kInvalidParams, "Invalid params");
-      return;
+      replyError(*id, invalidParams, "Invalid params");
+      return std::nullopt;
     }
     auto arguments = p.find("arguments");
     if (arguments != p.end() && !arguments->is_object() && !arguments->is_null()) {
-      replyError(id, kInvalidParams, "Invalid params");
-      return;
+      replyError(*id, invalidParams, "Invalid params");
+      return std::nullopt;
     }
     // Moved, not copied: a note's content may be large.
-    startToolCall(id, name->get<std::string>(),
-                  arguments == p.end() || arguments->is_null() ? nlohmann::json::object() : std::move(*arguments));
+    return PendingCall{
+        .id = *id,
+        .name = std::move(name->get_ref<std::string&>()),
+        .arguments =
+            arguments == p.end() || arguments->is_null() ? nlohmann::json::object() : std::move(*arguments),
+    };
   } else {
-    replyError(id, kMethodNotFound, "Method not found");
+    replyError(*id, methodNotFound, "Method not found");
   }
+  return std::nullopt;
 }
 
-void McpStdioServer::reply(const ordered_json& id, ordered_json result) {
-  ordered_json message;
-  message["jsonrpc"] = "2.0";
-  message["id"] = id;
-  message["result"] = std::move(result);
-  sink_.send(dumpMessage(message));
+void MCPStdioServer::reply(std::string_view id, std::string_view result) {
+  std::string message;
+  message.reserve(id.size() + result.size() + 40);
+  message += R"({"jsonrpc":"2.0","id":)";
+  message += id;
+  message += R"(,"result":)";
+  message += result;
+  message += '}';
+  sink_.send(message);
 }
 
-void McpStdioServer::replyError(const ordered_json& id, int code, std::string_view text) {
-  ordered_json message;
-  message["jsonrpc"] = "2.0";
-  message["id"] = id;
-  message["error"] = {{"code", code}, {"message", std::string(text)}};
-  sink_.send(dumpMessage(message));
+void MCPStdioServer::replyError(std::string_view id, int code, std::string_view text) {
+  std::string message = R"({"jsonrpc":"2.0","id":)";
+  message += id;
+  message += R"(,"error":{"code":)" + std::to_string(code) + R"(,"message":)";
+  appendJsonString(message, text);
+  message += "}}";
+  sink_.send(message);
 }
 
-void McpStdioServer::runToolCall(const ordered_json& id, const std::string& name, const nlohmann::json& arguments) {
-  McpToolResult result;
+void MCPStdioServer::runToolCall(const PendingCall& call) {
+  MCPToolResult result;
   try {
-    result = toolCall_(name, arguments);
+    result = toolCall_(call.name, call.arguments);
   } catch (const std::exception&) {
-    replyError(id, kInternalError, "Internal error");
+    replyError(call.id, internalError, "Internal error");
     return;
   }
-  ordered_json content = ordered_json::array();
-  content.push_back({{"type", "text"}, {"text", std::move(result.text)}});
-  reply(id, ordered_json{{"content", std::move(content)}, {"isError", result.isError}});
+  std::string body;
+  body.reserve(result.text.size() + 64);
+  body += R"({"content":[{"type":"text","text":)";
+  if (result.textIsLiteral) {
+    body += result.text;
+  } else {
+    appendJsonString(body, result.text);
+  }
+  body += result.isError ? R"(}],"isError":true})" : R"(}],"isError":false})";
+  reply(call.id, body);
 }
 
-void McpStdioServer::startToolCall(const ordered_json& id, std::string name, nlohmann::json arguments) {
-  if (mode_ == CallMode::inlined) {
-    runToolCall(id, name, arguments);
-    return;
-  }
-  reapFinishedCalls();
-  std::lock_guard lock(callsMutex_);
-  try {
-    // The id is copied, not moved: it is still needed when no thread starts.
-    calls_.emplace_back([this, id, name = std::move(name), arguments = std::move(arguments)] {
-      runToolCall(id, name, arguments);
-      std::lock_guard finished(callsMutex_);
-      finishedCalls_.push_back(std::this_thread::get_id());
-    });
-  } catch (const std::exception&) {
-    replyError(id, kInternalError, "Internal error");
-  }
-}
+std::expected<void, SystemError> MCPStdioServer::serve(int fd, std::size_t maximumCallsInFlight) {
+  LineReader reader(fd);
+  std::mutex mutex;
+  std::condition_variable turn;
+  bool reading = false;  // a thread holds the reader
+  bool finished = false;
+  std::size_t waiting = 0;  // threads waiting for their turn to read
+  std::vector<std::thread> helpers;
+  const std::size_t threadLimit = std::max<std::size_t>(maximumCallsInFlight, 1);
 
-void McpStdioServer::reapFinishedCalls() {
-  std::list<std::thread> done;
-  {
-    std::lock_guard lock(callsMutex_);
-    for (auto it = calls_.begin(); it != calls_.end();) {
-      auto next = std::next(it);
-      if (std::find(finishedCalls_.begin(), finishedCalls_.end(), it->get_id()) != finishedCalls_.end()) {
-        done.splice(done.end(), calls_, it);
+  // Each thread: wait for the turn to read, read lines and answer them until
+  // one is a tool call, hand reading on, run the call, and queue up again.
+  std::function<void()> work = [&] {
+    std::string line;
+    for (;;) {
+      {
+        std::unique_lock lock(mutex);
+        ++waiting;
+        turn.wait(lock, [&] { return !reading || finished; });
+        --waiting;
+        if (finished) return;
+        reading = true;
       }
-      it = next;
-    }
-    finishedCalls_.clear();
-  }
-  for (auto& thread : done) thread.join();
-}
-
-void McpStdioServer::waitForCalls() {
-  for (;;) {
-    std::list<std::thread> running;
-    {
-      std::lock_guard lock(callsMutex_);
-      if (calls_.empty()) {
-        finishedCalls_.clear();
-        return;
+      std::optional<PendingCall> call;
+      while (!call) {
+        LineReader::Outcome outcome = reader.next(line);
+        if (outcome == LineReader::Outcome::end || outcome == LineReader::Outcome::failed) {
+          {
+            std::lock_guard lock(mutex);
+            finished = true;
+          }
+          turn.notify_all();
+          return;
+        }
+        if (outcome == LineReader::Outcome::tooLong) {
+          replyError(noId, invalidRequest, "Invalid Request");
+          continue;
+        }
+        call = dispatch(line);
       }
-      running.swap(calls_);
+      bool startHelper = false;
+      {
+        std::lock_guard lock(mutex);
+        reading = false;
+        // Someone must read while this call runs: a waiting thread, or a new
+        // one while fewer than the limit exist.
+        startHelper = waiting == 0 && helpers.size() + 1 < threadLimit;
+        if (startHelper) {
+          try {
+            helpers.emplace_back([&work] { work(); });
+          } catch (const std::system_error&) {
+            // No thread to be had: input waits until this call is done.
+          }
+        }
+      }
+      if (!startHelper) turn.notify_one();
+      runToolCall(*call);
     }
-    for (auto& thread : running) thread.join();
-  }
-}
+  };
 
-std::expected<void, SystemError> McpStdioServer::serve(int fd) {
-  std::string pending;
-  std::vector<char> buffer(kSocketReadBufferSize);
-  for (;;) {
-    ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int error = errno;
-      waitForCalls();
-      return std::unexpected(SystemError{error});
-    }
-    if (n == 0) break;
-    std::size_t scanFrom = pending.size();
-    pending.append(buffer.data(), static_cast<std::size_t>(n));
-    std::size_t lineStart = 0;
-    for (std::size_t newline; (newline = pending.find('\n', scanFrom)) != std::string::npos;) {
-      handleLine(std::string_view(pending).substr(lineStart, newline - lineStart));
-      lineStart = newline + 1;
-      scanFrom = lineStart;
-    }
-    pending.erase(0, lineStart);
-  }
-  // The last message may lack its line feed.
-  handleLine(pending);
-  waitForCalls();
+  work();
+  // No helper is started once reading has finished.
+  for (std::thread& helper : helpers) helper.join();
+  if (reader.error != 0) return std::unexpected(SystemError{reader.error});
   return {};
 }
 

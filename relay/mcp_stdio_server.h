@@ -1,18 +1,23 @@
 #pragma once
 // A small MCP server over JSON-RPC 2.0: one JSON message per line in, one
 // per line out. It answers the lifecycle and tool methods itself and hands
-// each tool call to a callback, on a thread of its own so that calls run at
-// the same time; replies are written whole, one at a time.
+// each tool call to a callback; replies are written whole, one at a time.
+//
+// serve() runs a few threads that take turns at reading: the thread that
+// reads a line answers it; for a tool call it first passes reading on, so
+// calls run at the same time, at most `maximumCallsInFlight` of them (then
+// input waits until one finishes). Every other line is answered before the
+// next one is read, so those replies keep the order of their requests. No
+// thread is started per call, and a lone call is run by the thread that
+// read it, without waiting for another to wake.
+#include <cstddef>
 #include <array>
-#include <condition_variable>
 #include <expected>
 #include <functional>
-#include <list>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -20,17 +25,21 @@
 
 namespace wf {
 
-struct McpToolResult {
+struct MCPToolResult {
   std::string text;
   bool isError = false;
-  friend bool operator==(const McpToolResult&, const McpToolResult&) = default;
+  // True when `text` is already a JSON string literal (quotes and escapes
+  // included), as the application's answer carried it: it is copied into
+  // the reply as it is instead of being decoded and written again.
+  bool textIsLiteral = false;
+  friend bool operator==(const MCPToolResult&, const MCPToolResult&) = default;
 };
 
 // Where replies go: one complete message per call, without the line feed.
 // Called from several threads at once.
-class McpLineSink {
+class MCPLineSink {
  public:
-  virtual ~McpLineSink() = default;
+  virtual ~MCPLineSink() = default;
   virtual void send(std::string_view message) = 0;
 };
 
@@ -38,7 +47,7 @@ class McpLineSink {
 // buffering), one message at a time. After the first failed write (the
 // client went away) further messages are dropped and `onFailure` is told
 // once.
-class FdLineSink : public McpLineSink {
+class FdLineSink : public MCPLineSink {
  public:
   explicit FdLineSink(int fd, std::function<void(int error)> onFailure = {});
   void send(std::string_view message) override;
@@ -50,7 +59,7 @@ class FdLineSink : public McpLineSink {
   bool failed_ = false;
 };
 
-class McpStdioServer {
+class MCPStdioServer {
  public:
   struct Info {
     std::string name;
@@ -59,50 +68,49 @@ class McpStdioServer {
     std::string instructions;
   };
   // name as called; arguments always an object (empty when none were given).
-  using ToolCall = std::function<McpToolResult(const std::string& name, const nlohmann::json& arguments)>;
-  // `concurrent` runs each tool call on its own thread; `inlined` runs it
-  // inside handleLine (deterministic, for tests and fuzzing).
-  enum class CallMode { concurrent, inlined };
+  using ToolCall = std::function<MCPToolResult(const std::string& name, const nlohmann::json& arguments)>;
 
   // Newest first; a client asking for another version is offered the first.
-  static constexpr std::array<std::string_view, 4> kSupportedProtocolVersions = {
+  static constexpr std::array<std::string_view, 4> supportedProtocolVersions = {
       "2025-11-25", "2025-06-18", "2025-03-26", "2024-11-05"};
+  // The longest line read; a longer one is answered "Invalid Request" and
+  // skipped without being kept.
+  static constexpr std::size_t lineLimit = 8 * 1024 * 1024;
+  static constexpr std::size_t defaultMaximumCallsInFlight = 8;
 
-  McpStdioServer(Info info, nlohmann::ordered_json tools, ToolCall toolCall, McpLineSink& sink,
-                 CallMode mode = CallMode::concurrent);
-  // Waits for the calls still running.
-  ~McpStdioServer();
-  McpStdioServer(const McpStdioServer&) = delete;
-  McpStdioServer& operator=(const McpStdioServer&) = delete;
+  MCPStdioServer(Info info, nlohmann::ordered_json tools, ToolCall toolCall, MCPLineSink& sink);
+  MCPStdioServer(const MCPStdioServer&) = delete;
+  MCPStdioServer& operator=(const MCPStdioServer&) = delete;
 
   // Handles one line of input (without its line feed; a trailing carriage
-  // return and blank lines are tolerated).
+  // return and blank lines are tolerated), a tool call included, before it
+  // returns.
   void handleLine(std::string_view line);
 
-  // Blocks until every tool call started so far has replied.
-  void waitForCalls();
-
-  // Reads lines from `fd` until the end of input, then waits for the calls
-  // still running. Fails only when reading fails.
-  std::expected<void, SystemError> serve(int fd);
+  // Reads lines from `fd` until the end of input and answers them (see the
+  // header comment), then waits for the calls still running. Fails only
+  // when reading fails.
+  std::expected<void, SystemError> serve(int fd, std::size_t maximumCallsInFlight = defaultMaximumCallsInFlight);
 
  private:
-  void handleMessage(nlohmann::json& message);
-  void reply(const nlohmann::ordered_json& id, nlohmann::ordered_json result);
-  void replyError(const nlohmann::ordered_json& id, int code, std::string_view message);
-  void startToolCall(const nlohmann::ordered_json& id, std::string name, nlohmann::json arguments);
-  void runToolCall(const nlohmann::ordered_json& id, const std::string& name, const nlohmann::json& arguments);
-  void reapFinishedCalls();
+  struct PendingCall {
+    // The request's id as JSON text, echoed exactly.
+    std::string id;
+    std::string name;
+    nlohmann::json arguments;
+  };
+
+  // Answers the line at once, or gives the tool call it asks for.
+  std::optional<PendingCall> dispatch(std::string_view line);
+  void runToolCall(const PendingCall& call);
+  void reply(std::string_view id, std::string_view result);
+  void replyError(std::string_view id, int code, std::string_view message);
 
   Info info_;
-  nlohmann::ordered_json tools_;
+  // "{"tools":[...]}", written once.
+  std::string toolsResult_;
   ToolCall toolCall_;
-  McpLineSink& sink_;
-  CallMode mode_;
-
-  std::mutex callsMutex_;
-  std::list<std::thread> calls_;
-  std::vector<std::thread::id> finishedCalls_;
+  MCPLineSink& sink_;
 };
 
 }  // namespace wf

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
+#include <thread>
 
 #include "platform/base/files.h"
 #include "platform/base/json.h"
@@ -16,7 +19,7 @@
 namespace wf {
 namespace {
 
-class CollectingSink : public McpLineSink {
+class CollectingSink : public MCPLineSink {
  public:
   void send(std::string_view message) override {
     std::lock_guard lock(mutex_);
@@ -38,7 +41,7 @@ class CollectingSink : public McpLineSink {
   std::vector<std::string> messages_;
 };
 
-const McpStdioServer::Info kInfo{.name = "n", .title = "T", .version = "1.2.3", .instructions = "Be brief."};
+const MCPStdioServer::Info info{.name = "n", .title = "T", .version = "1.2.3", .instructions = "Be brief."};
 
 struct Call {
   std::string name;
@@ -49,13 +52,13 @@ struct Call {
 struct Fixture {
   CollectingSink sink;
   std::vector<Call> calls;
-  McpStdioServer server{kInfo, OrderedJson::array({{{"name", "t"}}}),
+  MCPStdioServer server{info, OrderedJson::array({{{"name", "t"}}}),
                         [this](const std::string& name, const Json& arguments) {
                           calls.push_back({name, arguments});
                           if (name == "throws") throw std::runtime_error("boom");
-                          return McpToolResult{.text = "answer to " + name, .isError = name == "fails"};
+                          return MCPToolResult{.text = "answer to " + name, .isError = name == "fails"};
                         },
-                        sink, McpStdioServer::CallMode::inlined};
+                        sink};
 };
 
 Json error(const Json& id, int code, const char* message) {
@@ -63,7 +66,7 @@ Json error(const Json& id, int code, const char* message) {
 }
 Json result(const Json& id, Json value) { return {{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(value)}}; }
 
-TEST(McpStdioServer, AnswersEachKindOfLine) {
+TEST(MCPStdioServer, AnswersEachKindOfLine) {
   struct Case {
     const char* name;
     std::string line;
@@ -80,6 +83,7 @@ TEST(McpStdioServer, AnswersEachKindOfLine) {
       {"number id", R"({"jsonrpc":"2.0","id":7,"method":"ping"})", result(7, Json::object())},
       {"large number id", R"({"jsonrpc":"2.0","id":18446744073709551615,"method":"ping"})",
        result(18446744073709551615ull, Json::object())},
+      {"fractional id", R"({"jsonrpc":"2.0","id":7.5,"method":"ping"})", result(7.5, Json::object())},
       {"negative id", R"({"jsonrpc":"2.0","id":-2,"method":"ping","params":{}})", result(-2, Json::object())},
       {"carriage return", "{\"jsonrpc\":\"2.0\",\"id\":8,\"method\":\"ping\"}\r", result(8, Json::object())},
       {"notification", R"({"jsonrpc":"2.0","method":"notifications/initialized"})", std::nullopt},
@@ -114,7 +118,7 @@ TEST(McpStdioServer, AnswersEachKindOfLine) {
   }
 }
 
-TEST(McpStdioServer, InitializeNegotiatesTheProtocolVersion) {
+TEST(MCPStdioServer, InitializeNegotiatesTheProtocolVersion) {
   struct Case {
     const char* requested;  // nullptr: none given
     const char* offered;
@@ -139,7 +143,7 @@ TEST(McpStdioServer, InitializeNegotiatesTheProtocolVersion) {
   }
 }
 
-TEST(McpStdioServer, ToolCallsGetTheirNameAndArgumentsAndAnswerWithText) {
+TEST(MCPStdioServer, ToolCallsGetTheirNameAndArgumentsAndAnswerWithText) {
   Fixture f;
   f.server.handleLine(
       R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"read_file","arguments":{"space":"x","n":2}}})");
@@ -162,26 +166,57 @@ TEST(McpStdioServer, ToolCallsGetTheirNameAndArgumentsAndAnswerWithText) {
   EXPECT_NE(f.sink.raw()[0].find(R"("isError":false)"), std::string::npos);
 }
 
-TEST(McpStdioServer, ToolCallsRunAtTheSameTime) {
+// Ids are echoed as they were written, also numbers no double holds exactly.
+TEST(MCPStdioServer, EchoesEveryNumberIdExactly) {
+  const char* ids[] = {"9007199254740993", "-9007199254740993", "9223372036854775807", "-9223372036854775808",
+                       "18446744073709551615", "18446744073709551616", "123456789012345678901234567890",
+                       "-123456789012345678901234567890", "1.5", "1E2"};
+  for (const char* id : ids) {
+    SCOPED_TRACE(id);
+    Fixture f;
+    f.server.handleLine(std::string(R"({"jsonrpc":"2.0","method":"ping","id":)") + id + "}");
+    f.server.handleLine(std::string(R"({"jsonrpc":"2.0","id":)") + id + R"(,"method":"tools/call","params":{"name":"t"}})");
+    auto raw = f.sink.raw();
+    ASSERT_EQ(raw.size(), 2u);
+    EXPECT_EQ(raw[0], std::string(R"({"jsonrpc":"2.0","id":)") + id + R"(,"result":{}})");
+    EXPECT_TRUE(raw[1].starts_with(std::string(R"({"jsonrpc":"2.0","id":)") + id + ",")) << raw[1];
+  }
+}
+
+// A line is read line by line from standard input: a pipe written by a test.
+struct Input {
+  UniqueFd readEnd, writeEnd;
+  Input() {
+    int fds[2];
+    EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    readEnd.reset(fds[0]);
+    writeEnd.reset(fds[1]);
+  }
+};
+
+TEST(MCPStdioServer, ToolCallsRunAtTheSameTime) {
+  Input input;
   CollectingSink sink;
   std::promise<void> secondStarted;
   auto second = secondStarted.get_future();
-  McpStdioServer server(
-      kInfo, OrderedJson::array(),
+  MCPStdioServer server(
+      info, OrderedJson::array(),
       [&](const std::string& name, const Json&) {
         if (name == "second") {
           secondStarted.set_value();
-          return McpToolResult{.text = "second", .isError = false};
+          return MCPToolResult{.text = "second", .isError = false};
         }
         // The first call sees the second start only when calls overlap; the
         // bound merely keeps a serial server from hanging the test.
         bool overlapped = second.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-        return McpToolResult{.text = overlapped ? "overlapped" : "alone", .isError = false};
+        return MCPToolResult{.text = overlapped ? "overlapped" : "alone", .isError = false};
       },
       sink);
-  server.handleLine(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"first"}})");
-  server.handleLine(R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"second"}})");
-  server.waitForCalls();
+  ASSERT_TRUE(writeAll(input.writeEnd.get(),
+                       "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"tools/call\",\"params\":{\"name\":\"first\"}}\n"
+                       "{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/call\",\"params\":{\"name\":\"second\"}}\n"));
+  input.writeEnd.reset();
+  ASSERT_TRUE(server.serve(input.readEnd.get()).has_value());
   auto messages = sink.messages();
   ASSERT_EQ(messages.size(), 2u);
   const Json& first = messages[0]["id"] == 1 ? messages[0] : messages[1];
@@ -190,10 +225,92 @@ TEST(McpStdioServer, ToolCallsRunAtTheSameTime) {
   EXPECT_NE(first.dump().find("overlapped"), std::string::npos) << first.dump();
 }
 
-TEST(McpStdioServer, ServesLinesUntilTheEndOfInput) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  UniqueFd readEnd(fds[0]), writeEnd(fds[1]);
+// With every allowed call running, input waits: no more calls start than
+// the bound, however many are sent.
+TEST(MCPStdioServer, RunsAtMostTheBoundOfCallsAtOnce) {
+  Input input;
+  CollectingSink sink;
+  std::mutex mutex;
+  std::condition_variable changed;
+  int running = 0;
+  int mostAtOnce = 0;
+  bool release = false;
+  MCPStdioServer server(
+      info, OrderedJson::array(),
+      [&](const std::string&, const Json&) {
+        std::unique_lock lock(mutex);
+        mostAtOnce = std::max(mostAtOnce, ++running);
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+        --running;
+        return MCPToolResult{.text = "done", .isError = false};
+      },
+      sink);
+  std::string lines;
+  for (int i = 0; i < 20; ++i) {
+    lines += R"({"jsonrpc":"2.0","id":)" + std::to_string(i) + R"(,"method":"tools/call","params":{"name":"t"}})" "\n";
+  }
+  ASSERT_TRUE(writeAll(input.writeEnd.get(), lines));
+  input.writeEnd.reset();
+  std::thread serving([&] { EXPECT_TRUE(server.serve(input.readEnd.get(), 3).has_value()); });
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return running == 3; }));
+    release = true;
+  }
+  changed.notify_all();
+  serving.join();
+  EXPECT_EQ(mostAtOnce, 3);
+  EXPECT_EQ(sink.messages().size(), 20u);
+}
+
+// Lines over 8 MiB are refused as they stream in, never kept whole; the
+// next line is served.
+TEST(MCPStdioServer, RefusesALineOverTheLimitAndServesTheNextOne) {
+  struct Case {
+    const char* name;
+    std::size_t length;
+    bool served;
+  };
+  const Case cases[] = {{"at the limit", MCPStdioServer::lineLimit, true},
+                        {"one byte over", MCPStdioServer::lineLimit + 1, false},
+                        {"30 MiB", 30u << 20, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Input input;
+    CollectingSink sink;
+    MCPStdioServer server(
+        info, OrderedJson::array(),
+        [](const std::string&, const Json& arguments) {
+          return MCPToolResult{.text = std::to_string(arguments.at("x").get_ref<const std::string&>().size()),
+                               .isError = false};
+        },
+        sink);
+    std::string frame = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"t","arguments":{"x":""}}})";
+    std::string big = frame;
+    big.insert(frame.size() - 4, c.length - frame.size(), 'x');
+    std::thread writer([&] {
+      writeAll(input.writeEnd.get(), big + "\n" + R"({"jsonrpc":"2.0","id":2,"method":"ping"})" + "\n");
+      input.writeEnd.reset();
+    });
+    ASSERT_TRUE(server.serve(input.readEnd.get()).has_value());
+    writer.join();
+    auto messages = sink.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    if (c.served) {
+      EXPECT_EQ(messages[0]["id"], 1);
+      EXPECT_EQ(messages[0]["result"]["isError"], false);
+    } else {
+      EXPECT_EQ(messages[0], error(nullptr, -32600, "Invalid Request"));
+    }
+    EXPECT_EQ(messages[1], result(2, Json::object()));
+  }
+}
+
+TEST(MCPStdioServer, ServesLinesUntilTheEndOfInput) {
+  Input input;
+  UniqueFd& readEnd = input.readEnd;
+  UniqueFd& writeEnd = input.writeEnd;
   // The last line has no line feed; a line may arrive in pieces.
   ASSERT_TRUE(writeAll(writeEnd.get(), "{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}\n{\"jsonrpc\":\"2.0\","));
   ASSERT_TRUE(writeAll(writeEnd.get(),
@@ -201,9 +318,9 @@ TEST(McpStdioServer, ServesLinesUntilTheEndOfInput) {
                        "{\"jsonrpc\":\"2.0\",\"id\":3,\"method\":\"ping\"}"));
   writeEnd.reset();
   CollectingSink sink;
-  McpStdioServer server(
-      kInfo, OrderedJson::array(),
-      [](const std::string&, const Json&) { return McpToolResult{.text = "done", .isError = false}; }, sink);
+  MCPStdioServer server(
+      info, OrderedJson::array(),
+      [](const std::string&, const Json&) { return MCPToolResult{.text = "done", .isError = false}; }, sink);
   EXPECT_TRUE(server.serve(readEnd.get()).has_value());
   std::vector<Json> ids;
   for (const auto& m : sink.messages()) ids.push_back(m["id"]);
@@ -211,9 +328,9 @@ TEST(McpStdioServer, ServesLinesUntilTheEndOfInput) {
   EXPECT_EQ(ids, (std::vector<Json>{1, 2, 3}));
 }
 
-TEST(McpStdioServer, AnUnreadableInputIsAnError) {
+TEST(MCPStdioServer, AnUnreadableInputIsAnError) {
   CollectingSink sink;
-  McpStdioServer server(kInfo, OrderedJson::array(), {}, sink);
+  MCPStdioServer server(info, OrderedJson::array(), {}, sink);
   auto served = server.serve(-1);
   ASSERT_FALSE(served.has_value());
   EXPECT_EQ(served.error(), SystemError{EBADF});

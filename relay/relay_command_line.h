@@ -7,9 +7,9 @@
 
 namespace wf {
 
-inline constexpr const char* kRelayUsage = "usage: wrenfold-mcp --token-file <path>";
+inline constexpr const char* relayUsage = "usage: wrenfold-mcp --token-file <path>";
 // BSD's EX_USAGE.
-inline constexpr int kRelayUsageStatus = 64;
+inline constexpr int relayUsageStatus = 64;
 
 // The token file's path when the arguments after the program's name are
 // exactly "--token-file" and a path; none for any other form.

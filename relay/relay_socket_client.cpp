@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "platform/base/files.h"
+#include "platform/base/json.h"
+#include "platform/base/json_string.h"
 #include "shared/relay/mcp_relay.h"
 #include "shared/relay/mcp_relay_response.h"
 #include "shared/relay/socket_io.h"
@@ -16,11 +18,42 @@ namespace wf {
 
 namespace {
 
-RelayExchangeResult failure(std::string_view message) {
-  return {.isError = true, .text = relayErrorText(MCPErrorCode::storageError, message)};
+RelayExchangeResult failure(std::string_view message, MCPErrorCode code = MCPErrorCode::storageError) {
+  return {.isError = true, .text = relayErrorText(code, message)};
+}
+
+// The answer in the exact shape the application writes it,
+// {"isError":<bool>,"text":"..."}, taken without decoding its text; none
+// for any other shape (which is then decoded the ordinary way).
+std::optional<RelayExchangeResult> answerAsWritten(std::string_view answer) {
+  constexpr std::string_view start = R"({"isError":)";
+  constexpr std::string_view textKey = R"(,"text":)";
+  if (!answer.starts_with(start)) return std::nullopt;
+  answer.remove_prefix(start.size());
+  bool isError;
+  if (answer.starts_with("true")) {
+    isError = true;
+    answer.remove_prefix(4);
+  } else if (answer.starts_with("false")) {
+    isError = false;
+    answer.remove_prefix(5);
+  } else {
+    return std::nullopt;
+  }
+  if (!answer.starts_with(textKey)) return std::nullopt;
+  answer.remove_prefix(textKey.size());
+  auto end = endOfJsonString(answer, 0);
+  if (!end || answer.substr(*end) != "}") return std::nullopt;
+  return RelayExchangeResult{.isError = isError, .text = std::string(answer.substr(0, *end)), .textIsLiteral = true};
 }
 
 }  // namespace
+
+std::string RelayExchangeResult::plainText() const {
+  if (!textIsLiteral) return text;
+  auto decoded = parseJson(text);
+  return decoded && decoded->is_string() ? decoded->get<std::string>() : std::string();
+}
 
 std::string relayErrorText(MCPErrorCode code, std::string_view message) {
   try {
@@ -38,27 +71,32 @@ std::string relayCannotReachMessage(int error) {
 RelayExchangeResult exchangeWithApp(const MCPRelayRequest& request, const std::string& socketPath,
                                     double timeoutSeconds) {
   auto body = request.encode();
-  if (!body) return failure(kRelayEncodeFailedMessage);
+  if (!body) return failure(relayEncodeFailedMessage);
+  if (body->size() > relayRequestLimit) return failure(relayRequestTooLargeMessage, MCPErrorCode::invalidInput);
 
   UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!socket) return failure(kRelaySocketFailedMessage);
+  if (!socket) return failure(relaySocketFailedMessage);
   applySocketTimeouts(socket.get(), timeoutSeconds);
 
-  auto address = makeSocketAddress(socketPath);
-  if (!address) return failure(kRelayPathTooLongMessage);
-  if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength) != 0) {
-    int error = errno;
-    if (error == ENOENT || error == ECONNREFUSED) return failure(kRelayNotRunningMessage);
-    return failure(relayCannotReachMessage(error));
+  auto address = UnixSocketAddress::forPath(socketPath);
+  int connectError = 0;
+  if (!address) {
+    if (address.error() == ENAMETOOLONG) return failure(relayPathTooLongMessage);
+    connectError = address.error();
+  } else if (address->connect(socket.get()) != 0) {
+    connectError = errno;
   }
+  if (connectError == ENOENT || connectError == ECONNREFUSED) return failure(relayNotRunningMessage);
+  if (connectError != 0) return failure(relayCannotReachMessage(connectError));
 
   if (!writeAll(socket.get(), *body) || ::shutdown(socket.get(), SHUT_WR) != 0) {
-    return failure(kRelayNoAnswerMessage);
+    return failure(relayNoAnswerMessage);
   }
-  auto answer = readToEnd(socket.get(), kRelayAnswerCap);
-  if (!answer) return failure(kRelayNoAnswerMessage);
+  auto answer = readToEnd(socket.get(), relayAnswerCap);
+  if (!answer) return failure(relayNoAnswerMessage);
+  if (auto asWritten = answerAsWritten(*answer)) return std::move(*asWritten);
   auto response = MCPRelayResponse::decode(*answer);
-  if (!response) return failure(kRelayNoAnswerMessage);
+  if (!response) return failure(relayNoAnswerMessage);
   return {.isError = response->isError, .text = std::move(response->text)};
 }
 

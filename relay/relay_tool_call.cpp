@@ -13,7 +13,7 @@ namespace wf {
 std::string readConnectionToken(const std::string& file) {
   UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd) return {};
-  std::string bytes(kTokenFileReadLimit, '\0');
+  std::string bytes(tokenFileReadLimit, '\0');
   std::size_t filled = 0;
   while (filled < bytes.size()) {
     ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
@@ -33,12 +33,12 @@ std::map<std::string, MCPRelayArgument> mapRelayArguments(const nlohmann::json& 
   return mapped;
 }
 
-McpToolResult relayToolCall(const std::string& name, const nlohmann::json& arguments, const std::string& tokenFile,
+MCPToolResult relayToolCall(const std::string& name, const nlohmann::json& arguments, const std::string& tokenFile,
                             const std::string& socketPath, double timeoutSeconds) {
   MCPRelayRequest request{
       .token = readConnectionToken(tokenFile), .tool = name, .arguments = mapRelayArguments(arguments)};
   auto answer = exchangeWithApp(request, socketPath, timeoutSeconds);
-  return {.text = std::move(answer.text), .isError = answer.isError};
+  return {.text = std::move(answer.text), .isError = answer.isError, .textIsLiteral = answer.textIsLiteral};
 }
 
 }  // namespace wf

@@ -13,7 +13,7 @@
 namespace wf {
 
 // The most of a token file that is read.
-inline constexpr std::size_t kTokenFileReadLimit = 4096;
+inline constexpr std::size_t tokenFileReadLimit = 4096;
 
 // The token in `file`: its first 4,096 bytes as UTF-8 (invalid sequences
 // replaced), trimmed of white space and line breaks at both ends. Empty when
@@ -25,7 +25,7 @@ std::string readConnectionToken(const std::string& file);
 std::map<std::string, MCPRelayArgument> mapRelayArguments(const nlohmann::json& arguments);
 
 // Forwards the call; every outcome, failures included, is a tool result.
-McpToolResult relayToolCall(const std::string& name, const nlohmann::json& arguments, const std::string& tokenFile,
-                            const std::string& socketPath, double timeoutSeconds = kRelayTimeoutSeconds);
+MCPToolResult relayToolCall(const std::string& name, const nlohmann::json& arguments, const std::string& tokenFile,
+                            const std::string& socketPath, double timeoutSeconds = relayTimeoutSeconds);
 
 }  // namespace wf

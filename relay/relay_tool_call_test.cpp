@@ -59,8 +59,9 @@ TEST(RelayToolCall, ReadsTheTokenAfreshForEveryCall) {
   const std::string second(64, '2');
 
   dir.write("c.token", first + "\n");
+  // The answer's text comes as the literal it arrived in.
   EXPECT_EQ(relayToolCall("list_files", Json::parse(R"({"space":"notebook","limit":5})"), tokenFile, app.path()),
-            (McpToolResult{.text = R"({"ok":true})", .isError = false}));
+            (MCPToolResult{.text = R"("{\"ok\":true}")", .isError = false, .textIsLiteral = true}));
   dir.write("c.token", second + "\n");
   relayToolCall("list_spaces", Json::object(), tokenFile, app.path());
   std::remove(tokenFile.c_str());
@@ -79,7 +80,7 @@ TEST(RelayToolCall, ReadsTheTokenAfreshForEveryCall) {
 TEST(RelayToolCall, AFailureIsAnErrorResult) {
   test::TempDir dir;
   EXPECT_EQ(relayToolCall("list_spaces", Json::object(), dir / "c.token", dir / "mcp.sock"),
-            (McpToolResult{.text = relayErrorText(MCPErrorCode::storageError, kRelayNotRunningMessage),
+            (MCPToolResult{.text = relayErrorText(MCPErrorCode::storageError, relayNotRunningMessage),
                            .isError = true}));
 }
 

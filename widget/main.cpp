@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 #include "widget/ui/widget_program.h"
 #include "widget/widget_command_line.h"
 

@@ -1,6 +1,5 @@
 #include "widget/notebook_widget_host.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,16 +7,17 @@
 #include <algorithm>
 
 #include "platform/base/files.h"
-#include "platform/base/plist_user_defaults.h"
 #include "platform/fake/fake_directory_watcher.h"
 #include "platform/fake/manual_scheduler.h"
+#include "platform/posix/plist_user_defaults.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 #include "widget/test_notebook_file.h"
 
 namespace wf {
 namespace {
 
-const Date kStart{795'400'000};
+const Date startTime{795'400'000};
 
 // Newest first: the first text is the newest note.
 std::string notebookOf(std::initializer_list<const char*> texts) {
@@ -42,15 +42,7 @@ PlistUserDefaults::Options readOnly() {
   return options;
 }
 
-std::vector<std::string> folderListing(const std::string& path) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(path.c_str())) {
-    while (dirent* item = ::readdir(dir)) names.emplace_back(item->d_name);
-    ::closedir(dir);
-  }
-  std::ranges::sort(names);
-  return names;
-}
+using test::namesIn;
 
 // The application's side: it replaces the notebook file and the suite's
 // file whole, as its stores do.
@@ -78,7 +70,7 @@ class NotebookWidgetHostTest : public testing::Test {
 
   test::TempDir root;
   const std::string container = root / "Q7ZT4MVX2R.com.wrenfold.app";
-  ManualScheduler scheduler{kStart};
+  ManualScheduler scheduler{startTime};
   FakeDirectoryWatcher watcher;
   PlistUserDefaults suite{suitePath(), readOnly()};
   NotebookWidgetProvider provider{scheduler, {container, &suite}};
@@ -97,7 +89,7 @@ TEST_F(NotebookWidgetHostTest, AtomicReplacementShowsAfterTheChangeNotice) {
   auto subscription = host->entry().subscribe([&](const NotebookTimelineEntry& e) { seen.push_back(texts(e)); });
   EXPECT_EQ(watcher.change(notebookPath()), 1);
   EXPECT_EQ(texts(host->entry().value()), (std::vector<std::string>{"newer", "first"}));
-  EXPECT_EQ(host->entry()->date, kStart.adding(2));
+  EXPECT_EQ(host->entry()->date, startTime.adding(2));
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_EQ(scheduler.pendingCount(), 1u) << "one reload is due, not one per timeline";
 }
@@ -111,12 +103,12 @@ TEST_F(NotebookWidgetHostTest, TimelineIsRebuiltOnceFifteenMinutesHavePassed) {
   EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"first"});
   scheduler.advance(0.1);
   EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"second"});
-  EXPECT_EQ(host->entry()->date, kStart.adding(900));
+  EXPECT_EQ(host->entry()->date, startTime.adding(900));
 
   replaceNotebook(notebookOf({"third"}));
   scheduler.advance(900);
   EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"third"});
-  EXPECT_EQ(host->entry()->date, kStart.adding(1800));
+  EXPECT_EQ(host->entry()->date, startTime.adding(1800));
 }
 
 TEST_F(NotebookWidgetHostTest, ChangeNoticeStartsTheFifteenMinutesAgain) {
@@ -125,7 +117,7 @@ TEST_F(NotebookWidgetHostTest, ChangeNoticeStartsTheFifteenMinutesAgain) {
   scheduler.advance(600);
   replaceNotebook(notebookOf({"second"}));
   watcher.change(notebookPath());
-  EXPECT_EQ(host->entry()->date, kStart.adding(600));
+  EXPECT_EQ(host->entry()->date, startTime.adding(600));
 
   replaceNotebook(notebookOf({"third"}));
   scheduler.advance(300);  // where the first timeline's reload would have been
@@ -140,7 +132,7 @@ TEST_F(NotebookWidgetHostTest, ReloadDateIsOnTheWallClockSoSleepDoesNotDelayIt) 
   replaceNotebook(notebookOf({"second"}));
   scheduler.jumpWallTime(3600);  // the machine slept an hour
   EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"second"});
-  EXPECT_EQ(host->entry()->date, kStart.adding(3600));
+  EXPECT_EQ(host->entry()->date, startTime.adding(3600));
 }
 
 TEST_F(NotebookWidgetHostTest, ColourChangesInTheSharedDefaultsAreReadAgain) {
@@ -177,14 +169,14 @@ TEST_F(NotebookWidgetHostTest, UnusableFilesGiveTheEmptyStateAndAreNeverWritten)
     ASSERT_EQ(host->entry()->entries.size(), 1u);
 
     c.arrange();
-    const auto listing = folderListing(container);
+    const auto listing = namesIn(container);
     std::string before = test::readFile(notebookPath());
     watcher.change(notebookPath());
     scheduler.advance(900);
 
     EXPECT_TRUE(host->entry()->entries.empty());
     EXPECT_EQ(host->entry()->caretColour, CaretColour::coral);
-    EXPECT_EQ(folderListing(container), listing);
+    EXPECT_EQ(namesIn(container), listing);
     EXPECT_EQ(test::readFile(notebookPath()), before);
     ::rmdir(notebookPath().c_str());
   }

@@ -11,7 +11,7 @@
 namespace wf {
 namespace {
 
-const Date kNow{795'400'000};
+const Date startTime{795'400'000};
 
 // Seven notes: "n7" is the newest, "n3" is highlighted.
 std::string sevenNotes() {
@@ -42,7 +42,7 @@ class RecordingDefaults final : public UserDefaults {
   }
   void set(std::string_view key, PropertyValue value) override { inner.set(key, std::move(value)); }
   void remove(std::string_view key) override { inner.remove(key); }
-  bool flush() override { return true; }
+  std::expected<void, UserDefaultsFlushError> flush() override { return {}; }
   PropertyValue::Dictionary dictionaryRepresentation() const override { return inner.dictionaryRepresentation(); }
 
   InMemoryUserDefaults inner;
@@ -55,7 +55,7 @@ class NotebookWidgetProviderTest : public testing::Test {
     return NotebookWidgetProvider(clock, NotebookWidgetSources{std::move(container), defaults});
   }
 
-  ManualScheduler clock{kNow};
+  ManualScheduler clock{startTime};
   test::TempDir folder;
   InMemoryUserDefaults defaults;
 };
@@ -85,8 +85,8 @@ TEST_F(NotebookWidgetProviderTest, TimelineHoldsOneEntryDueAgainAfterFifteenMinu
   clock.advance(12.5);
   auto timeline = widget.timeline(WidgetFamily::systemMedium);
   ASSERT_EQ(timeline.entries.size(), 1u);
-  EXPECT_EQ(timeline.entries[0].date, kNow.adding(12.5));
-  EXPECT_EQ(timeline.reloadDate, kNow.adding(12.5 + 900));
+  EXPECT_EQ(timeline.entries[0].date, startTime.adding(12.5));
+  EXPECT_EQ(timeline.reloadDate, startTime.adding(12.5 + 900));
   EXPECT_EQ(texts(timeline.entries[0]), (std::vector<std::string>{"n7", "n6", "n5"}));
 }
 
@@ -96,7 +96,7 @@ TEST_F(NotebookWidgetProviderTest, PlaceholderReadsNothing) {
   recording.inner.setString("caretColour.v1", "teal");
   auto entry = provider(folder.path(), &recording).placeholder();
   EXPECT_TRUE(recording.reads.empty());
-  EXPECT_EQ(entry.date, kNow);
+  EXPECT_EQ(entry.date, startTime);
   EXPECT_TRUE(entry.entries.empty());
   EXPECT_EQ(entry.caretColour, CaretColour::iris);
   EXPECT_EQ(entry.terminalTones, std::nullopt);
@@ -123,7 +123,7 @@ TEST_F(NotebookWidgetProviderTest, UnusableNotebookFilesGiveNoEntries) {
     c.arrange(container);
     auto entry = provider(container.path(), &defaults).makeNotebookTimelineEntry(WidgetFamily::systemLarge);
     EXPECT_TRUE(entry.entries.empty());
-    EXPECT_EQ(entry.date, kNow);
+    EXPECT_EQ(entry.date, startTime);
   }
 }
 
@@ -131,7 +131,7 @@ TEST_F(NotebookWidgetProviderTest, NoContainerStillTakesColoursFromTheSuite) {
   defaults.setString("caretColour.v1", "coral");
   auto entry = provider(std::nullopt, &defaults).makeNotebookTimelineEntry(WidgetFamily::systemMedium);
   EXPECT_TRUE(entry.entries.empty());
-  EXPECT_EQ(entry.date, kNow);
+  EXPECT_EQ(entry.date, startTime);
   EXPECT_EQ(entry.caretColour, CaretColour::coral);
 }
 

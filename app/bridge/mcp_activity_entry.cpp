@@ -23,22 +23,22 @@ OrderedJson MCPActivityEntry::toJson() const {
 Decoded<MCPActivityEntry> MCPActivityEntry::fromJson(const Json& json) {
   MCPActivityEntry entry;
   auto id = requiredMember(json, "id", decodeUuid);
-  if (!id) return std::unexpected(std::move(id.error()));
+  if (!id) return propagate(id);
   entry.id = *id;
   auto time = requiredMember(json, "time", decodeDate);
-  if (!time) return std::unexpected(std::move(time.error()));
+  if (!time) return propagate(time);
   entry.time = *time;
   auto connection = optionalMember(json, "connection", decodeString);
-  if (!connection) return std::unexpected(std::move(connection.error()));
+  if (!connection) return propagate(connection);
   entry.connection = std::move(*connection);
   auto tool = requiredMember(json, "tool", decodeString);
-  if (!tool) return std::unexpected(std::move(tool.error()));
+  if (!tool) return propagate(tool);
   entry.tool = std::move(*tool);
   auto space = optionalMember(json, "space", decodeSpace);
-  if (!space) return std::unexpected(std::move(space.error()));
+  if (!space) return propagate(space);
   entry.space = *space;
   auto result = requiredMember(json, "result", decodeString);
-  if (!result) return std::unexpected(std::move(result.error()));
+  if (!result) return propagate(result);
   entry.result = std::move(*result);
   return entry;
 }
@@ -51,7 +51,7 @@ std::expected<std::string, EncodeError> MCPActivityEntry::encodeList(const std::
 
 Decoded<std::vector<MCPActivityEntry>> MCPActivityEntry::decodeList(std::string_view bytes) {
   auto document = parseJson(bytes);
-  if (!document) return std::unexpected(std::move(document.error()));
+  if (!document) return propagate(document);
   return decodeArrayOf(*document, MCPActivityEntry::fromJson);
 }
 

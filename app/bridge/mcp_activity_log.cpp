@@ -46,13 +46,13 @@ void MCPActivityLog::record(MCPActivityEntry entry) {
     std::lock_guard lock(lock_);
     encodedLines_.insert(encodedLines_.begin(), encodeLine(entry));
     current_.insert(current_.begin(), std::move(entry));
-    if (current_.size() > kLimit) {
-      current_.resize(kLimit);
-      encodedLines_.resize(kLimit);
+    if (current_.size() > entryLimit) {
+      current_.resize(entryLimit);
+      encodedLines_.resize(entryLimit);
     }
     if (auto list = joinLines(encodedLines_)) defaults_.setData(defaultsKey, std::move(*list));
   }
-  performOnMain(mainQueue_, alive_, [this] { publishNow(); });
+  performOnMain(mainQueue_, lifetime_.weak(), [this] { publishNow(); });
 }
 
 void MCPActivityLog::publishNow() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/bridge/mcp_activity_entry.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/published.h"
 #include "platform/main_queue.h"
 #include "platform/user_defaults.h"
@@ -23,7 +24,7 @@ namespace wf {
 class MCPActivityLog {
  public:
   static constexpr std::string_view defaultsKey = "mcp.activity";
-  static constexpr std::size_t kLimit = 200;
+  static constexpr std::size_t entryLimit = 200;
 
   struct Services {
     UserDefaults& defaults;
@@ -64,7 +65,7 @@ class MCPActivityLog {
   std::vector<std::optional<std::string>> encodedLines_;
 
   // Publishes queued from other threads run only while this lives.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

@@ -12,7 +12,7 @@ OrderedJson encodeSpaces(const std::vector<MCPSpace>& spaces) {
 
 Decoded<MCPSpace> decodeSpace(const Json& value) {
   auto text = decodeString(value);
-  if (!text) return std::unexpected(std::move(text.error()));
+  if (!text) return propagate(text);
   auto space = mcpSpaceFromRawValue(*text);
   if (!space) {
     return std::unexpected(DecodeError::dataCorrupted("Cannot initialize MCPSpace from invalid String value " + *text));
@@ -45,26 +45,26 @@ OrderedJson MCPConnection::toJson() const {
 Decoded<MCPConnection> MCPConnection::fromJson(const Json& json) {
   MCPConnection connection;
   auto id = requiredMember(json, "id", decodeUuid);
-  if (!id) return std::unexpected(std::move(id.error()));
+  if (!id) return propagate(id);
   connection.id = *id;
   auto name = requiredMember(json, "name", decodeString);
-  if (!name) return std::unexpected(std::move(name.error()));
+  if (!name) return propagate(name);
   connection.name = std::move(*name);
   auto decodeSpaces = [](const Json& value) { return decodeArrayOf(value, decodeSpace); };
   auto spaces = requiredMember(json, "spaces", decodeSpaces);
-  if (!spaces) return std::unexpected(std::move(spaces.error()));
+  if (!spaces) return propagate(spaces);
   connection.spaces = std::move(*spaces);
   auto writeSpaces = optionalMember(json, "writeSpaces", decodeSpaces);
-  if (!writeSpaces) return std::unexpected(std::move(writeSpaces.error()));
+  if (!writeSpaces) return propagate(writeSpaces);
   connection.writeSpaces = std::move(*writeSpaces).value_or(std::vector<MCPSpace>{});
   auto created = requiredMember(json, "created", decodeDate);
-  if (!created) return std::unexpected(std::move(created.error()));
+  if (!created) return propagate(created);
   connection.created = *created;
   auto lastUsed = optionalMember(json, "lastUsed", decodeDate);
-  if (!lastUsed) return std::unexpected(std::move(lastUsed.error()));
+  if (!lastUsed) return propagate(lastUsed);
   connection.lastUsed = *lastUsed;
   auto tokenHash = requiredMember(json, "tokenHash", decodeString);
-  if (!tokenHash) return std::unexpected(std::move(tokenHash.error()));
+  if (!tokenHash) return propagate(tokenHash);
   connection.tokenHash = std::move(*tokenHash);
   return connection;
 }
@@ -77,7 +77,7 @@ std::expected<std::string, EncodeError> MCPConnection::encodeList(const std::vec
 
 Decoded<std::vector<MCPConnection>> MCPConnection::decodeList(std::string_view bytes) {
   auto document = parseJson(bytes);
-  if (!document) return std::unexpected(std::move(document.error()));
+  if (!document) return propagate(document);
   return decodeArrayOf(*document, MCPConnection::fromJson);
 }
 

@@ -8,23 +8,54 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 
 #include "app/bridge/mcp_stored_value.h"
 #include "platform/base/crypto.h"
-#include "platform/base/files.h"
-#include "shared/relay/socket_io.h"
 
 namespace wf {
 namespace {
 
-constexpr std::size_t kTokenBytes = 32;
+constexpr std::size_t tokenBytes = 32;
 
 std::string makeToken() {
-  std::array<std::uint8_t, kTokenBytes> bytes{};
+  std::array<std::uint8_t, tokenBytes> bytes{};
   secureRandomFill(bytes);
   std::string token = hexLower(bytes);
-  bytes.fill(0);
+  secureWipe(bytes);
   return token;
+}
+
+// The token and a line end, in a new file only the user can read, flushed to
+// storage. A file this call created is removed again when any later step fails.
+std::expected<void, MCPTokenFileError> writeTokenFile(const std::string& path, std::string_view token,
+                                                      FileWriteOps& ops) {
+  OpsFd file(ops, openAtRetrying(AT_FDCWD, path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                 0600, ops));
+  if (!file) return std::unexpected(MCPTokenFileError{errno});
+
+  // Reserved up front, so no copy of the token is left in a freed buffer.
+  std::string line;
+  line.reserve(token.size() + 1);
+  line.append(token);
+  line.push_back('\n');
+
+  std::optional<int> failure;
+  // The umask may only have taken bits away; make the mode exactly 0600.
+  if (ops.fchmod(file.get(), 0600) != 0) {
+    failure = errno;
+  } else if (auto written = writeAllAndSync(file.get(), line, ops); !written) {
+    failure = written.error().code;
+  } else if (file.close() != 0 && errno != EINTR) {
+    failure = errno;
+  }
+  secureWipe(line);
+  if (!failure) return {};
+
+  if (file) file.close();
+  ops.unlinkat(AT_FDCWD, path.c_str(), 0);
+  // A call that failed without saying why still must not read as success.
+  return std::unexpected(MCPTokenFileError{*failure != 0 ? *failure : EIO});
 }
 
 bool contains(const std::vector<MCPSpace>& spaces, MCPSpace space) {
@@ -37,7 +68,8 @@ MCPConnectionStore::MCPConnectionStore(std::string tokensDirectory, Services ser
     : tokensDirectory_(std::move(tokensDirectory)),
       defaults_(services.defaults),
       mainQueue_(services.mainQueue),
-      makeIdentifier_(std::move(services.makeIdentifier)) {
+      makeIdentifier_(std::move(services.makeIdentifier)),
+      fileOps_(services.fileOps) {
   current_ = loadStoredValue<std::vector<MCPConnection>>(defaults_, connectionsKey, MCPConnection::decodeList)
                  .value_or(std::vector<MCPConnection>{});
   connections_.setInitial(current_);
@@ -71,14 +103,14 @@ std::string MCPConnectionStore::tokenFilePath(const Uuid& id) const {
   return tokensDirectory_ + "/" + id.string() + ".token";
 }
 
-std::expected<MCPConnection, MCPSocketError> MCPConnectionStore::add(std::string name,
-                                                                     const std::vector<MCPSpace>& spaces,
-                                                                     const std::vector<MCPSpace>& writeSpaces,
-                                                                     Date now) {
+std::expected<MCPConnection, MCPConnectionAddError> MCPConnectionStore::add(std::string name,
+                                                                        const std::vector<MCPSpace>& spaces,
+                                                                        const std::vector<MCPSpace>& writeSpaces,
+                                                                        Date now) {
   std::string token = makeToken();
 
   MCPConnection connection;
-  for (MCPSpace space : kAllMCPSpaces) {
+  for (MCPSpace space : allMCPSpaces) {
     if (contains(spaces, space)) connection.spaces.push_back(space);
   }
   connection.id = makeIdentifier_();
@@ -90,39 +122,45 @@ std::expected<MCPConnection, MCPSocketError> MCPConnectionStore::add(std::string
   connection.created = now;
   connection.tokenHash = tokenHash(token);
 
+  std::expected<void, MCPTokenFileError> written;
   if (auto made = ensurePrivateFolder(tokensDirectory_); !made) {
-    return std::unexpected(MCPSocketError::system(made.error().code));
+    written = std::unexpected(MCPTokenFileError{made.error().code});
+  } else {
+    written = writeTokenFile(tokenFilePath(connection.id), token, fileOps_);
   }
-
-  std::string path = tokenFilePath(connection.id);
-  UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!file) return std::unexpected(MCPSocketError::system(errno));
-  // The umask may only have taken bits away; make the mode exactly 0600.
-  bool written = ::fchmod(file.get(), 0600) == 0 && writeAll(file.get(), token + "\n");
-  int closed = ::close(file.release());
-  if (!written || closed != 0) {
-    ::unlink(path.c_str());
-    return std::unexpected(MCPSocketError::system(EIO));
-  }
+  secureWipe(token);
+  if (!written) return std::unexpected(MCPConnectionAddError{written.error()});
 
   {
     std::lock_guard lock(lock_);
     current_.push_back(connection);
     saveLocked();
+    if (auto saved = defaults_.flush(); !saved) {
+      // Not on record: no connection, and no token file without one.
+      current_.pop_back();
+      saveLocked();
+      ::unlink(tokenFilePath(connection.id).c_str());
+      return std::unexpected(MCPConnectionAddError{saved.error()});
+    }
   }
   publish();
   return connection;
 }
 
-void MCPConnectionStore::revoke(const Uuid& id) {
+std::expected<void, UserDefaultsFlushError> MCPConnectionStore::revoke(const Uuid& id) {
   bool changed = false;
+  std::expected<void, UserDefaultsFlushError> saved;
   {
     std::lock_guard lock(lock_);
     changed = std::erase_if(current_, [&](const MCPConnection& connection) { return connection.id == id; }) > 0;
-    if (changed) saveLocked();
+    if (changed) {
+      saveLocked();
+      saved = defaults_.flush();
+    }
   }
   if (changed) publish();
   ::unlink(tokenFilePath(id).c_str());
+  return saved;
 }
 
 std::optional<MCPConnection> MCPConnectionStore::authenticate(std::string_view token, Date now) {
@@ -146,7 +184,7 @@ std::optional<MCPConnection> MCPConnectionStore::authenticate(std::string_view t
 void MCPConnectionStore::saveLocked() { storeEncoded(defaults_, connectionsKey, MCPConnection::encodeList(current_)); }
 
 void MCPConnectionStore::publish() {
-  performOnMain(mainQueue_, alive_, [this] { publishNow(); });
+  performOnMain(mainQueue_, lifetime_.weak(), [this] { publishNow(); });
 }
 
 void MCPConnectionStore::publishNow() {

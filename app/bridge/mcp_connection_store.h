@@ -23,13 +23,16 @@
 #include <vector>
 
 #include "app/bridge/mcp_connection.h"
-#include "app/bridge/mcp_socket_error.h"
+#include "app/bridge/mcp_connection_add_error.h"
 #include "app/bridge/mcp_space.h"
+#include "app/bridge/mcp_token_file_error.h"
 #include "platform/base/date.h"
+#include "platform/base/files.h"
+#include "platform/base/lifetime.h"
+#include "platform/base/paths.h"
 #include "platform/base/published.h"
 #include "platform/base/uuid.h"
 #include "platform/main_queue.h"
-#include "platform/paths.h"
 #include "platform/user_defaults.h"
 
 namespace wf {
@@ -47,6 +50,8 @@ class MCPConnectionStore {
     MainQueue& mainQueue;
     // Identifiers of new connections (which name their token files).
     std::function<Uuid()> makeIdentifier = Uuid::random;
+    // The calls that write a token file.
+    FileWriteOps& fileOps = FileWriteOps::system();
   };
 
   // `tokensDirectory`: where token files go ("Wrenfold/connections" in
@@ -91,14 +96,22 @@ class MCPConnectionStore {
 
   // A new connection and its token file. Spaces are kept in declaration
   // order without repeats; notebook is the only space that may be written,
-  // and only when it is granted. Main thread. Fails with the token folder's
-  // or the token file's system error; then nothing was added.
-  std::expected<MCPConnection, MCPSocketError> add(std::string name, const std::vector<MCPSpace>& spaces,
-                                                   const std::vector<MCPSpace>& writeSpaces, Date now);
+  // and only when it is granted. The token file is created exclusively (a
+  // link is never followed), made mode 0600, written and flushed to storage
+  // before the connection is saved; the list is durable (the defaults
+  // flushed) before add() returns, so a connection is never lost while its
+  // token file stays. Main thread. Fails with the token folder's or the
+  // token file's system error, or with the failure to make the list
+  // durable; then nothing was added and no token file is left behind.
+  std::expected<MCPConnection, MCPConnectionAddError> add(std::string name, const std::vector<MCPSpace>& spaces,
+                                                          const std::vector<MCPSpace>& writeSpaces, Date now);
 
-  // Removes the connection and deletes its token file (also when no
-  // connection has that id; a failed delete is ignored). Main thread.
-  void revoke(const Uuid& id);
+  // Removes the connection, makes the list durable and deletes its token
+  // file (also when no connection has that id; a failed delete is ignored).
+  // A list that cannot be made durable is reported; the connection stays
+  // removed in memory and its token file is deleted all the same, so the
+  // connection can never be used again. Main thread.
+  std::expected<void, UserDefaultsFlushError> revoke(const Uuid& id);
 
   // The first connection, in list order, whose token hash is the presented
   // token's, with lastUsed set to `now` (saved and published); none when no
@@ -124,6 +137,7 @@ class MCPConnectionStore {
   UserDefaults& defaults_;
   MainQueue& mainQueue_;
   const std::function<Uuid()> makeIdentifier_;
+  FileWriteOps& fileOps_;
 
   ChangeSignal willChange_;
   Published<std::vector<MCPConnection>> connections_{{}, &willChange_};
@@ -134,7 +148,7 @@ class MCPConnectionStore {
   std::vector<MCPConnection> current_;
 
   // Publishes queued from other threads run only while this lives.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

@@ -19,10 +19,12 @@
 #include "platform/base/crypto.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/files.h"
-#include "platform/base/plist_user_defaults.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
+#include "platform/posix/plist_user_defaults.h"
 #include "shared/relay/socket_io.h"
+#include "tests/support/file_checks.h"
+#include "tests/support/scripted_file_ops.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -33,19 +35,11 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using S = MCPSpace;
 
-constexpr Date kCreated{700'000'000};
-constexpr Date kLater{700'000'500};
+constexpr Date createdAt{700'000'000};
+constexpr Date later{700'000'500};
 
-mode_t modeOf(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return 0;
-  return st.st_mode & 07777;
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
+using test::modeOf;
+using test::pathExists;
 
 // One relay exchange: the request, a half-close, the whole answer ("" when
 // none came).
@@ -53,7 +47,7 @@ std::string sendToSocket(const std::string& path, const std::string& request) {
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   auto address = makeSocketAddress(path);
   applySocketTimeouts(fd.get(), 30);
-  if (!address || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength) != 0) {
+  if (!address || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) != 0) {
     return "";
   }
   (void)writeAll(fd.get(), request);
@@ -65,10 +59,12 @@ class MCPConnectionStoreTest : public ::testing::Test {
  protected:
   std::string tokensDirectory() const { return dir_ / "support/Wrenfold/connections"; }
 
-  MCPConnectionStore makeStore(std::function<Uuid()> makeIdentifier = Uuid::random) {
-    return MCPConnectionStore(
-        tokensDirectory(),
-        {.defaults = defaults_, .mainQueue = mainQueue_, .makeIdentifier = std::move(makeIdentifier)});
+  MCPConnectionStore makeStore(std::function<Uuid()> makeIdentifier = Uuid::random,
+                               FileWriteOps& fileOps = FileWriteOps::system()) {
+    return MCPConnectionStore(tokensDirectory(), {.defaults = defaults_,
+                                                  .mainQueue = mainQueue_,
+                                                  .makeIdentifier = std::move(makeIdentifier),
+                                                  .fileOps = fileOps});
   }
 
   // The token the relay would read from the connection's file.
@@ -114,12 +110,12 @@ TEST_F(MCPConnectionStoreTest, AddKeepsSpacesInDeclarationOrderAndOnlyTheNoteboo
   auto store = makeStore();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto connection = store.add(c.name, c.spaces, c.writeSpaces, kCreated);
+    auto connection = store.add(c.name, c.spaces, c.writeSpaces, createdAt);
     ASSERT_TRUE(connection) << connection.error().description();
     EXPECT_EQ(connection->name, c.name);
     EXPECT_EQ(connection->spaces, c.storedSpaces);
     EXPECT_EQ(connection->writeSpaces, c.storedWriteSpaces);
-    EXPECT_EQ(connection->created, kCreated);
+    EXPECT_EQ(connection->created, createdAt);
     EXPECT_EQ(connection->lastUsed, std::nullopt);
     EXPECT_EQ(store.connections().back(), *connection);
     EXPECT_EQ(storedList().back(), *connection);
@@ -129,8 +125,8 @@ TEST_F(MCPConnectionStoreTest, AddKeepsSpacesInDeclarationOrderAndOnlyTheNoteboo
 TEST_F(MCPConnectionStoreTest, AddWritesAPrivateTokenFileAndKeepsOnlyTheTokensHash) {
   DiagnosticCapture diagnostics;
   auto store = makeStore();
-  auto first = store.add("Claude", {S::notebook}, {S::notebook}, kCreated);
-  auto second = store.add("Code", {S::prompts}, {}, kCreated);
+  auto first = store.add("Claude", {S::notebook}, {S::notebook}, createdAt);
+  auto second = store.add("Code", {S::prompts}, {}, createdAt);
   ASSERT_TRUE(first);
   ASSERT_TRUE(second);
 
@@ -151,10 +147,10 @@ TEST_F(MCPConnectionStoreTest, AddWritesAPrivateTokenFileAndKeepsOnlyTheTokensHa
   EXPECT_EQ(MCPConnectionStore::tokenHash(token), sha256Hex(token));
 
   // Using and revoking the connection tells nobody the token either.
-  EXPECT_TRUE(store.authenticate(token, kLater));
-  EXPECT_FALSE(store.authenticate(token + "0", kLater));
+  EXPECT_TRUE(store.authenticate(token, later));
+  EXPECT_FALSE(store.authenticate(token + "0", later));
   store.revoke(first->id);
-  EXPECT_FALSE(store.authenticate(token, kLater));
+  EXPECT_FALSE(store.authenticate(token, later));
 
   for (const std::string& line : diagnostics.lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
   for (const auto& [key, value] : defaults_.dictionaryRepresentation()) {
@@ -185,22 +181,98 @@ TEST_F(MCPConnectionStoreTest, AddFailsWithoutAConnectionWhenTheTokenFileCannotB
     ASSERT_TRUE(ensurePrivateFolder(tokensDirectory()));
     c.prepare(tokenPath);
 
-    auto added = store.add("Clash", {S::notebook}, {}, kCreated);
+    auto added = store.add("Clash", {S::notebook}, {}, createdAt);
     ASSERT_FALSE(added);
-    EXPECT_EQ(added.error(), MCPSocketError::system(EEXIST));
+    EXPECT_EQ(added.error(), MCPConnectionAddError{MCPTokenFileError{EEXIST}});
     EXPECT_THAT(store.connections(), IsEmpty());
     EXPECT_FALSE(defaults_.object(MCPConnectionStore::connectionsKey));
-    EXPECT_FALSE(exists(dir_ / "target")) << "the link is not followed";
+    EXPECT_FALSE(pathExists(dir_ / "target")) << "the link is not followed";
   }
   EXPECT_EQ(test::readFile(tokensDirectory() + "/" + taken.string() + ".token"), "");
+}
+
+TEST_F(MCPConnectionStoreTest, TheTokenFileIsFlushedAndAFailedWriteLeavesNeitherFileNorConnection) {
+  using Call = test::ScriptedFileOps::Call;
+  struct Case {
+    const char* name;
+    std::optional<Call> failing;
+    int error;
+  };
+  const Case cases[] = {
+      {"written and flushed", std::nullopt, 0},
+      {"mode not set", Call::fchmod, EPERM},
+      {"disk full", Call::write, ENOSPC},
+      {"flush fails", Call::fsync, EIO},
+      {"close reports a late error", Call::close, EDQUOT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Uuid id = Uuid::random();
+    test::ScriptedFileOps ops;
+    if (c.failing) ops.failCall(*c.failing, c.error);
+    auto store = makeStore([&] { return id; }, ops);
+    auto added = store.add("Claude", {S::notebook}, {}, createdAt);
+    EXPECT_EQ(ops.openDescriptors(), 0);
+    if (!c.failing) {
+      ASSERT_TRUE(added) << added.error().description();
+      EXPECT_EQ(ops.count(Call::fsync), 1u) << "the token is on the disk before the connection is saved";
+      EXPECT_EQ(test::readFile(store.tokenFilePath(id)).size(), 65u);
+      store.revoke(id);
+      continue;
+    }
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error(), MCPConnectionAddError{MCPTokenFileError{c.error}}) << "the failing call's own error";
+    EXPECT_EQ(added.error().description(), std::strerror(c.error));
+    EXPECT_FALSE(pathExists(store.tokenFilePath(id)));
+    EXPECT_THAT(store.connections(), IsEmpty());
+    EXPECT_THAT(storedList(), IsEmpty());
+  }
+}
+
+// A connection added just before a kill was gone after the restart while
+// its token file stayed: the list is durable before add() returns, and a
+// list that cannot be made durable takes the connection and its file away.
+TEST_F(MCPConnectionStoreTest, TheListIsDurableWhenAddOrRevokeReturns) {
+  auto durableList = [&] {
+    auto values = defaults_.durableValues();
+    auto stored = values.find(std::string(MCPConnectionStore::connectionsKey));
+    if (stored == values.end()) return std::vector<MCPConnection>{};
+    return MCPConnection::decodeList(*stored->second.asData()).value();
+  };
+  auto store = makeStore();
+  auto kept = store.add("Kept", {S::notebook}, {}, createdAt);
+  ASSERT_TRUE(kept);
+  EXPECT_THAT(durableList(), ElementsAre(*kept));
+
+  const UserDefaultsFlushError failure = UserDefaultsFlushError::system(ENOSPC);
+  defaults_.setFlushError(failure);
+  const Uuid lostID = Uuid::random();
+  auto lostStore = makeStore([&] { return lostID; });
+  auto lost = lostStore.add("Lost", {S::notebook}, {}, createdAt);
+  ASSERT_FALSE(lost);
+  EXPECT_EQ(lost.error(), MCPConnectionAddError{failure});
+  EXPECT_EQ(lost.error().description(), std::string("The connection couldn't be saved: ") + std::strerror(ENOSPC));
+  EXPECT_FALSE(pathExists(lostStore.tokenFilePath(lostID)));
+  EXPECT_THAT(storedList(), ElementsAre(*kept));
+
+  // Revoked while the disk is full: gone in memory and its token file too,
+  // and the failure is reported.
+  EXPECT_EQ(store.revoke(kept->id), std::unexpected(failure));
+  EXPECT_THAT(store.connections(), IsEmpty());
+  EXPECT_FALSE(pathExists(store.tokenFilePath(kept->id)));
+  defaults_.setFlushError(std::nullopt);
+  auto again = store.add("Again", {S::notebook}, {}, createdAt);
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(store.revoke(again->id));
+  EXPECT_THAT(durableList(), IsEmpty());
 }
 
 TEST_F(MCPConnectionStoreTest, AddFailsWhenTheTokensFolderCannotBeMade) {
   dir_.write("support/Wrenfold", "a file where the folder belongs");
   auto store = makeStore();
-  auto added = store.add("Nowhere", {S::notebook}, {}, kCreated);
+  auto added = store.add("Nowhere", {S::notebook}, {}, createdAt);
   ASSERT_FALSE(added);
-  EXPECT_EQ(added.error(), MCPSocketError::system(ENOTDIR));
+  EXPECT_EQ(added.error(), MCPConnectionAddError{MCPTokenFileError{ENOTDIR}});
   EXPECT_EQ(added.error().description(), std::strerror(ENOTDIR));
   EXPECT_THAT(store.connections(), IsEmpty());
   EXPECT_FALSE(defaults_.object(MCPConnectionStore::connectionsKey));
@@ -208,33 +280,33 @@ TEST_F(MCPConnectionStoreTest, AddFailsWhenTheTokensFolderCannotBeMade) {
 
 TEST_F(MCPConnectionStoreTest, AuthenticateFindsTheConnectionAndRecordsItsUse) {
   auto store = makeStore();
-  auto connection = store.add("Claude", {S::notebook}, {}, kCreated);
+  auto connection = store.add("Claude", {S::notebook}, {}, createdAt);
   ASSERT_TRUE(connection);
   const std::string token = tokenOf(store, *connection);
 
-  auto found = store.authenticate(token, kLater);
+  auto found = store.authenticate(token, later);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->id, connection->id);
-  EXPECT_EQ(found->lastUsed, kLater);
-  EXPECT_EQ(storedList().at(0).lastUsed, kLater);
-  EXPECT_EQ(store.connections().at(0).lastUsed, kLater) << "on the main thread it is published at once";
+  EXPECT_EQ(found->lastUsed, later);
+  EXPECT_EQ(storedList().at(0).lastUsed, later);
+  EXPECT_EQ(store.connections().at(0).lastUsed, later) << "on the main thread it is published at once";
 }
 
 TEST_F(MCPConnectionStoreTest, AuthenticateOnTheServerThreadPublishesThroughTheMainQueue) {
   auto store = makeStore();
-  auto connection = store.add("Claude", {S::notebook}, {}, kCreated);
+  auto connection = store.add("Claude", {S::notebook}, {}, createdAt);
   ASSERT_TRUE(connection);
   const std::string token = tokenOf(store, *connection);
 
   std::optional<MCPConnection> found;
-  std::thread server([&] { found = store.authenticate(token, kLater); });
+  std::thread server([&] { found = store.authenticate(token, later); });
   server.join();
   ASSERT_TRUE(found);
-  EXPECT_EQ(storedList().at(0).lastUsed, kLater) << "saved at once, on the calling thread";
+  EXPECT_EQ(storedList().at(0).lastUsed, later) << "saved at once, on the calling thread";
   EXPECT_EQ(store.connections().at(0).lastUsed, std::nullopt) << "the views' copy waits for the main thread";
 
   mainQueue_.runUntilIdle();
-  EXPECT_EQ(store.connections().at(0).lastUsed, kLater);
+  EXPECT_EQ(store.connections().at(0).lastUsed, later);
 }
 
 TEST_F(MCPConnectionStoreTest, UsesRecordedOnTheServerThreadReachTheDefaultsFile) {
@@ -243,13 +315,13 @@ TEST_F(MCPConnectionStoreTest, UsesRecordedOnTheServerThreadReachTheDefaultsFile
   {
     PlistUserDefaults defaults(file);
     MCPConnectionStore store(tokensDirectory(), {.defaults = defaults, .mainQueue = mainQueue_});
-    auto connection = store.add("Claude", {S::notebook}, {}, kCreated);
+    auto connection = store.add("Claude", {S::notebook}, {}, createdAt);
     ASSERT_TRUE(connection);
     id = connection->id;
     const std::string token = tokenOf(store, *connection);
     std::vector<std::thread> requests;
     for (int i = 1; i <= 4; ++i) {
-      requests.emplace_back([&store, token, i] { EXPECT_TRUE(store.authenticate(token, kLater.adding(i))); });
+      requests.emplace_back([&store, token, i] { EXPECT_TRUE(store.authenticate(token, later.adding(i))); });
     }
     for (auto& request : requests) request.join();
     mainQueue_.runUntilIdle();
@@ -259,19 +331,19 @@ TEST_F(MCPConnectionStoreTest, UsesRecordedOnTheServerThreadReachTheDefaultsFile
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0].id, id);
   ASSERT_TRUE(stored[0].lastUsed);
-  EXPECT_GE(*stored[0].lastUsed, kLater.adding(1));
+  EXPECT_GE(*stored[0].lastUsed, later.adding(1));
 }
 
 TEST_F(MCPConnectionStoreTest, ARelayRequestThroughTheSocketLogsNoToken) {
   DiagnosticCapture diagnostics;
   auto store = makeStore();
-  auto connection = store.add("Claude", {S::notebook}, {}, kCreated);
+  auto connection = store.add("Claude", {S::notebook}, {}, createdAt);
   ASSERT_TRUE(connection);
   const std::string token = tokenOf(store, *connection);
 
   MCPSocketServer server(dir_ / "container/mcp.sock", [&](std::string request) -> std::string {
     if (request == "throw") throw std::runtime_error(token);
-    auto found = store.authenticate(request, kLater);
+    auto found = store.authenticate(request, later);
     return found ? found->name : "unauthorized";
   });
   ASSERT_TRUE(server.start());
@@ -286,7 +358,7 @@ TEST_F(MCPConnectionStoreTest, ARelayRequestThroughTheSocketLogsNoToken) {
 
 TEST_F(MCPConnectionStoreTest, AuthenticateRefusesUnknownEmptyAndRevokedTokensWithoutSaving) {
   auto store = makeStore();
-  auto connection = store.add("Claude", {S::notebook}, {}, kCreated);
+  auto connection = store.add("Claude", {S::notebook}, {}, createdAt);
   ASSERT_TRUE(connection);
   const std::string token = tokenOf(store, *connection);
   store.revoke(connection->id);
@@ -294,43 +366,43 @@ TEST_F(MCPConnectionStoreTest, AuthenticateRefusesUnknownEmptyAndRevokedTokensWi
 
   for (const std::string& presented : {token, std::string(), std::string(64, 'a')}) {
     SCOPED_TRACE(presented);
-    EXPECT_EQ(store.authenticate(presented, kLater), std::nullopt);
+    EXPECT_EQ(store.authenticate(presented, later), std::nullopt);
   }
   EXPECT_EQ(defaults_.data(MCPConnectionStore::connectionsKey), stored);
 }
 
 TEST_F(MCPConnectionStoreTest, AuthenticateUpdatesTheFirstOfTwoConnectionsWithTheSameHash) {
   const std::string hash = MCPConnectionStore::tokenHash("shared");
-  MCPConnection first{Uuid::random(), "First", {S::notebook}, {}, kCreated, std::nullopt, hash};
-  MCPConnection second{Uuid::random(), "Second", {S::prompts}, {}, kCreated, std::nullopt, hash};
+  MCPConnection first{Uuid::random(), "First", {S::notebook}, {}, createdAt, std::nullopt, hash};
+  MCPConnection second{Uuid::random(), "Second", {S::prompts}, {}, createdAt, std::nullopt, hash};
   defaults_.setData(MCPConnectionStore::connectionsKey, MCPConnection::encodeList({first, second}).value());
 
   auto store = makeStore();
-  auto found = store.authenticate("shared", kLater);
+  auto found = store.authenticate("shared", later);
   ASSERT_TRUE(found);
   EXPECT_EQ(found->name, "First");
-  EXPECT_EQ(store.connections().at(0).lastUsed, kLater);
+  EXPECT_EQ(store.connections().at(0).lastUsed, later);
   EXPECT_EQ(store.connections().at(1).lastUsed, std::nullopt);
 }
 
 TEST_F(MCPConnectionStoreTest, RevokeRemovesTheConnectionAndItsTokenFile) {
   auto store = makeStore();
-  auto kept = store.add("Kept", {S::notebook}, {}, kCreated);
-  auto revoked = store.add("Revoked", {S::prompts}, {}, kCreated);
+  auto kept = store.add("Kept", {S::notebook}, {}, createdAt);
+  auto revoked = store.add("Revoked", {S::prompts}, {}, createdAt);
   ASSERT_TRUE(kept && revoked);
 
   store.revoke(revoked->id);
   EXPECT_THAT(store.connections(), ElementsAre(*kept));
   EXPECT_THAT(storedList(), ElementsAre(*kept));
-  EXPECT_FALSE(exists(store.tokenFilePath(revoked->id)));
-  EXPECT_TRUE(exists(store.tokenFilePath(kept->id)));
+  EXPECT_FALSE(pathExists(store.tokenFilePath(revoked->id)));
+  EXPECT_TRUE(pathExists(store.tokenFilePath(kept->id)));
 
   // An id no connection has: the list stays, a token file of that name goes.
   const Uuid stray = Uuid::random();
   dir_.write(store.tokenFilePath(stray).substr(dir_.path().size() + 1), "stray\n");
   auto stored = defaults_.data(MCPConnectionStore::connectionsKey);
   store.revoke(stray);
-  EXPECT_FALSE(exists(store.tokenFilePath(stray)));
+  EXPECT_FALSE(pathExists(store.tokenFilePath(stray)));
   EXPECT_THAT(store.connections(), ElementsAre(*kept));
   EXPECT_EQ(defaults_.data(MCPConnectionStore::connectionsKey), stored);
 }
@@ -420,7 +492,7 @@ TEST(MCPConnectionTest, AccessSummaryNamesEachSpaceAndWhereNotesMayBeAdded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MCPConnection connection{Uuid::random(), "x", c.spaces, c.writeSpaces, kCreated, std::nullopt, "h"};
+    MCPConnection connection{Uuid::random(), "x", c.spaces, c.writeSpaces, createdAt, std::nullopt, "h"};
     EXPECT_EQ(connection.accessSummary(), c.summary);
   }
 }

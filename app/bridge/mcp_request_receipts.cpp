@@ -1,6 +1,7 @@
 #include "app/bridge/mcp_request_receipts.h"
 
 #include "app/bridge/mcp_stored_value.h"
+#include "platform/base/json_string.h"
 
 namespace wf {
 
@@ -21,16 +22,16 @@ OrderedJson MCPRequestReceipts::Receipt::toJson() const {
 Decoded<MCPRequestReceipts::Receipt> MCPRequestReceipts::Receipt::fromJson(const Json& json) {
   Receipt receipt;
   auto fingerprint = requiredMember(json, "fingerprint", decodeString);
-  if (!fingerprint) return std::unexpected(std::move(fingerprint.error()));
+  if (!fingerprint) return propagate(fingerprint);
   receipt.fingerprint = std::move(*fingerprint);
   auto time = requiredMember(json, "time", decodeDate);
-  if (!time) return std::unexpected(std::move(time.error()));
+  if (!time) return propagate(time);
   receipt.time = *time;
   auto response = optionalMember(json, "response", MCPRelayResponse::fromJson);
-  if (!response) return std::unexpected(std::move(response.error()));
+  if (!response) return propagate(response);
   receipt.response = std::move(*response);
   auto result = optionalMember(json, "result", decodeString);
-  if (!result) return std::unexpected(std::move(result.error()));
+  if (!result) return propagate(result);
   receipt.result = std::move(*result);
   return receipt;
 }
@@ -47,7 +48,7 @@ std::expected<std::string, EncodeError> MCPRequestReceipts::encode(const AllRece
 
 Decoded<MCPRequestReceipts::AllReceipts> MCPRequestReceipts::decode(std::string_view bytes) {
   auto document = parseJson(bytes);
-  if (!document) return std::unexpected(std::move(document.error()));
+  if (!document) return propagate(document);
   if (!document->is_object()) return std::unexpected(DecodeError::typeMismatch("Expected to decode Dictionary."));
   AllReceipts receipts;
   for (auto outer = document->begin(); outer != document->end(); ++outer) {
@@ -61,7 +62,7 @@ Decoded<MCPRequestReceipts::AllReceipts> MCPRequestReceipts::decode(std::string_
     ConnectionReceipts& inner = receipts[*connection];
     for (auto entry = outer.value().begin(); entry != outer.value().end(); ++entry) {
       auto receipt = Receipt::fromJson(entry.value());
-      if (!receipt) return std::unexpected(std::move(receipt.error()).under(entry.key()).under(outer.key()));
+      if (!receipt) return propagateUnder(receipt, entry.key(), outer.key());
       inner[entry.key()] = std::move(*receipt);
     }
   }
@@ -69,7 +70,78 @@ Decoded<MCPRequestReceipts::AllReceipts> MCPRequestReceipts::decode(std::string_
 }
 
 MCPRequestReceipts::MCPRequestReceipts(UserDefaults& defaults) : defaults_(defaults) {
-  receipts_ = loadStoredValue<AllReceipts>(defaults_, defaultsKey, decode).value_or(AllReceipts{});
+  AllReceipts stored = loadStoredValue<AllReceipts>(defaults_, defaultsKey, decode).value_or(AllReceipts{});
+  for (auto& [connection, inner] : stored) {
+    ConnectionEntry& entry = receipts_[connection];
+    for (auto& [requestID, receipt] : inner) {
+      entry.byTime.emplace(receipt.time.secondsSinceReferenceDate, requestID);
+      entry.byRequest.emplace(requestID, makeStored(requestID, std::move(receipt)));
+    }
+    rejoin(connection);
+  }
+}
+
+MCPRequestReceipts::Stored MCPRequestReceipts::makeStored(const std::string& requestID, Receipt receipt) {
+  Stored stored{.receipt = std::move(receipt), .encoded = std::nullopt};
+  if (auto body = dumpInOrder(stored.receipt.toJson())) {
+    std::string member = jsonStringLiteral(requestID);
+    member.push_back(':');
+    member += *body;
+    stored.encoded = std::move(member);
+  }
+  return stored;
+}
+
+void MCPRequestReceipts::put(const Uuid& connection, const std::string& requestID, Stored stored) {
+  ConnectionEntry& entry = receipts_[connection];
+  if (auto existing = entry.byRequest.find(requestID); existing != entry.byRequest.end()) {
+    entry.byTime.erase({existing->second.receipt.time.secondsSinceReferenceDate, requestID});
+  }
+  entry.byTime.emplace(stored.receipt.time.secondsSinceReferenceDate, requestID);
+  entry.byRequest.insert_or_assign(requestID, std::move(stored));
+  rejoin(connection);
+}
+
+std::optional<MCPRequestReceipts::Stored> MCPRequestReceipts::take(const Uuid& connection,
+                                                                   const std::string& requestID) {
+  auto outer = receipts_.find(connection);
+  if (outer == receipts_.end()) return std::nullopt;
+  auto inner = outer->second.byRequest.find(requestID);
+  if (inner == outer->second.byRequest.end()) return std::nullopt;
+  Stored taken = std::move(inner->second);
+  outer->second.byTime.erase({taken.receipt.time.secondsSinceReferenceDate, requestID});
+  outer->second.byRequest.erase(inner);
+  if (outer->second.byRequest.empty()) {
+    receipts_.erase(outer);
+  } else {
+    rejoin(connection);
+  }
+  return taken;
+}
+
+void MCPRequestReceipts::rejoin(const Uuid& connection) {
+  ConnectionEntry& entry = receipts_.at(connection);
+  std::size_t size = 40;
+  for (const auto& [requestID, stored] : entry.byRequest) {
+    if (!stored.encoded) {
+      entry.joined.reset();
+      return;
+    }
+    size += stored.encoded->size() + 1;
+  }
+  std::string joined;
+  joined.reserve(size);
+  joined.push_back('"');
+  joined += connection.string();
+  joined += "\":{";
+  bool first = true;
+  for (const auto& [requestID, stored] : entry.byRequest) {
+    if (!first) joined.push_back(',');
+    first = false;
+    joined += *stored.encoded;
+  }
+  joined.push_back('}');
+  entry.joined = std::move(joined);
 }
 
 std::optional<MCPRequestReceipts::Receipt> MCPRequestReceipts::receipt(const Uuid& connection,
@@ -77,53 +149,87 @@ std::optional<MCPRequestReceipts::Receipt> MCPRequestReceipts::receipt(const Uui
   std::lock_guard lock(lock_);
   auto outer = receipts_.find(connection);
   if (outer == receipts_.end()) return std::nullopt;
-  auto inner = outer->second.find(requestID);
-  if (inner == outer->second.end()) return std::nullopt;
-  return inner->second;
+  auto inner = outer->second.byRequest.find(requestID);
+  if (inner == outer->second.byRequest.end()) return std::nullopt;
+  return inner->second.receipt;
 }
 
-void MCPRequestReceipts::begin(const Uuid& connection, const std::string& requestID, std::string fingerprint,
-                               Date now) {
+MCPRequestReceipts::Saved MCPRequestReceipts::begin(const Uuid& connection, const std::string& requestID,
+                                                    std::string fingerprint, Date now) {
   std::lock_guard lock(lock_);
-  ConnectionReceipts& inner = receipts_[connection];
-  inner[requestID] = Receipt{.fingerprint = std::move(fingerprint), .time = now, .response = {}, .result = {}};
-  if (inner.size() > kLimitPerConnection) {
+  std::optional<Stored> previous = take(connection, requestID);
+  put(connection, requestID,
+      makeStored(requestID, Receipt{.fingerprint = std::move(fingerprint), .time = now, .response = {}, .result = {}}));
+  std::optional<std::pair<std::string, Stored>> dropped;
+  if (ConnectionEntry& entry = receipts_.at(connection); entry.byRequest.size() > limitPerConnection) {
     // Strictly earlier only: of equal oldest times the first met goes.
-    auto oldest = inner.begin();
-    for (auto it = inner.begin(); it != inner.end(); ++it) {
-      if (it->second.time < oldest->second.time) oldest = it;
-    }
-    inner.erase(oldest);
+    std::string oldest = entry.byTime.begin()->second;
+    dropped.emplace(oldest, *take(connection, oldest));
   }
-  saveLocked();
+  auto saved = saveLocked();
+  if (!saved) {
+    // Undone, so memory says what the disk says.
+    take(connection, requestID);
+    if (dropped && dropped->first != requestID) put(connection, dropped->first, std::move(dropped->second));
+    if (previous) put(connection, requestID, std::move(*previous));
+    storeLocked();
+  }
+  return saved;
 }
 
-void MCPRequestReceipts::complete(const Uuid& connection, const std::string& requestID, MCPRelayResponse response,
-                                  std::string result) {
+MCPRequestReceipts::Saved MCPRequestReceipts::complete(const Uuid& connection, const std::string& requestID,
+                                                       MCPRelayResponse response, std::string result) {
   std::lock_guard lock(lock_);
   if (auto outer = receipts_.find(connection); outer != receipts_.end()) {
-    if (auto inner = outer->second.find(requestID); inner != outer->second.end()) {
-      inner->second.response = std::move(response);
-      inner->second.result = std::move(result);
+    if (auto inner = outer->second.byRequest.find(requestID); inner != outer->second.byRequest.end()) {
+      Receipt finished = inner->second.receipt;
+      finished.response = std::move(response);
+      finished.result = std::move(result);
+      put(connection, requestID, makeStored(requestID, std::move(finished)));
     }
   }
-  saveLocked();
+  return saveLocked();
 }
 
-void MCPRequestReceipts::remove(const Uuid& connection, const std::string& requestID) {
+MCPRequestReceipts::Saved MCPRequestReceipts::remove(const Uuid& connection, const std::string& requestID) {
   std::lock_guard lock(lock_);
-  if (auto outer = receipts_.find(connection); outer != receipts_.end()) {
-    outer->second.erase(requestID);
-    if (outer->second.empty()) receipts_.erase(outer);
-  }
-  saveLocked();
+  take(connection, requestID);
+  return saveLocked();
 }
 
 MCPRequestReceipts::AllReceipts MCPRequestReceipts::snapshot() const {
   std::lock_guard lock(lock_);
-  return receipts_;
+  AllReceipts all;
+  for (const auto& [connection, entry] : receipts_) {
+    ConnectionReceipts& inner = all[connection];
+    for (const auto& [requestID, stored] : entry.byRequest) inner.emplace(requestID, stored.receipt);
+  }
+  return all;
 }
 
-void MCPRequestReceipts::saveLocked() { storeEncoded(defaults_, defaultsKey, encode(receipts_)); }
+void MCPRequestReceipts::storeLocked() {
+  std::size_t size = 2;
+  for (const auto& [connection, entry] : receipts_) {
+    // Not encodable: the stored value stays as it was, unreported.
+    if (!entry.joined) return;
+    size += entry.joined->size() + 1;
+  }
+  std::string document;
+  document.reserve(size);
+  document.push_back('{');
+  bool first = true;
+  for (const auto& [connection, entry] : receipts_) {
+    if (!first) document.push_back(',');
+    first = false;
+    document += *entry.joined;
+  }
+  document.push_back('}');
+  defaults_.setData(defaultsKey, std::move(document));
+}
+
+MCPRequestReceipts::Saved MCPRequestReceipts::saveLocked() {
+  storeLocked();
+  return defaults_.flush();
+}
 
 }  // namespace wf

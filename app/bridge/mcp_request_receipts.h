@@ -6,12 +6,23 @@
 // finds and replaces them.
 //
 // Every operation holds the lock for its whole run, save included, so saves
-// follow the order of the changes. Receipts survive restarts, never expire,
-// stay when their connection is revoked, and are capped per connection.
+// follow the order of the changes. A change is durable when it returns: the
+// defaults are flushed (written and synced), so a receipt begun before a
+// note is added is there after a crash, however soon it comes. A change
+// whose flush fails is undone and the failure returned. Receipts survive
+// restarts, never expire, stay when their connection is revoked, and are
+// capped per connection.
+//
+// Each receipt is kept encoded beside its value, and each connection's
+// receipts joined, so a change encodes only the receipt it touches and
+// finds the oldest receipt without a search: adding stays as fast with a
+// thousand receipts as with none.
 #include <cstddef>
+#include <expected>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -26,7 +37,7 @@ namespace wf {
 class MCPRequestReceipts {
  public:
   static constexpr std::string_view defaultsKey = "mcp.receipts";
-  static constexpr std::size_t kLimitPerConnection = 1000;
+  static constexpr std::size_t limitPerConnection = 1000;
 
   struct Receipt {
     // Of the first call with this request identifier.
@@ -58,16 +69,23 @@ class MCPRequestReceipts {
 
   std::optional<Receipt> receipt(const Uuid& connection, const std::string& requestID) const;
 
+  using Saved = std::expected<void, UserDefaultsFlushError>;
+
   // A pending receipt for the pair, replacing any there; then the
   // connection's oldest receipt goes when it holds more than the limit.
-  void begin(const Uuid& connection, const std::string& requestID, std::string fingerprint, Date now);
+  // When it cannot be made durable, the store is as it was before.
+  Saved begin(const Uuid& connection, const std::string& requestID, std::string fingerprint, Date now);
 
   // Finishes the pair's receipt (its fingerprint and time stay); adds
-  // nothing when there is none.
-  void complete(const Uuid& connection, const std::string& requestID, MCPRelayResponse response,
-                std::string result);
+  // nothing when there is none. When it cannot be made durable the receipt
+  // stays finished in memory (a repeat in this run replays it) and the
+  // failure is returned.
+  Saved complete(const Uuid& connection, const std::string& requestID, MCPRelayResponse response,
+                 std::string result);
 
-  void remove(const Uuid& connection, const std::string& requestID);
+  // When it cannot be made durable the receipt stays gone in memory and the
+  // failure is returned.
+  Saved remove(const Uuid& connection, const std::string& requestID);
 
   // A copy of every receipt.
   AllReceipts snapshot() const;
@@ -78,11 +96,33 @@ class MCPRequestReceipts {
   static Decoded<AllReceipts> decode(std::string_view bytes);
 
  private:
-  void saveLocked();
+  struct Stored {
+    Receipt receipt;
+    // `"<request identifier>":{...}`, as in the stored form; none when it
+    // could not be encoded (nothing is saved while one is missing).
+    std::optional<std::string> encoded;
+  };
+  struct ConnectionEntry {
+    std::map<std::string, Stored> byRequest;
+    // (time, request identifier): the first is the one to drop, which is
+    // the earliest time and, of equal times, the first in the map's order.
+    std::set<std::pair<double, std::string>> byTime;
+    // `"<UUID>":{...}` of every receipt; none while one is not encoded.
+    std::optional<std::string> joined;
+  };
+
+  static Stored makeStored(const std::string& requestID, Receipt receipt);
+  void put(const Uuid& connection, const std::string& requestID, Stored stored);
+  std::optional<Stored> take(const Uuid& connection, const std::string& requestID);
+  void rejoin(const Uuid& connection);
+  // Stores the whole map in the defaults' memory.
+  void storeLocked();
+  // Stores the whole map and flushes the defaults.
+  Saved saveLocked();
 
   UserDefaults& defaults_;
   mutable std::mutex lock_;
-  AllReceipts receipts_;
+  std::map<Uuid, ConnectionEntry> receipts_;
 };
 
 }  // namespace wf

@@ -4,13 +4,14 @@
 #include <exception>
 
 #include "platform/base/diagnostics.h"
+#include "platform/base/json_string.h"
 #include "platform/base/uuid.h"
 #include "shared/relay/mcp_relay.h"
 
 namespace wf {
 namespace {
 
-constexpr std::array<std::string_view, 5> kKnownTools = {"list_spaces", "list_files", "read_file", "create_file",
+constexpr std::array<std::string_view, 5> knownTools = {"list_spaces", "list_files", "read_file", "create_file",
                                                           "update_file"};
 
 std::string errorText(MCPErrorCode code, std::string message) {
@@ -41,6 +42,21 @@ Json MCPService::FilesResult::toJson() const {
 
 Json MCPService::FileResult::toJson() const {
   return Json{{"space", space}, {"name", name}, {"content", content}, {"revision", revision}};
+}
+
+std::string MCPService::FileResult::text() const {
+  std::string out;
+  out.reserve(content.size() + content.size() / 8 + name.size() + revision.size() + 64);
+  out += R"({"content":)";
+  appendJsonString(out, content);
+  out += R"(,"name":)";
+  appendJsonString(out, name);
+  out += R"(,"revision":)";
+  appendJsonString(out, revision);
+  out += R"(,"space":)";
+  appendJsonString(out, space);
+  out.push_back('}');
+  return out;
 }
 
 Json MCPService::CreatedResult::toJson() const {
@@ -76,7 +92,7 @@ std::string MCPService::respond(std::string_view request) {
 MCPRelayResponse MCPService::handle(const MCPRelayRequest& request) {
   CallLog log;
   log.tool = "unknown";
-  for (std::string_view known : kKnownTools) {
+  for (std::string_view known : knownTools) {
     if (request.tool == known) log.tool = request.tool;
   }
 

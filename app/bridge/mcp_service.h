@@ -43,9 +43,9 @@ namespace wf {
 class MCPService final {
  public:
   // The largest file that is read or added, and the largest added content.
-  static constexpr std::size_t kFileLimit = 262144;
+  static constexpr std::size_t fileLimit = 262144;
   // The most names one listing holds.
-  static constexpr std::size_t kListingLimit = 200;
+  static constexpr std::size_t listingLimit = 200;
 
   using Spaces = std::map<MCPSpace, MCPSpaceSource>;
   using Arguments = std::map<std::string, MCPRelayArgument>;
@@ -117,6 +117,9 @@ class MCPService final {
     std::string content;
     std::string revision;
     Json toJson() const;
+    // jsonText(toJson()), written directly: the content is escaped once,
+    // without a document built around it.
+    std::string text() const;
   };
 
   struct CreatedResult {

@@ -11,9 +11,16 @@
 
 #include "app/bridge/mcp_service.h"
 #include "platform/base/crypto.h"
+#include "platform/base/diagnostics.h"
 #include "shared/relay/mcp_relay.h"
 
 namespace wf {
+namespace {
+
+constexpr const char* receiptNotSavedMessage =
+    "Wrenfold added the file but couldn't record the answer for repeats of this request. List the space to check.";
+
+}  // namespace
 
 std::string MCPService::requestFingerprint(std::string_view tool, const Arguments& arguments) {
   Call call{.tool = std::string(tool), .arguments = arguments};
@@ -43,8 +50,11 @@ MCPService::Checked<MCPRelayResponse> MCPService::addWithReceipt(const MCPRelayR
                                    "whether it added the file. List the space to check."});
   }
 
-  // Saved before anything is added, so a crash in between is recognised.
-  receipts.begin(connection.id, requestID, fingerprint, services_.now());
+  // Durable before anything is added, so a crash in between is recognised.
+  if (auto begun = receipts.begin(connection.id, requestID, fingerprint, services_.now()); !begun) {
+    logLine("MCP receipt not saved: " + begun.error().description());
+    return std::unexpected(Failure{MCPErrorCode::storageError, "Wrenfold couldn't add the file."});
+  }
 
   MCPSourceResult<bool> added = std::unexpected(MCPSourceError{});
   try {
@@ -55,7 +65,11 @@ MCPService::Checked<MCPRelayResponse> MCPService::addWithReceipt(const MCPRelayR
   // Also when the note was added but could not be saved: it is gone again,
   // and a retry with the same identifier may add it.
   if (!added) {
-    receipts.remove(connection.id, requestID);
+    // Should the receipt's removal not reach the disk, a retry after a
+    // crash meets it pending and is told the truth: uncertain.
+    if (auto removed = receipts.remove(connection.id, requestID); !removed) {
+      logLine("MCP receipt not saved: " + removed.error().description());
+    }
     return std::unexpected(Failure{MCPErrorCode::storageError, "Wrenfold couldn't add the file."});
   }
 
@@ -72,7 +86,14 @@ MCPService::Checked<MCPRelayResponse> MCPService::addWithReceipt(const MCPRelayR
     response = {.isError = true, .text = jsonText(body.toJson())};
     log.result = "already_exists";
   }
-  receipts.complete(connection.id, requestID, response, log.result);
+  // The answer leaves only once it is on record for a retry. A repeat in
+  // this run replays it from memory; after a crash the receipt is still
+  // pending there and a repeat is told it can't be sure.
+  if (auto completed = receipts.complete(connection.id, requestID, response, log.result); !completed) {
+    logLine("MCP receipt not saved: " + completed.error().description());
+    log.result.clear();
+    return std::unexpected(Failure{MCPErrorCode::storageError, receiptNotSavedMessage});
+  }
   return response;
 }
 

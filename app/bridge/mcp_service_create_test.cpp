@@ -8,6 +8,7 @@
 #include "app/bridge/mcp_service.h"
 #include "app/bridge/mcp_service_test_support.h"
 #include "platform/base/diagnostics.h"
+#include "platform/fake/in_memory_user_defaults.h"
 
 namespace wf {
 namespace {
@@ -16,10 +17,10 @@ using test::errorBodyText;
 using test::ServiceHarness;
 using S = MCPSpace;
 
-const std::string kName = "20261101T093000Z-3fa94c2e.md";
+const std::string fileName = "20261101T093000Z-3fa94c2e.md";
 
 Json createArguments(const std::string& requestID, const std::string& content = "The note",
-                     const std::string& name = kName) {
+                     const std::string& name = fileName) {
   return Json{{"space", "notebook"}, {"name", name}, {"content", content}, {"request_id", requestID}};
 }
 
@@ -35,6 +36,23 @@ class CreateFileTest : public ::testing::Test {
     for (const auto& line : h.activityLines()) words.insert(words.begin(), line.result);
     return words;
   }
+
+  // The notebook's add, from the next call on, runs through `around`, which
+  // is handed the real add.
+  using Add = std::function<MCPSourceResult<bool>()>;
+  void wrapNotebookAdd(std::function<MCPSourceResult<bool>(const Add& add)> around) {
+    h.sources = h.spaces();
+    h.serviceInstance.reset();
+    auto create = (*h.sources)[S::notebook].create;
+    (*h.sources)[S::notebook].create = [create, around](const std::string& name, const std::string& content,
+                                                        const std::string& connection)
+        -> MCPSourceResult<std::optional<MCPNewItem>> {
+      auto item = create(name, content, connection);
+      if (!item || !*item) return item;
+      (*item)->add = [around, add = std::move((*item)->add)] { return around(add); };
+      return item;
+    };
+  }
 };
 
 TEST_F(CreateFileTest, TheSameCallTwiceAddsOneNoteAndAnswersTheSameBothTimes) {
@@ -45,14 +63,14 @@ TEST_F(CreateFileTest, TheSameCallTwiceAddsOneNoteAndAnswersTheSameBothTimes) {
   EXPECT_EQ(second, first);
   auto body = parseJson(first.text).value();
   EXPECT_EQ(body["space"], "notebook");
-  EXPECT_EQ(body["name"], kName);
+  EXPECT_EQ(body["name"], fileName);
   ASSERT_EQ(h.notebookEntries().size(), 1u);
-  EXPECT_EQ(mcpFileName(h.notebookEntries()[0]), kName);
+  EXPECT_EQ(mcpFileName(h.notebookEntries()[0]), fileName);
   EXPECT_EQ(h.notebookEntries()[0].source->appName, "Research");
   EXPECT_EQ(results(), (std::vector<std::string>{"ok", "ok"}));
 
   // The revision is what reading the new file reports.
-  auto read = parseJson(h.call(writer.token, "read_file", {{"space", "notebook"}, {"name", kName}}).text).value();
+  auto read = parseJson(h.call(writer.token, "read_file", {{"space", "notebook"}, {"name", fileName}}).text).value();
   EXPECT_EQ(read["revision"], body["revision"]);
   EXPECT_EQ(read["content"].get<std::string>().substr(read["content"].get<std::string>().size() - 8), "The note");
 }
@@ -153,6 +171,62 @@ TEST_F(CreateFileTest, AnAddThatThrowsIsAStorageErrorAndLeavesNoReceipt) {
   EXPECT_EQ(create(createArguments("request-0001-abcdef")).text,
             errorBodyText("storage_error", "Wrenfold couldn't add the file."));
   EXPECT_FALSE(h.receipts.receipt(writer.connection.id, "request-0001-abcdef"));
+}
+
+// What a process killed right after the answer would find: the receipt is
+// on the disk before the note is added and finished before the answer
+// leaves, so a retry after a crash replays instead of meeting its own note.
+TEST_F(CreateFileTest, TheReceiptIsDurableBeforeTheNoteIsAddedAndBeforeTheAnswerLeaves) {
+  const std::string id = "request-0001-abcdef";
+  std::optional<MCPRequestReceipts::AllReceipts> durableAtAdd;
+  wrapNotebookAdd([&](const Add& add) {
+    durableAtAdd =
+        MCPRequestReceipts::decode(*h.defaults.durableValues().at(std::string(MCPRequestReceipts::defaultsKey)).asData())
+            .value();
+    return add();
+  });
+  MCPRelayResponse answer = create(createArguments(id));
+  ASSERT_FALSE(answer.isError);
+
+  ASSERT_TRUE(durableAtAdd);
+  EXPECT_TRUE(durableAtAdd->at(writer.connection.id).at(id).isPending());
+  // A process killed now, and started again, replays the first answer.
+  InMemoryUserDefaults afterCrash(h.defaults.durableValues());
+  MCPRequestReceipts relaunched(afterCrash);
+  EXPECT_EQ(relaunched.receipt(writer.connection.id, id)->response, answer);
+}
+
+TEST_F(CreateFileTest, AReceiptThatCannotBeMadeDurableIsAStorageError) {
+  const UserDefaultsFlushError diskFull = UserDefaultsFlushError::system(ENOSPC);
+  DiagnosticCapture diagnostics;
+
+  // Before the add: nothing is added, nothing is remembered, a retry adds.
+  h.defaults.setFlushError(diskFull);
+  EXPECT_EQ(create(createArguments("request-0001-abcdef")).text,
+            errorBodyText("storage_error", "Wrenfold couldn't add the file."));
+  EXPECT_TRUE(h.notebookEntries().empty());
+  EXPECT_FALSE(h.receipts.receipt(writer.connection.id, "request-0001-abcdef"));
+  h.defaults.setFlushError(std::nullopt);
+  EXPECT_FALSE(create(createArguments("request-0001-abcdef")).isError);
+  EXPECT_EQ(h.notebookEntries().size(), 1u);
+
+  // After the add: the note is there, and the answer says so without
+  // claiming the record of it is safe; a retry in this run replays.
+  wrapNotebookAdd([&](const Add& add) {
+    auto added = add();
+    h.defaults.setFlushError(diskFull);
+    return added;
+  });
+  const Json second = createArguments("request-0002-abcdef", "Second", "20261101T093100Z-0badf00d.md");
+  EXPECT_EQ(create(second).text,
+            errorBodyText("storage_error", "Wrenfold added the file but couldn't record the answer for repeats of "
+                                           "this request. List the space to check."));
+  EXPECT_EQ(h.notebookEntries().size(), 2u);
+  h.defaults.setFlushError(std::nullopt);
+  MCPRelayResponse replayed = create(second);
+  EXPECT_FALSE(replayed.isError);
+  EXPECT_EQ(h.notebookEntries().size(), 2u);
+  EXPECT_EQ(results(), (std::vector<std::string>{"storage_error", "ok", "storage_error", "ok"}));
 }
 
 }  // namespace

@@ -14,13 +14,13 @@ namespace {
 
 using Failure = MCPService::Failure;
 
-constexpr std::array<std::string_view, 0> kNoArguments = {};
-constexpr std::array<std::string_view, 1> kListArguments = {"space"};
-constexpr std::array<std::string_view, 2> kReadArguments = {"space", "name"};
-constexpr std::array<std::string_view, 4> kCreateArguments = {"space", "name", "content", "request_id"};
+constexpr std::array<std::string_view, 0> noArguments = {};
+constexpr std::array<std::string_view, 1> listArguments = {"space"};
+constexpr std::array<std::string_view, 2> readArguments = {"space", "name"};
+constexpr std::array<std::string_view, 4> createArguments = {"space", "name", "content", "request_id"};
 
-constexpr std::size_t kNameMinBytes = 4;
-constexpr std::size_t kNameMaxBytes = 255;
+constexpr std::size_t nameMinBytes = 4;
+constexpr std::size_t nameMaxBytes = 255;
 
 std::unexpected<Failure> refuse(MCPErrorCode code, std::string message) {
   return std::unexpected(Failure{code, std::move(message)});
@@ -86,7 +86,7 @@ MCPService::Checked<std::string> MCPService::nameArgument(const Arguments& argum
 }
 
 bool MCPService::isListableName(std::string_view name) {
-  return name.size() >= kNameMinBytes && name.size() <= kNameMaxBytes && name.ends_with(".md") &&
+  return name.size() >= nameMinBytes && name.size() <= nameMaxBytes && name.ends_with(".md") &&
          !name.starts_with('.') && !hasUnsafeCharacter(name);
 }
 
@@ -110,8 +110,8 @@ std::string MCPService::revision(std::string_view bytes) { return sha256Hex(byte
 
 MCPService::Checked<MCPRelayResponse> MCPService::listSpaces(const MCPRelayRequest& request,
                                                              const MCPConnection& connection) {
-  if (auto checked = checkArguments(request.arguments, kNoArguments); !checked) {
-    return std::unexpected(checked.error());
+  if (auto checked = checkArguments(request.arguments, noArguments); !checked) {
+    return propagate(checked);
   }
   std::vector<MCPSpace> spaces = connection.spaces;
   if (contains(spaces, MCPSpace::meetings) && !meetingsOffered()) std::erase(spaces, MCPSpace::meetings);
@@ -129,9 +129,9 @@ MCPService::Checked<MCPRelayResponse> MCPService::listSpaces(const MCPRelayReque
 MCPService::Checked<MCPRelayResponse> MCPService::listFiles(const MCPRelayRequest& request,
                                                             const MCPConnection& connection, CallLog& log) {
   auto space = spaceArgument(request.arguments, connection, log);
-  if (!space) return std::unexpected(space.error());
-  if (auto checked = checkArguments(request.arguments, kListArguments); !checked) {
-    return std::unexpected(checked.error());
+  if (!space) return propagate(space);
+  if (auto checked = checkArguments(request.arguments, listArguments); !checked) {
+    return propagate(checked);
   }
   auto items = space->second->items();
   if (!items) return unreadableSpace();
@@ -147,8 +147,8 @@ MCPService::Checked<MCPRelayResponse> MCPService::listFiles(const MCPRelayReques
 
   FilesResult result;
   result.space = std::string(rawValue(space->first));
-  result.atLimit = files.size() >= kListingLimit;
-  if (files.size() > kListingLimit) files.resize(kListingLimit);
+  result.atLimit = files.size() >= listingLimit;
+  if (files.size() > listingLimit) files.resize(listingLimit);
   result.files = std::move(files);
   return answer(result.toJson());
 }
@@ -156,19 +156,19 @@ MCPService::Checked<MCPRelayResponse> MCPService::listFiles(const MCPRelayReques
 MCPService::Checked<MCPRelayResponse> MCPService::readFile(const MCPRelayRequest& request,
                                                            const MCPConnection& connection, CallLog& log) {
   auto space = spaceArgument(request.arguments, connection, log);
-  if (!space) return std::unexpected(space.error());
-  if (auto checked = checkArguments(request.arguments, kReadArguments); !checked) {
-    return std::unexpected(checked.error());
+  if (!space) return propagate(space);
+  if (auto checked = checkArguments(request.arguments, readArguments); !checked) {
+    return propagate(checked);
   }
   auto name = nameArgument(request.arguments);
-  if (!name) return std::unexpected(name.error());
+  if (!name) return propagate(name);
 
   auto read = space->second->read(*name);
   if (!read) return unreadableSpace();
   if (!*read) return refuse(MCPErrorCode::notFound, "There is no such file in this space.");
   switch ((*read)->kind()) {
     case MCPFileRead::Kind::unreadable:
-      return refuse(MCPErrorCode::invalidFile, "This file can't be read: it is over " + std::to_string(kFileLimit) +
+      return refuse(MCPErrorCode::invalidFile, "This file can't be read: it is over " + std::to_string(fileLimit) +
                                                    " bytes, not UTF-8 text, or not available.");
     case MCPFileRead::Kind::unsafe:
       return refuse(MCPErrorCode::unsafePath,
@@ -176,21 +176,21 @@ MCPService::Checked<MCPRelayResponse> MCPService::readFile(const MCPRelayRequest
     case MCPFileRead::Kind::bytes: break;
   }
   const std::string& bytes = (*read)->bytes();
-  if (bytes.size() > kFileLimit || bytes.find('\0') != std::string::npos || !isValidUtf8(bytes)) {
-    return refuse(MCPErrorCode::invalidFile, "This file can't be read: it is over " + std::to_string(kFileLimit) +
+  if (bytes.size() > fileLimit || bytes.find('\0') != std::string::npos || !isValidUtf8(bytes)) {
+    return refuse(MCPErrorCode::invalidFile, "This file can't be read: it is over " + std::to_string(fileLimit) +
                                                  " bytes, contains NUL or is not UTF-8 text.");
   }
   FileResult result{.space = std::string(rawValue(space->first)),
                     .name = *name,
                     .content = bytes,
                     .revision = revision(bytes)};
-  return answer(result.toJson());
+  return MCPRelayResponse{.isError = false, .text = result.text()};
 }
 
 MCPService::Checked<MCPRelayResponse> MCPService::createFile(const MCPRelayRequest& request,
                                                              const MCPConnection& connection, CallLog& log) {
   auto space = spaceArgument(request.arguments, connection, log);
-  if (!space) return std::unexpected(space.error());
+  if (!space) return propagate(space);
   if (space->first != MCPSpace::notebook) {
     return refuse(MCPErrorCode::forbidden,
                   "The " + std::string(rawValue(space->first)) + " space only supports list and read.");
@@ -199,17 +199,17 @@ MCPService::Checked<MCPRelayResponse> MCPService::createFile(const MCPRelayReque
     return refuse(MCPErrorCode::forbidden,
                   "This connection can only read the " + std::string(rawValue(MCPSpace::notebook)) + " space.");
   }
-  if (auto checked = checkArguments(request.arguments, kCreateArguments); !checked) {
-    return std::unexpected(checked.error());
+  if (auto checked = checkArguments(request.arguments, createArguments); !checked) {
+    return propagate(checked);
   }
   auto name = nameArgument(request.arguments);
-  if (!name) return std::unexpected(name.error());
+  if (!name) return propagate(name);
 
   const std::string* content = stringArgument(request.arguments, "content");
   if (!content) return refuse(MCPErrorCode::invalidInput, "content must be a string: the note's text.");
-  if (content->empty() || content->size() > kFileLimit || content->find('\0') != std::string::npos) {
+  if (content->empty() || content->size() > fileLimit || content->find('\0') != std::string::npos) {
     return refuse(MCPErrorCode::invalidInput,
-                  "content must be 1 to " + std::to_string(kFileLimit) + " bytes of UTF-8 text, with no NUL.");
+                  "content must be 1 to " + std::to_string(fileLimit) + " bytes of UTF-8 text, with no NUL.");
   }
   const std::string* requestID = stringArgument(request.arguments, "request_id");
   if (!requestID || !isValidRequestID(*requestID)) {
@@ -225,9 +225,9 @@ MCPService::Checked<MCPRelayResponse> MCPService::createFile(const MCPRelayReque
                   "A new notebook file's name is <UTC yyyyMMdd'T'HHmmss'Z'>-<8 lowercase hex digits>.md, e.g. "
                   "20261101T093000Z-3fa94c2e.md.");
   }
-  if ((*item)->bytes.size() > kFileLimit) {
+  if ((*item)->bytes.size() > fileLimit) {
     return refuse(MCPErrorCode::invalidInput, "content is too long: with its front matter the file must stay within " +
-                                                  std::to_string(kFileLimit) + " bytes.");
+                                                  std::to_string(fileLimit) + " bytes.");
   }
   return addWithReceipt(request, connection, *name, *requestID, **item, log);
 }

@@ -26,7 +26,7 @@ std::string relayExchange(const std::string& path, const std::string& request) {
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   auto address = makeSocketAddress(path);
   applySocketTimeouts(fd.get(), 60);
-  if (!address || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength) != 0) {
+  if (!address || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) != 0) {
     return "";
   }
   (void)writeAll(fd.get(), request);
@@ -62,8 +62,8 @@ std::vector<PlannedCall> planFor(int client, int calls) {
 }
 
 TEST(MCPServiceSocketTest, EightRelaysAtOnceAreAllAnsweredAndTheLogKeepsTheLastTwoHundred) {
-  constexpr int kClients = 8;
-  constexpr int kCallsEach = 40;
+  constexpr int clientCount = 8;
+  constexpr int callsEach = 40;
 
   ServiceHarness h;
   h.hop = [&](const std::function<void()>& work) { h.scheduler.sync(work); };
@@ -71,7 +71,7 @@ TEST(MCPServiceSocketTest, EightRelaysAtOnceAreAllAnsweredAndTheLogKeepsTheLastT
   h.shortcuts = {Shortcut(*Uuid::parse("C0FFEE00-0000-4000-8000-000000000001"), 0, "Sig",
                           ShortcutAction::insertCustomText("Best"), true)};
   std::vector<ServiceHarness::Added> connections;
-  for (int c = 0; c < kClients; ++c) {
+  for (int c = 0; c < clientCount; ++c) {
     connections.push_back(h.addConnection("client-" + std::to_string(c), {S::notebook, S::snippets}, true));
   }
   MCPService& service = h.service();
@@ -80,11 +80,11 @@ TEST(MCPServiceSocketTest, EightRelaysAtOnceAreAllAnsweredAndTheLogKeepsTheLastT
   ASSERT_TRUE(server.start());
 
   std::atomic<int> finished{0};
-  std::vector<std::vector<MCPRelayResponse>> answers(kClients);
+  std::vector<std::vector<MCPRelayResponse>> answers(clientCount);
   std::vector<std::jthread> clients;
-  for (int c = 0; c < kClients; ++c) {
+  for (int c = 0; c < clientCount; ++c) {
     clients.emplace_back([&, c] {
-      for (const PlannedCall& call : planFor(c, kCallsEach)) {
+      for (const PlannedCall& call : planFor(c, callsEach)) {
         Json request{{"token", connections[c].token}, {"tool", call.tool}, {"arguments", call.arguments}};
         auto answer = MCPRelayResponse::decode(relayExchange(server.path(), request.dump()));
         answers[c].push_back(answer.value_or(MCPRelayResponse{.isError = true, .text = "no answer"}));
@@ -92,19 +92,19 @@ TEST(MCPServiceSocketTest, EightRelaysAtOnceAreAllAnsweredAndTheLogKeepsTheLastT
       ++finished;
     });
   }
-  ASSERT_TRUE(h.scheduler.pumpUntil([&] { return finished.load() == kClients; }));
+  ASSERT_TRUE(h.scheduler.pumpUntil([&] { return finished.load() == clientCount; }));
   clients.clear();
   server.stop();
 
-  for (int c = 0; c < kClients; ++c) {
-    ASSERT_EQ(answers[c].size(), static_cast<std::size_t>(kCallsEach));
+  for (int c = 0; c < clientCount; ++c) {
+    ASSERT_EQ(answers[c].size(), static_cast<std::size_t>(callsEach));
     for (const MCPRelayResponse& answer : answers[c]) EXPECT_FALSE(answer.isError) << answer.text;
   }
-  EXPECT_EQ(h.notebookEntries().size(), static_cast<std::size_t>(kClients * kCallsEach / 4));
+  EXPECT_EQ(h.notebookEntries().size(), static_cast<std::size_t>(clientCount * callsEach / 4));
 
   // Exactly 200 lines, newest first, the same on screen and in storage.
   const auto& lines = h.activityLines();
-  ASSERT_EQ(lines.size(), MCPActivityLog::kLimit);
+  ASSERT_EQ(lines.size(), MCPActivityLog::entryLimit);
   auto stored = MCPActivityEntry::decodeList(*h.defaults.data(MCPActivityLog::defaultsKey));
   ASSERT_TRUE(stored);
   EXPECT_EQ(*stored, lines);
@@ -118,16 +118,16 @@ TEST(MCPServiceSocketTest, EightRelaysAtOnceAreAllAnsweredAndTheLogKeepsTheLastT
     EXPECT_EQ(line->result, "ok");
   }
   std::size_t total = 0;
-  for (int c = 0; c < kClients; ++c) {
+  for (int c = 0; c < clientCount; ++c) {
     const auto& logged = toolsByClient["client-" + std::to_string(c)];
-    std::vector<PlannedCall> plan = planFor(c, kCallsEach);
+    std::vector<PlannedCall> plan = planFor(c, callsEach);
     ASSERT_LE(logged.size(), plan.size());
     for (std::size_t i = 0; i < logged.size(); ++i) {
       EXPECT_EQ(logged[i], plan[plan.size() - logged.size() + i].tool);
     }
     total += logged.size();
   }
-  EXPECT_EQ(total, MCPActivityLog::kLimit);
+  EXPECT_EQ(total, MCPActivityLog::entryLimit);
 }
 
 }  // namespace

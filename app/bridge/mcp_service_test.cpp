@@ -12,6 +12,7 @@
 #include "app/bridge/mcp_service_test_support.h"
 #include "platform/base/crypto.h"
 #include "platform/base/diagnostics.h"
+#include "tests/support/case_name.h"
 
 namespace wf {
 namespace {
@@ -20,8 +21,8 @@ using test::errorBodyText;
 using test::ServiceHarness;
 using S = MCPSpace;
 
-const std::string kNoteName = "20250314T093000Z-3fa94c2e.md";
-const std::string kRequestID = "request-0001-abcdef";
+const std::string noteName = "20250314T093000Z-3fa94c2e.md";
+const std::string sampleRequestID = "request-0001-abcdef";
 
 Shortcut snippet(const char* id, std::string label, std::string text) {
   return Shortcut(*Uuid::parse(id), 0, std::move(label), ShortcutAction::insertCustomText(std::move(text)), true);
@@ -52,8 +53,8 @@ struct MessageCase {
   std::function<void(ServiceHarness&)> setup = nullptr;
 };
 
-Json createArguments(std::string content = "A note", std::string name = kNoteName,
-                     std::string requestID = kRequestID) {
+Json createArguments(std::string content = "A note", std::string name = noteName,
+                     std::string requestID = sampleRequestID) {
   return Json{{"space", "notebook"}, {"name", name}, {"content", content}, {"request_id", requestID}};
 }
 
@@ -65,7 +66,7 @@ Json withArgument(Json arguments, const std::string& key, Json value) {
   }
   return arguments;
 }
-const Json kRemoved = Json(Json::value_t::discarded);
+const Json removed = Json(Json::value_t::discarded);
 
 std::vector<MessageCase> messageCases() {
   const std::string big(262144, 'x');
@@ -109,7 +110,7 @@ std::vector<MessageCase> messageCases() {
       {.name = "unknown tool", .caller = Caller::writer, .tool = "List_spaces", .code = "invalid_input",
        .message = "Wrenfold has no such tool.", .loggedTool = "unknown"},
       {.name = "update_file", .caller = Caller::writer, .tool = "update_file",
-       .arguments = {{"space", "notebook"}, {"name", kNoteName}}, .code = "forbidden",
+       .arguments = {{"space", "notebook"}, {"name", noteName}}, .code = "forbidden",
        .message = "Wrenfold doesn't offer update_file: files are never changed.", .loggedTool = "update_file",
        .loggedSpace = S::notebook},
       {.name = "list_spaces with an argument", .caller = Caller::writer, .tool = "list_spaces",
@@ -120,7 +121,7 @@ std::vector<MessageCase> messageCases() {
        .message = "Unexpected argument; this tool takes space.", .loggedTool = "list_files",
        .loggedSpace = S::notebook},
       {.name = "read_file with a range", .caller = Caller::writer, .tool = "read_file",
-       .arguments = {{"space", "notebook"}, {"name", kNoteName}, {"offset", 3}}, .code = "invalid_input",
+       .arguments = {{"space", "notebook"}, {"name", noteName}, {"offset", 3}}, .code = "invalid_input",
        .message = "Unexpected argument; this tool takes name, space.", .loggedTool = "read_file",
        .loggedSpace = S::notebook},
       {.name = "create_file with an overwrite flag", .caller = Caller::writer, .tool = "create_file",
@@ -162,12 +163,12 @@ std::vector<MessageCase> messageCases() {
        .arguments = {{"space", "notebook"}, {"name", ".draft.md"}}, .code = "invalid_input", .message = nameMessage,
        .loggedTool = "read_file", .loggedSpace = S::notebook},
       {.name = "name with a path", .caller = Caller::writer, .tool = "create_file",
-       .arguments = withArgument(createArguments(), "name", "notes/" + kNoteName), .code = "invalid_input",
+       .arguments = withArgument(createArguments(), "name", "notes/" + noteName), .code = "invalid_input",
        .message = nameMessage, .loggedTool = "create_file", .loggedSpace = S::notebook},
 
       // ---- Reading ----
       {.name = "no such file", .caller = Caller::reader, .tool = "read_file",
-       .arguments = {{"space", "notebook"}, {"name", kNoteName}}, .code = "not_found",
+       .arguments = {{"space", "notebook"}, {"name", noteName}}, .code = "not_found",
        .message = "There is no such file in this space.", .loggedTool = "read_file", .loggedSpace = S::notebook},
       {.name = "file too large on disk", .caller = Caller::writer, .tool = "read_file",
        .arguments = {{"space", "prompts"}, {"name", "big.md"}}, .code = "invalid_file",
@@ -216,11 +217,11 @@ std::vector<MessageCase> messageCases() {
        .message = "The prompts space only supports list and read.", .loggedTool = "create_file",
        .loggedSpace = S::prompts},
       {.name = "read-only connection, request_id missing too", .caller = Caller::reader, .tool = "create_file",
-       .arguments = withArgument(createArguments(), "request_id", kRemoved), .code = "forbidden",
+       .arguments = withArgument(createArguments(), "request_id", removed), .code = "forbidden",
        .message = "This connection can only read the notebook space.", .loggedTool = "create_file",
        .loggedSpace = S::notebook},
       {.name = "content missing", .caller = Caller::writer, .tool = "create_file",
-       .arguments = withArgument(createArguments(), "content", kRemoved), .code = "invalid_input",
+       .arguments = withArgument(createArguments(), "content", removed), .code = "invalid_input",
        .message = "content must be a string: the note's text.", .loggedTool = "create_file",
        .loggedSpace = S::notebook},
       {.name = "content a number", .caller = Caller::writer, .tool = "create_file",
@@ -236,16 +237,16 @@ std::vector<MessageCase> messageCases() {
        .arguments = createArguments(big + "x"), .code = "invalid_input", .message = contentSize,
        .loggedTool = "create_file", .loggedSpace = S::notebook},
       {.name = "request_id missing", .caller = Caller::writer, .tool = "create_file",
-       .arguments = withArgument(createArguments(), "request_id", kRemoved), .code = "invalid_input",
+       .arguments = withArgument(createArguments(), "request_id", removed), .code = "invalid_input",
        .message = requestIDMessage, .loggedTool = "create_file", .loggedSpace = S::notebook},
       {.name = "request_id of 15 characters", .caller = Caller::writer, .tool = "create_file",
-       .arguments = createArguments("A note", kNoteName, std::string(15, 'a')), .code = "invalid_input",
+       .arguments = createArguments("A note", noteName, std::string(15, 'a')), .code = "invalid_input",
        .message = requestIDMessage, .loggedTool = "create_file", .loggedSpace = S::notebook},
       {.name = "request_id of 81 characters", .caller = Caller::writer, .tool = "create_file",
-       .arguments = createArguments("A note", kNoteName, std::string(81, 'a')), .code = "invalid_input",
+       .arguments = createArguments("A note", noteName, std::string(81, 'a')), .code = "invalid_input",
        .message = requestIDMessage, .loggedTool = "create_file", .loggedSpace = S::notebook},
       {.name = "request_id with a dot", .caller = Caller::writer, .tool = "create_file",
-       .arguments = createArguments("A note", kNoteName, "request.0001-abcdef"), .code = "invalid_input",
+       .arguments = createArguments("A note", noteName, "request.0001-abcdef"), .code = "invalid_input",
        .message = requestIDMessage, .loggedTool = "create_file", .loggedSpace = S::notebook},
       {.name = "request_id a number", .caller = Caller::writer, .tool = "create_file",
        .arguments = withArgument(createArguments(), "request_id", 12345678901234567), .code = "invalid_input",
@@ -271,7 +272,7 @@ std::vector<MessageCase> messageCases() {
        .loggedSpace = S::notebook,
        .setup =
            [](ServiceHarness& h) {
-             h.receipts.begin(h.connections.connections()[0].id, kRequestID, std::string(64, '0'), Date{});
+             h.receipts.begin(h.connections.connections()[0].id, sampleRequestID, std::string(64, '0'), Date{});
            }},
       {.name = "earlier request unfinished", .caller = Caller::writer, .tool = "create_file",
        .arguments = createArguments(), .code = "uncertain_write",
@@ -280,7 +281,7 @@ std::vector<MessageCase> messageCases() {
        .loggedTool = "create_file", .loggedSpace = S::notebook,
        .setup =
            [](ServiceHarness& h) {
-             h.receipts.begin(h.connections.connections()[0].id, kRequestID,
+             h.receipts.begin(h.connections.connections()[0].id, sampleRequestID,
                               MCPService::requestFingerprint("create_file", test::argumentsOf(createArguments())),
                               Date{});
            }},
@@ -295,7 +296,7 @@ std::vector<MessageCase> messageCases() {
        .loggedSpace = S::notebook,
        .setup =
            [](ServiceHarness& h) {
-             NotebookEntry existing = *newNotebookEntry(kNoteName, "Earlier", "Someone");
+             NotebookEntry existing = *newNotebookEntry(noteName, "Earlier", "Someone");
              ASSERT_TRUE(h.notebook->appendEntry(existing));
            }},
   };
@@ -343,18 +344,12 @@ TEST_P(MCPServiceMessageTest, AnswersWithItsCodeAndExactSentence) {
   // A refusal adds nothing, and leaves no receipt of its own.
   EXPECT_EQ(h.notebookEntries().size(), notesBefore);
   if (c.code != "request_conflict" && c.code != "uncertain_write" && c.code != "already_exists") {
-    EXPECT_FALSE(h.receipts.receipt(writer.connection.id, kRequestID));
+    EXPECT_FALSE(h.receipts.receipt(writer.connection.id, sampleRequestID));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRefusal, MCPServiceMessageTest, ::testing::ValuesIn(messageCases()),
-                         [](const ::testing::TestParamInfo<MessageCase>& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name)) {
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           }
-                           return name;
-                         });
+                         test::CaseName{});
 
 // ---- Answers ------------------------------------------------------------------------------
 
@@ -483,10 +478,22 @@ TEST(MCPServiceTest, ReadFileAnswersTheContentWithItsRevision) {
   EXPECT_EQ(lines[0].space, S::snippets);
 }
 
+// The answer of read_file is written directly, the same text the JSON
+// writer makes of its body.
+TEST(MCPServiceTest, AFileAnswerIsTheJsonWritersText) {
+  const std::string contents[] = {"", "plain", "tab\tquote\"slash/back\\ \x01\x1f\x7f é 😀 \u2028",
+                                  std::string(5000, 'x') + "\n\"end\"", "not UTF-8 \xff\xfe"};
+  for (const std::string& content : contents) {
+    MCPService::FileResult result{
+        .space = "notebook", .name = "20250314T093000Z-3fa94c2e.md", .content = content, .revision = "ab"};
+    EXPECT_EQ(result.text(), MCPService::jsonText(result.toJson()));
+  }
+}
+
 TEST(MCPServiceTest, EachSpaceListsAndReadsThroughItsSource) {
   ServiceHarness h;
   auto all = h.addConnection("All", {S::notebook, S::snippets, S::prompts, S::meetings}, true);
-  ASSERT_TRUE(h.notebook->appendEntry(*newNotebookEntry(kNoteName, "Noted", "Someone")));
+  ASSERT_TRUE(h.notebook->appendEntry(*newNotebookEntry(noteName, "Noted", "Someone")));
   h.shortcuts = {snippet("C0FFEE00-0000-4000-8000-000000000001", "Sig", "Best")};
   h.notebookHarness.home.write("prompts/summarise/SKILL.md", "---\nname: Summarise\n---\nSum it up.");
   Meeting meeting;
@@ -504,7 +511,7 @@ TEST(MCPServiceTest, EachSpaceListsAndReadsThroughItsSource) {
     std::string name;
     std::optional<std::string> title;
   };
-  for (const Case& c : {Case{"notebook", kNoteName, "Noted"}, Case{"snippets", "c0ffee00.md", "Sig"},
+  for (const Case& c : {Case{"notebook", noteName, "Noted"}, Case{"snippets", "c0ffee00.md", "Sig"},
                         Case{"prompts", "summarise.md", "Summarise"}, Case{"meetings", meetingFile, "Standup"}}) {
     SCOPED_TRACE(c.space);
     auto listed = parseJson(h.call(all.token, "list_files", {{"space", c.space}}).text).value();

@@ -16,6 +16,7 @@
 #include "app/bridge/mcp_connection_store.h"
 #include "app/bridge/mcp_request_receipts.h"
 #include "app/bridge/mcp_service.h"
+#include "app/bridge/notebook_read_index.h"
 #include "app/bridge/notebook_space_source.h"
 #include "app/bridge/skill_scanner.h"
 #include "app/bridge/snippet_space_source.h"
@@ -50,21 +51,27 @@ struct ServiceHarness {
 
   SkillScanner scanner{[this] { return onMain<std::vector<std::string>>([this] { return promptFolders; }); }};
 
+  // The notebook as the service reads it, following `notebook` (made with
+  // the spaces, so a test may replace the store before).
+  std::unique_ptr<NotebookReadIndex> notebookIndex;
+
   MCPService::Spaces spaces() {
+    notebookIndex = std::make_unique<NotebookReadIndex>(*notebook);
     return {
         {MCPSpace::notebook,
-         NotebookSpace::source(
-             [this] {
-               return onMain<std::vector<NotebookEntry>>([this] {
-                 std::vector<NotebookEntry> all;
-                 for (const auto& [day, entries] : notebook->entries()) all.insert(all.end(), entries.begin(), entries.end());
-                 return all;
+         notebookIndex->source(
+             [this](const std::function<void()>& work) {
+               bool ran = false;
+               hop([&] {
+                 work();
+                 ran = true;
                });
+               return ran;
              },
              [this](const NotebookEntry& entry) -> MCPSourceResult<bool> {
                std::optional<MCPSourceResult<bool>> added;
                hop([&] {
-                 if (notebookContainsFile(notebook->entries(), mcpFileName(entry))) {
+                 if (notebookIndex->contains(mcpFileName(entry))) {
                    added = false;
                  } else if (auto saved = notebook->appendEntry(entry); !saved) {
                    added = std::unexpected(MCPSourceError{saved.error().description()});

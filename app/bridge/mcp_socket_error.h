@@ -1,6 +1,6 @@
 #pragma once
-// Failures of the bridge's system calls: the socket server's and the token
-// files'. description() is the text the user sees.
+// Failures of the socket server's system calls. description() is the text
+// the user sees.
 #include <string>
 
 namespace wf {

@@ -8,13 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "platform/base/diagnostics.h"
+#include "platform/base/file_path.h"
 #include "platform/serial_queue.h"
 #include "shared/relay/socket_io.h"
 
@@ -25,24 +28,20 @@ namespace {
 // died without removing its file. Anything else (a live listener, one whose
 // backlog is full, a file we may not reach) counts as in use.
 bool isStaleSocket(const std::string& path) {
-  auto address = makeSocketAddress(path);
+  auto address = UnixSocketAddress::forPath(path);
   if (!address) return false;
   UniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!probe) return false;
-  int result;
-  do {
-    result = ::connect(probe.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength);
-  } while (result != 0 && errno == EINTR);
-  return result != 0 && errno == ECONNREFUSED;
+  return address->connect(probe.get()) != 0 && errno == ECONNREFUSED;
 }
 
 bool isResourceShortage(int code) { return code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM; }
 
-std::string containingFolder(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+// Milliseconds for poll() until `seconds` have passed, rounded up so that
+// the wait never ends before the moment it waits for.
+int pollMilliseconds(double seconds) {
+  if (!(seconds > 0)) return 0;
+  return static_cast<int>(std::ceil(std::min(seconds, 3600.0) * 1000.0));
 }
 
 }  // namespace
@@ -66,6 +65,10 @@ std::optional<uid_t> MCPSocketServer::peerUidFromKernel(int fd) {
   return credentials.uid;
 }
 
+double MCPSocketServer::steadyClockSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 int MCPSocketServer::acceptPending(int listenFd) {
   // Linux does not pass the listener's O_NONBLOCK on to the new socket, so
   // it is blocking as it comes.
@@ -77,7 +80,7 @@ std::expected<void, MCPSocketError> MCPSocketServer::start() {
 
   // The folder is ours alone: whoever can enter it could reach the socket
   // before its mode is tightened, or swap it for a link.
-  if (std::string folder = containingFolder(path_); !folder.empty()) {
+  if (std::string folder = parentFolder(path_); folder != ".") {
     if (auto made = ensurePrivateFolder(folder); !made)
       return std::unexpected(MCPSocketError::system(made.error().code));
   }
@@ -90,13 +93,14 @@ std::expected<void, MCPSocketError> MCPSocketServer::start() {
   UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!listener) return std::unexpected(MCPSocketError::system(errno));
 
-  auto address = makeSocketAddress(path_);
-  if (!address) return std::unexpected(MCPSocketError::pathTooLong());
+  auto address = UnixSocketAddress::forPath(path_);
+  if (!address) {
+    if (address.error() == ENAMETOOLONG) return std::unexpected(MCPSocketError::pathTooLong());
+    return std::unexpected(MCPSocketError::system(address.error()));
+  }
 
   // A failed bind keeps the file: it belongs to whoever made it.
-  if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength) != 0) {
-    return std::unexpected(MCPSocketError::system(errno));
-  }
+  if (address->bind(listener.get()) != 0) return std::unexpected(MCPSocketError::system(errno));
 
   auto abandon = [&](int code) {
     listener.reset();
@@ -104,7 +108,7 @@ std::expected<void, MCPSocketError> MCPSocketServer::start() {
     return std::unexpected(MCPSocketError::system(code));
   };
   if (::chmod(path_.c_str(), 0600) != 0) return abandon(errno);
-  if (::listen(listener.get(), kListenBacklog) != 0) return abandon(errno);
+  if (::listen(listener.get(), listenBacklog) != 0) return abandon(errno);
   if (::fcntl(listener.get(), F_SETFL, O_NONBLOCK) != 0) return abandon(errno);
 
   struct stat bound;
@@ -115,10 +119,7 @@ std::expected<void, MCPSocketError> MCPSocketServer::start() {
   listener_ = std::move(listener);
   wake_ = std::move(wake);
   boundFile_ = std::pair{bound.st_dev, bound.st_ino};
-  {
-    std::lock_guard lock(connectionMutex_);
-    stopping_ = false;
-  }
+  stopping_ = false;
   try {
     thread_ = std::jthread([this](std::stop_token token) { serveLoop(std::move(token)); });
   } catch (const std::system_error& error) {
@@ -133,14 +134,10 @@ std::expected<void, MCPSocketError> MCPSocketServer::start() {
 
 void MCPSocketServer::stop() {
   if (thread_.joinable()) {
-    // The connection first, so nothing more is read from it or written to
-    // it; then the token, so a handler waiting in a main-queue hop gives up,
-    // which is what lets the main thread wait for the serving thread below.
-    {
-      std::lock_guard lock(connectionMutex_);
-      stopping_ = true;
-      if (connection_ >= 0) ::shutdown(connection_, SHUT_RDWR);
-    }
+    // The flag first, so nothing more is read or written; then the token,
+    // so a handler waiting in a main-queue hop gives up, which is what lets
+    // the main thread wait for the serving thread below.
+    stopping_ = true;
     thread_.request_stop();
     const std::uint64_t one = 1;
     (void)!::write(wake_.get(), &one, sizeof one);
@@ -157,82 +154,144 @@ void MCPSocketServer::stop() {
   boundFile_.reset();
 }
 
+// One accepted connection: its request while it is read, then its reply
+// while it is written.
+struct MCPSocketServer::Connection {
+  UniqueFd fd;
+  // By the steady clock: when it must be done, and when it last moved.
+  double deadline = 0;
+  double lastProgress = 0;
+  bool writing = false;
+  std::string bytes;
+  std::size_t written = 0;
+};
+
 void MCPSocketServer::serveLoop(std::stop_token token) {
   // The kernel keeps at most 15 bytes of a thread's name.
-  std::string name(kQueueLabel.substr(0, 15));
+  std::string name(queueLabel.substr(0, 15));
   ::pthread_setname_np(::pthread_self(), name.c_str());
   JobStopTokenScope scope(token);
 
-  while (!token.stop_requested()) {
-    pollfd watched[2] = {{listener_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
-    int ready = ::poll(watched, 2, -1);
+  std::vector<Connection> open;
+  std::vector<pollfd> watched;
+  double acceptPausedUntil = 0;
+  while (!token.stop_requested() && !isStopping()) {
+    double now = options_.steadySeconds();
+    // Past its deadline, or silent for too long: closed without a reply.
+    std::erase_if(open, [&](const Connection& c) {
+      return now >= c.deadline || now - c.lastProgress >= options_.ioTimeoutSeconds;
+    });
+
+    const bool accepting = open.size() < openConnectionLimit && now >= acceptPausedUntil;
+    watched.clear();
+    watched.push_back({wake_.get(), POLLIN, 0});
+    watched.push_back({accepting ? listener_.get() : -1, POLLIN, 0});
+    double wait = -1;
+    if (!accepting && now < acceptPausedUntil) wait = acceptPausedUntil - now;
+    for (const Connection& c : open) {
+      watched.push_back({c.fd.get(), static_cast<short>(c.writing ? POLLOUT : POLLIN), 0});
+      double until = std::min(c.deadline - now, c.lastProgress + options_.ioTimeoutSeconds - now);
+      wait = wait < 0 ? until : std::min(wait, until);
+    }
+
+    int ready = ::poll(watched.data(), watched.size(), wait < 0 ? -1 : pollMilliseconds(wait));
     if (ready < 0) {
       if (errno == EINTR) continue;
-      pause(options_.acceptBackoff);
+      // Not expected with valid descriptors; pause rather than spin.
+      pollfd wake{wake_.get(), POLLIN, 0};
+      (void)::poll(&wake, 1, static_cast<int>(options_.acceptBackoff.count()));
       continue;
     }
-    if (watched[1].revents != 0) break;
-    if (watched[0].revents != 0) serve(token);
+    if (watched[0].revents != 0) break;
+    now = options_.steadySeconds();
+
+    // Connections first, in the order they were accepted: a request that is
+    // complete is answered before newcomers are taken.
+    std::size_t index = 2;
+    std::erase_if(open, [&](Connection& c) {
+      const short events = watched[index++].revents;
+      if (events == 0) return false;
+      return !advance(c, now);
+    });
+    if (accepting && watched[1].revents != 0 && !acceptPendingConnections(open, now)) {
+      acceptPausedUntil = options_.steadySeconds() + std::chrono::duration<double>(options_.acceptBackoff).count();
+    }
   }
 }
 
-void MCPSocketServer::serve(const std::stop_token& token) {
-  while (!token.stop_requested()) {
+bool MCPSocketServer::acceptPendingConnections(std::vector<Connection>& open, double now) {
+  while (open.size() < openConnectionLimit && !isStopping()) {
     int fd = options_.accept(listener_.get());
     if (fd < 0) {
       int code = errno;
       if (code == EINTR) continue;
-      if (isResourceShortage(code)) pause(options_.acceptBackoff);
       // Nothing pending, or a failure: back to waiting.
-      return;
+      return !isResourceShortage(code);
     }
-    serveConnection(UniqueFd(fd));
+    UniqueFd connection(fd);
+    auto peer = options_.peerUid(connection.get());
+    if (!peer || *peer != ::geteuid()) continue;
+    int flags = ::fcntl(connection.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(connection.get(), F_SETFL, flags | O_NONBLOCK) != 0) continue;
+    open.push_back(Connection{.fd = std::move(connection),
+                              .deadline = now + options_.connectionDeadlineSeconds,
+                              .lastProgress = now,
+                              .writing = false,
+                              .bytes = {},
+                              .written = 0});
+    // Most requests are complete by the time they are accepted.
+    if (!advance(open.back(), now)) open.pop_back();
+  }
+  return true;
+}
+
+bool MCPSocketServer::advance(Connection& connection, double now) {
+  if (isStopping()) return false;
+  if (connection.writing) {
+    while (connection.written < connection.bytes.size()) {
+      ssize_t n = ::send(connection.fd.get(), connection.bytes.data() + connection.written,
+                         connection.bytes.size() - connection.written, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+      // A reply that cannot be written is given up; the connection closes.
+      if (n <= 0) return false;
+      connection.written += static_cast<std::size_t>(n);
+      connection.lastProgress = now;
+    }
+    return false;
+  }
+
+  char buffer[socketReadBufferSize];
+  for (;;) {
+    ssize_t n = ::read(connection.fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (n < 0) return false;
+    if (n == 0) return answer(connection, now);
+    // Over the limit: dropped at the first read that passes it.
+    if (connection.bytes.size() + static_cast<std::size_t>(n) > requestLimit) return false;
+    connection.bytes.append(buffer, static_cast<std::size_t>(n));
+    connection.lastProgress = now;
   }
 }
 
-void MCPSocketServer::serveConnection(UniqueFd connection) {
-  {
-    std::lock_guard lock(connectionMutex_);
-    if (stopping_) return;
-    connection_ = connection.get();
-  }
-  struct Unregister {
-    MCPSocketServer* server;
-    ~Unregister() {
-      std::lock_guard lock(server->connectionMutex_);
-      server->connection_ = -1;
-    }
-  } unregister{this};
-
-  applySocketTimeouts(connection.get(), options_.ioTimeoutSeconds);
-
-  auto peer = options_.peerUid(connection.get());
-  if (!peer || *peer != ::geteuid()) return;
-
-  auto request = readToEnd(connection.get(), kRequestLimit);
-  if (!request) return;
-  // stop() ends a blocked read as if the stream had ended: that is no request.
-  if (isStopping()) return;
-
+bool MCPSocketServer::answer(Connection& connection, double now) {
   std::string reply;
   try {
-    reply = handle_(std::move(*request));
+    reply = handle_(std::move(connection.bytes));
   } catch (...) {
     logLine("MCP request handler failed");
-    return;
+    return false;
   }
-  if (isStopping()) return;
-  (void)writeAll(connection.get(), reply);
-}
-
-bool MCPSocketServer::isStopping() {
-  std::lock_guard lock(connectionMutex_);
-  return stopping_;
-}
-
-void MCPSocketServer::pause(std::chrono::milliseconds duration) {
-  pollfd watched{wake_.get(), POLLIN, 0};
-  (void)::poll(&watched, 1, static_cast<int>(duration.count()));
+  if (isStopping() || reply.empty()) return false;
+  connection.writing = true;
+  connection.bytes = std::move(reply);
+  connection.written = 0;
+  // One try at once, whatever time the handler took: a reply usually fits
+  // the socket's buffer whole. Whatever is left must go before the deadline.
+  now = options_.steadySeconds();
+  connection.lastProgress = now;
+  return advance(connection, now);
 }
 
 }  // namespace wf

@@ -1,32 +1,38 @@
 #pragma once
 // The application's end of the relay protocol: a Unix-domain socket that
-// takes one relay connection at a time, checks that the peer runs as our own
-// user, reads one request to the end of the stream, hands the bytes to the
-// handler and writes its reply back. It knows nothing of tools or JSON.
+// takes relay connections, checks that each peer runs as our own user, reads
+// one request to the end of the stream, hands the bytes to the handler and
+// writes its reply back. It knows nothing of tools or JSON.
 //
-// One thread serves: it waits in poll() on the listening socket and on a
-// wake-up descriptor, and runs accept, read, the handler, write and close
-// for each connection in turn, so the handler is never called twice at once.
+// One thread serves. It waits in poll() on the listening socket, a wake-up
+// descriptor and every open connection, and reads and writes them without
+// blocking, so a slow or silent client never holds up another one. The
+// handler is called on that thread, one request at a time, in the order the
+// requests are complete. Each connection has one deadline counted from its
+// accept (reading, handling and writing together), and within it each read
+// or write may wait only so long: past either it is closed without a reply.
 // The handler reaches application state only through MainQueue::sync; the
 // thread carries its own stop token as the job stop token, so stop() (on the
 // main thread) releases a handler blocked in such a hop instead of waiting
 // for the main thread it is running on.
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <expected>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/bridge/mcp_socket_error.h"
 #include "platform/base/files.h"
+#include "shared/relay/socket_io.h"
 
 namespace wf {
 
@@ -43,20 +49,28 @@ class MCPSocketServer final {
   // the new descriptor (blocking, close-on-exec), or -1 with errno set.
   using AcceptCall = std::function<int(int listenFd)>;
 
+  // Seconds on a monotonic clock.
+  using SteadyClock = std::function<double()>;
+
   struct Options {
-    // Receive and send time-out of each connection.
+    // How long one read or write may wait for the peer.
     double ioTimeoutSeconds = 10;
+    // How long a connection may take from its accept to its last byte.
+    double connectionDeadlineSeconds = 10;
     PeerUidProbe peerUid = peerUidFromKernel;
     AcceptCall accept = acceptPending;
     // The pause after accept failed for want of descriptors or memory: the
     // pending connection keeps the socket readable, so without it the
     // thread would spin until the shortage ends.
     std::chrono::milliseconds acceptBackoff{100};
+    SteadyClock steadySeconds = steadyClockSeconds;
   };
 
-  static constexpr std::string_view kQueueLabel = "com.wrenfold.mcp";
-  static constexpr std::size_t kRequestLimit = 1'048'576;
-  static constexpr int kListenBacklog = 16;
+  static constexpr std::string_view queueLabel = "com.wrenfold.mcp";
+  static constexpr std::size_t requestLimit = relayRequestLimit;
+  static constexpr int listenBacklog = 16;
+  // Connections open at once; more wait in the listening socket's backlog.
+  static constexpr std::size_t openConnectionLimit = 16;
 
   // Touches no file.
   MCPSocketServer(std::string path, Handler handle);
@@ -72,8 +86,8 @@ class MCPSocketServer final {
   // failure nothing is left listening. Main thread.
   std::expected<void, MCPSocketError> start();
 
-  // Stops serving: releases a handler blocked in a main-queue hop, wakes a
-  // blocked read or write, waits for the serving thread, closes the
+  // Stops serving: releases a handler blocked in a main-queue hop, wakes
+  // the serving thread and waits for it, closes every connection and the
   // listening socket, then removes the file at `path` (also when the server
   // never started), unless it is another server's live socket. Main thread;
   // harmless when repeated.
@@ -86,15 +100,22 @@ class MCPSocketServer final {
   static std::optional<uid_t> peerUidFromKernel(int fd);
   // accept4 without the peer's address.
   static int acceptPending(int listenFd);
+  static double steadyClockSeconds();
 
  private:
+  struct Connection;
+
   void serveLoop(std::stop_token token);
-  // Every pending connection, then back to waiting.
-  void serve(const std::stop_token& token);
-  void serveConnection(UniqueFd connection);
-  bool isStopping();
-  // Waits for `duration` or until stop() wakes the thread.
-  void pause(std::chrono::milliseconds duration);
+  // Takes every pending connection there is room for; false when accepting
+  // should pause (a shortage of descriptors or memory).
+  bool acceptPendingConnections(std::vector<Connection>& open, double now);
+  // Reads or writes what the connection allows now; false when it is done
+  // with (answered, refused or failed).
+  bool advance(Connection& connection, double now);
+  // Hands a complete request to the handler; false when there is nothing to
+  // write back.
+  bool answer(Connection& connection, double now);
+  bool isStopping() const { return stopping_.load(); }
 
   const std::string path_;
   const Handler handle_;
@@ -105,10 +126,7 @@ class MCPSocketServer final {
   // The socket file this server bound, so stop() knows it for its own.
   std::optional<std::pair<dev_t, ino_t>> boundFile_;
 
-  // The connection being served, so stop() can wake a blocked read or write.
-  std::mutex connectionMutex_;
-  int connection_ = -1;
-  bool stopping_ = false;
+  std::atomic<bool> stopping_{false};
 
   std::jthread thread_;
 };

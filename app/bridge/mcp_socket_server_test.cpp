@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,6 +12,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -23,6 +26,7 @@
 #include "platform/base/diagnostics.h"
 #include "platform/fake/manual_scheduler.h"
 #include "shared/relay/socket_io.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -38,9 +42,12 @@ std::optional<std::string> relayExchange(const std::string& path, const std::str
   UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!fd) return std::nullopt;
   applySocketTimeouts(fd.get(), 30);
-  auto address = makeSocketAddress(path);
-  if (!address) return std::nullopt;
-  if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength) != 0) {
+  auto address = UnixSocketAddress::forPath(path);
+  if (!address) {
+    if (connectError) *connectError = address.error();
+    return std::nullopt;
+  }
+  if (address->connect(fd.get()) != 0) {
     if (connectError) *connectError = errno;
     return std::nullopt;
   }
@@ -57,16 +64,8 @@ int connectError(const std::string& path) {
   return error;
 }
 
-mode_t modeOf(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) return 0;
-  return st.st_mode & 07777;
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
+using test::modeOf;
+using test::pathExists;
 
 std::size_t openDescriptorCount() {
   std::size_t count = 0;
@@ -109,13 +108,26 @@ class MCPSocketServerTest : public ::testing::Test {
   std::string container() const { return dir_ / "container"; }
   std::string socketPath() const { return container() + "/mcp.sock"; }
 
+  // Options whose peer check also says that a connection was accepted, and
+  // whose reads and writes never time out on their own.
+  static MCPSocketServer::Options noticingAccept(std::atomic<bool>& accepted) {
+    MCPSocketServer::Options options;
+    options.ioTimeoutSeconds = 3600;
+    options.peerUid = [&accepted](int fd) {
+      accepted = true;
+      accepted.notify_all();
+      return MCPSocketServer::peerUidFromKernel(fd);
+    };
+    return options;
+  }
+
   TempDir dir_;
   RecordingHandler handler_;
 };
 
 TEST_F(MCPSocketServerTest, AnswersARequestInAPrivateFolderAndLeavesNoSocketAfterStop) {
   MCPSocketServer server(socketPath(), handler_.handler());
-  EXPECT_FALSE(exists(container())) << "the constructor touches no file";
+  EXPECT_FALSE(pathExists(container())) << "the constructor touches no file";
   ASSERT_TRUE(server.start());
 
   EXPECT_EQ(modeOf(socketPath()), 0600);
@@ -123,7 +135,7 @@ TEST_F(MCPSocketServerTest, AnswersARequestInAPrivateFolderAndLeavesNoSocketAfte
   EXPECT_EQ(relayExchange(socketPath(), "hello"), "reply:hello");
 
   server.stop();
-  EXPECT_FALSE(exists(socketPath()));
+  EXPECT_FALSE(pathExists(socketPath()));
   EXPECT_EQ(connectError(socketPath()), ENOENT);
   server.stop();  // harmless when repeated
 }
@@ -143,7 +155,7 @@ TEST_F(MCPSocketServerTest, TightensAnExistingContainerAndRefusesOneThatIsALink)
   auto started = server.start();
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error(), MCPSocketError::system(ELOOP));
-  EXPECT_FALSE(exists(elsewhere + "/mcp.sock"));
+  EXPECT_FALSE(pathExists(elsewhere + "/mcp.sock"));
 }
 
 TEST_F(MCPSocketServerTest, HandlesARequestOfExactlyTheLimitAndDropsOneByteMore) {
@@ -153,8 +165,8 @@ TEST_F(MCPSocketServerTest, HandlesARequestOfExactlyTheLimitAndDropsOneByteMore)
     bool answered;
   };
   const Case cases[] = {
-      {"exactly 1 MiB", MCPSocketServer::kRequestLimit, true},
-      {"one byte more", MCPSocketServer::kRequestLimit + 1, false},
+      {"exactly 1 MiB", MCPSocketServer::requestLimit, true},
+      {"one byte more", MCPSocketServer::requestLimit + 1, false},
   };
   MCPSocketServer server(socketPath(), handler_.handler());
   ASSERT_TRUE(server.start());
@@ -196,20 +208,135 @@ TEST_F(MCPSocketServerTest, DropsAClientThatNeverHalfClosesAfterTheTimeOut) {
   EXPECT_EQ(relayExchange(socketPath(), "next"), "reply:next");
 }
 
+// A connected client socket of our own, for clients that misbehave.
+UniqueFd connectTo(const std::string& path) {
+  UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  auto address = UnixSocketAddress::forPath(path);
+  EXPECT_TRUE(address && address->connect(fd.get()) == 0) << std::strerror(errno);
+  return fd;
+}
+
+// Whether the server has closed its end, waiting for that at most a
+// generous while (the condition, not the time, is what is tested).
+bool closedByServer(int fd) {
+  pollfd watched{fd, POLLRDHUP, 0};
+  for (int round = 0; round < 600; ++round) {
+    if (::poll(&watched, 1, 100) > 0 && (watched.revents & (POLLRDHUP | POLLHUP)) != 0) return true;
+  }
+  return false;
+}
+
+// Slow and silent clients were served one after another, 10 seconds each
+// per read: one byte every few seconds held the server for good, and four
+// silent clients kept a good call waiting 40 seconds.
+TEST_F(MCPSocketServerTest, ASlowOrSilentClientNeverDelaysAnother) {
+  struct Case {
+    const char* name;
+    // Starts one misbehaving client.
+    std::function<UniqueFd(const std::string& path)> start;
+  };
+  const Case cases[] = {
+      {"silent", [](const std::string& path) { return connectTo(path); }},
+      {"sending a little and never finishing",
+       [](const std::string& path) {
+         UniqueFd fd = connectTo(path);
+         EXPECT_TRUE(writeAll(fd.get(), "{\"tok"));
+         return fd;
+       }},
+      {"never reading its answer",
+       [](const std::string& path) {
+         UniqueFd fd = connectTo(path);
+         EXPECT_TRUE(writeAll(fd.get(), "large"));
+         ::shutdown(fd.get(), SHUT_WR);
+         return fd;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MCPSocketServer::Options options;
+    // Time stands still, so no deadline or time-out ever ends the slow ones.
+    options.steadySeconds = [] { return 0.0; };
+    MCPSocketServer server(socketPath(), [](std::string request) {
+      return request == "large" ? std::string(8 << 20, 'x') : "reply:" + request;
+    }, options);
+    ASSERT_TRUE(server.start());
+    std::vector<UniqueFd> slow;
+    for (int i = 0; i < 4; ++i) slow.push_back(c.start(socketPath()));
+    EXPECT_EQ(relayExchange(socketPath(), "good"), "reply:good");
+    server.stop();
+  }
+}
+
+// Each connection has one deadline from its accept; the time-out of a
+// single read alone let a client that sends a byte now and then stay for
+// ever.
+TEST_F(MCPSocketServerTest, ClosesAConnectionAtItsDeadlineCountedFromAccept) {
+  std::atomic<double> clock{0};
+  std::atomic<bool> accepted{false};
+  // Only the deadline can end the client: each byte comes within a read's time-out.
+  MCPSocketServer::Options options = noticingAccept(accepted);
+  options.steadySeconds = [&] { return clock.load(); };
+  MCPSocketServer server(socketPath(), handler_.handler(), options);
+  ASSERT_TRUE(server.start());
+
+  UniqueFd trickling = connectTo(socketPath());
+  accepted.wait(false);
+  // A byte every 6 seconds, until the server lets go (or clearly never will).
+  bool closed = false;
+  for (int round = 0; round < 600 && !closed; ++round) {
+    (void)::send(trickling.get(), "x", 1, MSG_NOSIGNAL);
+    pollfd watched{trickling.get(), POLLRDHUP, 0};
+    closed = ::poll(&watched, 1, 100) > 0;
+    if (!closed) clock = clock + 6;
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_GE(clock.load(), 10.0);
+  EXPECT_EQ(handler_.count(), 0u);
+  EXPECT_EQ(relayExchange(socketPath(), "next"), "reply:next");
+}
+
+// Reading and writing count against the same deadline: a client that does
+// not take its answer is closed too, and so is one that never speaks.
+TEST_F(MCPSocketServerTest, ADeadlineAlsoEndsASilentClientAndOneThatDoesNotReadItsAnswer) {
+  struct Case {
+    const char* name;
+    std::string request;
+    bool halfClose;
+  };
+  const Case cases[] = {{"silent", "", false}, {"not reading its answer", "large", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MCPSocketServer::Options options;
+    options.ioTimeoutSeconds = 3600;
+    options.connectionDeadlineSeconds = 0.05;
+    MCPSocketServer server(socketPath(), [](std::string request) {
+      return request == "large" ? std::string(8 << 20, 'x') : "reply:" + request;
+    }, options);
+    ASSERT_TRUE(server.start());
+    UniqueFd client = connectTo(socketPath());
+    ASSERT_TRUE(writeAll(client.get(), c.request));
+    if (c.halfClose) ::shutdown(client.get(), SHUT_WR);
+    EXPECT_TRUE(closedByServer(client.get()));
+    auto received = readToEnd(client.get(), 16 << 20);
+    EXPECT_LT(received.value_or("").size(), std::size_t{8 << 20});
+    server.stop();
+  }
+}
+
 TEST_F(MCPSocketServerTest, ServesConnectionsOneAtATimeEachWithItsOwnReply) {
   MCPSocketServer server(socketPath(), handler_.handler());
   ASSERT_TRUE(server.start());
 
-  constexpr int kClients = 8;
-  std::vector<std::optional<std::string>> replies(kClients);
+  constexpr int clientCount = 8;
+  std::vector<std::optional<std::string>> replies(clientCount);
   std::vector<std::thread> clients;
-  for (int i = 0; i < kClients; ++i) {
+  for (int i = 0; i < clientCount; ++i) {
     clients.emplace_back([&, i] { replies[i] = relayExchange(socketPath(), "client-" + std::to_string(i)); });
   }
   for (auto& client : clients) client.join();
 
-  for (int i = 0; i < kClients; ++i) EXPECT_EQ(replies[i], "reply:client-" + std::to_string(i));
-  EXPECT_EQ(handler_.count(), static_cast<std::size_t>(kClients));
+  for (int i = 0; i < clientCount; ++i) EXPECT_EQ(replies[i], "reply:client-" + std::to_string(i));
+  EXPECT_EQ(handler_.count(), static_cast<std::size_t>(clientCount));
   EXPECT_EQ(handler_.mostAtOnce.load(), 1);
 }
 
@@ -220,9 +347,9 @@ TEST_F(MCPSocketServerTest, ReplacesAStaleSocketButNeverALiveOneOrAnotherFile) {
   {
     UniqueFd dead(::socket(AF_UNIX, SOCK_STREAM, 0));
     auto address = makeSocketAddress(socketPath());
-    ASSERT_EQ(::bind(dead.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength), 0);
+    ASSERT_EQ(::bind(dead.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength), 0);
   }
-  ASSERT_TRUE(exists(socketPath()));
+  ASSERT_TRUE(pathExists(socketPath()));
   MCPSocketServer first(socketPath(), handler_.handler());
   ASSERT_TRUE(first.start());
   EXPECT_EQ(relayExchange(socketPath(), "first"), "reply:first");
@@ -251,21 +378,27 @@ TEST_F(MCPSocketServerTest, StopRemovesTheFileEvenWhenTheServerNeverStarted) {
   std::string leftover = dir_.write("container/mcp.sock", "left over");
   MCPSocketServer server(socketPath(), handler_.handler());
   server.stop();
-  EXPECT_FALSE(exists(leftover));
+  EXPECT_FALSE(pathExists(leftover));
 }
 
-TEST_F(MCPSocketServerTest, RefusesAPathTooLongForASocketAddressWithoutLeakingADescriptor) {
+// A long home folder makes a long socket path: the file is bound and reached
+// through its folder then. Only a name that fits no address is refused.
+TEST_F(MCPSocketServerTest, ServesAtASocketPathOfAnyLengthWithoutLeakingADescriptor) {
   struct Case {
     const char* name;
     std::size_t length;
+    std::string socketName;
     bool starts;
   };
-  const Case cases[] = {{"103 bytes", 103, true}, {"104 bytes", 104, false}};
+  const Case cases[] = {
+      {"103 bytes", 103, "mcp.sock", true},
+      {"104 bytes", 104, "mcp.sock", true},
+      {"300 bytes", 300, "mcp.sock", true},
+      {"a name no address can hold", 300, std::string(100, 's'), false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string folder = container();
-    std::string name = "/" + std::string(c.length - folder.size() - 1, 's');
-    std::string path = folder + name;
+    std::string path = dir_.pathOfLength(c.length, c.socketName);
     ASSERT_EQ(path.size(), c.length);
 
     std::size_t descriptors = openDescriptorCount();
@@ -273,8 +406,10 @@ TEST_F(MCPSocketServerTest, RefusesAPathTooLongForASocketAddressWithoutLeakingAD
     auto started = server.start();
     if (c.starts) {
       ASSERT_TRUE(started);
+      EXPECT_EQ(modeOf(path), 0600u);
       EXPECT_EQ(relayExchange(path, "edge"), "reply:edge");
       server.stop();
+      EXPECT_FALSE(pathExists(path));
     } else {
       ASSERT_FALSE(started);
       EXPECT_EQ(started.error(), MCPSocketError::pathTooLong());
@@ -330,14 +465,16 @@ TEST_F(MCPSocketServerTest, KernelCredentialsNameTheConnectingUser) {
 // unprivileged user in a child process refuses root, and answers its own user.
 TEST_F(MCPSocketServerTest, AServerRunningAsAnotherUserRefusesRoot) {
   if (::geteuid() != 0) GTEST_SKIP() << "switching users needs root; the injected probe covers the rule";
-  constexpr uid_t kNobody = 65534;
+  constexpr uid_t nobodyUID = 65534;
   ASSERT_EQ(::chmod(dir_.path().c_str(), 0711), 0);
   std::string folder = dir_.mkdir("theirs");
-  ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chown(folder.c_str(), nobodyUID, nobodyUID), 0);
   ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
   const std::string path = folder + "/mcp.sock";
 
-  auto becomeNobody = [] { return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0; };
+  auto becomeNobody = [] {
+    return ::setgroups(0, nullptr) == 0 && ::setgid(nobodyUID) == 0 && ::setuid(nobodyUID) == 0;
+  };
 
   int ready[2];
   int hold[2];
@@ -384,18 +521,18 @@ TEST_F(MCPSocketServerTest, AServerRunningAsAnotherUserRefusesRoot) {
   int serverStatus = -1;
   ASSERT_EQ(::waitpid(serverChild, &serverStatus, 0), serverChild);
   EXPECT_TRUE(WIFEXITED(serverStatus) && WEXITSTATUS(serverStatus) == 0);
-  EXPECT_FALSE(exists(path));
+  EXPECT_FALSE(pathExists(path));
 }
 
 TEST_F(MCPSocketServerTest, BacksOffWhenAcceptRunsOutOfDescriptorsOrMemory) {
   using Clock = std::chrono::steady_clock;
-  constexpr auto kBackoff = std::chrono::milliseconds(40);
+  constexpr auto backoff = std::chrono::milliseconds(40);
   std::mutex mutex;
   std::vector<Clock::time_point> attempts;
   const int shortages[] = {EMFILE, ENFILE, ENOMEM};
 
   MCPSocketServer::Options options;
-  options.acceptBackoff = kBackoff;
+  options.acceptBackoff = backoff;
   options.accept = [&](int listenFd) {
     std::size_t attempt;
     {
@@ -419,7 +556,7 @@ TEST_F(MCPSocketServerTest, BacksOffWhenAcceptRunsOutOfDescriptorsOrMemory) {
   std::lock_guard lock(mutex);
   ASSERT_GE(attempts.size(), std::size(shortages) + 1);
   for (std::size_t i = 1; i <= std::size(shortages); ++i) {
-    EXPECT_GE(attempts[i] - attempts[i - 1], kBackoff) << "retry " << i << " came without a pause";
+    EXPECT_GE(attempts[i] - attempts[i - 1], backoff) << "retry " << i << " came without a pause";
   }
 }
 
@@ -441,7 +578,7 @@ TEST_F(MCPSocketServerTest, StopReleasesAHandlerBlockedInAMainQueueHop) {
   client.join();
   EXPECT_FALSE(hopRan);
   EXPECT_EQ(reply.value_or(""), "");
-  EXPECT_FALSE(exists(socketPath()));
+  EXPECT_FALSE(pathExists(socketPath()));
 
   mainQueue.runUntilIdle();
   EXPECT_FALSE(workRan) << "an abandoned hop never runs";
@@ -449,13 +586,7 @@ TEST_F(MCPSocketServerTest, StopReleasesAHandlerBlockedInAMainQueueHop) {
 
 TEST_F(MCPSocketServerTest, StopWakesAReadThatWouldWaitForItsTimeOut) {
   std::atomic<bool> accepted{false};
-  MCPSocketServer::Options options;
-  options.ioTimeoutSeconds = 3600;
-  options.peerUid = [&](int fd) {
-    accepted = true;
-    accepted.notify_all();
-    return MCPSocketServer::peerUidFromKernel(fd);
-  };
+  MCPSocketServer::Options options = noticingAccept(accepted);
   MCPSocketServer server(socketPath(), handler_.handler(), options);
   ASSERT_TRUE(server.start());
 

@@ -13,7 +13,7 @@ std::string_view rawValue(MCPSpace space) {
 }
 
 std::optional<MCPSpace> mcpSpaceFromRawValue(std::string_view raw) {
-  for (MCPSpace space : kAllMCPSpaces) {
+  for (MCPSpace space : allMCPSpaces) {
     if (rawValue(space) == raw) return space;
   }
   return std::nullopt;

@@ -11,7 +11,7 @@ namespace wf {
 enum class MCPSpace { notebook, snippets, prompts, meetings };
 
 // Every space, in declaration order (also the order of the list of all spaces).
-inline constexpr std::array<MCPSpace, 4> kAllMCPSpaces = {
+inline constexpr std::array<MCPSpace, 4> allMCPSpaces = {
     MCPSpace::notebook,
     MCPSpace::snippets,
     MCPSpace::prompts,

@@ -12,7 +12,7 @@ namespace wf {
 namespace {
 
 TEST(MCPSpaceTest, ASpaceIsNamedOnlyByItsExactRawText) {
-  for (MCPSpace space : kAllMCPSpaces) EXPECT_EQ(mcpSpaceFromRawValue(rawValue(space)), space);
+  for (MCPSpace space : allMCPSpaces) EXPECT_EQ(mcpSpaceFromRawValue(rawValue(space)), space);
   EXPECT_EQ(rawValue(MCPSpace::notebook), "notebook");
   EXPECT_EQ(rawValue(MCPSpace::meetings), "meetings");
   for (const char* text : {"Snippets", "notebook ", "", "meeting", "all"}) {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/base/json.h"
-#include "platform/base/undecodable_backup.h"
+#include "platform/undecodable_backup.h"
 #include "platform/user_defaults.h"
 
 namespace wf {

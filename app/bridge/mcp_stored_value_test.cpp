@@ -34,7 +34,7 @@ struct Case {
   std::function<bool(Environment&)> openAndChange;
 };
 
-const Case kCases[] = {
+const Case cases[] = {
     {"connections", MCPConnectionStore::connectionsKey,
      [](Environment& env) {
        MCPConnectionStore store(env.dir / "tokens", {.defaults = env.defaults, .mainQueue = env.mainQueue});
@@ -98,7 +98,7 @@ TEST_P(MCPStoredValueTest, AMissingValueStartsEmptyWithoutABackup) {
   EXPECT_TRUE(env.defaults.object(c.key));
 }
 
-INSTANTIATE_TEST_SUITE_P(BridgeStores, MCPStoredValueTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(BridgeStores, MCPStoredValueTest, ::testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,7 +10,7 @@
 namespace wf {
 namespace {
 
-const TimeZone kBerlin = *TimeZone::named("Europe/Berlin");
+const TimeZone berlin = *TimeZone::named("Europe/Berlin");
 
 // 2025-03-14 09:30:59.9 in Berlin (08:30:59.9 UTC), an hour long.
 Meeting meeting(std::string uid = "event-1@example.com") {
@@ -28,7 +28,7 @@ Meeting meeting(std::string uid = "event-1@example.com") {
 
 TEST(MeetingSpaceTest, AMeetingIsNamedByDateUidHashAndLocalStartMinute) {
   const std::string hash = sha256Hex("event-1@example.com").substr(0, 8);
-  EXPECT_EQ(MeetingSpace::fileName(meeting(), kBerlin), "2025-03-14-" + hash + "-0930.md");
+  EXPECT_EQ(MeetingSpace::fileName(meeting(), berlin), "2025-03-14-" + hash + "-0930.md");
   EXPECT_EQ(MeetingSpace::fileName(meeting(), TimeZone::utc()), "2025-03-14-" + hash + "-0830.md");
 }
 
@@ -58,9 +58,9 @@ TEST(MeetingSpaceTest, OfMeetingsWithTheSameNameTheFirstIsKept) {
   Meeting other = meeting("event-2@example.com");
   other.title = "Other";
 
-  EXPECT_EQ(MeetingSpace::items({first, secondCalendar, other}, kBerlin),
-            (std::vector<MCPItem>{{MeetingSpace::fileName(first, kBerlin), "Design \"review\""},
-                                  {MeetingSpace::fileName(other, kBerlin), "Other"}}));
+  EXPECT_EQ(MeetingSpace::items({first, secondCalendar, other}, berlin),
+            (std::vector<MCPItem>{{MeetingSpace::fileName(first, berlin), "Design \"review\""},
+                                  {MeetingSpace::fileName(other, berlin), "Other"}}));
 }
 
 TEST(MeetingSpaceTest, TheAttendeesSwitchIsAskedOnlyWhenAFileIsRead) {
@@ -73,9 +73,9 @@ TEST(MeetingSpaceTest, TheAttendeesSwitchIsAskedOnlyWhenAFileIsRead) {
         ++asked;
         return shown;
       },
-      [] { return kBerlin; });
+      [] { return berlin; });
   EXPECT_FALSE(source.canCreate());
-  const std::string name = MeetingSpace::fileName(meeting(), kBerlin);
+  const std::string name = MeetingSpace::fileName(meeting(), berlin);
 
   EXPECT_EQ(source.items().value().size(), 1u);
   EXPECT_EQ(source.read("2025-03-14-00000000-0930.md").value(), std::nullopt);

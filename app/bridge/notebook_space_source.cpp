@@ -11,12 +11,12 @@
 namespace wf {
 namespace {
 
-constexpr std::string_view kNameTimeFormat = "yyyyMMdd'T'HHmmss'Z'";
-constexpr std::string_view kFrontMatterTimeFormat = "yyyy-MM-dd'T'HH:mm:ss'Z'";
-constexpr std::size_t kTitleCharacters = 80;
+constexpr std::string_view nameTimeFormat = "yyyyMMdd'T'HHmmss'Z'";
+constexpr std::string_view frontMatterTimeFormat = "yyyy-MM-dd'T'HH:mm:ss'Z'";
+constexpr std::size_t titleCharacters = 80;
 
 const DateFormat& nameTimeFormatter() {
-  static const DateFormat formatter = utcDateFormatter(kNameTimeFormat);
+  static const DateFormat formatter = utcDateFormatter(nameTimeFormat);
   return formatter;
 }
 
@@ -33,9 +33,9 @@ std::string idPrefix(const Uuid& id) { return hexLower(std::span(id.bytes()).fir
 // Whether `name` may be the entry's: the identifier digits before ".md" are
 // compared first, so a lookup formats the time of few entries, not of all.
 bool mayBeNamed(const NotebookEntry& entry, std::string_view name) {
-  constexpr std::size_t kTail = 8 + 3;  // "3fa94c2e.md"
-  if (name.size() < kTail) return false;
-  std::string_view digits = name.substr(name.size() - kTail, 8);
+  constexpr std::size_t suffixLength = 8 + 3;  // "3fa94c2e.md"
+  if (name.size() < suffixLength) return false;
+  std::string_view digits = name.substr(name.size() - suffixLength, 8);
   constexpr std::string_view hex = "0123456789abcdef";
   const Uuid::Bytes& bytes = entry.id.bytes();
   for (std::size_t i = 0; i < 4; ++i) {
@@ -60,7 +60,7 @@ bool notebookContainsFile(const NotebookDays& days, std::string_view name) {
 }
 
 std::string notebookMarkdown(const NotebookEntry& entry) {
-  static const DateFormat captured = utcDateFormatter(kFrontMatterTimeFormat);
+  static const DateFormat captured = utcDateFormatter(frontMatterTimeFormat);
   std::string out = "---\n";
   out += "id: " + entry.id.lowercaseString() + "\n";
   out += "captured_utc: " + captured.format(wholeSeconds(entry.timestamp)) + "\n";
@@ -77,7 +77,7 @@ std::string notebookMarkdown(const NotebookEntry& entry) {
 std::optional<std::string> itemTitle(std::string_view text) {
   for (std::string_view line : splitLines(text)) {
     std::string_view trimmed = trimSpacesAndTabs(line);
-    if (!trimmed.empty()) return std::string(graphemePrefix(trimmed, kTitleCharacters));
+    if (!trimmed.empty()) return std::string(graphemePrefix(trimmed, titleCharacters));
   }
   return std::nullopt;
 }

@@ -8,17 +8,17 @@
 namespace wf {
 namespace {
 
-const Uuid kId = *Uuid::parse("3FA94C2E-1B2C-4D5E-8F90-A1B2C3D4E5F6");
+const Uuid entryID = *Uuid::parse("3FA94C2E-1B2C-4D5E-8F90-A1B2C3D4E5F6");
 // 2025-03-14 09:30:00.750 UTC.
-const Date kCaptured = Date::fromUnix(1741944600.75);
+const Date captured = Date::fromUnix(1741944600.75);
 
 NotebookEntry entry(std::string text, std::optional<std::string> comment = std::nullopt,
                     std::optional<NoteSource> source = std::nullopt, bool highlighted = false) {
   NotebookEntry e;
-  e.id = kId;
+  e.id = entryID;
   e.text = std::move(text);
   e.userComment = std::move(comment);
-  e.timestamp = kCaptured;
+  e.timestamp = captured;
   e.isHighlighted = highlighted;
   e.source = std::move(source);
   return e;

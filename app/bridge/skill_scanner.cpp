@@ -5,23 +5,17 @@
 #include <utility>
 
 #include "app/picker/prompt.h"
+#include "platform/base/file_path.h"
+#include "platform/base/folder_bookmark.h"
 #include "platform/base/text.h"
-#include "platform/folder_bookmark.h"
 
 namespace wf {
 namespace {
 
-constexpr std::string_view kSkillFile = "SKILL.md";
+constexpr std::string_view skillFile = "SKILL.md";
 
 bool isSkillPath(std::string_view path) {
-  return path == kSkillFile || (path.size() > kSkillFile.size() && path.ends_with("/SKILL.md"));
-}
-
-// The last component of a folder path, trailing slashes ignored.
-std::string lastComponent(std::string_view path) {
-  while (path.size() > 1 && path.ends_with('/')) path.remove_suffix(1);
-  std::size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  return path == skillFile || (path.size() > skillFile.size() && path.ends_with("/SKILL.md"));
 }
 
 // The folder that holds the skill file: the piece before "SKILL.md", or the
@@ -32,7 +26,7 @@ std::string skillFolderName(std::string_view relativePath, std::string_view prom
     if (!piece.empty()) pieces.push_back(piece);
   }
   if (pieces.size() >= 2) return std::string(pieces[pieces.size() - 2]);
-  return lastComponent(promptFolder);
+  return lastPathComponent(promptFolder);
 }
 
 // Security-scoped access for as long as the object lives.
@@ -76,8 +70,11 @@ std::vector<SkillScanner::Skill> SkillScanner::scan() {
       std::string folderName = skillFolderName(path, folderPath);
       std::string name = folderName + ".md";
       if (!names.insert(name).second) continue;
+      // A title is read only from a file that read() would give out: the
+      // front matter of a hard link must not show through the listing.
       std::optional<std::string> title;
-      if (const std::string* text = cache.at(path).content.text()) {
+      const PromptFolder::CacheEntry& entry = cache.at(path);
+      if (const std::string* text = entry.content.text(); text && entry.stamp.isSinglyLinked()) {
         title = parsePromptFile(path, *text, folderName, "").name;
       }
       skills.push_back(Skill{.name = std::move(name), .title = std::move(title), .folder = folderPath, .path = path});

@@ -33,7 +33,8 @@ class SkillScanner final {
     // "SKILL.md" at its top).
     std::string name;
     // The front matter's name, else the folder name; none when the file was
-    // skipped (too large, not UTF-8).
+    // skipped (too large, not UTF-8) or is one read() refuses as unsafe (a
+    // hard link).
     std::optional<std::string> title;
     // The prompt folder.
     std::string folder;

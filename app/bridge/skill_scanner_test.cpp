@@ -73,11 +73,31 @@ TEST(SkillScannerTest, FilesThatCannotBeUsedAreListedWithoutTitleAndRefusedOnRea
   EXPECT_EQ(names(items), (std::vector<std::string>{"big.md", "latin1.md", "linked.md"}));
   EXPECT_EQ(items[0].title, std::nullopt);
   EXPECT_EQ(items[1].title, std::nullopt);
+  // The listing shows nothing of a file that reading refuses.
+  EXPECT_EQ(items[2].title, std::nullopt);
 
   EXPECT_EQ(scanner.read("big.md").value(), MCPFileRead::unreadable());
   // Not UTF-8 is the service's to refuse: the bytes come back as they are.
   EXPECT_EQ(scanner.read("latin1.md").value(), MCPFileRead::content("---\nname: caf\xE9\n---\n"));
   EXPECT_EQ(scanner.read("linked.md").value(), MCPFileRead::unsafe());
+}
+
+// The link count is looked at on every scan, also for a file the cache
+// already holds: a second name given later hides the title, and taking it
+// away shows the title again.
+TEST(SkillScannerTest, AFileThatGainsOrLosesASecondNameIsTitledAccordingly) {
+  TempDir home;
+  std::string folder = home.mkdir("prompts");
+  std::string file = home.write("prompts/task/SKILL.md", skill("Task"));
+  const std::string secondName = home.path() + "/second-name.md";
+
+  SkillScanner scanner([&] { return std::vector<std::string>{folder}; });
+  EXPECT_EQ(scanner.items(), (std::vector<MCPItem>{{"task.md", "Task"}}));
+  ASSERT_EQ(::link(file.c_str(), secondName.c_str()), 0);
+  EXPECT_EQ(scanner.items(), (std::vector<MCPItem>{{"task.md", std::nullopt}}));
+  EXPECT_EQ(scanner.read("task.md").value(), MCPFileRead::unsafe());
+  ASSERT_EQ(::unlink(secondName.c_str()), 0);
+  EXPECT_EQ(scanner.items(), (std::vector<MCPItem>{{"task.md", "Task"}}));
 }
 
 TEST(SkillScannerTest, AFolderThatIsGoneIsSkippedAndTheRestStillListed) {

@@ -10,7 +10,7 @@ namespace wf {
 namespace {
 
 // Palette index -> key, by position.
-constexpr std::string_view kPaletteKeys[] = {"base00", "base08", "base0b", "base0a", "base0d",
+constexpr std::string_view paletteKeys[] = {"base00", "base08", "base0b", "base0a", "base0d",
                                              "base0e", "base0c", "base05", "base03"};
 
 std::string_view strippedOfQuotesAndSpaces(std::string_view value) {
@@ -46,8 +46,8 @@ std::optional<TerminalScheme> Base16File::read(std::string_view text, std::strin
   if (colours.empty()) return std::nullopt;
 
   TerminalScheme scheme;
-  for (int index = 0; index < static_cast<int>(std::size(kPaletteKeys)); ++index)
-    if (auto it = colours.find(kPaletteKeys[index]); it != colours.end()) scheme.palette[index] = it->second;
+  for (int index = 0; index < static_cast<int>(std::size(paletteKeys)); ++index)
+    if (auto it = colours.find(paletteKeys[index]); it != colours.end()) scheme.palette[index] = it->second;
   if (auto it = colours.find("base00"); it != colours.end()) scheme.background = it->second;
   if (auto it = colours.find("base05"); it != colours.end()) scheme.foreground = it->second;
   scheme.name = foundName ? std::move(*foundName) : std::move(name);

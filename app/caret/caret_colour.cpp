@@ -1,24 +1,26 @@
 #include "app/caret/caret_colour.h"
 
 #include "app/caret/colour_contrast.h"
-#include "platform/base/undecodable_backup.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 
 namespace {
 
 // One row per tone, one column per case in declaration order.
-constexpr std::array<RgbColour, 7> kShell = {0x7C6CF2, 0xF96343, 0xFF8A3D, 0xF2C14E, 0x6FBF8E, 0x2BA59A, 0x4A4A50};
-constexpr std::array<RgbColour, 7> kLightFill = {0xEDEAFD, 0xFEE9E5, 0xFFEFE4, 0xFDF6E6,
+constexpr std::array<RgbColour, 7> shellTones = {0x7C6CF2, 0xF96343, 0xFF8A3D, 0xF2C14E, 0x6FBF8E, 0x2BA59A, 0x4A4A50};
+constexpr std::array<RgbColour, 7> lightFillTones = {0xEDEAFD, 0xFEE9E5, 0xFFEFE4, 0xFDF6E6,
                                                  0xEBF6EF, 0xE1F2F1, 0xE6E6E6};
-constexpr std::array<RgbColour, 7> kLightText = {0x5B4BD6, 0xAE452F, 0x9E5626, 0x83682A,
+constexpr std::array<RgbColour, 7> lightTextTones = {0x5B4BD6, 0xAE452F, 0x9E5626, 0x83682A,
                                                  0x447557, 0x1E736C, 0x4A4A50};
-constexpr std::array<RgbColour, 7> kDarkFill = {0x362F4A, 0x512D24, 0x533622, 0x504226, 0x334134, 0x243C37, 0x3C3939};
-constexpr std::array<RgbColour, 7> kDarkText = {0xA99FFF, 0xFA8269, 0xFF8F45, 0xF2C14E, 0x6FBF8E, 0x51B5AC, 0xA8A8AF};
-constexpr std::array<RgbColour, 7> kSwitchTrack = {0x7C6CF2, 0xF96343, 0x9E5626, 0x83682A,
+constexpr std::array<RgbColour, 7> darkFillTones = {0x362F4A, 0x512D24, 0x533622, 0x504226,
+                                                    0x334134, 0x243C37, 0x3C3939};
+constexpr std::array<RgbColour, 7> darkTextTones = {0xA99FFF, 0xFA8269, 0xFF8F45, 0xF2C14E,
+                                                    0x6FBF8E, 0x51B5AC, 0xA8A8AF};
+constexpr std::array<RgbColour, 7> switchTrackTones = {0x7C6CF2, 0xF96343, 0x9E5626, 0x83682A,
                                                    0x447557, 0x2BA59A, 0x4A4A50};
 
-constexpr std::array<std::string_view, 7> kRawValues = {"iris", "coral", "tangerine", "butter",
+constexpr std::array<std::string_view, 7> rawValues = {"iris", "coral", "tangerine", "butter",
                                                         "sage", "teal",  "graphite"};
 
 // The fields in their declared (and written) order.
@@ -26,7 +28,7 @@ struct ToneField {
   const char* name;
   RgbColour CaretColour::Tones::*member;
 };
-constexpr ToneField kToneFields[] = {
+constexpr ToneField toneFields[] = {
     {"shell", &CaretColour::Tones::shell},
     {"lightFill", &CaretColour::Tones::lightFill},
     {"lightText", &CaretColour::Tones::lightText},
@@ -47,8 +49,8 @@ bool storedColourIsReadable(const UserDefaults& defaults) {
 }  // namespace
 
 std::optional<CaretColour> CaretColour::fromRawValue(std::string_view raw) {
-  for (std::size_t i = 0; i < kRawValues.size(); ++i)
-    if (kRawValues[i] == raw) return CaretColour(static_cast<Case>(i));
+  for (std::size_t i = 0; i < rawValues.size(); ++i)
+    if (rawValues[i] == raw) return CaretColour(static_cast<Case>(i));
   return std::nullopt;
 }
 
@@ -57,7 +59,7 @@ const std::array<CaretColour, 7>& CaretColour::allCases() {
   return cases;
 }
 
-std::string_view CaretColour::rawValue() const { return kRawValues[value_]; }
+std::string_view CaretColour::rawValue() const { return rawValues[value_]; }
 
 std::string CaretColour::displayName() const {
   std::string name(rawValue());
@@ -67,16 +69,16 @@ std::string CaretColour::displayName() const {
 
 CaretColour::Tones CaretColour::tones() const {
   return Tones{
-      .shell = kShell[value_],
-      .lightFill = kLightFill[value_],
-      .lightText = kLightText[value_],
-      .darkFill = kDarkFill[value_],
-      .darkText = kDarkText[value_],
-      .switchTrack = kSwitchTrack[value_],
-      .lightSuccess = kLightSuccessTone,
-      .darkSuccess = kDarkSuccessTone,
-      .lightError = kLightErrorTone,
-      .darkError = kDarkErrorTone,
+      .shell = shellTones[value_],
+      .lightFill = lightFillTones[value_],
+      .lightText = lightTextTones[value_],
+      .darkFill = darkFillTones[value_],
+      .darkText = darkTextTones[value_],
+      .switchTrack = switchTrackTones[value_],
+      .lightSuccess = lightSuccessTone,
+      .darkSuccess = darkSuccessTone,
+      .lightError = lightErrorTone,
+      .darkError = darkErrorTone,
   };
 }
 
@@ -87,7 +89,7 @@ void CaretColour::save(UserDefaults& defaults) const {
 
 OrderedJson CaretColour::Tones::toJson() const {
   OrderedJson object = OrderedJson::object();
-  for (const auto& field : kToneFields) object[field.name] = this->*field.member;
+  for (const auto& field : toneFields) object[field.name] = this->*field.member;
   return object;
 }
 
@@ -95,9 +97,9 @@ std::expected<std::string, EncodeError> CaretColour::Tones::encode() const { ret
 
 Decoded<CaretColour::Tones> CaretColour::Tones::fromJson(const Json& object) {
   Tones tones;
-  for (const auto& field : kToneFields) {
+  for (const auto& field : toneFields) {
     auto value = requiredMember(object, field.name, decodeInteger<RgbColour>);
-    if (!value) return std::unexpected(std::move(value.error()));
+    if (!value) return propagate(value);
     tones.*field.member = *value;
   }
   return tones;
@@ -105,7 +107,7 @@ Decoded<CaretColour::Tones> CaretColour::Tones::fromJson(const Json& object) {
 
 Decoded<CaretColour::Tones> CaretColour::Tones::decode(std::string_view bytes) {
   auto json = parseJson(bytes);
-  if (!json) return std::unexpected(std::move(json.error()));
+  if (!json) return propagate(json);
   return fromJson(*json);
 }
 
@@ -130,14 +132,14 @@ void CaretColour::Tones::save(const std::optional<Tones>& tones, UserDefaults& d
 
 bool tonesAreReadable(const CaretColour::Tones& tones) {
   return contrastRatio(tones.lightText, tones.lightFill) >= 4.5 &&
-         contrastRatio(tones.lightText, kLightBackground) >= 4.5 &&
-         contrastRatio(tones.lightSuccess, kLightBackground) >= 4.5 &&
-         contrastRatio(tones.lightError, kLightBackground) >= 4.5 &&
-         contrastRatio(tones.switchTrack, kLightBackground) >= 3.0 &&
+         contrastRatio(tones.lightText, lightBackground) >= 4.5 &&
+         contrastRatio(tones.lightSuccess, lightBackground) >= 4.5 &&
+         contrastRatio(tones.lightError, lightBackground) >= 4.5 &&
+         contrastRatio(tones.switchTrack, lightBackground) >= 3.0 &&
          contrastRatio(tones.darkText, tones.darkFill) >= 4.5 &&
-         contrastRatio(tones.darkText, kDarkBackground) >= 4.5 &&
-         contrastRatio(tones.darkSuccess, kDarkBackground) >= 4.5 &&
-         contrastRatio(tones.darkError, kDarkBackground) >= 4.5;
+         contrastRatio(tones.darkText, darkBackground) >= 4.5 &&
+         contrastRatio(tones.darkSuccess, darkBackground) >= 4.5 &&
+         contrastRatio(tones.darkError, darkBackground) >= 4.5;
 }
 
 }  // namespace wf

@@ -87,14 +87,14 @@ class CaretColour {
 
 // The fixed success and error tones every preset shares; the scheme mapping
 // falls back to them too.
-inline constexpr RgbColour kLightSuccessTone = 0x1A7F4B;
-inline constexpr RgbColour kDarkSuccessTone = 0x3DDC84;
-inline constexpr RgbColour kLightErrorTone = 0xC4302B;
-inline constexpr RgbColour kDarkErrorTone = 0xFF5C5C;
+inline constexpr RgbColour lightSuccessTone = 0x1A7F4B;
+inline constexpr RgbColour darkSuccessTone = 0x3DDC84;
+inline constexpr RgbColour lightErrorTone = 0xC4302B;
+inline constexpr RgbColour darkErrorTone = 0xFF5C5C;
 
 // The window backgrounds the tones are drawn on.
-inline constexpr RgbColour kLightBackground = 0xFFFFFF;
-inline constexpr RgbColour kDarkBackground = 0x221E1B;
+inline constexpr RgbColour lightBackground = 0xFFFFFF;
+inline constexpr RgbColour darkBackground = 0x221E1B;
 
 // Whether tones are readable on the backgrounds they are drawn on: accent
 // text, success and error at 4.5 or more, the switch track at 3.0 or more

@@ -13,7 +13,7 @@ namespace {
 
 using Tones = CaretColour::Tones;
 
-constexpr const char* kIrisJson =
+constexpr const char* irisJson =
     R"({"shell":8154354,"lightFill":15592189,"lightText":5983190,"darkFill":3551050,"darkText":11116543,)"
     R"("switchTrack":8154354,"lightSuccess":1736523,"darkSuccess":4054148,"lightError":12857387,"darkError":16735324})";
 
@@ -115,8 +115,8 @@ TEST(TonesAreReadable, EachCheckAndItsBound) {
 
 TEST(CaretColourTones, JsonFormAndDecodingRules) {
   Tones iris = CaretColour(CaretColour::iris).tones();
-  EXPECT_EQ(iris.encode().value(), kIrisJson);
-  EXPECT_EQ(Tones::decode(kIrisJson).value(), iris);
+  EXPECT_EQ(iris.encode().value(), irisJson);
+  EXPECT_EQ(Tones::decode(irisJson).value(), iris);
   // Key order does not matter; unknown members are ignored.
   EXPECT_EQ(Tones::decode(R"({"darkError":16735324,"lightError":12857387,"darkSuccess":4054148,)"
                           R"("lightSuccess":1736523,"switchTrack":8154354,"darkText":11116543,"darkFill":3551050,)"
@@ -129,7 +129,7 @@ TEST(CaretColourTones, JsonFormAndDecodingRules) {
     std::string json;
   };
   auto replaced = [](std::string_view from, std::string_view to) {
-    std::string json = kIrisJson;
+    std::string json = irisJson;
     json.replace(json.find(from), from.size(), to);
     return json;
   };
@@ -166,7 +166,7 @@ TEST(CaretColourTones, SaveAndLoadThroughADefaultsStore) {
     PropertyValue stored;
   };
   const Case unusable[] = {
-      {"a string, not data", PropertyValue::string(kIrisJson)},
+      {"a string, not data", PropertyValue::string(irisJson)},
       {"data that is not the tones", PropertyValue::data(R"({"shell":1})")},
       {"unreadable tones", PropertyValue::data(irisWith(&Tones::lightText, 0x007C42).encode().value())},
   };

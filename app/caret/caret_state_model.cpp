@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/caret/next_meeting.h"
+#include "app/meetings/next_meeting.h"
 
 namespace wf {
 
@@ -38,7 +38,7 @@ CaretStateModel::CaretStateModel(Services services) : services_(services) {
 }
 
 CaretStateModel::~CaretStateModel() {
-  self_.reset();
+  lifetime_.end();
   expiry_.cancel();
   blinkTimer_.invalidate();
   meetingTimer_.invalidate();
@@ -46,10 +46,7 @@ CaretStateModel::~CaretStateModel() {
 }
 
 std::function<void()> CaretStateModel::weakly(void (CaretStateModel::*action)()) {
-  std::weak_ptr<CaretStateModel*> weak = self_;
-  return [weak, action] {
-    if (auto self = weak.lock()) ((*self)->*action)();
-  };
+  return lifetime_.guard([this, action] { (this->*action)(); });
 }
 
 std::string CaretStateModel::imageName() const {
@@ -157,10 +154,8 @@ void CaretStateModel::updateCaretState() {
 void CaretStateModel::updateBlink() {
   if (state() == CaretState::working && !services_.workspace.accessibilityDisplayShouldReduceMotion()) {
     if (!blinkTimer_.isValid()) {
-      std::weak_ptr<CaretStateModel*> weak = self_;
-      blinkTimer_ = services_.mainQueue.scheduleRepeating(blinkPeriod, [weak] {
-        if (auto self = weak.lock()) (*self)->blink_.set(!(*self)->blink());
-      });
+      blinkTimer_ =
+          services_.mainQueue.scheduleRepeating(blinkPeriod, lifetime_.guard([this] { blink_.set(!blink()); }));
     }
     return;
   }

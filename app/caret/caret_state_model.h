@@ -18,6 +18,7 @@
 #include "app/caret/caret_state.h"
 #include "app/meetings/meeting.h"
 #include "platform/base/date.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/published.h"
 #include "platform/clock.h"
 #include "platform/main_queue.h"
@@ -124,7 +125,7 @@ class CaretStateModel {
   RepeatingTimer meetingTimer_;
   Subscription reduceMotionObserver_;
   // What timers, the observer and the expiry hold weakly.
-  std::shared_ptr<CaretStateModel*> self_ = std::make_shared<CaretStateModel*>(this);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

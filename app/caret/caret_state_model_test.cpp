@@ -11,7 +11,7 @@ namespace wf {
 namespace {
 
 // A wall clock of whole seconds, so report times and deadlines add up exactly.
-constexpr Date kStart{770'000'000};
+constexpr Date startDate{770'000'000};
 
 Meeting timedMeeting(Date start, double lasts = 1800, bool allDay = false) {
   Meeting m;
@@ -35,7 +35,7 @@ class CaretStateModelTest : public ::testing::Test {
 
   Date now() const { return scheduler.now(); }
 
-  ManualScheduler scheduler{kStart};
+  ManualScheduler scheduler{startDate};
   FakeWorkspace workspace;
   std::unique_ptr<CaretStateModel> model;
   std::vector<CaretState> states;
@@ -101,7 +101,8 @@ TEST_F(CaretStateModelTest, StepsDownThroughEachDeadlineFromOneSetOfReports) {
   model->endWork();
   model->reportFailure();
   std::vector<std::pair<double, CaretState>> seen;
-  auto sub = model->observeState([&](const CaretState& s) { seen.emplace_back(now().timeIntervalSince(kStart), s); });
+  auto sub =
+      model->observeState([&](const CaretState& s) { seen.emplace_back(now().timeIntervalSince(startDate), s); });
   scheduler.advance(5);
   EXPECT_EQ(seen, (std::vector<std::pair<double, CaretState>>{
                       {0, CaretState::oops}, {2.0, CaretState::idle}}));
@@ -134,10 +135,10 @@ TEST_F(CaretStateModelTest, PriorityOfFaces) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ManualScheduler clock{kStart};
+    ManualScheduler clock{startDate};
     FakeWorkspace desktop;
     CaretStateModel m({clock, clock, desktop});
-    if (c.soon) m.setMeetings({timedMeeting(kStart.adding(600))});
+    if (c.soon) m.setMeetings({timedMeeting(startDate.adding(600))});
     if (c.saved) m.reportSave();
     if (c.busy) m.beginWork();
     if (c.failing) m.reportFailure();
@@ -160,7 +161,7 @@ TEST_F(CaretStateModelTest, PausedHidesAFailureUntilSwitchedOnWithinItsWindow) {
 }
 
 TEST_F(CaretStateModelTest, MeetingStartsSoonWindow) {
-  const Date t = kStart;
+  const Date t = startDate;
   struct Case {
     const char* name;
     Meeting meeting;
@@ -181,7 +182,7 @@ TEST_F(CaretStateModelTest, MeetingStartsSoonWindow) {
 }
 
 TEST_F(CaretStateModelTest, TheThirtySecondRecheckNoticesAComingMeeting) {
-  model->setMeetings({timedMeeting(kStart.adding(930))});
+  model->setMeetings({timedMeeting(startDate.adding(930))});
   EXPECT_EQ(model->state(), CaretState::idle);
   scheduler.advance(29);
   EXPECT_EQ(model->state(), CaretState::idle);
@@ -196,7 +197,7 @@ TEST_F(CaretStateModelTest, TheThirtySecondRecheckNoticesAComingMeeting) {
 TEST_F(CaretStateModelTest, StatusTextFollowsTheNextMeetingAndPublishesOnlyChanges) {
   std::vector<std::optional<std::string>> texts;
   auto sub = model->observeStatusText([&](const std::optional<std::string>& t) { texts.push_back(t); });
-  model->setMeetings({timedMeeting(kStart.adding(720))});
+  model->setMeetings({timedMeeting(startDate.adding(720))});
   EXPECT_EQ(model->statusText(), std::nullopt);
   model->setShowsNextMeeting(true);
   EXPECT_EQ(model->statusText(), "12m");

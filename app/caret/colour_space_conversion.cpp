@@ -53,13 +53,13 @@ constexpr Matrix rgbToXyz(Chromaticity red, Chromaticity green, Chromaticity blu
   return result;
 }
 
-constexpr Chromaticity kD65 = {0.3127, 0.3290};
-constexpr Matrix kSrgbToXyz = rgbToXyz({0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}, kD65);
-constexpr Matrix kDisplayP3ToXyz = rgbToXyz({0.680, 0.320}, {0.265, 0.690}, {0.150, 0.060}, kD65);
-constexpr Matrix kGenericRgbToXyz = rgbToXyz({0.625, 0.340}, {0.280, 0.595}, {0.155, 0.070}, kD65);
+constexpr Chromaticity d65 = {0.3127, 0.3290};
+constexpr Matrix srgbToXyz = rgbToXyz({0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}, d65);
+constexpr Matrix displayP3ToXyz = rgbToXyz({0.680, 0.320}, {0.265, 0.690}, {0.150, 0.060}, d65);
+constexpr Matrix genericRgbToXyz = rgbToXyz({0.625, 0.340}, {0.280, 0.595}, {0.155, 0.070}, d65);
 
-constexpr Matrix kDisplayP3ToSrgb = times(inverse(kSrgbToXyz), kDisplayP3ToXyz);
-constexpr Matrix kGenericRgbToSrgb = times(inverse(kSrgbToXyz), kGenericRgbToXyz);
+constexpr Matrix displayP3ToSrgb = times(inverse(srgbToXyz), displayP3ToXyz);
+constexpr Matrix genericRgbToSrgb = times(inverse(srgbToXyz), genericRgbToXyz);
 
 double srgbToLinear(double c) {
   double magnitude = std::fabs(c);
@@ -85,10 +85,10 @@ std::optional<SrgbChannels> convertToSrgb(RgbColourSpace space, double red, doub
   const Matrix* toSrgb;
   if (space == RgbColourSpace::displayP3) {
     linear = {srgbToLinear(red), srgbToLinear(green), srgbToLinear(blue)};
-    toSrgb = &kDisplayP3ToSrgb;
+    toSrgb = &displayP3ToSrgb;
   } else {
     linear = {gamma18ToLinear(red), gamma18ToLinear(green), gamma18ToLinear(blue)};
-    toSrgb = &kGenericRgbToSrgb;
+    toSrgb = &genericRgbToSrgb;
   }
   Vector srgb = times(*toSrgb, linear);
   SrgbChannels result{linearToSrgb(srgb[0]), linearToSrgb(srgb[1]), linearToSrgb(srgb[2])};

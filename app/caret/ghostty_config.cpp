@@ -8,22 +8,16 @@
 #include <memory>
 
 #include "app/caret/ghostty_theme_file.h"
+#include "platform/base/file_path.h"
 #include "platform/base/files.h"
+#include "platform/base/paths.h"
 #include "platform/base/text.h"
-#include "platform/paths.h"
 
 extern char** environ;
 
 namespace wf {
 
 namespace {
-
-std::string joinPath(std::string_view folder, std::string_view relative) {
-  std::string path(folder);
-  if (path.empty() || path.back() != '/') path += '/';
-  path += relative;
-  return path;
-}
 
 bool exists(const std::string& path) {
   struct stat st;
@@ -45,20 +39,6 @@ bool isExecutableFile(const std::string& path) {
 std::string resolved(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
   return real ? std::string(real.get()) : path;
-}
-
-std::string parentFolder(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string lastPathComponent(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  auto slash = path.rfind('/');
-  if (slash == std::string_view::npos || path.size() == 1) return std::string(path);
-  return std::string(path.substr(slash + 1));
 }
 
 std::optional<std::string> lookUp(const GhosttyConfig::Environment& environment, const std::string& name) {
@@ -149,7 +129,7 @@ std::optional<std::string> GhosttyConfig::themeName(std::string_view text) {
   return value;
 }
 
-std::optional<std::string> GhosttyConfig::themeURL(std::string_view name) const {
+std::optional<std::string> GhosttyConfig::themePath(std::string_view name) const {
   if (name.starts_with('/') || name.starts_with("~/")) {
     std::string candidate = name.starts_with("~/") ? joinPath(home, name.substr(2)) : std::string(name);
     if (exists(candidate)) return candidate;
@@ -169,27 +149,30 @@ GhosttyConfig::LoadedTheme GhosttyConfig::loadTheme() const {
   std::string joined;
   bool first = true;
   for (const auto& file : configFiles()) {
-    auto text = readFileCapped(file, kConfigFileCap);
+    auto text = readFileCapped(file, configFileCap);
     if (!text || !isValidUtf8(*text)) continue;
     if (!first) joined += '\n';
     joined += *text;
     first = false;
   }
 
-  auto own = GhosttyThemeFile::read(joined, std::string(kOwnColoursName));
+  auto own = GhosttyThemeFile::read(joined, std::string(ownColoursName));
   auto theme = themeName(joined);
   if (!theme) {
     if (own && own->accent()) return {std::move(own), std::nullopt};
     return {};
   }
 
-  auto file = themeURL(*theme);
+  auto file = themePath(*theme);
   if (!file) return {};
-  auto bytes = readFileCapped(*file, kThemeFileCap);
+  auto bytes = readFileCapped(*file, themeFileCap);
   if (!bytes) return {};
   auto scheme = TerminalScheme::load(*bytes, lastPathComponent(*file));
   if (!scheme) return {};
-  scheme->name = lastPathComponent(*theme);
+  // Named after the theme as the configuration gives it (a theme found in a
+  // themes folder may be a link to a file of another name), by the same
+  // rule as a scheme file imported directly.
+  scheme->name = schemeNameForFile(lastPathComponent(*theme));
   if (own) {
     for (const auto& [index, colour] : own->palette) scheme->palette[index] = colour;
     if (own->background) scheme->background = own->background;

@@ -35,10 +35,10 @@ struct GhosttyConfig {
   std::optional<std::string> appResources;
 
   // Read caps of a configuration file and of a theme file.
-  static constexpr std::size_t kConfigFileCap = 1 << 20;
-  static constexpr std::size_t kThemeFileCap = 256 << 10;
+  static constexpr std::size_t configFileCap = 1 << 20;
+  static constexpr std::size_t themeFileCap = 256 << 10;
   // The scheme name of colours the configuration defines itself.
-  static constexpr std::string_view kOwnColoursName = "Ghostty";
+  static constexpr std::string_view ownColoursName = "Ghostty";
 
   // The current user's home, the process environment now, and where
   // Ghostty is installed now. Made afresh for every lookup, so installing
@@ -69,7 +69,7 @@ struct GhosttyConfig {
   // exists there; otherwise the first of the configuration folders'
   // "themes" and then the resources' "themes" in which the name (a relative
   // path) exists. None when nothing is found.
-  std::optional<std::string> themeURL(std::string_view name) const;
+  std::optional<std::string> themePath(std::string_view name) const;
 
   struct LoadedTheme {
     std::optional<TerminalScheme> scheme;

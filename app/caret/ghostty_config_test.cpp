@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "platform/base/file_path.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -14,12 +16,7 @@ namespace {
 
 using Palette = std::map<int, RgbColour>;
 
-std::string realPath(const std::string& path) {
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  std::string result = resolved ? resolved : path;
-  std::free(resolved);
-  return result;
-}
+using test::realPath;
 
 // A home folder with Ghostty's configuration folder at ~/.config/ghostty.
 class GhosttyConfigTest : public testing::Test {
@@ -96,19 +93,19 @@ TEST_F(GhosttyConfigTest, ThemeFileLookup) {
   std::string nested = writeTheme("sub/Deep", "palette = 5=#555555");
   auto ghostty = config();
 
-  EXPECT_EQ(ghostty.themeURL("~/themes/mine.conf"), mine);
-  EXPECT_EQ(ghostty.themeURL(mine), mine);
-  EXPECT_EQ(ghostty.themeURL("Mine"), own);  // the user's themes come first
-  EXPECT_EQ(ghostty.themeURL("Shipped"), onlyShipped);
-  EXPECT_EQ(ghostty.themeURL("sub/Deep"), nested);
-  EXPECT_EQ(ghostty.themeURL("Missing"), std::nullopt);
-  EXPECT_EQ(ghostty.themeURL("~/themes/missing.conf"), std::nullopt);
-  EXPECT_EQ(ghostty.themeURL("/nowhere/at/all"), std::nullopt);
+  EXPECT_EQ(ghostty.themePath("~/themes/mine.conf"), mine);
+  EXPECT_EQ(ghostty.themePath(mine), mine);
+  EXPECT_EQ(ghostty.themePath("Mine"), own);  // the user's themes come first
+  EXPECT_EQ(ghostty.themePath("Shipped"), onlyShipped);
+  EXPECT_EQ(ghostty.themePath("sub/Deep"), nested);
+  EXPECT_EQ(ghostty.themePath("Missing"), std::nullopt);
+  EXPECT_EQ(ghostty.themePath("~/themes/missing.conf"), std::nullopt);
+  EXPECT_EQ(ghostty.themePath("/nowhere/at/all"), std::nullopt);
   // A path is not looked up in the themes folders.
-  EXPECT_EQ(ghostty.themeURL("~/Mine"), std::nullopt);
+  EXPECT_EQ(ghostty.themePath("~/Mine"), std::nullopt);
 
   resources.reset();
-  EXPECT_EQ(config().themeURL("Shipped"), std::nullopt);
+  EXPECT_EQ(config().themePath("Shipped"), std::nullopt);
 }
 
 TEST_F(GhosttyConfigTest, LaterFilesOverrideEarlierOnes) {
@@ -135,8 +132,10 @@ TEST_F(GhosttyConfigTest, LookupOutcomes) {
   resources = home.mkdir("resources");
   home.write("resources/themes/Catppuccin Mocha", "palette = 4=#89b4fa\nbackground = #1e1e2e");
   home.write("themes/mine.conf", "palette = 5=#123456");
+  home.write("themes/Night.yml", "palette = 5=#222222");
+  writeTheme("Hopscotch.256", "palette = 5=#c85e7c");
   writeTheme("Dead", "background = #000000");
-  writeTheme("Big", "palette = 5=#ffffff\n" + std::string(GhosttyConfig::kThemeFileCap, '#'));
+  writeTheme("Big", "palette = 5=#ffffff\n" + std::string(GhosttyConfig::themeFileCap, '#'));
   writeTheme("Bytes", "palette = 5=#ffffff\n\xff");
   home.mkdir(".config/ghostty/themes/Folder");
   ASSERT_EQ(::mkfifo((home / ".config/ghostty/themes/Pipe").c_str(), 0600), 0);
@@ -151,6 +150,11 @@ TEST_F(GhosttyConfigTest, LookupOutcomes) {
        TerminalScheme{"Catppuccin Mocha", Palette{{4, 0x89B4FA}}, 0x1E1E2E, std::nullopt}},
       {"a theme path keeps its extension in the name", "theme = ~/themes/mine.conf",
        TerminalScheme{"mine.conf", Palette{{5, 0x123456}}, std::nullopt, std::nullopt}},
+      // Named as the same file imported directly would be.
+      {"a dot in a theme's name stays", "theme = Hopscotch.256",
+       TerminalScheme{"Hopscotch.256", Palette{{5, 0xC85E7C}}, std::nullopt, std::nullopt}},
+      {"a scheme file's extension goes", "theme = ~/themes/Night.yml",
+       TerminalScheme{"Night", Palette{{5, 0x222222}}, std::nullopt, std::nullopt}},
       {"palette lines alone, with an accent", "palette = 4=#0000ff\nbackground = #101010",
        TerminalScheme{"Ghostty", Palette{{4, 0x0000FF}}, 0x101010, std::nullopt}},
       {"palette lines alone, without an accent", "palette = 1=#ff0000", std::nullopt},
@@ -171,6 +175,9 @@ TEST_F(GhosttyConfigTest, LookupOutcomes) {
     EXPECT_EQ(loaded.scheme, c.scheme);
     if (!c.scheme) {
       EXPECT_EQ(loaded.file, std::nullopt);
+    } else if (loaded.file) {
+      EXPECT_EQ(loaded.scheme->name,
+                TerminalScheme::load(test::readFile(*loaded.file), lastPathComponent(*loaded.file))->name);
     }
   }
 }
@@ -182,7 +189,7 @@ TEST_F(GhosttyConfigTest, UnreadableConfigurationFilesAreSkipped) {
   writeConfig("config.ghostty", "theme = Paper\n\xff\xfe");  // not UTF-8
   EXPECT_EQ(config().loadTheme().scheme->name, "Night");
 
-  writeConfig("config.ghostty", "theme = Paper\n" + std::string(GhosttyConfig::kConfigFileCap, ' '));
+  writeConfig("config.ghostty", "theme = Paper\n" + std::string(GhosttyConfig::configFileCap, ' '));
   EXPECT_EQ(config().loadTheme().scheme->name, "Night");
 
   ::unlink((home / ".config/ghostty/config.ghostty").c_str());

@@ -8,7 +8,7 @@
 
 #include "app/caret/rgb_colour.h"
 #include "app/caret/terminal_scheme.h"
-#include "platform/property_list.h"
+#include "platform/base/property_list.h"
 
 namespace wf {
 

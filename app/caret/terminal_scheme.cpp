@@ -5,9 +5,9 @@
 #include "app/caret/base16_file.h"
 #include "app/caret/ghostty_theme_file.h"
 #include "app/caret/iterm_colors_file.h"
+#include "platform/base/property_list.h"
 #include "platform/base/text.h"
-#include "platform/base/undecodable_backup.h"
-#include "platform/property_list.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 
@@ -43,7 +43,7 @@ Decoded<std::map<int, RgbColour>> decodePalette(const Json& value) {
           DecodeError::typeMismatch("Expected Int key but found a key that is not a number").under(it.key()));
     }
     auto colour = decodeInteger<RgbColour>(it.value());
-    if (!colour) return std::unexpected(std::move(colour.error()).under(it.key()));
+    if (!colour) return propagateUnder(colour, it.key());
     palette[*index] = *colour;
   }
   return palette;
@@ -57,11 +57,13 @@ std::string TerminalSchemeError::description() const {
          "(.yaml) file.";
 }
 
-std::string nameWithoutExtension(std::string_view fileName) {
+std::string schemeNameForFile(std::string_view fileName) {
   auto slash = fileName.rfind('/');
   std::size_t componentStart = slash == std::string_view::npos ? 0 : slash + 1;
   auto dot = fileName.rfind('.');
   if (dot == std::string_view::npos || dot <= componentStart) return std::string(fileName);
+  std::string extension = lowercased(fileName.substr(dot + 1));
+  if (extension != "itermcolors" && extension != "yaml" && extension != "yml") return std::string(fileName);
   return std::string(fileName.substr(0, dot));
 }
 
@@ -74,7 +76,7 @@ std::optional<RgbColour> TerminalScheme::accent() const {
 std::expected<TerminalScheme, TerminalSchemeError> TerminalScheme::load(std::string_view data,
                                                                         std::string_view fileName) {
   auto failure = [&] { return std::unexpected(TerminalSchemeError::unreadable(std::string(fileName))); };
-  std::string name = nameWithoutExtension(fileName);
+  std::string name = schemeNameForFile(fileName);
 
   std::optional<TerminalScheme> scheme;
   auto plist = parsePropertyList(data);
@@ -104,19 +106,19 @@ std::expected<std::string, EncodeError> TerminalScheme::encode() const { return 
 
 Decoded<TerminalScheme> TerminalScheme::fromJson(const Json& object) {
   auto name = requiredMember(object, "name", decodeString);
-  if (!name) return std::unexpected(std::move(name.error()));
+  if (!name) return propagate(name);
   auto palette = requiredMember(object, "palette", decodePalette);
-  if (!palette) return std::unexpected(std::move(palette.error()));
+  if (!palette) return propagate(palette);
   auto background = optionalMember(object, "background", decodeInteger<RgbColour>);
-  if (!background) return std::unexpected(std::move(background.error()));
+  if (!background) return propagate(background);
   auto foreground = optionalMember(object, "foreground", decodeInteger<RgbColour>);
-  if (!foreground) return std::unexpected(std::move(foreground.error()));
+  if (!foreground) return propagate(foreground);
   return TerminalScheme{std::move(*name), std::move(*palette), *background, *foreground};
 }
 
 Decoded<TerminalScheme> TerminalScheme::decode(std::string_view bytes) {
   auto json = parseJson(bytes);
-  if (!json) return std::unexpected(std::move(json.error()));
+  if (!json) return propagate(json);
   return fromJson(*json);
 }
 

@@ -52,7 +52,7 @@ struct TerminalScheme {
   std::optional<RgbColour> accent() const;
 
   // Reads a whole scheme file. `fileName` is its last path component; the
-  // scheme is named after it without its extension. A property list whose
+  // scheme is named schemeNameForFile(fileName). A property list whose
   // top level is a dictionary is read as an iTerm2 file and nothing else;
   // any other data must be UTF-8 and is tried as base16/base24 YAML, then
   // as a Ghostty theme. Never touches the file system.
@@ -72,8 +72,12 @@ struct TerminalScheme {
   static std::optional<TerminalScheme> loadSaved(const UserDefaults& defaults);
 };
 
-// "Dracula.itermcolors" -> "Dracula", "a.b.yaml" -> "a.b"; a name without
-// an extension (or one that starts with its only dot) stays whole.
-std::string nameWithoutExtension(std::string_view fileName);
+// The name a scheme is shown under, for a file imported directly and for a
+// theme followed through Ghostty alike: the file name without the extension
+// of a scheme file kind (".itermcolors", ".yaml", ".yml", in any case).
+// Any other dot belongs to the name: Ghostty's theme files have no
+// extension, and "Hopscotch.256" is a name. "Dracula.itermcolors" ->
+// "Dracula", "a.b.yaml" -> "a.b", "Hopscotch.256" and "mine.conf" stay whole.
+std::string schemeNameForFile(std::string_view fileName);
 
 }  // namespace wf

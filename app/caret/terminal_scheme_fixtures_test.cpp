@@ -19,10 +19,10 @@ namespace {
 
 using Palette = std::map<int, RgbColour>;
 
-const std::string kFixtures = WF_SCHEME_FIXTURES;
+const std::string fixturesFolder = WF_SCHEME_FIXTURES;
 
 TerminalScheme loadFixture(const std::string& relative) {
-  std::string bytes = test::readFile(kFixtures + "/" + relative);
+  std::string bytes = test::readFile(fixturesFolder + "/" + relative);
   EXPECT_FALSE(bytes.empty()) << relative;
   std::string fileName = relative.substr(relative.rfind('/') + 1);
   auto scheme = TerminalScheme::load(bytes, fileName);
@@ -78,7 +78,7 @@ TEST(SchemeFixtures, SrgbEntriesLoadToTheRoundedBytes) {
 }
 
 TEST(SchemeFixtures, DisplayP3EntriesMatchTheIndependentTableWithinOneStep) {
-  auto table = parseJson(test::readFile(kFixtures + "/p3-expected-srgb.json"));
+  auto table = parseJson(test::readFile(fixturesFolder + "/p3-expected-srgb.json"));
   ASSERT_TRUE(table);
   int compared = 0;
   for (const auto& [fileName, entries] : (*table)["expected"].items()) {
@@ -134,10 +134,9 @@ TEST(SchemeFixtures, EveryRealFileLoadsAndMapsToReadableTones) {
       EXPECT_TRUE(tonesAreReadable(mapping->tones));
     }
   }
-  // A dot inside the name stays; the Ghostty file has no extension, so its
-  // last dot starts one.
+  // A dot inside the name stays, in either form of the scheme.
   EXPECT_EQ(loadFixture("itermcolors/Hopscotch.256.itermcolors").name, "Hopscotch.256");
-  EXPECT_EQ(loadFixture("ghostty/Hopscotch.256").name, "Hopscotch");
+  EXPECT_EQ(loadFixture("ghostty/Hopscotch.256").name, "Hopscotch.256");
 }
 
 TEST(SchemeFixtures, GhosttyThemeFile) {

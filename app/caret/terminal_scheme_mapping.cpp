@@ -12,25 +12,25 @@ namespace {
 // 0.86 x 255 in double precision: one unit in the last place below 219.3.
 // With it the light fill is a 14 % tint of the accent over white, and c = 30
 // gives 223 where decimal arithmetic would give 224.
-constexpr double kLightFillOffset = 219.29999999999998;
+constexpr double lightFillOffset = 219.29999999999998;
 // 0.78 x 0x22, 0.78 x 0x1E and 0.78 x 0x1B in double precision: a 22 % tint
 // of the accent over the dark background 0x221E1B.
-constexpr double kDarkFillRed = 26.52;
-constexpr double kDarkFillGreen = 23.400000000000002;
-constexpr double kDarkFillBlue = 21.060000000000002;
+constexpr double darkFillRed = 26.52;
+constexpr double darkFillGreen = 23.400000000000002;
+constexpr double darkFillBlue = 21.060000000000002;
 
 unsigned roundedByte(double value) { return static_cast<unsigned>(std::round(value)); }
 
 RgbColour lightFillOf(RgbColour accent) {
-  return packRgb(roundedByte(0.14 * redByte(accent) + kLightFillOffset),
-                 roundedByte(0.14 * greenByte(accent) + kLightFillOffset),
-                 roundedByte(0.14 * blueByte(accent) + kLightFillOffset));
+  return packRgb(roundedByte(0.14 * redByte(accent) + lightFillOffset),
+                 roundedByte(0.14 * greenByte(accent) + lightFillOffset),
+                 roundedByte(0.14 * blueByte(accent) + lightFillOffset));
 }
 
 RgbColour darkFillOf(RgbColour accent) {
-  return packRgb(roundedByte(0.22 * redByte(accent) + kDarkFillRed),
-                 roundedByte(0.22 * greenByte(accent) + kDarkFillGreen),
-                 roundedByte(0.22 * blueByte(accent) + kDarkFillBlue));
+  return packRgb(roundedByte(0.22 * redByte(accent) + darkFillRed),
+                 roundedByte(0.22 * greenByte(accent) + darkFillGreen),
+                 roundedByte(0.22 * blueByte(accent) + darkFillBlue));
 }
 
 double wrapped(double t) {
@@ -116,17 +116,17 @@ std::optional<TerminalSchemeMapping::Result> TerminalSchemeMapping::map(const st
   tones.shell = *accent;
   tones.lightFill = lightFillOf(*accent);
   tones.darkFill = darkFillOf(*accent);
-  tones.lightText = adjustLightness(*accent, {tones.lightFill, kLightBackground}, false);
-  tones.darkText = adjustLightness(*accent, {tones.darkFill, kDarkBackground}, true);
+  tones.lightText = adjustLightness(*accent, {tones.lightFill, lightBackground}, false);
+  tones.darkText = adjustLightness(*accent, {tones.darkFill, darkBackground}, true);
 
   auto green = entry(palette, 2);
   auto red = entry(palette, 1);
-  tones.lightSuccess = green ? adjustLightness(*green, {kLightBackground}, false) : kLightSuccessTone;
-  tones.darkSuccess = green ? adjustLightness(*green, {kDarkBackground}, true) : kDarkSuccessTone;
-  tones.lightError = red ? adjustLightness(*red, {kLightBackground}, false) : kLightErrorTone;
-  tones.darkError = red ? adjustLightness(*red, {kDarkBackground}, true) : kDarkErrorTone;
+  tones.lightSuccess = green ? adjustLightness(*green, {lightBackground}, false) : lightSuccessTone;
+  tones.darkSuccess = green ? adjustLightness(*green, {darkBackground}, true) : darkSuccessTone;
+  tones.lightError = red ? adjustLightness(*red, {lightBackground}, false) : lightErrorTone;
+  tones.darkError = red ? adjustLightness(*red, {darkBackground}, true) : darkErrorTone;
 
-  tones.switchTrack = contrastRatio(*accent, kLightBackground) >= 3.0 ? *accent : tones.lightText;
+  tones.switchTrack = contrastRatio(*accent, lightBackground) >= 3.0 ? *accent : tones.lightText;
 
   Result result;
   result.tones = tones;

@@ -1,6 +1,6 @@
 #include "app/caret/terminal_scheme_store.h"
 
-#include "platform/base/undecodable_backup.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 
@@ -68,20 +68,15 @@ void TerminalSchemeStore::followGhostty() {
     watcher_.reset();
     return;
   }
-  std::weak_ptr<int> alive = alive_;
-  watcher_ = services_.directoryWatcher.watch(std::move(folders), [this, alive] {
-    if (alive.lock()) ghosttyDidChange();
-  });
+  watcher_ = services_.directoryWatcher.watch(std::move(folders), lifetime_.guard([this] { ghosttyDidChange(); }));
 }
 
 void TerminalSchemeStore::ghosttyDidChange() {
   // A lookup never runs inside the watcher's report: it may replace the
   // watch that is reporting.
-  std::weak_ptr<int> alive = alive_;
-  services_.mainQueue.async([this, alive] {
-    if (!alive.lock() || !followsGhostty.value()) return;
-    followGhostty();
-  });
+  services_.mainQueue.async(lifetime_.guard([this] {
+    if (followsGhostty.value()) followGhostty();
+  }));
 }
 
 }  // namespace wf

@@ -24,6 +24,7 @@
 #include "app/caret/ghostty_config.h"
 #include "app/caret/terminal_scheme.h"
 #include "app/caret/terminal_scheme_mapping.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/published.h"
 #include "platform/directory_watcher.h"
 #include "platform/main_queue.h"
@@ -88,7 +89,7 @@ class TerminalSchemeStore {
   Services services_;
   std::unique_ptr<DirectoryWatcher::Watch> watcher_;
   // Lets queued lookups tell whether the store still exists.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

@@ -9,6 +9,7 @@
 #include "platform/fake/fake_directory_watcher.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -16,16 +17,11 @@ namespace {
 
 using Palette = std::map<int, RgbColour>;
 
-std::string realPath(const std::string& path) {
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  std::string result = resolved ? resolved : path;
-  std::free(resolved);
-  return result;
-}
+using test::realPath;
 
-const TerminalScheme kNord{"Nord", Palette{{1, 0xBF616A}, {2, 0xA3BE8C}, {4, 0x81A1C1}, {5, 0xB48EAD}}, 0x2E3440,
+const TerminalScheme nord{"Nord", Palette{{1, 0xBF616A}, {2, 0xA3BE8C}, {4, 0x81A1C1}, {5, 0xB48EAD}}, 0x2E3440,
                            0xD8DEE9};
-const TerminalScheme kPlain{"Plain", Palette{{5, 0x1E50A0}}, std::nullopt, std::nullopt};
+const TerminalScheme plain{"Plain", Palette{{5, 0x1E50A0}}, std::nullopt, std::nullopt};
 
 class TerminalSchemeStoreTest : public testing::Test {
  protected:
@@ -53,13 +49,13 @@ class TerminalSchemeStoreTest : public testing::Test {
 };
 
 TEST_F(TerminalSchemeStoreTest, StartsFromTheStoredValuesWithoutWritingAnything) {
-  kNord.save(defaults);
+  nord.save(defaults);
   defaults.setBoolean("terminalScheme.followsGhostty.v1", true);
   auto before = defaults.dictionaryRepresentation();
 
   auto store = makeStore();
-  EXPECT_EQ(store->scheme.value(), kNord);
-  EXPECT_EQ(store->mapping.value(), TerminalSchemeMapping::map(kNord.palette));
+  EXPECT_EQ(store->scheme.value(), nord);
+  EXPECT_EQ(store->mapping.value(), TerminalSchemeMapping::map(nord.palette));
   EXPECT_EQ(store->problem.value(), std::nullopt);
   EXPECT_TRUE(store->followsGhostty.value());
   EXPECT_EQ(store->watcher(), nullptr);
@@ -91,31 +87,31 @@ TEST_F(TerminalSchemeStoreTest, SettingTheSchemeSavesAndMapsIt) {
   auto changeSubscription = store->willChange.connect([&] { ++changes; });
   mappings = 0;
 
-  store->scheme.set(kNord);
-  EXPECT_EQ(TerminalScheme::loadSaved(defaults), kNord);
-  EXPECT_EQ(store->mapping.value(), TerminalSchemeMapping::map(kNord.palette));
+  store->scheme.set(nord);
+  EXPECT_EQ(TerminalScheme::loadSaved(defaults), nord);
+  EXPECT_EQ(store->mapping.value(), TerminalSchemeMapping::map(nord.palette));
   EXPECT_EQ(mappings, 1);
   EXPECT_EQ(changes, 2);  // the scheme, then the mapping
 
   // An equal value writes nothing and does not publish a mapping again.
   defaults.remove("terminalScheme.v1");
-  store->scheme.set(kNord);
+  store->scheme.set(nord);
   EXPECT_EQ(defaults.object("terminalScheme.v1"), std::nullopt);
   EXPECT_EQ(mappings, 1);
 
   // No scheme clears the mapping but keeps the saved scheme for the next
   // start.
-  store->scheme.set(kPlain);
+  store->scheme.set(plain);
   store->scheme.set(std::nullopt);
   EXPECT_EQ(store->mapping.value(), std::nullopt);
-  EXPECT_EQ(TerminalScheme::loadSaved(defaults), kPlain);
-  EXPECT_EQ(makeStore()->scheme.value(), kPlain);
+  EXPECT_EQ(TerminalScheme::loadSaved(defaults), plain);
+  EXPECT_EQ(makeStore()->scheme.value(), plain);
 }
 
 TEST_F(TerminalSchemeStoreTest, AdjustmentNotice) {
   auto store = makeStore();
   EXPECT_EQ(store->adjustmentNotice(), std::nullopt);  // no scheme
-  store->scheme.set(kPlain);                            // readable in light mode, lightened for dark
+  store->scheme.set(plain);                            // readable in light mode, lightened for dark
   EXPECT_EQ(store->adjustmentNotice(), "Plain was lightened in dark mode so the menu stays readable.");
   store->mapping.set(std::nullopt);
   EXPECT_EQ(store->adjustmentNotice(), std::nullopt);  // no mapping
@@ -150,14 +146,14 @@ TEST_F(TerminalSchemeStoreTest, SwitchingFollowingOnLooksUpAtOnceAndOffStopsWatc
 }
 
 TEST_F(TerminalSchemeStoreTest, AFailedLookupKeepsTheSchemeAndSetsTheProblem) {
-  kNord.save(defaults);
+  nord.save(defaults);
   home.write(".config/ghostty/config", "theme = Missing");
   auto store = makeStore();
   int problems = 0;
   auto subscription = store->problem.subscribe([&](const auto&) { ++problems; });
 
   store->followGhostty();
-  EXPECT_EQ(store->scheme.value(), kNord);
+  EXPECT_EQ(store->scheme.value(), nord);
   EXPECT_EQ(store->problem.value(), "Ghostty's config doesn't name a theme Wrenfold can read.");
   // No folder is added for the missing theme.
   EXPECT_EQ(watcher.liveWatches(), (std::vector<std::vector<std::string>>{{configFolder()}}));

@@ -8,8 +8,8 @@
 #include "app/caret/hex_colour.h"
 #include "app/caret/iterm_colors_file.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/property_list.h"
 #include "platform/fake/in_memory_user_defaults.h"
-#include "platform/property_list.h"
 
 namespace wf {
 namespace {
@@ -30,28 +30,38 @@ std::string plistBytes(Dictionary d, PropertyListFormat format = PropertyListFor
   return serializePropertyList(PropertyValue::dictionary(std::move(d)), format).value();
 }
 
-const std::string kUnreadableSuffix =
+const std::string unreadableSuffix =
     " isn't a colour scheme Wrenfold can read. Use an iTerm2 (.itermcolors), Ghostty or base16/base24 (.yaml) file.";
 
 TEST(TerminalSchemeError, DescriptionNamesTheFileAsPassed) {
-  EXPECT_EQ(TerminalSchemeError::unreadable("theme.conf").description(), "theme.conf" + kUnreadableSuffix);
+  EXPECT_EQ(TerminalSchemeError::unreadable("theme.conf").description(), "theme.conf" + unreadableSuffix);
   auto failed = TerminalScheme::load("not a scheme", "theme.conf");
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), TerminalSchemeError::unreadable("theme.conf"));
 }
 
-TEST(TerminalScheme, NameIsTheFileNameWithoutItsLastExtension) {
+TEST(TerminalScheme, NameIsTheFileNameWithoutASchemeFilesExtension) {
   struct Case {
     const char* fileName;
     const char* name;
   };
   const Case cases[] = {
-      {"Dracula.itermcolors", "Dracula"}, {"a.b.yaml", "a.b"}, {"Nord", "Nord"},
-      {"Hopscotch.256", "Hopscotch"},     {".hidden", ".hidden"}, {"3024 Day.itermcolors", "3024 Day"},
+      {"Dracula.itermcolors", "Dracula"},
+      {"a.b.yaml", "a.b"},
+      {"tomorrow.yml", "tomorrow"},
+      {"Nord.ITERMCOLORS", "Nord"},
+      {"Nord", "Nord"},
+      // Ghostty's theme files have no extension: a dot is part of the name.
+      {"Hopscotch.256", "Hopscotch.256"},
+      {"Hopscotch.256.itermcolors", "Hopscotch.256"},
+      {"mine.conf", "mine.conf"},
+      {".hidden", ".hidden"},
+      {".itermcolors", ".itermcolors"},
+      {"3024 Day.itermcolors", "3024 Day"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fileName);
-    EXPECT_EQ(nameWithoutExtension(c.fileName), c.name);
+    EXPECT_EQ(schemeNameForFile(c.fileName), c.name);
     auto scheme = TerminalScheme::load("palette = 5=#ff79c6\n", c.fileName);
     ASSERT_TRUE(scheme);
     EXPECT_EQ(scheme->name, c.name);
@@ -231,7 +241,7 @@ TEST(Base16File, AFileWithoutAccentFailsWithoutTryingGhostty) {
   // found colours, so its scheme (without accent) is final.
   auto result = TerminalScheme::load("base00: 1e1e2e\nbase05: cdd6f4\npalette = 5=#ff0000\n", "mocha.yaml");
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error().description(), "mocha.yaml" + kUnreadableSuffix);
+  EXPECT_EQ(result.error().description(), "mocha.yaml" + unreadableSuffix);
 }
 
 TEST(TerminalScheme, StoredForm) {

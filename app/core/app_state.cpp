@@ -4,8 +4,6 @@
 
 #include "app/core/app_state_key_actions.h"
 #include "app/core/null_caret_feedback_panel.h"
-#include "app/core/null_dictation_controller.h"
-#include "app/core/null_dictation_model.h"
 #include "app/core/null_floating_panel_controller.h"
 #include "platform/base/diagnostics.h"
 
@@ -56,8 +54,6 @@ AppState::AppState(Services services, Components components)
       mcpActivity_({.defaults = services_.defaults, .mainQueue = services_.mainQueue}),
       mcpReceipts_(services_.defaults),
       caret_({.mainQueue = services_.mainQueue, .clock = services_.clock, .workspace = services_.workspace}),
-      dictationModel_(orNull<DictationModel, NullDictationModel>(std::move(components.dictationModel))),
-      makeDictation_(std::move(components.makeDictation)),
       pickerPanelController_(orNull<FloatingPanelController, NullFloatingPanelController>(
           std::move(components.pickerPanelController))),
       commentPanelController_(orNull<FloatingPanelController, NullFloatingPanelController>(
@@ -73,6 +69,7 @@ AppState::AppState(Services services, Components components)
       automations_(AutomationsFolder::defaultPath(services_.paths)) {
   installWriteEffects();
   readSettings();
+  makeDictation();
   migrateAndLoadShortcuts();
   migrateAndLoadPickerGroups();
   installStoreSubscriptions();
@@ -94,26 +91,43 @@ AppState::~AppState() {
   pickerPanelController_->dismiss();
   commentPanelController_->dismiss();
   // Steps still queued find the controller gone.
-  self_.reset();
+  lifetime_.end();
   keyActions_.reset();
   meetingsSettingsRefresh_.cancel();
   dayChange_.cancel();
 }
 
 std::function<void()> AppState::weakly(std::function<void(AppState&)> step) {
-  return [weak = std::weak_ptr<AppState*>(self_), step = std::move(step)] {
-    if (auto self = weak.lock()) step(**self);
-  };
+  return lifetime_.guard([this, step = std::move(step)] { step(*this); });
 }
 
 std::weak_ptr<VetchKeyActions> AppState::keyActions() const { return keyActions_; }
 
-PushToTalkController& AppState::dictation() {
-  if (!dictation_) {
-    if (makeDictation_) dictation_ = makeDictation_(*this);
-    if (!dictation_) dictation_ = std::make_unique<NullDictationController>();
-  }
-  return *dictation_;
+// The model store and the microphone now; the controller on its first use.
+// A failed model is reported by the wiring itself.
+void AppState::makeDictation() {
+  dictation_ = std::make_unique<DictationWiring>(
+      DictationWiring::Services{
+          .mainQueue = services_.mainQueue,
+          .clock = services_.clock,
+          .background = services_.queues,
+          .defaults = services_.defaults,
+          .caret = caret_,
+          .audioInput = services_.audioInput,
+          .downloader = services_.modelDownloader,
+          .recognizers = services_.recognizerLoader,
+          .files = FileWriteOps::system(),
+      },
+      DictationWiring::Actions{
+          .insertText = lifetime_.guard([this](std::string_view text) { keystrokes_.insertText(text); }),
+          .showFeedback = lifetime_.guard([this](const CaretFeedback& feedback) { showFeedback(feedback); }),
+          .openDictationSettings = weakly([](AppState& state) { state.openSettings(SettingsTab::dictation); }),
+          .showMicrophoneDenied =
+              [show = services_.showMicrophoneDenied] {
+                if (show) show();
+              },
+      },
+      services_.dictationSupported, DictationWiring::modelsDirectory(services_.paths.applicationSupport()));
 }
 
 // ---- Subscriptions between the stores ----
@@ -148,10 +162,6 @@ void AppState::installValueSubscriptions() {
   }));
   caretSubscriptions_.push_back(
       showsNextMeetingInMenuBar.subscribe([this](const bool& shows) { caret_.setShowsNextMeeting(shows); }));
-  caretSubscriptions_.push_back(dictationModel_->observeFailures([this] {
-    caret_.reportFailure();
-    showFeedback(CaretFeedback::error("Model download failed"));
-  }));
 }
 
 void AppState::refreshMeetings() {

@@ -9,9 +9,9 @@
 //
 // The composition root (app/core/main.cpp) makes exactly one and hands it
 // on by reference; there is no global instance. Everything it depends on
-// arrives through Services (the system seams) and Components (what
-// later components of the program build and the root may replace;
-// each has a null stand-in).
+// arrives through Services (the system seams, and the peers of dictation
+// the program makes) and Components (what later components of the program
+// build and the root may replace; each has a null stand-in).
 //
 // The class is split by responsibility over several files:
 //   app_state.cpp                    creation and the subscriptions between stores
@@ -62,10 +62,13 @@
 #include "app/caret/ghostty_config.h"
 #include "app/caret/terminal_scheme_store.h"
 #include "app/core/automations_folder.h"
-#include "app/core/dictation_model.h"
 #include "app/core/focus_handback.h"
 #include "app/core/window_opener.h"
-#include "app/dictation/push_to_talk_controller.h"
+#include "app/dictation/dictation_controller.h"
+#include "app/dictation/dictation_model_store.h"
+#include "app/dictation/dictation_wiring.h"
+#include "app/dictation/model_downloader.h"
+#include "app/dictation/speech_recognizer.h"
 #include "app/keys/key_interceptor.h"
 #include "app/keys/keystrokes.h"
 #include "app/keys/shortcut.h"
@@ -86,11 +89,15 @@
 #include "platform/accessibility.h"
 #include "platform/alerts.h"
 #include "platform/application_activation.h"
+#include "platform/audio_input.h"
 #include "platform/base/calendar.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/locale.h"
+#include "platform/base/paths.h"
 #include "platform/base/published.h"
 #include "platform/base/time_zone.h"
 #include "platform/calendar.h"
+#include "platform/caps_lock_remap.h"
 #include "platform/clock.h"
 #include "platform/directory_watcher.h"
 #include "platform/event_tap.h"
@@ -100,7 +107,6 @@
 #include "platform/login_items.h"
 #include "platform/main_queue.h"
 #include "platform/pasteboard.h"
-#include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/serial_queue.h"
 #include "platform/user_defaults.h"
@@ -131,7 +137,9 @@ class AppState {
     Workspace& workspace;
     Accessibility& accessibility;
     ApplicationActivation& activation;
-    // The Caps Lock remap's utility and other child processes.
+    // Makes Caps Lock the Vetch key while the interceptor runs.
+    CapsLockRemap& capsLockRemap;
+    // Starts the user's automations.
     ProcessRunner& processes;
     DirectoryWatcher& directoryWatcher;
     WidgetCenter& widgetCenter;
@@ -141,6 +149,18 @@ class AppState {
     // actions.
     Alerts& alerts;
     FileChooser& fileChooser;
+    // Dictation's peers: the microphone, the model's download, the
+    // recognizer process (QtAudioInput, CurlModelDownloader and
+    // ChildProcessRecognizerLoader in the program).
+    AudioInput& audioInput;
+    ModelDownloader& modelDownloader;
+    SpeechRecognizerLoader& recognizerLoader;
+    // Whether this computer can dictate (isDictationSupported), asked once
+    // by the program.
+    bool dictationSupported = false;
+    // The alert about a microphone that cannot be used: a view, made by the
+    // program.
+    std::function<void()> showMicrophoneDenied;
     FileCoordination& coordination = FileCoordination::passThrough();
     // Where Ghostty's configuration is, asked afresh for every lookup.
     std::function<GhosttyConfig()> ghostty = &GhosttyConfig::current;
@@ -162,10 +182,6 @@ class AppState {
     // plain objects, which draw nothing.
     PickerView::Factory makePicker;
     CommentPopup::Factory makeCommentPopup;
-    // The speech model store.
-    std::unique_ptr<DictationModel> dictationModel;
-    // Makes the dictation controller on its first use.
-    std::function<std::unique_ptr<PushToTalkController>(AppState&)> makeDictation;
   };
 
   // ---- Settings keys (standard user defaults) ----
@@ -251,9 +267,10 @@ class AppState {
   // The bridge's socket server while it runs; null otherwise.
   MCPSocketServer* mcpServer() { return mcpServer_.get(); }
   CaretStateModel& caret() { return caret_; }
-  DictationModel& dictationModel() { return *dictationModel_; }
+  // The speech model store over "<Application Support>/Wrenfold/Models".
+  DictationModelStore& dictationModel() { return dictation_->dictationModel(); }
   // The dictation controller, made on first use and then kept.
-  PushToTalkController& dictation();
+  DictationController& dictation() { return dictation_->dictation(); }
   // The key interceptor once made (it may be stopped); null before.
   KeyInterceptor* keyInterceptor() { return keyInterceptor_.get(); }
   FloatingPanelController& pickerPanelController() { return *pickerPanelController_; }
@@ -316,11 +333,11 @@ class AppState {
   void rememberActivatedApp(const RunningApplication& application);
   // Brings this application to the front, ahead of the others.
   void activateApplication();
+  // Selects `tab`, opens the settings window when a window can be opened,
+  // and brings the application forward.
+  void openSettings(SettingsTab tab);
   // Brings the notebook window forward (on a later turn).
   void openNotebook();
-  // Selects the settings section, opens the settings window when windows
-  // can be opened, and brings this application forward either way.
-  void showSettings(SettingsTab tab);
   void openWelcomeWindow();
   // Quitting: the key interceptor stops (Caps Lock is restored) and the
   // bridge's socket server stops and removes its socket file.
@@ -426,7 +443,8 @@ class AppState {
   void saveSelectionWithComment();
 
   // ---- The assistant bridge's reads and writes (app_state_bridge.cpp) ----
-  // Called on the main thread by the bridge's callbacks.
+  // Called on the main thread by the bridge's callbacks; the bridge reads
+  // notes through its own index of the store.
   // Every entry of every day, day by day, each day in stored order.
   std::vector<NotebookEntry> allNotebookEntries() const;
   // Whether an entry is listed under this virtual file name.
@@ -454,6 +472,7 @@ class AppState {
   void installWriteEffects();
   void installStoreSubscriptions();
   void installValueSubscriptions();
+  void makeDictation();
   void refreshMeetings();
   void scheduleMeetingsRefresh();
   void scheduleDayChange();
@@ -461,6 +480,9 @@ class AppState {
 
   // Pickers: what the next panel gives the keyboard back to.
   void rememberPanelReturnTarget();
+  // Orders the menu window out (when one is registered) and drops its
+  // outside-click watch.
+  void hideMenuBarPanel();
   // Gives the keyboard back to the application that was in front before
   // the last panel, then runs `step` (if the controller still exists).
   void returnFocusThen(std::function<void(AppState&)> step);
@@ -508,9 +530,9 @@ class AppState {
   MCPRequestReceipts mcpReceipts_;
   std::unique_ptr<MCPSocketServer> mcpServer_;
   CaretStateModel caret_;
-  std::unique_ptr<DictationModel> dictationModel_;
-  std::function<std::unique_ptr<PushToTalkController>(AppState&)> makeDictation_;
-  std::unique_ptr<PushToTalkController> dictation_;
+  // Made once every member exists (its actions hold the controller
+  // weakly) and before the shortcuts load; gone before Caret.
+  std::unique_ptr<DictationWiring> dictation_;
   std::unique_ptr<KeyInterceptor> keyInterceptor_;
   std::unique_ptr<FloatingPanelController> pickerPanelController_;
   std::unique_ptr<FloatingPanelController> commentPanelController_;
@@ -548,7 +570,7 @@ class AppState {
 
   std::shared_ptr<AppStateKeyActions> keyActions_;
   // What deferred steps hold weakly; released first when the controller goes.
-  std::shared_ptr<AppState*> self_ = std::make_shared<AppState*>(this);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

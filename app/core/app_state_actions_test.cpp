@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/app_state_test_support.h"
+#include "app/dictation/dictation_model_event.h"
 #include "app/keys/keystrokes.h"
 
 namespace wf {
@@ -171,7 +172,11 @@ TEST(AppStateActions, MessagesAndCaretMarks) {
          h.scheduler.advance(0.1);
        },
        {"Copied: " + std::string(31, 'a') + "\u2026"}, CaretState::idle},
-      {"the model download failed", [](AppStateHarness& h, AppState&) { h.dictationModel->fail(); },
+      {"the model download failed",
+       [](AppStateHarness&, AppState& s) {
+         s.dictationModel().apply(DictationModelEvent::downloadStarted());
+         s.dictationModel().apply(DictationModelEvent::failed("The download stalled."));
+       },
        {"Model download failed"}, CaretState::oops},
   };
   for (const auto& c : cases) {

@@ -11,7 +11,7 @@
 namespace wf {
 
 void AppState::runAppleShortcut(std::string_view name, bool captureSelection) {
-  auto launch = [self = std::weak_ptr<AppState*>(self_), name = std::string(name), folder = automations_,
+  auto launch = [this, alive = lifetime_.weak(), name = std::string(name), folder = automations_,
                  &processes = services_.processes, &mainQueue = services_.mainQueue] {
     std::string why;
     if (auto file = folder.executable(name); !file) {
@@ -22,11 +22,9 @@ void AppState::runAppleShortcut(std::string_view name, bool captureSelection) {
       return;
     }
     logLine(std::string(AutomationTexts::runFailed) + name + "': " + why);
-    mainQueue.async([self, name] {
-      auto state = self.lock();
-      if (!state) return;
-      (*state)->markFailure();
-      (*state)->showFeedback(CaretFeedback::error("Couldn't run " + name));
+    performOnMain(mainQueue, alive, [this, name] {
+      markFailure();
+      showFeedback(CaretFeedback::error("Couldn't run " + name));
     });
   };
   BackgroundQueues& queues = services_.queues;
@@ -42,7 +40,7 @@ void AppState::runAppleShortcut(std::string_view name, bool captureSelection) {
 }
 
 void AppState::refreshAppleShortcuts() {
-  services_.queues.asyncGlobal(QualityOfService::userInitiated, [self = std::weak_ptr<AppState*>(self_),
+  services_.queues.asyncGlobal(QualityOfService::userInitiated, [this, alive = lifetime_.weak(),
                                                                  folder = automations_,
                                                                  &mainQueue = services_.mainQueue] {
     auto names = folder.list();
@@ -50,9 +48,7 @@ void AppState::refreshAppleShortcuts() {
       logLine(std::string(AutomationTexts::listFailed) + names.error().description());
       return;
     }
-    mainQueue.async([self, names = std::move(*names)] {
-      if (auto state = self.lock()) (*state)->availableAppleShortcuts.set(names);
-    });
+    performOnMain(mainQueue, alive, [this, names = std::move(*names)] { availableAppleShortcuts.set(names); });
   });
 }
 

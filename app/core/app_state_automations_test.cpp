@@ -13,7 +13,7 @@
 #include "app/core/app_state_test_support.h"
 #include "app/core/simulated_application.h"
 #include "platform/base/diagnostics.h"
-#include "platform/base/posix_process_runner.h"
+#include "platform/posix/posix_process_runner.h"
 
 namespace wf {
 namespace {
@@ -115,8 +115,10 @@ TEST(AppStateAutomations, RefusedNamesAndFilesShowTheFailureFace) {
     f.state->runAppleShortcut(c.automation, false);
     f.settle();
     EXPECT_TRUE(f.started().empty());
-    EXPECT_EQ(capture.lines(),
-              std::vector<std::string>{"[Wrenfold] Failed to run automation '" + c.automation + "': " + c.why});
+    // The line shows a NUL of the name escaped, so it stays one line.
+    std::string logged;
+    for (char ch : c.automation) logged += ch == '\0' ? std::string("\\u0000") : std::string(1, ch);
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"[Wrenfold] Failed to run automation '" + logged + "': " + c.why});
     EXPECT_EQ(f.state->caret().state(), CaretState::oops);
     EXPECT_EQ(f.h.feedback->texts(),
               std::vector<std::string>{caretFeedbackMessage(CaretFeedback::error("Couldn't run " + c.automation)).text});

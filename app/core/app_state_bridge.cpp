@@ -10,6 +10,7 @@
 // releases a hop that waits.
 #include "app/bridge/mcp_service.h"
 #include "app/bridge/meeting_space_source.h"
+#include "app/bridge/notebook_read_index.h"
 #include "app/bridge/notebook_space_source.h"
 #include "app/bridge/skill_scanner.h"
 #include "app/bridge/snippet_space_source.h"
@@ -21,9 +22,12 @@ namespace wf {
 
 namespace {
 
-// The server's handler owns the service and the scanner its source reads.
+// The server's handler owns the service and what its sources read: the
+// prompt folders' scanner and the notebook's files by name. The service goes
+// first.
 struct BridgeParts {
   std::unique_ptr<SkillScanner> scanner;
+  std::unique_ptr<NotebookReadIndex> notebookIndex;
   std::unique_ptr<MCPService> service;
 };
 
@@ -32,41 +36,51 @@ struct BridgeParts {
 // hop was abandoned at shutdown.
 class MainThreadReads {
  public:
-  MainThreadReads(MainQueue& mainQueue, std::weak_ptr<AppState*> self) : mainQueue_(mainQueue), self_(std::move(self)) {}
+  MainThreadReads(MainQueue& mainQueue, AppState& state, std::weak_ptr<const void> alive)
+      : mainQueue_(mainQueue), state_(&state), alive_(std::move(alive)) {}
 
   template <class T, class Body>
   T read(T fallback, Body body) const {
     auto value = mainQueue_.syncResult([&]() -> std::optional<T> {
-      if (auto state = self_.lock()) return body(**state);
+      if (alive_.lock()) return body(*state_);
       return std::nullopt;
     });
     if (!value || !*value) return fallback;
     return std::move(**value);
   }
 
+  // Runs `work` with the controller alive on the main thread; false when it
+  // did not run.
+  bool run(const std::function<void()>& work) const {
+    return read(false, [&work](AppState&) {
+      work();
+      return true;
+    });
+  }
+
  private:
   MainQueue& mainQueue_;
-  std::weak_ptr<AppState*> self_;
+  AppState* state_;
+  std::weak_ptr<const void> alive_;
 };
 
 }  // namespace
 
 void AppState::startMCPServer() {
-  const MainThreadReads onMain(services_.mainQueue, self_);
+  const MainThreadReads onMain(services_.mainQueue, *this, lifetime_.weak());
   auto parts = std::make_shared<BridgeParts>();
   parts->scanner = std::make_unique<SkillScanner>(
       [onMain] {
         return onMain.read(std::vector<std::string>{}, [](AppState& state) { return state.resolvePromptFolders(); });
       },
       services_.coordination);
+  // Kept current by the store's changes on this thread, so a read lists and
+  // finds notes without copying the notebook.
+  parts->notebookIndex = std::make_unique<NotebookReadIndex>(notebookStore_);
 
   MCPService::Spaces spaces{
       {MCPSpace::notebook,
-       NotebookSpace::source(
-           [onMain] {
-             return onMain.read(std::vector<NotebookEntry>{},
-                                [](AppState& state) { return state.allNotebookEntries(); });
-           },
+       parts->notebookIndex->source([onMain](const std::function<void()>& work) { return onMain.run(work); },
            [onMain](const NotebookEntry& entry) {
              return onMain.read(MCPSourceResult<bool>(std::unexpected(MCPSourceError{"the application is stopping"})),
                                 [&entry](AppState& state) { return state.appendNotebookEntryIfNew(entry); });

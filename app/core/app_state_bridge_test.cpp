@@ -37,7 +37,7 @@ class RelayCall {
           UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
           auto address = makeSocketAddress(socketPath);
           applySocketTimeouts(fd.get(), 60);
-          if (address && ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength) == 0) {
+          if (address && ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) == 0) {
             (void)writeAll(fd.get(), request);
             ::shutdown(fd.get(), SHUT_WR);
             answer_ = readToEnd(fd.get(), 8 << 20).value_or("");
@@ -138,7 +138,7 @@ TEST(AppStateBridge, AnAssistantReadsTodaysSavedNoteAndItsOwnNoteShowsInTheNoteb
 TEST(AppStateBridge, ANoteThatCannotBeSavedIsAStorageErrorAndARetryLaterWorks) {
   BridgeFixture f;
   f.connect();
-  const std::string notebook = f.state->notebookStore().fileURL();
+  const std::string notebook = f.state->notebookStore().filePath();
   std::filesystem::create_directories(notebook);
   const Json arguments{{"space", "notebook"},
                        {"name", "20250610T083000Z-0badf00d.md"},
@@ -196,16 +196,18 @@ TEST(AppStateBridge, QuittingWhileARequestWaitsForTheMainThreadNeitherHangsNorLe
   f.h.scheduler.runUntilIdle();
 }
 
-TEST(AppStateBridge, ASocketPathTooLongLeavesTheApplicationRunningWithoutTheBridge) {
+// A home folder whose socket path is longer than a socket address holds:
+// the bridge binds through the folder instead of by its whole path.
+TEST(AppStateBridge, AHomeFolderTooDeepForASocketAddressStillStartsTheBridge) {
   AppStateHarness h;
   h.paths = Paths::fromEnvironment([&h](const std::string& name) -> std::optional<std::string> {
-    if (name == "HOME") return h.home.path() + "/" + std::string(60, 'h');
+    if (name == "HOME") return h.home.path() + "/" + std::string(120, 'h');
     return std::nullopt;
   });
   DiagnosticCapture capture;
   h.build().start();
-  EXPECT_EQ(h.state->mcpServer(), nullptr);
-  EXPECT_TRUE(capture.contains("[Wrenfold] MCP server failed to start: The socket path is too long."));
+  EXPECT_NE(h.state->mcpServer(), nullptr);
+  EXPECT_FALSE(capture.contains("MCP server failed to start"));
 }
 
 }  // namespace

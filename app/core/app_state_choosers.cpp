@@ -7,6 +7,7 @@
 // "Couldn't". Main thread only.
 #include "app/core/app_state.h"
 #include "app/picker/starter_prompt_folder.h"
+#include "platform/base/file_path.h"
 #include "platform/base/files.h"
 
 namespace wf {
@@ -15,12 +16,6 @@ namespace {
 
 // Colour scheme files are a few kilobytes; anything far larger is no scheme.
 constexpr std::size_t terminalSchemeFileLimit = 4 << 20;
-
-std::string lastPathComponent(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  auto slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
 
 }  // namespace
 

@@ -49,7 +49,7 @@ void AppState::updateKeyInterceptor() {
     keyInterceptor_ = std::make_unique<KeyInterceptor>(keyActions_, KeyInterceptor::Services{
                                                                         .eventTap = services_.eventTap,
                                                                         .workspace = services_.workspace,
-                                                                        .processes = services_.processes,
+                                                                        .capsLockRemap = services_.capsLockRemap,
                                                                         .mainQueue = services_.mainQueue,
                                                                         .clock = services_.clock,
                                                                         .keystrokes = keystrokes_,
@@ -103,6 +103,12 @@ void AppState::rememberActivatedApp(const RunningApplication& application) {
 
 void AppState::activateApplication() { services_.activation.activate(); }
 
+void AppState::openSettings(SettingsTab tab) {
+  settingsTab.set(tab);
+  if (openWindowAction_) openWindowAction_->openWindow(AppWindow::settings);
+  activateApplication();
+}
+
 void AppState::openNotebook() {
   services_.mainQueue.async(weakly([](AppState& state) {
     if (state.openWindowAction_)
@@ -111,12 +117,6 @@ void AppState::openNotebook() {
       state.openNotebookRequested.set(true);
     state.activateApplication();
   }));
-}
-
-void AppState::showSettings(SettingsTab tab) {
-  settingsTab.set(tab);
-  if (openWindowAction_) openWindowAction_->openWindow(AppWindow::settings);
-  activateApplication();
 }
 
 void AppState::openWelcomeWindow() {

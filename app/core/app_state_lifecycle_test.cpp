@@ -5,29 +5,23 @@
 
 #include "app/core/app_state_test_support.h"
 #include "app/core/app_window.h"
-#include "app/keys/caps_lock_remapper.h"
 #include "platform/base/diagnostics.h"
 
 namespace wf {
 namespace {
 
 using test::AppStateHarness;
-
 using test::RecordingOpener;
 
-int remapsApplied(const FakeProcessRunner& processes) {
+int remapCalls(const FakeCapsLockRemap& remap, FakeCapsLockRemap::Call kind) {
   int count = 0;
-  for (const auto& invocation : processes.invocations())
-    if (!invocation.arguments.empty() && invocation.arguments.back() == CapsLockRemapper::applyDocument()) ++count;
+  for (FakeCapsLockRemap::Call call : remap.calls())
+    if (call == kind) ++count;
   return count;
 }
 
-int remapsRestored(const FakeProcessRunner& processes) {
-  int count = 0;
-  for (const auto& invocation : processes.invocations())
-    if (!invocation.arguments.empty() && invocation.arguments.back() == CapsLockRemapper::restoreDocument()) ++count;
-  return count;
-}
+int remapsApplied(const FakeCapsLockRemap& remap) { return remapCalls(remap, FakeCapsLockRemap::Call::apply); }
+int remapsRestored(const FakeCapsLockRemap& remap) { return remapCalls(remap, FakeCapsLockRemap::Call::restore); }
 
 TEST(AppStateStart, ATrustedProcessStartsTheInterceptorAndWaitsForNothing) {
   AppStateHarness h;
@@ -37,7 +31,7 @@ TEST(AppStateStart, ATrustedProcessStartsTheInterceptorAndWaitsForNothing) {
   ASSERT_NE(state.keyInterceptor(), nullptr);
   EXPECT_TRUE(state.keyInterceptor()->isRunning());
   EXPECT_TRUE(h.eventTap.hasTap());
-  EXPECT_EQ(remapsApplied(h.processes), 1);
+  EXPECT_EQ(remapsApplied(h.capsLockRemap), 1);
   EXPECT_EQ(h.accessibility.promptingChecks(), 0);
   h.scheduler.advance(10);
   EXPECT_EQ(h.accessibility.promptingChecks(), 0);
@@ -97,7 +91,7 @@ TEST(AppStateStart, TogglingTwiceStopsAndRestartsTheSameInterceptor) {
   EXPECT_EQ(state.keyInterceptor(), interceptor);
   EXPECT_FALSE(interceptor->isRunning());
   EXPECT_FALSE(h.eventTap.hasTap());
-  EXPECT_EQ(remapsRestored(h.processes), 1);
+  EXPECT_EQ(remapsRestored(h.capsLockRemap), 1);
   EXPECT_EQ(state.caret().state(), CaretState::paused);
 
   state.toggleActive();
@@ -232,7 +226,7 @@ TEST(AppStateLifecycle, QuittingStopsTheInterceptorAndRestoresCapsLock) {
   ASSERT_TRUE(h.eventTap.hasTap());
   state.terminate();
   EXPECT_FALSE(h.eventTap.hasTap());
-  EXPECT_EQ(remapsRestored(h.processes), 1);
+  EXPECT_EQ(remapsRestored(h.capsLockRemap), 1);
   EXPECT_EQ(state.mcpServer(), nullptr);
 }
 
@@ -242,7 +236,7 @@ TEST(AppStateLifecycle, QuittingWithoutAnInterceptorDoesNothing) {
   AppState& state = h.build();
   state.start();
   state.terminate();
-  EXPECT_EQ(remapsRestored(h.processes), 0);
+  EXPECT_EQ(remapsRestored(h.capsLockRemap), 0);
 }
 
 TEST(AppStateLifecycle, DeferredStepsDoNothingOnceTheControllerIsGone) {

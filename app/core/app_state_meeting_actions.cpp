@@ -11,7 +11,7 @@
 #include "app/meetings/meeting_date_format.h"
 #include "app/meetings/meeting_note_ref.h"
 #include "app/meetings/meeting_template.h"
-#include "platform/folder_bookmark.h"
+#include "platform/base/folder_bookmark.h"
 
 namespace wf {
 
@@ -25,14 +25,14 @@ constexpr std::string_view notionBundleIdentifier = "notion.id";
 void AppState::refreshNotedMeetings() {
   MeetingsSettings& settings = meetingsSettings_;
   std::optional<std::string> folder;
-  if (*settings.destination == MeetingDestination::folder) folder = settings.folderURL();
+  if (*settings.destination == MeetingDestination::folder) folder = settings.folderPath();
   if (!folder) {
     meetingsStore_.setNotedKeys({});
     return;
   }
   services_.queues.asyncGlobal(
       QualityOfService::utility,
-      [self = std::weak_ptr<AppState*>(self_), &mainQueue = services_.mainQueue, folder = std::move(*folder),
+      [this, alive = lifetime_.weak(), &mainQueue = services_.mainQueue, folder = std::move(*folder),
        meetings = meetingsStore_.meetings(), titlePattern = *settings.titlePattern, tags = settings.tagList(),
        timeZone = services_.timeZone] {
         std::vector<MeetingNoteRef> notes;
@@ -43,19 +43,15 @@ void AppState::refreshNotedMeetings() {
         }
         if (accessing) FolderBookmark::stopAccessing(folder);
         auto keys = notedMeetingKeys(meetings, notes, titlePattern, tags, timeZone);
-        mainQueue.async([self, keys = std::move(keys)]() mutable {
-          if (auto state = self.lock()) (*state)->meetingsStore_.setNotedKeys(std::move(keys));
-        });
+        performOnMain(mainQueue, alive,
+                      [this, keys = std::move(keys)]() mutable { meetingsStore_.setNotedKeys(std::move(keys)); });
       });
 }
 
 void AppState::openMeetingNote(std::string_view key) {
   auto meeting = meetingsStore_.meetingForKey(key);
   if (!meeting) return;
-  if (menuBarPanel_) {
-    menuBarPanel_->orderOut();
-    removePanelDismissMonitor();
-  }
+  hideMenuBarPanel();
   MeetingsSettings& settings = meetingsSettings_;
   const std::vector<std::string> tags = settings.tagList();
   std::string noteText = renderMeetingTemplate(*settings.templateText, *meeting, tags, services_.timeZone);
@@ -65,9 +61,9 @@ void AppState::openMeetingNote(std::string_view key) {
     return;
   }
 
-  auto folder = settings.folderURL();
+  auto folder = settings.folderPath();
   if (!folder) {
-    showSettings(SettingsTab::meetings);
+    openSettings(SettingsTab::meetings);
     return;
   }
   std::string baseName =
@@ -75,7 +71,7 @@ void AppState::openMeetingNote(std::string_view key) {
   std::string start = formatMeetingDate(meeting->start, "HH:mm", services_.timeZone);
   services_.queues.asyncGlobal(
       QualityOfService::userInitiated,
-      [self = std::weak_ptr<AppState*>(self_), &mainQueue = services_.mainQueue, folder = std::move(*folder),
+      [this, alive = lifetime_.weak(), &mainQueue = services_.mainQueue, folder = std::move(*folder),
        meeting = std::move(*meeting), start = std::move(start), baseName = std::move(baseName),
        noteText = std::move(noteText)] {
         const bool accessing = FolderBookmark::startAccessing(folder);
@@ -84,10 +80,10 @@ void AppState::openMeetingNote(std::string_view key) {
         if (auto open = MeetingNoteFolder::open(folder))
           written = open->openOrCreateNote(meeting.uid, meeting.date, start, meeting.title, baseName, noteText);
         else
-          written = std::unexpected(open.error());
+          written = propagate(open);
         if (accessing) FolderBookmark::stopAccessing(folder);
-        mainQueue.async([self, written = std::move(written), folder]() mutable {
-          if (auto state = self.lock()) (*state)->meetingNoteWritten(std::move(written), folder);
+        performOnMain(mainQueue, alive, [this, written = std::move(written), folder]() mutable {
+          meetingNoteWritten(std::move(written), folder);
         });
       });
 }

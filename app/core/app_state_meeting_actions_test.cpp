@@ -10,7 +10,7 @@
 #include "app/core/app_window.h"
 #include "app/meetings/meeting_note_folder.h"
 #include "app/meetings/meeting_note_ref.h"
-#include "platform/folder_bookmark.h"
+#include "platform/base/folder_bookmark.h"
 
 namespace wf {
 namespace {
@@ -185,12 +185,12 @@ TEST(AppStateMeetingNotes, ChoosingTheNotesFolder) {
 
   f.h.fileChooser.willChoose({f.notes});
   f.state->chooseMeetingNotesFolder();
-  EXPECT_EQ(f.state->meetingsSettings().folderURL(), f.notes);
+  EXPECT_EQ(f.state->meetingsSettings().folderPath(), f.notes);
 
   f.h.fileChooser.willChoose({f.h.home.path() + "/gone"});
   f.state->chooseMeetingNotesFolder();
   EXPECT_EQ(f.h.alerts.shown, (std::vector<FakeAlerts::Shown>{{"Couldn't use that folder", std::strerror(ENOENT)}}));
-  EXPECT_EQ(f.state->meetingsSettings().folderURL(), f.notes);
+  EXPECT_EQ(f.state->meetingsSettings().folderPath(), f.notes);
   EXPECT_EQ(f.h.activation.activationCount(), 4);
 }
 

@@ -144,30 +144,21 @@ void AppState::showCommentPopup(const SaveCapture& captureValue) {
   auto capture = std::make_shared<SaveCapture>(captureValue);
   // The popup shown before goes first; its callbacks never run.
   commentPanelController_->dismiss();
-  auto self = std::weak_ptr<AppState*>(self_);
   commentPopup_ = makeCommentPopup_({
       .capturedText = *capture->captured,
       .source = capture->noteSource(),
       .notebookStore = notebookStore_,
-      .onSave =
-          [self, capture](bool open) {
-            if (auto state = self.lock()) (*state)->commentPopupSaved(open, capture);
-          },
-      .onSaveFailed =
-          [self, capture](const NotebookStore::SaveError& error) {
-            if (auto state = self.lock()) (*state)->commentPopupSaveFailed(error, capture);
-          },
-      .onCancel =
-          [self, capture] {
-            if (auto state = self.lock()) (*state)->commentPopupCancelled(capture, true);
-          },
+      .onSave = lifetime_.guard([this, capture](bool open) { commentPopupSaved(open, capture); }),
+      .onSaveFailed = lifetime_.guard([this, capture](const NotebookStore::SaveError& error) {
+        commentPopupSaveFailed(error, capture);
+      }),
+      .onCancel = lifetime_.guard([this, capture] { commentPopupCancelled(capture, true); }),
   });
   openCommentCapture_ = capture;
   // A click elsewhere closes the popup as Escape does, except that the
   // keyboard stays where the user clicked.
-  commentPanelController_->show(*commentPopup_, CommentPopup::panelSize, [self, capture] {
-    if (auto state = self.lock()) (*state)->commentPopupCancelled(capture, false);
-  });
+  commentPanelController_->show(*commentPopup_, CommentPopup::panelSize,
+                                lifetime_.guard([this, capture] { commentPopupCancelled(capture, false); }));
 }
 
 void AppState::commentPopupSaved(bool open, const std::shared_ptr<SaveCapture>& capture) {

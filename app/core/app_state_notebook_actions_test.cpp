@@ -164,7 +164,7 @@ TEST(AppStateNotebookSaves, AnotherApplicationsCopyDuringTheSaveStays) {
 TEST(AppStateNotebookSaves, AFailedNotebookWriteIsAFailureNotASave) {
   SaveFixture f(editor, {PasteboardItem::of(PasteboardType::string, "old")});
   // A folder where the notebook file goes: the atomic rename onto it fails.
-  std::filesystem::create_directories(f.state->notebookStore().fileURL());
+  std::filesystem::create_directories(f.state->notebookStore().filePath());
   f.application.selectText("lost?");
   f.state->saveSelectionToNotebook(false);
   f.h.scheduler.advance(AppState::saveCopyWait);
@@ -192,7 +192,7 @@ TEST(AppStateNotebookSaves, AHeldKeyStartsOneSaveAtATime) {
 TEST(AppStateNotebookSaves, NothingHappensOnceTheControllerIsGone) {
   SaveFixture f(editor, {PasteboardItem::of(PasteboardType::string, "old")});
   f.application.selectText("q");
-  const std::string notebook = f.state->notebookStore().fileURL();
+  const std::string notebook = f.state->notebookStore().filePath();
   f.state->saveSelectionToNotebook(false);
   f.h.state.reset();
   f.h.scheduler.advance(1.0);
@@ -293,7 +293,7 @@ TEST(AppStateCommentSaves, NothingSelectedOpensNoPopup) {
 
 TEST(AppStateCommentSaves, AFailedWriteShowsTheFailureAndPutsTheClipboardBack) {
   SaveFixture f(editor, {PasteboardItem::of(PasteboardType::string, "old")});
-  std::filesystem::create_directories(f.state->notebookStore().fileURL());
+  std::filesystem::create_directories(f.state->notebookStore().filePath());
   f.application.selectText("Worth keeping");
   f.state->saveSelectionWithComment();
   f.h.scheduler.advance(AppState::commentCopyWait);

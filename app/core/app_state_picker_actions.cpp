@@ -29,9 +29,7 @@ void AppState::showPicker(const PickerGroup& group) {
       .items = group.items,
       .showsPreview = false,
       .onSelect =
-          [self = std::weak_ptr<AppState*>(self_)](const PickerItem& item) {
-            if (auto state = self.lock()) (*state)->performPickerItem(item);
-          },
+          lifetime_.guard([this](const PickerItem& item) { performPickerItem(item); }),
       .onCancel = weakly([](AppState& state) { state.dismissPicker(); }),
   });
   pickerPanelController_->show(*picker_, PickerView::groupPickerSize(group.items.size()));
@@ -64,25 +62,21 @@ void AppState::dismissPicker() {
 
 void AppState::openPromptPicker() {
   if (promptsStore_.folders().empty()) {
-    showSettings(SettingsTab::prompts);
+    openSettings(SettingsTab::prompts);
     return;
   }
   if (promptCaptureRunning_) return;
   promptCaptureRunning_ = true;
-  captureSelectedText([self = std::weak_ptr<AppState*>(self_)](std::string selection, std::string clipboard) {
-    auto state = self.lock();
-    if (!state) return;
-    (*state)->promptCaptureRunning_ = false;
-    (*state)->promptsStore_.rescan([self, selection = std::move(selection),
-                                    clipboard = std::move(clipboard)](const std::vector<Prompt>& prompts) {
-      auto state = self.lock();
-      if (!state) return;
+  captureSelectedText(lifetime_.guard([this](std::string selection, std::string clipboard) {
+    promptCaptureRunning_ = false;
+    promptsStore_.rescan(lifetime_.guard([this, selection = std::move(selection), clipboard = std::move(clipboard)](
+                                             const std::vector<Prompt>& prompts) {
       if (prompts.empty())
-        (*state)->showSettings(SettingsTab::prompts);
+        openSettings(SettingsTab::prompts);
       else
-        (*state)->showPromptPicker(prompts, selection, clipboard);
-    });
-  });
+        showPromptPicker(prompts, selection, clipboard);
+    }));
+  }));
 }
 
 void AppState::showPromptPicker(const std::vector<Prompt>& prompts, const std::string& selection,
@@ -97,9 +91,9 @@ void AppState::showPromptPicker(const std::vector<Prompt>& prompts, const std::s
       .items = std::move(rows),
       .showsPreview = true,
       .onSelect =
-          [self = std::weak_ptr<AppState*>(self_), selection, clipboard](const PickerItem& item) {
-            if (auto state = self.lock()) (*state)->promptPicked(item, selection, clipboard);
-          },
+          lifetime_.guard([this, selection, clipboard](const PickerItem& item) {
+            promptPicked(item, selection, clipboard);
+          }),
       .onCancel = weakly([](AppState& state) { state.dismissPicker(); }),
   });
   pickerPanelController_->show(*picker_, size);
@@ -121,13 +115,11 @@ void AppState::insertPrompt(const std::string& body) {
   if (promptCaptureRunning_) return;
   promptCaptureRunning_ = true;
   markWorkStart();
-  captureSelectedText([self = std::weak_ptr<AppState*>(self_), body](std::string selection, std::string clipboard) {
-    auto state = self.lock();
-    if (!state) return;
-    (*state)->promptCaptureRunning_ = false;
-    (*state)->insertFilledPrompt(body, selection, clipboard);
-    (*state)->markWorkEnd();
-  });
+  captureSelectedText(lifetime_.guard([this, body](std::string selection, std::string clipboard) {
+    promptCaptureRunning_ = false;
+    insertFilledPrompt(body, selection, clipboard);
+    markWorkEnd();
+  }));
 }
 
 void AppState::insertFilledPrompt(std::string_view body, std::string_view selection, std::string_view clipboard) {
@@ -175,8 +167,7 @@ void AppState::toggleMenuPanel() {
     MenuBarPanel* panel = state.menuBarPanel_;
     if (!panel) return;
     if (panel->isVisible()) {
-      panel->orderOut();
-      state.removePanelDismissMonitor();
+      state.hideMenuBarPanel();
       return;
     }
     panel->makeKeyAndOrderFront();
@@ -187,9 +178,7 @@ void AppState::toggleMenuPanel() {
     state.panelDismissMonitor_ = panel->onFocusLost(state.weakly([panel](AppState& state) {
       if (state.menuBarPanel_ != panel || !panel->isVisible()) return;
       state.services_.mainQueue.async(state.weakly([panel](AppState& state) {
-        if (state.menuBarPanel_ != panel) return;
-        panel->orderOut();
-        state.removePanelDismissMonitor();
+        if (state.menuBarPanel_ == panel) state.hideMenuBarPanel();
       }));
     }));
   }));
@@ -197,11 +186,14 @@ void AppState::toggleMenuPanel() {
 
 void AppState::removePanelDismissMonitor() { panelDismissMonitor_.reset(); }
 
+void AppState::hideMenuBarPanel() {
+  if (!menuBarPanel_) return;
+  menuBarPanel_->orderOut();
+  removePanelDismissMonitor();
+}
+
 void AppState::runInPreviousApp(std::function<void()> action) {
-  if (menuBarPanel_) {
-    menuBarPanel_->orderOut();
-    removePanelDismissMonitor();
-  }
+  hideMenuBarPanel();
   focusHandback_.run(previousApp_, std::move(action));
 }
 

@@ -7,7 +7,7 @@
 #include "app/keys/stored_shortcut_list.h"
 #include "app/picker/stored_picker_groups.h"
 #include "platform/base/diagnostics.h"
-#include "platform/base/undecodable_backup.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 
@@ -104,7 +104,7 @@ void AppState::migrateAndLoadShortcuts() {
   loadShortcuts();
 
   // Built-in rows the stored list lacks are added at every launch.
-  auto builtIn = Shortcut::defaultShortcuts(*dateFormat, *timeFormat, /*includeDictation=*/false);
+  auto builtIn = Shortcut::defaultShortcuts(*dateFormat, *timeFormat, dictation_->includeDictation());
   if (shortcuts->empty()) {
     shortcuts.setInitial(std::move(builtIn));
     saveShortcuts();

@@ -1,24 +1,28 @@
 #pragma once
 // An AppState over fakes of every seam, for tests: a temporary home (so the
 // notebook and the token folder stay inside it), in-memory defaults, the
-// virtual scheduler as main queue and clock, and recorders for what
-// later components build (the feedback bubble, the speech model). Arrange the
-// defaults and the fakes first, then build().
+// virtual scheduler as main queue and clock, a recorder for the feedback
+// bubble, fake hosts for the pickers and the comment popup, and dictation
+// over a silent microphone, a downloader and a recognizer loader the test
+// drives. Arrange the defaults and the fakes first, then build().
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/core/app_state.h"
+#include "app/dictation/testing/fake_model_downloader.h"
+#include "app/dictation/testing/fake_recognizer_loader.h"
 #include "app/menu/fake_menu_bar_panel.h"
 #include "app/picker/fake_floating_panel_controller.h"
-#include "platform/fake/fake_alerts.h"
-#include "platform/fake/fake_file_chooser.h"
 #include "platform/fake/fake_accessibility.h"
+#include "platform/fake/fake_alerts.h"
 #include "platform/fake/fake_application_activation.h"
 #include "platform/fake/fake_background_queues.h"
 #include "platform/fake/fake_calendar_store.h"
+#include "platform/fake/fake_caps_lock_remap.h"
 #include "platform/fake/fake_directory_watcher.h"
 #include "platform/fake/fake_event_tap.h"
+#include "platform/fake/fake_file_chooser.h"
 #include "platform/fake/fake_key_synthesizer.h"
 #include "platform/fake/fake_login_items.h"
 #include "platform/fake/fake_pasteboard.h"
@@ -27,6 +31,7 @@
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
+#include "platform/fake/wav_file_audio_input.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf::test {
@@ -52,21 +57,11 @@ class RecordingFeedbackPanel final : public CaretFeedbackPanel {
   std::vector<Shown> shown;
 };
 
-// Records the windows asked for.
+// The windows asked for, by identifier.
 class RecordingOpener final : public WindowOpener {
  public:
   void openWindow(std::string_view identifier) override { opened.emplace_back(identifier); }
   std::vector<std::string> opened;
-};
-
-// A speech model whose failures the test reports.
-class FakeDictationModel final : public DictationModel {
- public:
-  Subscription observeFailures(std::function<void()> onFailure) override { return failures_.add(std::move(onFailure)); }
-  void fail() { failures_.emit(); }
-
- private:
-  detail::Slots<> failures_;
 };
 
 // A Tuesday, 2025-06-10 09:00 UTC.
@@ -89,20 +84,25 @@ struct AppStateHarness {
   FakeWorkspace workspace;
   FakeAccessibility accessibility{true};
   FakeApplicationActivation activation;
-  FakeProcessRunner processes;
+  FakeCapsLockRemap capsLockRemap;
   FakeDirectoryWatcher directoryWatcher;
   FakeWidgetCenter widgets;
   FakeCalendarStore calendar;
   FakeLoginItems loginItems;
+  WavFileAudioInput microphone{WavFile{16000, 1, std::vector<float>(1600, 0.0f)}};
+  FakeModelDownloader modelDownloader;
+  FakeRecognizerLoader recognizerLoader;
+  bool dictationSupported = false;
+  int microphoneDeniedAlerts = 0;
   FakeAlerts alerts;
   FakeFileChooser fileChooser;
   FakeMenuBarPanel menuBarPanel;
+  FakeProcessRunner processes;
   // Replaces the fake process runner (a real one, to run real children).
   ProcessRunner* processRunner = nullptr;
   pid_t processIdentifier = 4242;
 
   RecordingFeedbackPanel* feedback = nullptr;
-  FakeDictationModel* dictationModel = nullptr;
   FakeFloatingPanelController* pickerPanel = nullptr;
   FakeFloatingPanelController* commentPanel = nullptr;
   // Every picker and comment popup made, in order (owned by the state).
@@ -113,11 +113,8 @@ struct AppStateHarness {
   AppState& build() {
     auto panel = std::make_unique<RecordingFeedbackPanel>();
     feedback = panel.get();
-    auto model = std::make_unique<FakeDictationModel>();
-    dictationModel = model.get();
     AppState::Components components;
     components.feedbackPanel = std::move(panel);
-    components.dictationModel = std::move(model);
     auto pickerHost = std::make_unique<FakeFloatingPanelController>(scheduler);
     pickerPanel = pickerHost.get();
     components.pickerPanelController = std::move(pickerHost);
@@ -148,6 +145,7 @@ struct AppStateHarness {
             .workspace = workspace,
             .accessibility = accessibility,
             .activation = activation,
+            .capsLockRemap = capsLockRemap,
             .processes = processRunner ? *processRunner : static_cast<ProcessRunner&>(processes),
             .directoryWatcher = directoryWatcher,
             .widgetCenter = widgets,
@@ -155,6 +153,11 @@ struct AppStateHarness {
             .loginItems = loginItems,
             .alerts = alerts,
             .fileChooser = fileChooser,
+            .audioInput = microphone,
+            .modelDownloader = modelDownloader,
+            .recognizerLoader = recognizerLoader,
+            .dictationSupported = dictationSupported,
+            .showMicrophoneDenied = [this] { ++microphoneDeniedAlerts; },
             .ghostty = [this] { return GhosttyConfig::fromEnvironment(home.path(), {}); },
             .timeZone = TimeZone::utc(),
             .locale = Locale("en_US_POSIX"),

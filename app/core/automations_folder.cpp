@@ -1,6 +1,5 @@
 #include "app/core/automations_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -12,15 +11,14 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/base/file_path.h"
+#include "platform/base/files.h"
+#include "platform/base/folder_listing.h"
 #include "platform/base/text.h"
 
 namespace wf {
 
 namespace {
-
-struct DirectoryCloser {
-  void operator()(DIR* directory) const { ::closedir(directory); }
-};
 
 bool isPlainName(std::string_view name) {
   return !name.empty() && name.front() != '.' && name.find('/') == std::string_view::npos &&
@@ -53,9 +51,9 @@ std::string AutomationsFolder::defaultPath(const Paths& paths) {
 std::expected<std::string, AutomationError> AutomationsFolder::executable(std::string_view name) const {
   if (!isPlainName(name)) return std::unexpected(AutomationError::of(AutomationError::Kind::invalidName));
   auto folder = realPath(path_);
-  if (!folder) return std::unexpected(folder.error());
-  auto file = realPath(path_ + "/" + std::string(name));
-  if (!file) return std::unexpected(file.error());
+  if (!folder) return propagate(folder);
+  auto file = realPath(joinPath(path_, name));
+  if (!file) return propagate(file);
   // Links are followed only while they stay inside the folder.
   if (!file->starts_with(*folder + "/"))
     return std::unexpected(AutomationError::of(AutomationError::Kind::leavesFolder));
@@ -68,29 +66,19 @@ std::expected<std::string, AutomationError> AutomationsFolder::executable(std::s
 }
 
 std::expected<std::vector<std::string>, AutomationError> AutomationsFolder::list() const {
-  int fd = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd folder(::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder) {
     if (errno == ENOENT) return std::vector<std::string>{};
     return std::unexpected(AutomationError::system(errno));
   }
-  std::unique_ptr<DIR, DirectoryCloser> directory(::fdopendir(fd));
-  if (!directory) {
-    int error = errno;
-    ::close(fd);
-    return std::unexpected(AutomationError::system(error));
-  }
+  auto entries = listFolderSorted(folder.get());
+  if (!entries) return std::unexpected(AutomationError::system(entries.error().code));
   std::vector<std::string> names;
-  for (;;) {
-    errno = 0;
-    dirent* entry = ::readdir(directory.get());
-    if (!entry) {
-      if (errno != 0) return std::unexpected(AutomationError::system(errno));
-      break;
-    }
-    std::string_view name = entry->d_name;
-    if (!isValidUtf8(name) || name.find('\n') != std::string_view::npos) continue;
-    if (!executable(name)) continue;
-    std::string_view trimmed = trimSpacesAndTabs(name);
+  for (const FolderEntry& entry : *entries) {
+    // A name that is no text cannot be shown, nor typed back to run it.
+    if (entry.name != entry.raw || entry.raw.find('\n') != std::string::npos) continue;
+    if (!executable(entry.raw)) continue;
+    std::string_view trimmed = trimSpacesAndTabs(entry.raw);
     if (!trimmed.empty()) names.emplace_back(trimmed);
   }
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

@@ -1,12 +1,12 @@
 #include "app/core/clipboard_restore.h"
 
-#include "app/keys/keystrokes.h"
+#include "app/keys/paste_sessions.h"
 
 namespace wf {
 
 ClipboardRestore ClipboardRestore::take(const Pasteboard& pasteboard) {
   const std::int64_t baseline = pasteboard.changeCount();
-  return ClipboardRestore(Keystrokes::snapshot(pasteboard), baseline);
+  return ClipboardRestore(PasteSessions::snapshot(pasteboard), baseline);
 }
 
 ClipboardRestore ClipboardRestore::continuing(const ClipboardRestore& earlier, const Pasteboard& pasteboard) {

@@ -5,43 +5,67 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QRect>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "app/caret/ui/caret_feedback_bubble.h"
 #include "app/core/app_state.h"
+#include "app/core/app_window.h"
 #include "app/core/launch_request.h"
 #include "app/core/launch_request_listener.h"
 #include "app/core/single_instance.h"
 #include "app/core/store_settings_import.h"
+#include "app/core/temporary_file_sweep.h"
 #include "app/core/termination_signals.h"
 #include "app/core/ui/application_shell.h"
 #include "app/core/url_scheme_handler.h"
+#include "app/dictation/child_process_recognizer.h"
+#include "app/dictation/curl_model_downloader.h"
+#include "app/dictation/dictation_model_texts.h"
+#include "app/dictation/dictation_support.h"
+#include "app/dictation/ui/microphone_denied_alert.h"
 #include "app/menu/ui/app_state_menu_actions.h"
 #include "app/menu/ui/menu_window.h"
 #include "app/menu/update_status.h"
+#include "app/notebook/ui/comment_popup_window.h"
+#include "app/notebook/ui/notebook_window.h"
+#include "app/picker/ui/picker_window.h"
+#include "app/picker/ui/qt_floating_panel_controller.h"
+#include "app/settings/maker_addresses.h"
+#include "app/settings/ui/accessibility_banner.h"
+#include "app/settings/ui/connections_tab.h"
+#include "app/settings/ui/section_pages.h"
+#include "app/settings/ui/settings_root.h"
+#include "app/settings/ui/welcome_view.h"
 #include "platform/base/diagnostics.h"
-#include "platform/base/plist_user_defaults.h"
-#include "platform/base/posix_process_runner.h"
-#include "platform/base/system_clock.h"
-#include "platform/base/thread_queues.h"
+#include "platform/base/file_path.h"
+#include "platform/base/paths.h"
 #include "platform/linux/autostart_login_items.h"
+#include "platform/linux/eds_calendar_store.h"
 #include "platform/linux/inotify_directory_watcher.h"
 #include "platform/linux/linux_accessibility.h"
-#include "platform/linux/null_calendar_store.h"
 #include "platform/linux/null_event_tap.h"
 #include "platform/linux/null_key_synthesizer.h"
 #include "platform/linux/null_widget_center.h"
 #include "platform/linux/qt_alerts.h"
 #include "platform/linux/qt_application_activation.h"
+#include "platform/linux/qt_audio_input.h"
 #include "platform/linux/qt_file_chooser.h"
 #include "platform/linux/qt_main_queue.h"
 #include "platform/linux/qt_pasteboard.h"
 #include "platform/linux/qt_workspace.h"
-#include "platform/paths.h"
+#include "platform/linux/unavailable_caps_lock_remap.h"
+#include "platform/linux/x11_desktop.h"
+#include "platform/linux/x11_rules/xkb_caps_lock_remap.h"
+#include "platform/posix/plist_user_defaults.h"
+#include "platform/posix/posix_process_runner.h"
+#include "platform/posix/system_clock.h"
+#include "platform/posix/thread_queues.h"
 
 namespace {
 
@@ -58,6 +82,18 @@ void useOffscreenPlatformWithoutDisplay() {
   std::fputs("wrenfold: no display found; running on Qt's offscreen platform, without visible windows or tray icon\n",
              stderr);
 }
+
+// The desktop without an X11 display (a Wayland session without XWayland,
+// Qt's offscreen platform): the clipboard and the workspace through Qt
+// alone, and no keyboard, so the Vetch key stays off.
+struct DesktopWithoutX11 {
+  wf::QtPasteboard pasteboard;
+  wf::NullEventTap eventTap;
+  wf::NullKeySynthesizer keySynthesizer;
+  wf::QtWorkspace workspace;
+  wf::LinuxAccessibility accessibility{eventTap};
+  wf::UnavailableCapsLockRemap capsLockRemap;
+};
 
 // The running program, for the login item to start.
 std::string executablePath() {
@@ -91,6 +127,8 @@ int main(int argc, char** argv) {
   }
   if (!*claimed) return 0;
   InstanceLock instanceLock = std::move(**claimed);
+  // Only now is nobody else saving into our folders.
+  TemporaryFileSweep::run(paths);
   // From here on SIGINT and SIGTERM quit through the ordinary termination,
   // also when they arrive while the application is still starting.
   TerminationSignals terminationSignals;
@@ -128,18 +166,35 @@ int main(int argc, char** argv) {
 
   StoreSettingsImport::importStoreSettingsIfNeeded(defaults, StoreSettingsImport::storeEditionPreferencesPath(paths));
 
-  // The backend of each seam.
+  // The backend of each seam. The keyboard, keystrokes, clipboard, frontmost
+  // window, Accessibility and Caps Lock come from the X11 desktop, over one
+  // connection; the saved Caps Lock key lives in the runtime folder, where
+  // a crashed instance's is found at the next start.
+  auto x11Desktop = std::make_unique<X11Desktop>(X11Desktop::Services{
+      .clock = clock,
+      .keymapFolder = XkbCapsLockRemap::folderFromEnvironment(joinPath(paths.configHome(), "wrenfold")),
+  });
+  std::unique_ptr<DesktopWithoutX11> withoutX11;
+  if (!x11Desktop->connection()) {
+    logLine(x11Desktop->accessibility().untrustedReason() + "; Caps Lock is left as it is");
+    x11Desktop.reset();
+    withoutX11 = std::make_unique<DesktopWithoutX11>();
+  }
+  Pasteboard& pasteboard = x11Desktop ? x11Desktop->pasteboard() : withoutX11->pasteboard;
+  EventTap& eventTap = x11Desktop ? x11Desktop->eventTap() : withoutX11->eventTap;
+  KeySynthesizer& keySynthesizer = x11Desktop ? x11Desktop->keySynthesizer() : withoutX11->keySynthesizer;
+  Workspace& workspace = x11Desktop ? x11Desktop->workspace() : withoutX11->workspace;
+  Accessibility& accessibility = x11Desktop ? x11Desktop->accessibility() : withoutX11->accessibility;
+  CapsLockRemap& capsLockRemap = x11Desktop ? x11Desktop->capsLockRemap() : withoutX11->capsLockRemap;
   ThreadQueues queues;
-  QtPasteboard pasteboard;
-  NullEventTap eventTap;
-  NullKeySynthesizer keySynthesizer;
-  QtWorkspace workspace;
-  LinuxAccessibility accessibility(eventTap);
   QtApplicationActivation activation;
   PosixProcessRunner processes;
   InotifyDirectoryWatcher directoryWatcher(mainQueue);
   NullWidgetCenter widgetCenter;
-  NullCalendarStore calendarStore;
+  // The desktop's calendars answer through GLib's main context, which Qt's
+  // event loop dispatches on this thread; made after the main queue and
+  // gone before it. AppState refreshes the meetings on its change notices.
+  EdsCalendarStore calendarStore(mainQueue);
   AutostartLoginItems loginItems(paths.configHome() + "/autostart", executablePath());
   QtAlerts alerts;
   QtFileChooser fileChooser;
@@ -157,6 +212,29 @@ int main(int argc, char** argv) {
   components.feedbackPanel = std::make_unique<CaretFeedbackBubble>(
       CaretFeedbackBubble::Services{.mainQueue = mainQueue, .workspace = workspace, .trayGeometry = trayGeometry});
 
+  // Dictation: the microphone, the model's download and the recognizer
+  // process beside this program. Whether this computer can dictate is asked
+  // once, of the recognizer itself. AppState (and the dictation it holds)
+  // goes before all of them.
+  QtAudioInput audioInput;
+  CurlModelDownloader modelDownloader(clock);
+  const std::string recognizerProgram = recognizerProgramBesideExecutable();
+  ChildProcessRecognizerLoader recognizerLoader(recognizerProgram);
+  const bool dictationSupported = isDictationSupported(processes, recognizerProgram);
+
+  // The keyboard popups: their hosts near the pointer, and the picker and
+  // the comment popup made anew for each showing.
+  components.pickerPanelController =
+      std::make_unique<QtFloatingPanelController>(QtFloatingPanelController::Services{.mainQueue = mainQueue});
+  components.commentPanelController =
+      std::make_unique<QtFloatingPanelController>(QtFloatingPanelController::Services{.mainQueue = mainQueue});
+  components.makePicker = [](PickerView::Options options) -> std::unique_ptr<PickerView> {
+    return std::make_unique<PickerWindow>(std::move(options));
+  };
+  components.makeCommentPopup = [](CommentPopup::Options options) -> std::unique_ptr<CommentPopup> {
+    return std::make_unique<CommentPopupWindow>(std::move(options));
+  };
+
   AppState state({
       .paths = paths,
       .defaults = defaults,
@@ -170,6 +248,7 @@ int main(int argc, char** argv) {
       .workspace = workspace,
       .accessibility = accessibility,
       .activation = activation,
+      .capsLockRemap = capsLockRemap,
       .processes = processes,
       .directoryWatcher = directoryWatcher,
       .widgetCenter = widgetCenter,
@@ -177,6 +256,16 @@ int main(int argc, char** argv) {
       .loginItems = loginItems,
       .alerts = alerts,
       .fileChooser = fileChooser,
+      .audioInput = audioInput,
+      .modelDownloader = modelDownloader,
+      .recognizerLoader = recognizerLoader,
+      .dictationSupported = dictationSupported,
+      .showMicrophoneDenied =
+          [] {
+            runMicrophoneDeniedAlert(*makeMicrophoneDeniedAlert(), [] {
+              if (!openSoundSettings()) logLine("No sound settings program could be started");
+            });
+          },
   }, std::move(components));
   running = &state;
   // Kept for the process: menu actions may run after the menu has closed.
@@ -191,7 +280,7 @@ int main(int argc, char** argv) {
       .terminationSignals = terminationSignals,
   });
   shellShown = &shell;
-  shell.router().registerWindow("menu", [&] {
+  shell.router().registerWindow(std::string(AppWindow::menu), [&] {
     return new MenuWindow({.view = {.state = state,
                                     .actions = menuActions,
                                     .updateStatus = updateStatus,
@@ -199,8 +288,49 @@ int main(int argc, char** argv) {
                                     .mainQueue = mainQueue,
                                     .clock = clock,
                                     .availableHeight = nullptr,
-                                    .quit = [] { QCoreApplication::quit(); }},
+                                    // exit(): the menu window, open here, only hides when asked to close.
+                                    .quit = [] { QCoreApplication::exit(0); }},
                            .trayGeometry = trayGeometry});
+  });
+  shell.router().registerWindow(std::string(AppWindow::notebook), [&] {
+    return new NotebookWindow({
+        .store = state.notebookStore(),
+        .pasteboard = pasteboard,
+        .workspace = workspace,
+        .mainQueue = mainQueue,
+        .clock = clock,
+        .theme = [&state] { return Theme{state.caretColours()}; },
+    });
+  });
+  // The settings window over its registered sections, and the welcome
+  // window, opened by identifier through the router.
+  SettingsRoot settingsRoot({.state = state,
+                             .workspace = workspace,
+                             .clock = clock,
+                             .addresses = MakerAddresses::read(defaults),
+                             .modelCredits = std::string(modelCreditsText()),
+                             .timeZone = TimeZone::current(),
+                             .mayFollowTerminal = GhosttyConfig::isOutsideSandbox()});
+  // The relay sits beside this program (both are built and installed into
+  // one folder); the set-up texts start it with a connection's token file.
+  SectionPages::registerWith(settingsRoot.sections(), state,
+                             {.clock = clock,
+                              .workspace = workspace,
+                              .pasteboard = pasteboard,
+                              .relayPath = &ConnectionsTab::relayPathBesideProgram,
+                              .makeAccessibilityBanner = [&state](QWidget* parent) -> QWidget* {
+                                return new AccessibilityBanner(state, parent);
+                              }});
+  shell.router().registerWindow(std::string(AppWindow::settings), [&] { return settingsRoot.makeWindow(); });
+  shell.router().registerWindow(std::string(AppWindow::welcome), [&] {
+    return new WelcomeView({.theme = Theme{state.caretColours()},
+                            .dateFormat = *state.dateFormat,
+                            .isTrusted = [&accessibility] { return accessibility.isProcessTrusted(); },
+                            .openAccessibilitySettings =
+                                [&workspace] { workspace.openURL(Keystrokes::accessibilitySettingsAddress); },
+                            .keysAvailable = eventTap.canInterceptKeys(),
+                            .mainQueue = mainQueue,
+                            .clock = clock});
   });
   shell.show(ownRequest);
   state.start();

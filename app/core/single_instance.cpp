@@ -18,7 +18,7 @@ std::expected<std::string, SystemError> SingleInstance::folder(const Paths& path
     if (ensurePrivateFolder(*runtime)) return *runtime;
   }
   std::string configFolder = paths.configHome() + "/wrenfold";
-  if (auto made = ensurePrivateFolder(configFolder); !made) return std::unexpected(made.error());
+  if (auto made = ensurePrivateFolder(configFolder); !made) return propagate(made);
   return configFolder;
 }
 
@@ -30,7 +30,7 @@ SingleInstance::Handover SingleInstance::handOver(const std::string& socketPath,
   if (!socket) return Handover::refused;
   int connected;
   do {
-    connected = ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength);
+    connected = ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength);
   } while (connected != 0 && errno == EINTR);
   if (connected != 0) return Handover::refused;
 
@@ -48,7 +48,7 @@ std::expected<std::optional<InstanceLock>, SystemError> SingleInstance::claim(co
   const auto deadline = Clock::now() + std::chrono::duration<double>(options.waitSeconds);
   for (;;) {
     auto taken = InstanceLock::tryTake(lockFile(folder));
-    if (!taken) return std::unexpected(taken.error());
+    if (!taken) return propagate(taken);
     if (*taken) return std::move(*taken);
     if (handOver(socketFile(folder), request, options.replyTimeout) != Handover::refused) return std::nullopt;
     if (Clock::now() >= deadline) return std::unexpected(SystemError{ETIMEDOUT});

@@ -12,7 +12,7 @@
 #include "app/core/instance_lock.h"
 #include "app/core/launch_request.h"
 #include "platform/base/error.h"
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 
 namespace wf {
 

@@ -135,7 +135,7 @@ TEST(SingleInstance, ASocketLeftByADeadInstanceIsReplaced) {
     // Bound, then closed without removing the file: nobody accepts.
     UniqueFd stale(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     auto address = makeSocketAddress(path);
-    ASSERT_EQ(::bind(stale.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength), 0);
+    ASSERT_EQ(::bind(stale.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength), 0);
   }
   EXPECT_EQ(SingleInstance::handOver(path, {}, 1), SingleInstance::Handover::refused);
   ManualScheduler scheduler;
@@ -158,7 +158,7 @@ TEST(SingleInstance, BytesThatAreNoRequestGetNoAnswer) {
 
   UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   auto address = makeSocketAddress(listener.socketPath());
-  ASSERT_EQ(::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), kSocketAddressLength), 0);
+  ASSERT_EQ(::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength), 0);
   ASSERT_TRUE(writeAll(socket.get(), "not a request"));
   ::shutdown(socket.get(), SHUT_WR);
   EXPECT_EQ(readToEnd(socket.get(), 64), "");

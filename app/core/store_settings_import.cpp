@@ -5,8 +5,8 @@
 
 #include "app/picker/prompts_folder.h"
 #include "platform/base/files.h"
-#include "platform/folder_bookmark.h"
-#include "platform/property_list.h"
+#include "platform/base/folder_bookmark.h"
+#include "platform/base/property_list.h"
 
 namespace wf {
 
@@ -52,7 +52,7 @@ std::optional<std::string> renewedPromptFolders(const std::string& bytes) {
 }  // namespace
 
 std::string StoreSettingsImport::storeEditionPreferencesPath(const Paths& paths) {
-  const std::string bundle = kBundleIdentifier;
+  const std::string bundle = bundleIdentifier;
   return paths.home() + "/Library/Containers/" + bundle + "/Data/Library/Preferences/" + bundle + ".plist";
 }
 

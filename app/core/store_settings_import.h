@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 #include "platform/user_defaults.h"
 
 namespace wf {

@@ -4,8 +4,8 @@
 
 #include "app/core/app_state_test_support.h"
 #include "app/picker/prompts_folder.h"
+#include "platform/base/folder_bookmark.h"
 #include "platform/fake/in_memory_user_defaults.h"
-#include "platform/folder_bookmark.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {

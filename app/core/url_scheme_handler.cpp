@@ -7,9 +7,7 @@ namespace wf {
 void URLSchemeHandler::handleURL(std::string_view address) {
   auto route = parseAppRoute(address);
   if (!route) return;
-  mainQueue_.async([weak = std::weak_ptr<URLSchemeHandler*>(self_), route = *route] {
-    if (auto self = weak.lock()) (*self)->openRoute(route);
-  });
+  mainQueue_.async(lifetime_.guard([this, route = *route] { openRoute(route); }));
 }
 
 void URLSchemeHandler::openRoute(AppRoute route) {
@@ -18,7 +16,7 @@ void URLSchemeHandler::openRoute(AppRoute route) {
       state_.openNotebook();
       return;
     case AppRoute::settings:
-      state_.showSettings(SettingsTab::general);
+      state_.openSettings(SettingsTab::general);
       return;
   }
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/core/app_route.h"
+#include "platform/base/lifetime.h"
 #include "platform/main_queue.h"
 
 namespace wf {
@@ -33,7 +34,7 @@ class URLSchemeHandler {
   AppState& state_;
   MainQueue& mainQueue_;
   // What queued routes hold weakly.
-  std::shared_ptr<URLSchemeHandler*> self_ = std::make_shared<URLSchemeHandler*>(this);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

@@ -11,12 +11,12 @@ namespace {
 
 using Action = PushToTalkAction;
 
-constexpr std::uint16_t kDictateKey = 3;
-constexpr std::uint16_t kOtherKey = 7;
+constexpr std::uint16_t dictateKey = 3;
+constexpr std::uint16_t otherKey = 7;
 
 PushToTalk idle() { return {}; }
-PushToTalk held() { return {std::nullopt, kDictateKey}; }
-PushToTalk recording(double since) { return {since, kDictateKey}; }
+PushToTalk held() { return {std::nullopt, dictateKey}; }
+PushToTalk recording(double since) { return {since, dictateKey}; }
 PushToTalk recordingWithoutKey(double since) { return {since, std::nullopt}; }
 
 struct Case {
@@ -29,19 +29,19 @@ struct Case {
 
 TEST(PushToTalkTest, Transitions) {
   const Case cases[] = {
-      {"press when idle holds the key and begins", idle(), [](PushToTalk& p) { return p.press(kDictateKey); },
+      {"press when idle holds the key and begins", idle(), [](PushToTalk& p) { return p.press(dictateKey); },
        held(), Action::begin},
-      {"press while a key is held does nothing", held(), [](PushToTalk& p) { return p.press(kOtherKey); }, held(),
+      {"press while a key is held does nothing", held(), [](PushToTalk& p) { return p.press(otherKey); }, held(),
        Action::none},
       {"press while recording without a held key does nothing", recordingWithoutKey(1),
-       [](PushToTalk& p) { return p.press(kDictateKey); }, recordingWithoutKey(1), Action::none},
+       [](PushToTalk& p) { return p.press(dictateKey); }, recordingWithoutKey(1), Action::none},
       {"release of the held key when not recording forgets it", held(),
-       [](PushToTalk& p) { return p.release(kDictateKey, 5); }, idle(), Action::none},
-      {"release of another key changes nothing", recording(1), [](PushToTalk& p) { return p.release(kOtherKey, 9); },
+       [](PushToTalk& p) { return p.release(dictateKey, 5); }, idle(), Action::none},
+      {"release of another key changes nothing", recording(1), [](PushToTalk& p) { return p.release(otherKey, 9); },
        recording(1), Action::none},
       {"release just under the minimum hold discards", recording(1),
-       [](PushToTalk& p) { return p.release(kDictateKey, 1.29); }, idle(), Action::discard},
-      {"release at the minimum hold finishes", recording(1), [](PushToTalk& p) { return p.release(kDictateKey, 1.3); },
+       [](PushToTalk& p) { return p.release(dictateKey, 1.29); }, idle(), Action::discard},
+      {"release at the minimum hold finishes", recording(1), [](PushToTalk& p) { return p.release(dictateKey, 1.3); },
        idle(), Action::finish},
       {"stop while recording keeps the held key", recording(1), [](PushToTalk& p) { return p.stop(4); }, held(),
        Action::finish},

@@ -1,33 +1,28 @@
 #pragma once
 // Makes the physical Caps Lock key send F18 (the key the interceptor turns
-// into the Vetch key) and takes that mapping away again, by running the HID
-// utility with a user key mapping in JSON. Keeps no state; every outcome is
-// one "CapsLockRemapper: " line, nothing is reported to the caller.
+// into the Vetch key) and takes that mapping away again, through the
+// desktop's Caps Lock remap. Every outcome is one "CapsLockRemapper: "
+// line; nothing is reported to the caller. A desktop that has no remap is
+// said once, and then left alone.
 //
-// Both documents replace the whole user key mapping list: applying removes
-// any other mapping the user had set, restoring clears all of them.
-//
-// Main thread; each call blocks until the utility has exited.
-#include <string>
-
-#include "platform/process.h"
+// Main thread; each call returns once the change is in force.
+#include "platform/caps_lock_remap.h"
 
 namespace wf {
 
-struct CapsLockRemapper {
-  static constexpr const char* utilityPath = "/usr/bin/hidutil";
-  // Usage page 7 (keyboard), usages 0x39 (Caps Lock) and 0x6D (F18).
-  static constexpr unsigned long long capsLockUsage = 0x700000039ull;
-  static constexpr unsigned long long f18Usage = 0x70000006Dull;
+class CapsLockRemapper {
+ public:
+  explicit CapsLockRemapper(CapsLockRemap& remap) : remap_(remap) {}
 
-  // {"UserKeyMapping":[{"HIDKeyboardModifierMappingSrc":30064771129,
-  //   "HIDKeyboardModifierMappingDst":30064771181}]}, compact.
-  static std::string applyDocument();
-  // {"UserKeyMapping":[]}
-  static std::string restoreDocument();
+  void apply();
+  void restore();
 
-  static void apply(ProcessRunner& processes);
-  static void restore(ProcessRunner& processes);
+ private:
+  // True when the desktop has no remap; the first time, says so.
+  bool sayUnavailableOnce();
+
+  CapsLockRemap& remap_;
+  bool saidUnavailable_ = false;
 };
 
 }  // namespace wf

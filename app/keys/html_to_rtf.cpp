@@ -157,8 +157,8 @@ int headingHalfPoints(int level) {
   }
 }
 
-constexpr int kListIndent = 360;
-constexpr int kQuoteIndent = 280;
+constexpr int listIndent = 360;
+constexpr int quoteIndent = 280;
 
 class HTMLToRTF {
  public:
@@ -243,14 +243,14 @@ RtfParagraphFormat HTMLToRTF::paragraphFormat() const {
     format.spaceAfter = 60;
   }
   if (inListItem_) {
-    format.leftIndent = kListIndent * static_cast<int>(std::min<std::size_t>(itemDepth_, 10));
+    format.leftIndent = listIndent * static_cast<int>(std::min<std::size_t>(itemDepth_, 10));
     format.spaceAfter = 40;
     if (pendingMarker_) {
-      format.firstLineIndent = -kListIndent;
+      format.firstLineIndent = -listIndent;
       format.tabStop = format.leftIndent;
     }
   }
-  if (quote_) format.leftIndent += kQuoteIndent;
+  if (quote_) format.leftIndent += quoteIndent;
   return format;
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/keys/markdown_converter.h"
-#include "platform/base/posix_process_runner.h"
 #include "platform/base/text.h"
+#include "platform/posix/posix_process_runner.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -153,13 +153,13 @@ TEST(HTMLToRTF, KeepsTextOfUnknownTagsAndSkipsRawContent) {
 
 // ---- Read back by a real RTF reader --------------------------------------
 
-constexpr const char* kUnrtf = "/usr/bin/unrtf";
+constexpr const char* unrtfPath = "/usr/bin/unrtf";
 
 std::string readBack(const std::string& rtf, const std::string& format) {
   test::TempDir dir;
   std::string path = dir.write("document.rtf", rtf);
   PosixProcessRunner runner;
-  auto output = runner.runCapturingOutput(kUnrtf, {"--" + format, path});
+  auto output = runner.runCapturingOutput(unrtfPath, {"--" + format, path});
   EXPECT_TRUE(output.has_value());
   if (!output) return "";
   EXPECT_TRUE(output->status.succeeded());
@@ -188,7 +188,7 @@ std::vector<std::string> nonBlankLines(const std::string& text) {
   return ::testing::AssertionSuccess();
 }
 
-const std::string kDocument =
+const std::string sampleDocument =
     "# Title with *style*\n"
     "Some **bold**, *italic*, ~~gone~~ and `code` with caf\u00E9 & <tags>.\n"
     "Second line of the paragraph  \n"
@@ -217,12 +217,12 @@ const std::string kDocument =
 class RTFReadBack : public testing::Test {
  protected:
   void SetUp() override {
-    if (access(kUnrtf, X_OK) != 0) GTEST_SKIP() << "unrtf is not installed";
+    if (access(unrtfPath, X_OK) != 0) GTEST_SKIP() << "unrtf is not installed";
   }
 };
 
 TEST_F(RTFReadBack, UnrtfReadsTheTextOfEveryConstruct) {
-  std::string rtf = rtfOfMarkdown(kDocument);
+  std::string rtf = rtfOfMarkdown(sampleDocument);
   ASSERT_TRUE(isWellFormedRTF(rtf));
   // unrtf's plain text is ASCII: other characters read as "?".
   std::string text = readBack(rtf, "text");
@@ -247,7 +247,7 @@ TEST_F(RTFReadBack, UnrtfReadsTheTextOfEveryConstruct) {
 }
 
 TEST_F(RTFReadBack, UnrtfReadsUnicodeAndFormatting) {
-  std::string html = readBack(rtfOfMarkdown(kDocument), "html");
+  std::string html = readBack(rtfOfMarkdown(sampleDocument), "html");
   for (std::string expected : {
            "<font size=\"6\"><b>Title with </b></font>",
            "<b><i>style</i></b>",

@@ -5,14 +5,12 @@
 #include <utility>
 #include <variant>
 
-#include "app/keys/caps_lock_remapper.h"
-
 namespace wf {
 
 using Kind = ShortcutAction::Kind;
 
 KeyInterceptor::KeyInterceptor(std::weak_ptr<VetchKeyActions> actions, Services services)
-    : actions_(std::move(actions)), services_(std::move(services)) {
+    : actions_(std::move(actions)), services_(std::move(services)), remapper_(services_.capsLockRemap) {
   EventTap& eventTap = services_.eventTap;
   vetch_.isF18PhysicallyDown = [&eventTap] { return eventTap.isKeyPhysicallyDown(VetchKeyState::keyCode); };
 }
@@ -20,23 +18,20 @@ KeyInterceptor::KeyInterceptor(std::weak_ptr<VetchKeyActions> actions, Services 
 KeyInterceptor::~KeyInterceptor() {
   stop();
   // Steps still queued find the interceptor gone.
-  lifetime_.reset();
+  lifetime_.end();
 }
 
 template <class Step>
 void KeyInterceptor::queueWeak(Step step) {
-  services_.mainQueue.async(
-      [alive = std::weak_ptr<char>(lifetime_), weakActions = actions_, step = std::move(step)]() mutable {
-        if (alive.expired()) return;
-        if (auto actions = weakActions.lock()) step(*actions);
-      });
+  services_.mainQueue.async(lifetime_.guard([weakActions = actions_, step = std::move(step)]() mutable {
+    if (auto actions = weakActions.lock()) step(*actions);
+  }));
 }
 
 void KeyInterceptor::start() {
   if (tap_) return;
-  // Blocks until the utility has exited, so the remap is in force before
-  // the tap exists.
-  CapsLockRemapper::apply(services_.processes);
+  // Returns once the remap is in force, so it is before the tap exists.
+  remapper_.apply();
   tap_ = services_.eventTap.createSessionKeyTap([this](const KeyEvent& event) { return handleEvent(event); });
   if (!tap_) {
     // Not trusted for Accessibility, or no keyboard backend on this system.
@@ -56,7 +51,7 @@ void KeyInterceptor::stop() {
   }
   wakeObserver_.reset();
   reset();
-  CapsLockRemapper::restore(services_.processes);
+  remapper_.restore();
 }
 
 void KeyInterceptor::reset() {
@@ -74,7 +69,7 @@ TapDecision KeyInterceptor::handleEvent(const KeyEvent& event) {
   }
   // Our own key combinations. Handled as typed keys, one bound to its own
   // key would run itself again for as long as Caps Lock is held.
-  if (event.marker == kSyntheticKeyEventMarker) return TapDecision::pass;
+  if (event.marker == syntheticKeyEventMarker) return TapDecision::pass;
 
   const std::uint16_t keyCode = event.keyCode;
   const bool isRepeat = event.isAutoRepeat;

@@ -20,16 +20,18 @@
 #include <memory>
 #include <optional>
 
+#include "app/keys/caps_lock_remapper.h"
 #include "app/keys/keystrokes.h"
 #include "app/keys/modifier_flags.h"
 #include "app/keys/vetch_key_actions.h"
 #include "app/keys/vetch_key_state.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/published.h"
 #include "platform/base/time_zone.h"
+#include "platform/caps_lock_remap.h"
 #include "platform/clock.h"
 #include "platform/event_tap.h"
 #include "platform/main_queue.h"
-#include "platform/process.h"
 #include "platform/workspace.h"
 
 namespace wf {
@@ -39,7 +41,7 @@ class KeyInterceptor {
   struct Services {
     EventTap& eventTap;
     Workspace& workspace;
-    ProcessRunner& processes;  // the Caps Lock remap's utility
+    CapsLockRemap& capsLockRemap;
     MainQueue& mainQueue;
     const Clock& clock;  // the wall clock of the inserted date and time texts
     Keystrokes& keystrokes;
@@ -105,12 +107,13 @@ class KeyInterceptor {
 
   std::weak_ptr<VetchKeyActions> actions_;
   Services services_;
+  CapsLockRemapper remapper_;
   std::unique_ptr<EventTap::Tap> tap_;
   Subscription wakeObserver_;
   VetchKeyState vetch_;
   std::optional<double> lastVetchKeyUpTime_;
   // Expires with the interceptor; queued steps check it.
-  std::shared_ptr<char> lifetime_ = std::make_shared<char>();
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

@@ -10,13 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/keys/caps_lock_remapper.h"
 #include "app/keys/shortcut_for_key.h"
 #include "platform/base/diagnostics.h"
+#include "platform/fake/fake_caps_lock_remap.h"
 #include "platform/fake/fake_event_tap.h"
 #include "platform/fake/fake_key_synthesizer.h"
 #include "platform/fake/fake_pasteboard.h"
-#include "platform/fake/fake_process_runner.h"
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/manual_scheduler.h"
 
@@ -25,13 +24,14 @@ namespace {
 
 using Calls = std::vector<std::string>;
 using A = ShortcutAction;
+using Remap = FakeCapsLockRemap::Call;
 
 // Keys of the scripts, by name.
-const std::map<std::string, std::uint16_t, std::less<>> kKeys = {
+const std::map<std::string, std::uint16_t, std::less<>> keyCodesByName = {
     {"F18", 79}, {"A", 0}, {"S", 1}, {"D", 2}, {"F", 3}, {"H", 4}, {"G", 5}, {"Esc", 53}, {"Left", 123},
 };
 
-const Uuid kPickerGroup = *Uuid::parse("3F371127-B019-4006-84BB-D9EE98927E01");
+const Uuid pickerGroup = *Uuid::parse("3F371127-B019-4006-84BB-D9EE98927E01");
 
 // The shortcuts of the scripts: A opens the notebook, S saves to it, D
 // inserts the date, F dictates, H posts H itself, the left arrow pastes the
@@ -148,7 +148,7 @@ struct Harness {
   FakeKeySynthesizer keys;
   FakePasteboard pasteboard;
   FakeWorkspace workspace;
-  FakeProcessRunner processes;
+  FakeCapsLockRemap capsLock;
   DiagnosticCapture diagnostics;
   Keystrokes keystrokes{{keys, pasteboard, scheduler, workspace}};
   std::shared_ptr<RecordingActions> actions = std::make_shared<RecordingActions>(scheduler);
@@ -172,7 +172,7 @@ struct Harness {
     interceptor = std::make_unique<KeyInterceptor>(
         actions, KeyInterceptor::Services{.eventTap = tap,
                                           .workspace = workspace,
-                                          .processes = processes,
+                                          .capsLockRemap = capsLock,
                                           .mainQueue = scheduler,
                                           .clock = scheduler,
                                           .keystrokes = keystrokes,
@@ -181,7 +181,6 @@ struct Harness {
     interceptor->start();
     scheduler.runUntilIdle();
     actions->calls.clear();
-    processes.clearInvocations();
   }
 
   void advanceTo(double t) {
@@ -209,11 +208,11 @@ struct Harness {
       const double t = std::stod(parts.at(0));
       std::uint64_t flags = 0;
       for (std::size_t i = 1; i < parts.size(); ++i) {
-        static const std::map<std::string, std::uint64_t> kFlags = {
+        static const std::map<std::string, std::uint64_t> flagsByName = {
             {"shift", ModifierFlag::shift}, {"ctrl", ModifierFlag::control},       {"opt", ModifierFlag::option},
             {"cmd", ModifierFlag::command}, {"caps", ModifierFlag::capsLock},      {"fn", ModifierFlag::function},
             {"numpad", ModifierFlag::numericPad}};
-        flags |= kFlags.at(parts[i]);
+        flags |= flagsByName.at(parts[i]);
       }
       advanceTo(t);
       if (what == "wake") {
@@ -226,7 +225,7 @@ struct Harness {
         tap.setKeyPhysicallyDown(79, false);
       } else {
         const char op = what.back();
-        const std::uint16_t keyCode = kKeys.at(what.substr(0, what.size() - 1));
+        const std::uint16_t keyCode = keyCodesByName.at(what.substr(0, what.size() - 1));
         KeyEvent event{KeyEventType::keyDown, keyCode, false, flags, t, 0};
         if (op == '^') event.type = KeyEventType::keyUp;
         if (op == 'r') event.isAutoRepeat = true;
@@ -249,7 +248,7 @@ struct Script {
   Calls calls;
 };
 
-const Script kScripts[] = {
+const Script scripts[] = {
     {"tap", "F18v@0 F18^@0.1", "SS", {"vetch down", "vetch up"}},
     {"hold without a key", "F18v@0 F18r@0.5 F18r@0.6 F18^@2", "SSSS", {"vetch down", "vetch up"}},
     {"double tap just under the interval toggles the menu panel",
@@ -338,7 +337,7 @@ const Script kScripts[] = {
 
 TEST(KeyInterceptorTest, Scripts) {
   static_assert(0.6 - 0.25 == KeyInterceptor::doubleTapInterval);
-  for (const auto& script : kScripts) {
+  for (const auto& script : scripts) {
     SCOPED_TRACE(script.name);
     Harness h;
     EXPECT_EQ(h.play(script.steps), script.decisions);
@@ -397,7 +396,7 @@ TEST(KeyInterceptorTest, DispatchesEveryActionAndRepeatsOnlyThoseThatMay) {
       {"save highlighted", A::saveToNotebookHighlighted(), {"saveSelectionToNotebook highlighted"}, false},
       {"open notebook", A::openNotebook(), {"openNotebook"}, true},
       {"save with comment", A::saveWithComment(), {"saveSelectionWithComment"}, false},
-      {"open picker", A::openPicker(kPickerGroup), {"openPicker 3F371127-B019-4006-84BB-D9EE98927E01"}, true},
+      {"open picker", A::openPicker(pickerGroup), {"openPicker 3F371127-B019-4006-84BB-D9EE98927E01"}, true},
       {"key combination", A::simulateKeyCombo(5, modifier_flags::command | modifier_flags::shift),
        {"app got key 5 down flags 120000", "app got key 5 up flags 120000"}, true},
       {"Apple Shortcut", A::runAppleShortcut("Resize", true), {"runAppleShortcut Resize capturing"}, false},
@@ -426,18 +425,14 @@ TEST(KeyInterceptorTest, DispatchesEveryActionAndRepeatsOnlyThoseThatMay) {
 TEST(KeyInterceptorTest, StartAppliesTheRemapThenTapsOnce) {
   Harness h({}, Harness::Start::no);
   // The remap is in force before the tap exists.
-  h.processes.respondWith([&](const FakeProcessRunner::Invocation&) {
-    EXPECT_FALSE(h.tap.hasTap());
-    return FakeProcessRunner::Outcome(CapturedOutput{});
-  });
+  h.capsLock.onApply([&] { EXPECT_FALSE(h.tap.hasTap()); });
   h.interceptor->start();
   h.interceptor->start();
   EXPECT_TRUE(h.interceptor->isRunning());
   EXPECT_EQ(h.tap.tapsCreated(), 1);
   EXPECT_TRUE(h.tap.isTapEnabled());
   EXPECT_TRUE(h.workspace.hasWakeObservers());
-  ASSERT_EQ(h.processes.invocations().size(), 1u);
-  EXPECT_EQ(h.processes.invocations()[0].arguments.back(), CapsLockRemapper::applyDocument());
+  EXPECT_EQ(h.capsLock.calls(), std::vector<Remap>{Remap::apply});
   EXPECT_TRUE(h.actions->calls.empty());  // reported on the main queue, later
   h.scheduler.runUntilIdle();
   EXPECT_EQ(h.actions->calls, Calls{"trusted"});
@@ -448,8 +443,7 @@ TEST(KeyInterceptorTest, StartAppliesTheRemapThenTapsOnce) {
   EXPECT_FALSE(h.tap.hasTap());
   EXPECT_FALSE(h.workspace.hasWakeObservers());
   EXPECT_FALSE(h.interceptor->vetch().isDown);
-  ASSERT_EQ(h.processes.invocations().size(), 2u);
-  EXPECT_EQ(h.processes.invocations()[1].arguments.back(), CapsLockRemapper::restoreDocument());
+  EXPECT_EQ(h.capsLock.calls(), (std::vector<Remap>{Remap::apply, Remap::restore}));
   h.scheduler.runUntilIdle();
   EXPECT_EQ(h.actions->calls, (Calls{"trusted", "vetch down", "vetch up"}));
   EXPECT_EQ(h.diagnostics.lines(),
@@ -458,7 +452,7 @@ TEST(KeyInterceptorTest, StartAppliesTheRemapThenTapsOnce) {
   // Stopped, keys reach applications untouched; stopping again restores again.
   EXPECT_EQ(h.tap.keyDown(79, 1), TapDecision::pass);
   h.interceptor->stop();
-  EXPECT_EQ(h.processes.invocations().size(), 3u);
+  EXPECT_EQ(h.capsLock.calls(), (std::vector<Remap>{Remap::apply, Remap::restore, Remap::restore}));
 }
 
 TEST(KeyInterceptorTest, StopWithoutStartResetsAndRestoresCapsLock) {
@@ -467,8 +461,7 @@ TEST(KeyInterceptorTest, StopWithoutStartResetsAndRestoresCapsLock) {
   h.scheduler.runUntilIdle();
   EXPECT_EQ(h.actions->calls, Calls{"vetch up"});
   EXPECT_EQ(h.actions->dictationSteps, Calls{"endHold"});
-  ASSERT_EQ(h.processes.invocations().size(), 1u);
-  EXPECT_EQ(h.processes.invocations()[0].arguments.back(), CapsLockRemapper::restoreDocument());
+  EXPECT_EQ(h.capsLock.calls(), std::vector<Remap>{Remap::restore});
   EXPECT_EQ(h.diagnostics.lines(), Calls{"CapsLockRemapper: Caps Lock restored"});
 }
 
@@ -482,7 +475,7 @@ TEST(KeyInterceptorTest, TapThatCannotBeCreatedIsReported) {
   EXPECT_FALSE(h.workspace.hasWakeObservers());
   EXPECT_EQ(h.actions->calls, Calls{"not trusted"});
   // The remap stays applied until stop.
-  EXPECT_EQ(h.processes.invocations().size(), 1u);
+  EXPECT_EQ(h.capsLock.calls(), std::vector<Remap>{Remap::apply});
   EXPECT_EQ(h.diagnostics.lines(), Calls{"CapsLockRemapper: Caps Lock → F18 active"});
 
   // A later start tries again.
@@ -499,7 +492,7 @@ TEST(KeyInterceptorTest, DestroyingStopsAndLeavesQueuedStepsInert) {
   h.tap.keyDown(0, 0.1);  // openNotebook queued
   h.interceptor.reset();
   EXPECT_FALSE(h.tap.hasTap());
-  EXPECT_EQ(h.processes.invocations().size(), 1u);  // Caps Lock restored
+  EXPECT_EQ(h.capsLock.calls(), (std::vector<Remap>{Remap::apply, Remap::restore}));
   h.scheduler.advance(1);
   EXPECT_TRUE(h.actions->calls.empty());
 }

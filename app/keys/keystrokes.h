@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/keys/paste_sessions.h"
 #include "platform/key_synthesis.h"
 #include "platform/main_queue.h"
 #include "platform/pasteboard.h"
@@ -37,9 +38,6 @@ class Keystrokes {
   static constexpr std::uint16_t keyC = 8;
   static constexpr std::uint16_t keyV = 9;
   static constexpr std::uint16_t keyL = 37;
-  // How long the inserted text stays on the clipboard before the user's
-  // contents come back.
-  static constexpr double restoreDelay = 0.1;
   // The system settings page with the Accessibility list (the older form
   // of the address, which names the security pane and its anchor).
   static constexpr std::string_view accessibilitySettingsAddress =
@@ -58,11 +56,12 @@ class Keystrokes {
   void paste() { postCommandKey(keyV); }
   void focusAddressBar() { postCommandKey(keyL); }
 
-  // Puts the text on the clipboard, pastes it at once and, 0.1 s later,
-  // puts back everything the clipboard held before (every item with every
-  // readable type), unless something else was copied meanwhile: then that
-  // stays. An empty clipboard is not put back (the text stays on it).
-  // Returns at once.
+  // Puts the text on the clipboard and pastes it at once, in a paste
+  // session (PasteSessions): once the paste is taken, everything the
+  // clipboard held before comes back (every item with every readable
+  // type), unless something else was copied meanwhile: then that stays.
+  // An empty clipboard is not put back (the text stays on it). Returns at
+  // once.
   void insertText(std::string_view text);
 
   // Replaces the clipboard's contents by the plain string of the first
@@ -77,24 +76,9 @@ class Keystrokes {
 
   void openAccessibilitySettings();
 
-  // Every item with its readable representations, in order.
-  static std::vector<PasteboardItem> snapshot(const Pasteboard& pasteboard);
-  // Replaces the clipboard's contents by the snapshot; an empty snapshot
-  // changes nothing.
-  static void restorePasteboard(const std::vector<PasteboardItem>& snapshot, Pasteboard& pasteboard);
-
  private:
-  // The clipboard contents that the next restore puts back, while our own
-  // inserted text is on the clipboard.
-  struct PendingRestore {
-    std::vector<PasteboardItem> snapshot;
-    std::int64_t changeCountAfterWrite = 0;
-    bool done = false;  // ran (whether or not it wrote)
-    WorkItem work;
-  };
-
   Services services_;
-  std::shared_ptr<PendingRestore> pending_;
+  PasteSessions pasteSessions_;
 };
 
 }  // namespace wf

@@ -16,12 +16,12 @@ namespace wf {
 namespace {
 
 using Posted = FakeKeySynthesizer::Posted;
-constexpr auto kCommand = modifier_flags::command;
-constexpr auto kShift = modifier_flags::shift;
-constexpr auto kHidSystem = KeyEventSourceState::hidSystem;
-constexpr auto kSession = KeyEventSourceState::combinedSession;
-constexpr auto kPastTap = KeyPostLocation::annotatedSession;
-constexpr auto kHid = KeyPostLocation::hid;
+constexpr auto commandFlag = modifier_flags::command;
+constexpr auto shiftFlag = modifier_flags::shift;
+constexpr auto hidSystemState = KeyEventSourceState::hidSystem;
+constexpr auto sessionState = KeyEventSourceState::combinedSession;
+constexpr auto pastTap = KeyPostLocation::annotatedSession;
+constexpr auto hidLocation = KeyPostLocation::hid;
 
 Posted posted(KeyEventSourceState source, std::uint16_t keyCode, bool down, std::uint64_t flags,
               KeyPostLocation location) {
@@ -47,7 +47,7 @@ struct KeystrokesTest : ::testing::Test {
 
   KeystrokesTest() {
     keys.setApplicationReaction([this](const SyntheticKeyEvent& event) {
-      if (event.keyDown && event.keyCode == Keystrokes::keyV && event.flags == kCommand)
+      if (event.keyDown && event.keyCode == Keystrokes::keyV && event.flags == commandFlag)
         pasted.push_back(pasteboard.string());
     });
   }
@@ -65,34 +65,35 @@ TEST_F(KeystrokesTest, CommandKeysReplaceTheHeldModifiersAndGoPastTheTap) {
       {"focus address bar", [](Keystrokes& k) { k.focusAddressBar(); }, 37},
   };
   // The user holds Shift: the posted keys are still plain Command keys.
-  keys.setSourceFlags(kHidSystem, kShift);
+  keys.setSourceFlags(hidSystemState, shiftFlag);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     keys.clearPosted();
     c.call(keystrokes);
-    EXPECT_EQ(keys.posted(), (std::vector<Posted>{posted(kHidSystem, c.keyCode, true, kCommand, kPastTap),
-                                                  posted(kHidSystem, c.keyCode, false, kCommand, kPastTap)}));
+    EXPECT_EQ(keys.posted(), (std::vector<Posted>{posted(hidSystemState, c.keyCode, true, commandFlag, pastTap),
+                                                  posted(hidSystemState, c.keyCode, false, commandFlag, pastTap)}));
   }
 }
 
 TEST_F(KeystrokesTest, CommandKeyPostsWhicheverEventCouldBeMade) {
   keys.setKeyDownCreationFails(true);
   keystrokes.copy();
-  EXPECT_EQ(keys.posted(), std::vector<Posted>{posted(kHidSystem, 8, false, kCommand, kPastTap)});
+  EXPECT_EQ(keys.posted(), std::vector<Posted>{posted(hidSystemState, 8, false, commandFlag, pastTap)});
   keys.clearPosted();
   keys.setKeyDownCreationFails(false);
   keys.setKeyUpCreationFails(true);
   keystrokes.copy();
-  EXPECT_EQ(keys.posted(), std::vector<Posted>{posted(kHidSystem, 8, true, kCommand, kPastTap)});
+  EXPECT_EQ(keys.posted(), std::vector<Posted>{posted(hidSystemState, 8, true, commandFlag, pastTap)});
 }
 
 TEST_F(KeystrokesTest, KeyComboPostsExactlyItsFlagsBeforeTheTap) {
-  keys.setSourceFlags(kSession, kShift);
+  keys.setSourceFlags(sessionState, shiftFlag);
   keystrokes.postKeyCombo(4, 0);
   keystrokes.postKeyCombo(0, modifier_flags::control | modifier_flags::option);
-  EXPECT_EQ(keys.posted(),
-            (std::vector<Posted>{posted(kSession, 4, true, 0, kHid), posted(kSession, 4, false, 0, kHid),
-                                 posted(kSession, 0, true, 0xC0000, kHid), posted(kSession, 0, false, 0xC0000, kHid)}));
+  EXPECT_EQ(keys.posted(), (std::vector<Posted>{posted(sessionState, 4, true, 0, hidLocation),
+                                                posted(sessionState, 4, false, 0, hidLocation),
+                                                posted(sessionState, 0, true, 0xC0000, hidLocation),
+                                                posted(sessionState, 0, false, 0xC0000, hidLocation)}));
   // Nothing at all unless both events exist.
   keys.clearPosted();
   keys.setKeyUpCreationFails(true);
@@ -162,6 +163,20 @@ TEST_F(KeystrokesTest, InsertsFasterThanTheRestoreStillPutBackTheUsersClipboard)
   keystrokes.insertText("fourth");
   scheduler.advance(0.1);
   EXPECT_EQ(pasteboard.string(), "newer");
+}
+
+TEST_F(KeystrokesTest, WhereTheClipboardSeesThePasteReadTheRestoreWaitsForIt) {
+  // A busy application reads the paste late; the user's contents come back
+  // only after it has read our text.
+  pasteboard.setReportsPasteReads(true);
+  pasteboard.simulateOtherAppCopy("user's text");
+  keystrokes.insertText("2024-05-06");
+  EXPECT_EQ(pasted, (std::vector<std::optional<std::string>>{"2024-05-06"}));
+  scheduler.advance(0.3);
+  EXPECT_EQ(pasteboard.string(), "2024-05-06");
+  pasteboard.simulatePasteRead();
+  scheduler.advance(PasteSessions::grace);
+  EXPECT_EQ(pasteboard.string(), "user's text");
 }
 
 TEST_F(KeystrokesTest, PasteAsPlainText) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "app/keys/inline_rewrite.h"
 #include "app/keys/markdown_scan.h"
-#include "app/keys/pattern_rewrite.h"
 #include "app/keys/plain_text_table.h"
 #include "platform/base/regex.h"
 #include "platform/base/text.h"
@@ -14,7 +14,7 @@ namespace wf::MarkdownConverter {
 
 namespace {
 
-constexpr std::string_view kHead =
+constexpr std::string_view htmlHead =
     "<html>\n"
     "<head>\n"
     "<meta charset=\"utf-8\">\n"
@@ -42,12 +42,12 @@ constexpr std::string_view kHead =
     "</head>\n"
     "<body>\n";
 
-constexpr std::string_view kTail = "\n</body>\n</html>";
+constexpr std::string_view htmlTail = "\n</body>\n</html>";
 
-constexpr std::string_view kQuoteOpen = "<p style=\"padding-left:1em;color:#555;\">\u258E ";
-constexpr std::string_view kTaskItem = "<li style=\"list-style:none;\">";
-constexpr std::string_view kTicked = "&#9745; ";
-constexpr std::string_view kUnticked = "&#9744; ";
+constexpr std::string_view quoteOpen = "<p style=\"padding-left:1em;color:#555;\">\u258E ";
+constexpr std::string_view taskItem = "<li style=\"list-style:none;\">";
+constexpr std::string_view tickedBox = "&#9745; ";
+constexpr std::string_view untickedBox = "&#9744; ";
 
 // Line patterns. Each is compiled once and only run when a cheap look at
 // the line's first characters shows it could match.
@@ -80,24 +80,24 @@ const Regex& numberedPattern() {
   return pattern;
 }
 
-// The inline passes in their order, each with the cheap test that lets it
-// skip spans it cannot match.
-const std::array<PatternRewrite, 11>& inlinePasses() {
-  static const std::array<PatternRewrite, 11> passes = {{
-      {R"(``([^`]+)``)", "<code>$1</code>", [](std::string_view s) { return hasDelimitedPair(s, "``"); }},
-      {R"(`([^`]+)`)", "<code>$1</code>", [](std::string_view s) { return hasDelimitedPair(s, "`"); }},
-      {R"(!\[([^\]]*)\]\(([^)]+)\))", "<img alt=\"$1\" src=\"$2\">",
-       [](std::string_view s) { return mayHoldLink(s, "!["); }},
-      {R"(\[([^\]]+)\]\(([^)]+)\))", "<a href=\"$2\">$1</a>", [](std::string_view s) { return mayHoldLink(s, "["); }},
-      {R"(\*\*\*(.+?)\*\*\*)", "<strong><em>$1</em></strong>",
-       [](std::string_view s) { return hasDelimitedPair(s, "***"); }},
-      {R"(___(.+?)___)", "<strong><em>$1</em></strong>", [](std::string_view s) { return hasDelimitedPair(s, "___"); }},
-      {R"(\*\*(.+?)\*\*)", "<strong>$1</strong>", [](std::string_view s) { return hasDelimitedPair(s, "**"); }},
-      {R"(__(.+?)__)", "<strong>$1</strong>", [](std::string_view s) { return hasDelimitedPair(s, "__"); }},
-      {R"(\*(.+?)\*)", "<em>$1</em>", [](std::string_view s) { return hasDelimitedPair(s, "*"); }},
-      {R"((?<=\s|^)_(.+?)_(?=\s|$|[.,!?;:]))", "<em>$1</em>",
-       [](std::string_view s) { return mayHoldUnderscoreItalic(s); }},
-      {R"(~~(.+?)~~)", "<del>$1</del>", [](std::string_view s) { return hasDelimitedPair(s, "~~"); }},
+// The inline passes in their order. The text of a code span and the
+// address of a link or image are protected: no emphasis pass takes a mark
+// from them, so "`a*b*c`" and "(https://example.com/__init__)" stay as
+// written.
+const std::array<InlineRewrite, 11>& inlinePasses() {
+  using Kind = InlineRewrite::Kind;
+  static const std::array<InlineRewrite, 11> passes = {{
+      {Kind::codeSpan, "``", "<code>$1</code>", 1},
+      {Kind::codeSpan, "`", "<code>$1</code>", 1},
+      {Kind::image, "", "<img alt=\"$1\" src=\"$2\">", 2},
+      {Kind::link, "", "<a href=\"$2\">$1</a>", 2},
+      {Kind::delimited, "***", "<strong><em>$1</em></strong>"},
+      {Kind::delimited, "___", "<strong><em>$1</em></strong>"},
+      {Kind::delimited, "**", "<strong>$1</strong>"},
+      {Kind::delimited, "__", "<strong>$1</strong>"},
+      {Kind::delimited, "*", "<em>$1</em>"},
+      {Kind::underscoreItalic, "_", "<em>$1</em>"},
+      {Kind::delimited, "~~", "<del>$1</del>"},
   }};
   return passes;
 }
@@ -119,8 +119,8 @@ class DocumentWriter {
   DocumentWriter(bool slack, std::size_t inputSize) : slack_(slack) {
     // HTML runs about half as long again as its Markdown; one reservation
     // saves the copies of growing a large document step by step.
-    document_.reserve(kHead.size() + inputSize + inputSize / 2 + kTail.size() + 64);
-    document_ = kHead;
+    document_.reserve(htmlHead.size() + inputSize + inputSize / 2 + htmlTail.size() + 64);
+    document_ = htmlHead;
   }
 
   void readLine(std::string_view line);
@@ -356,7 +356,7 @@ bool DocumentWriter::readQuote(std::string_view line) {
     hasOutput_ = true;
   }
   if (!content.empty()) {
-    scratch_ = kQuoteOpen;
+    scratch_ = quoteOpen;
     scratch_ += convertInlineMarkdownToHTML(content);
     scratch_ += "</p>";
     emit(scratch_);
@@ -389,9 +389,9 @@ bool DocumentWriter::readTaskItem(std::string_view line) {
     text = line.substr(match.range().end);
     return false;
   });
-  std::string item(ticked ? kTicked : kUnticked);
+  std::string item(ticked ? tickedBox : untickedBox);
   item += convertInlineMarkdownToHTML(text);
-  openListItem(MarkdownBlock::bulletList, "<ul>" + std::string(kTaskItem), "</li>" + std::string(kTaskItem), item);
+  openListItem(MarkdownBlock::bulletList, "<ul>" + std::string(taskItem), "</li>" + std::string(taskItem), item);
   return true;
 }
 
@@ -432,7 +432,7 @@ void DocumentWriter::readParagraphLine(std::string_view line) {
 
 std::string DocumentWriter::finish() {
   closeBlock();
-  document_ += kTail;
+  document_ += htmlTail;
   return std::move(document_);
 }
 
@@ -454,9 +454,9 @@ std::string convertMarkdownToHTML(std::string_view markdown, bool slack) {
 }
 
 std::string convertInlineMarkdownToHTML(std::string_view span) {
-  std::string html = escapeHTML(span);
-  for (const auto& pass : inlinePasses()) pass.rewrite(html);
-  return html;
+  InlineText html{escapeHTML(span), {}};
+  for (const auto& pass : inlinePasses()) pass.apply(html);
+  return std::move(html.text);
 }
 
 std::string escapeHTML(std::string_view text) {

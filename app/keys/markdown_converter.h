@@ -18,7 +18,8 @@ std::string convertMarkdownToHTML(std::string_view markdown, bool slack);
 
 // The HTML of one span (a heading text, list item, quote, paragraph line or
 // table cell): escaped first, then code spans, images, links, emphasis and
-// strike-through.
+// strike-through. Emphasis and strike-through take no mark from inside a
+// code span or an image's or link's address. Linear in the span's length.
 std::string convertInlineMarkdownToHTML(std::string_view span);
 
 // "&", "<", ">" and the double quote as entities; apostrophes stay.

@@ -8,26 +8,26 @@
 namespace wf::MarkdownConverter {
 namespace {
 
-constexpr std::string_view kBodyOpen = "<body>\n";
-constexpr std::string_view kTail = "\n</body>\n</html>";
+constexpr std::string_view bodyOpen = "<body>\n";
+constexpr std::string_view documentTail = "\n</body>\n</html>";
 
 // The part between "<body>\n" and the tail, after checking both are there.
 std::string body(const std::string& document) {
-  auto open = document.find(kBodyOpen);
+  auto open = document.find(bodyOpen);
   EXPECT_NE(open, std::string::npos);
-  EXPECT_TRUE(document.ends_with(kTail)) << document;
-  if (open == std::string::npos || !document.ends_with(kTail)) return document;
-  std::size_t start = open + kBodyOpen.size();
-  return document.substr(start, document.size() - kTail.size() - start);
+  EXPECT_TRUE(document.ends_with(documentTail)) << document;
+  if (open == std::string::npos || !document.ends_with(documentTail)) return document;
+  std::size_t start = open + bodyOpen.size();
+  return document.substr(start, document.size() - documentTail.size() - start);
 }
 
-constexpr std::string_view kQuote = "<p style=\"padding-left:1em;color:#555;\">\u258E ";
-constexpr std::string_view kTask = "<li style=\"list-style:none;\">";
+constexpr std::string_view quoteOpen = "<p style=\"padding-left:1em;color:#555;\">\u258E ";
+constexpr std::string_view taskOpen = "<li style=\"list-style:none;\">";
 
 TEST(MarkdownDocument, HeadIsTheFixedStyleSheetAndTailClosesTheDocument) {
   std::string document = convertMarkdownToHTML("", false);
-  ASSERT_TRUE(document.ends_with(kTail));
-  std::string head = document.substr(0, document.size() - kTail.size());
+  ASSERT_TRUE(document.ends_with(documentTail));
+  std::string head = document.substr(0, document.size() - documentTail.size());
   EXPECT_EQ(head.size(), 1191u);
   EXPECT_TRUE(head.starts_with("<html>\n<head>\n<meta charset=\"utf-8\">\n<style>\nbody { font-family: "
                                "-apple-system, system-ui, sans-serif; font-size: 14px; line-height: 1.5; "
@@ -56,8 +56,8 @@ TEST_P(MarkdownDocumentBody, ConvertsAsTheLineRulesSay) {
   EXPECT_EQ(body(convertMarkdownToHTML(c.markdown, c.slack)), c.body);
 }
 
-const std::string quote(kQuote);
-const std::string task(kTask);
+const std::string quote(quoteOpen);
+const std::string task(taskOpen);
 
 INSTANTIATE_TEST_SUITE_P(
     Html, MarkdownDocumentBody,
@@ -161,7 +161,16 @@ INSTANTIATE_TEST_SUITE_P(
         InlineCase{"strike", "~~old~~", "<del>old</del>"},
         InlineCase{"double_backtick_code", "``a b``", "<code>a b</code>"},
         InlineCase{"backtick_inside_double_backticks_is_not_one_span", "``a`b``", "`<code>a</code>b``"},
-        InlineCase{"code_span_is_not_protected", "`*x*`", "<code><em>x</em></code>"},
+        InlineCase{"marks_inside_a_code_span_stay", "`*x* __y__ ~~z~~`", "<code>*x* __y__ ~~z~~</code>"},
+        InlineCase{"emphasis_around_a_code_span", "*a `b*c` d*", "<em>a <code>b*c</code> d</em>"},
+        InlineCase{"underscores_in_a_link_address_stay", "[x](https://example.com/__init__)",
+                   "<a href=\"https://example.com/__init__\">x</a>"},
+        InlineCase{"stars_in_a_link_address_stay", "see [a *b*](http://h/*p*) *c*",
+                   "see <a href=\"http://h/*p*\">a <em>b</em></a> <em>c</em>"},
+        InlineCase{"an_image_address_keeps_its_marks", "![pic](x_y_ ~~z~~)",
+                   "<img alt=\"pic\" src=\"x_y_ ~~z~~\">"},
+        InlineCase{"an_italic_may_close_after_an_address", "_see [it](a_b) now_ ok",
+                   "<em>see <a href=\"a_b\">it</a> now</em> ok"},
         InlineCase{"image", "![alt](pic.png)", "<img alt=\"alt\" src=\"pic.png\">"},
         InlineCase{"image_with_empty_alt", "![](pic.png)", "<img alt=\"\" src=\"pic.png\">"},
         InlineCase{"link_carries_entities", "[a & b](http://x?a=1&b=2)",

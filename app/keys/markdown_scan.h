@@ -1,7 +1,7 @@
 #pragma once
-// Cheap necessary conditions for the converter's regular expressions: a
-// pattern runs only where its test holds, so ordinary prose pays for a few
-// byte searches instead of a dozen matcher runs. Each test must be true for
+// Cheap necessary conditions for the converter's line patterns: a pattern
+// runs only where its test holds, so ordinary prose pays for a few byte
+// searches instead of a matcher run per pattern. Each test must be true for
 // every text the pattern can match; a false positive only costs time.
 #include <cstddef>
 #include <string_view>
@@ -9,21 +9,6 @@
 #include "platform/base/text.h"
 
 namespace wf::MarkdownConverter {
-
-// `mark`, at least one byte, `mark` again: what every "mark(.+?)mark" or
-// "mark([^x]+)mark" pattern needs.
-inline bool hasDelimitedPair(std::string_view text, std::string_view mark) {
-  std::size_t open = text.find(mark);
-  return open != std::string_view::npos && text.find(mark, open + mark.size() + 1) != std::string_view::npos;
-}
-
-// `opener` ("[" or "!["), later "](", later ")": what a link or an image needs.
-inline bool mayHoldLink(std::string_view text, std::string_view opener) {
-  std::size_t open = text.find(opener);
-  if (open == std::string_view::npos) return false;
-  std::size_t middle = text.find("](", open + 1);
-  return middle != std::string_view::npos && text.find(')', middle + 2) != std::string_view::npos;
-}
 
 // A byte that is ASCII white space or control, or part of a non-ASCII
 // character: one that may belong to a match of ICU's "\s" (which includes
@@ -39,17 +24,6 @@ inline bool hasOnlyMarksAndWhiteSpace(std::string_view line, std::string_view ma
   for (char c : line)
     if (!mayBeWhiteSpace(c) && marks.find(c) == std::string_view::npos) return false;
   return !line.empty();
-}
-
-// "(?<=\s|^)_" somewhere, and a later "_": what the underscore italic
-// needs. A byte before the mark that is ASCII white space or part of a
-// non-ASCII character may end white space.
-inline bool mayHoldUnderscoreItalic(std::string_view text) {
-  for (std::size_t open = text.find('_'); open != std::string_view::npos; open = text.find('_', open + 1)) {
-    auto before = open == 0 ? 0 : static_cast<unsigned char>(text[open - 1]);
-    if (open == 0 || before <= 0x20 || before >= 0x80) return text.find('_', open + 2) != std::string_view::npos;
-  }
-  return false;
 }
 
 // "-", "*" or "+" followed by what may be white space: what a bullet or

@@ -15,6 +15,19 @@
 
 namespace wf {
 
+// A piece of a replacement template: literal text, or capture group
+// `group` (1 to 9) for a "$n"; a literal has group 0.
+struct ReplacementPiece {
+  std::string literal;
+  int group = 0;
+};
+
+// Splits a template of literal text and "$1" to "$9" (no other escapes).
+// A "$n" beyond `groupCount` is a programming error: std::invalid_argument
+// naming `owner`.
+std::vector<ReplacementPiece> parseReplacementTemplate(std::string_view replacementTemplate, std::size_t groupCount,
+                                                       std::string_view owner);
+
 class PatternRewrite {
  public:
   using Condition = bool (*)(std::string_view);
@@ -27,12 +40,8 @@ class PatternRewrite {
   bool rewrite(std::string& text) const;
 
  private:
-  struct Piece {
-    std::string literal;
-    int group = -1;  // a capture group, or -1 for the literal
-  };
   Regex pattern_;
-  std::vector<Piece> pieces_;
+  std::vector<ReplacementPiece> pieces_;
   Condition mayMatch_;
 };
 

@@ -16,7 +16,7 @@ namespace {
 using MarkdownConverter::convertMarkdownToHTML;
 using MarkdownConverter::convertMarkdownToSlack;
 
-const std::string kMarkdown = "# Plan\n**Done** and *maybe* | [site](u)\n\n| a | b |\n|---|---|\n| 1 | 2 |";
+const std::string markdown = "# Plan\n**Done** and *maybe* | [site](u)\n\n| a | b |\n|---|---|\n| 1 | 2 |";
 
 struct TargetCase {
   std::string target;
@@ -32,36 +32,36 @@ TEST_P(RichPasteTarget, WritesTheTargetsRepresentationsOnOneItem) {
   EXPECT_EQ(formatDisplayName(c.target), c.displayName);
 
   FakePasteboard pasteboard({PasteboardItem::of("image/png", "png"), PasteboardItem::of(PasteboardType::string, "x")});
-  writeFormattedPasteboard(kMarkdown, c.target, pasteboard);
+  writeFormattedPasteboard(markdown, c.target, pasteboard);
 
   auto items = pasteboard.items();
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].types(), c.types);
-  std::string html = convertMarkdownToHTML(kMarkdown, c.slack);
+  std::string html = convertMarkdownToHTML(markdown, c.slack);
   if (items[0].data(PasteboardType::html)) {
     EXPECT_EQ(*items[0].data(PasteboardType::html), html);
   }
   if (items[0].data(PasteboardType::rtf)) {
     EXPECT_EQ(*items[0].data(PasteboardType::rtf), convertHTMLToRTF(html));
   }
-  EXPECT_EQ(pasteboard.string(), c.slack ? convertMarkdownToSlack(kMarkdown) : kMarkdown);
+  EXPECT_EQ(pasteboard.string(), c.slack ? convertMarkdownToSlack(markdown) : markdown);
 }
 
-const std::vector<std::string> kHTMLRTFString = {"text/html", "text/rtf", "text/plain"};
-const std::vector<std::string> kHTMLString = {"text/html", "text/plain"};
-const std::vector<std::string> kStringOnly = {"text/plain"};
+const std::vector<std::string> htmlRTFString = {"text/html", "text/rtf", "text/plain"};
+const std::vector<std::string> htmlString = {"text/html", "text/plain"};
+const std::vector<std::string> stringOnly = {"text/plain"};
 
 INSTANTIATE_TEST_SUITE_P(Targets, RichPasteTarget,
-                         testing::Values(TargetCase{"notes", "Notes", kHTMLString, false},
-                                         TargetCase{"word", "Word", kHTMLRTFString, false},
-                                         TargetCase{"html", "HTML", kHTMLString, false},
-                                         TargetCase{"notion", "Notion", kHTMLRTFString, false},
-                                         TargetCase{"slack", "Slack", kHTMLRTFString, true},
-                                         TargetCase{"bear", "Bear", kStringOnly, false},
-                                         TargetCase{"obsidian", "Obsidian", kStringOnly, false},
+                         testing::Values(TargetCase{"notes", "Notes", htmlString, false},
+                                         TargetCase{"word", "Word", htmlRTFString, false},
+                                         TargetCase{"html", "HTML", htmlString, false},
+                                         TargetCase{"notion", "Notion", htmlRTFString, false},
+                                         TargetCase{"slack", "Slack", htmlRTFString, true},
+                                         TargetCase{"bear", "Bear", stringOnly, false},
+                                         TargetCase{"obsidian", "Obsidian", stringOnly, false},
                                          // Keys compare exactly: a capital letter is an unknown key.
-                                         TargetCase{"Notes", "Rich Text", kHTMLString, false},
-                                         TargetCase{"", "Rich Text", kHTMLString, false}),
+                                         TargetCase{"Notes", "Rich Text", htmlString, false},
+                                         TargetCase{"", "Rich Text", htmlString, false}),
                          [](const testing::TestParamInfo<TargetCase>& info) {
                            return info.param.target.empty() ? std::string("empty_key")
                                                             : info.param.target == "Notes" ? std::string("Capital_Notes")
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, RichPasteTarget,
 
 TEST(RichPaste, SlackGetsItsOwnDocumentAndMarkup) {
   FakePasteboard pasteboard;
-  writeFormattedPasteboard(kMarkdown, "slack", pasteboard);
+  writeFormattedPasteboard(markdown, "slack", pasteboard);
   std::string html = *pasteboard.data(PasteboardType::html);
   EXPECT_NE(html.find("<p><strong>Plan</strong></p>"), std::string::npos);
   EXPECT_NE(html.find("<pre>| a | b |\n|---|---|\n| 1 | 2 |</pre>"), std::string::npos);
@@ -89,9 +89,9 @@ TEST(RichPaste, ConvertsTheClipboardAndPastesAtOnceWithoutRestoring) {
   });
   EXPECT_TRUE(pasted);
   EXPECT_EQ(pastes, 1);
-  EXPECT_EQ(typesAtPaste, kHTMLRTFString);
+  EXPECT_EQ(typesAtPaste, htmlRTFString);
   // The formatted representations stay, so pasting again gives the same text.
-  EXPECT_EQ(pasteboard.items().at(0).types(), kHTMLRTFString);
+  EXPECT_EQ(pasteboard.items().at(0).types(), htmlRTFString);
   EXPECT_EQ(*pasteboard.string(), "**hi**");
   EXPECT_NE(pasteboard.data(PasteboardType::html)->find("<strong>hi</strong>"), std::string::npos);
 }

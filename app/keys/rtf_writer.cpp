@@ -11,16 +11,16 @@ namespace {
 // Helvetica and Menlo as the word processor finds them (fswiss and fmodern
 // let it substitute sensibly); the link blue and the quote grey of the
 // HTML document.
-constexpr std::string_view kDocumentHead =
+constexpr std::string_view documentHead =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n"
     "{\\fonttbl{\\f0\\fswiss\\fcharset0 Helvetica;}{\\f1\\fmodern\\fcharset0 Menlo;}}\n"
     "{\\colortbl;\\red3\\green102\\blue214;\\red85\\green85\\blue85;}\n";
 
-constexpr std::string_view kCellBorders =
+constexpr std::string_view cellBorders =
     "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
 
 // The page width a table spreads over, in twips (6.25 inches).
-constexpr int kTableWidth = 9000;
+constexpr int tableWidth = 9000;
 
 void appendInt(std::string& out, int value) { out += std::to_string(value); }
 
@@ -32,8 +32,8 @@ void appendControl(std::string& out, std::string_view word, int value) {
 }  // namespace
 
 RtfWriter::RtfWriter(std::size_t expectedSize) {
-  out_.reserve(kDocumentHead.size() + expectedSize);
-  out_ = kDocumentHead;
+  out_.reserve(documentHead.size() + expectedSize);
+  out_ = documentHead;
 }
 
 void RtfWriter::appendEscaped(std::string& out, std::string_view utf8, bool inAddress) {
@@ -220,12 +220,12 @@ void RtfWriter::endTable() {
   std::size_t columns = 0;
   for (const auto& row : rows_) columns = std::max(columns, row.size());
   if (columns == 0) return;
-  int width = std::max(kTableWidth / static_cast<int>(std::min<std::size_t>(columns, kTableWidth)), 1);
+  int width = std::max(tableWidth / static_cast<int>(std::min<std::size_t>(columns, tableWidth)), 1);
   for (const auto& row : rows_) {
     if (row.empty()) continue;
     out_ += "\\trowd\\trgaph108\\trleft0";
     for (std::size_t j = 0; j < columns; ++j) {
-      out_ += kCellBorders;
+      out_ += cellBorders;
       appendControl(out_, "\\cellx", width * static_cast<int>(j + 1));
     }
     out_ += '\n';

@@ -8,7 +8,7 @@
 namespace wf {
 namespace {
 
-constexpr std::array<std::string_view, ShortcutAction::caseCount> kCaseNames = {
+constexpr std::array<std::string_view, ShortcutAction::caseCount> caseNames = {
     "insertDate",
     "insertTime",
     "insertDateTime",
@@ -33,11 +33,11 @@ static_assert(std::variant_size_v<ShortcutAction::Payload> == ShortcutAction::ca
 
 }  // namespace
 
-std::string_view ShortcutAction::caseName(Kind kind) { return kCaseNames[static_cast<std::size_t>(kind)]; }
+std::string_view ShortcutAction::caseName(Kind kind) { return caseNames[static_cast<std::size_t>(kind)]; }
 
 std::optional<ShortcutAction::Kind> ShortcutAction::kindFromCaseName(std::string_view name) {
-  for (std::size_t i = 0; i < kCaseNames.size(); ++i) {
-    if (kCaseNames[i] == name) return static_cast<Kind>(i);
+  for (std::size_t i = 0; i < caseNames.size(); ++i) {
+    if (caseNames[i] == name) return static_cast<Kind>(i);
   }
   return std::nullopt;
 }

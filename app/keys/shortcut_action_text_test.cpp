@@ -7,16 +7,14 @@
 
 #include "app/keys/shortcut_action.h"
 
+#include "tests/support/zoned_dates.h"
+
 namespace wf {
 namespace {
 
 using A = ShortcutAction;
 
-TimeZone zone(const char* identifier) {
-  auto found = TimeZone::named(identifier);
-  EXPECT_TRUE(found) << identifier;
-  return found ? *found : TimeZone::utc();
-}
+using test::zone;
 
 // Expected texts computed once with Python's zoneinfo, strftime,
 // isocalendar() and a UTC strftime, for instants (Unix seconds) at local
@@ -30,7 +28,7 @@ struct OracleRow {
   const char* local;  // "yyyy-MM-dd HH:mm:ss EEEE MMMM"
   const char* iso8601;
 };
-const OracleRow kOracle[] = {
+const OracleRow oracle[] = {
     {"America/New_York", 1609479009, "W53", "2021-01-01 00:30:09 Friday January", "2021-01-01T05:30:09Z"},
     {"America/New_York", 1609475409, "W53", "2020-12-31 23:30:09 Thursday December", "2021-01-01T04:30:09Z"},
     {"America/New_York", 1735536609, "W01", "2024-12-30 00:30:09 Monday December", "2024-12-30T05:30:09Z"},
@@ -54,7 +52,7 @@ const OracleRow kOracle[] = {
 };
 
 TEST(InsertedTexts, AgreeWithTheOracle) {
-  for (const OracleRow& row : kOracle) {
+  for (const OracleRow& row : oracle) {
     SCOPED_TRACE(std::string(row.zone) + " " + row.local);
     const TimeZone tz = zone(row.zone);
     const Date now = Date::fromUnix(row.unixSeconds);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "app/keys/picker_group_ids.h"
 #include "app/keys/shortcut.h"
-#include "app/picker/picker_group_ids.h"
 
 namespace wf {
 namespace {

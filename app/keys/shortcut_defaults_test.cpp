@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/keys/picker_group_ids.h"
 #include "app/keys/shortcut.h"
-#include "app/picker/picker_group_ids.h"
 
 namespace wf {
 namespace {

@@ -9,7 +9,7 @@
 namespace wf {
 namespace {
 
-constexpr std::array<Shortcut::KeyName, 43> kKeyNames = {{
+constexpr std::array<Shortcut::KeyName, 43> keyNameTable = {{
     {0, "A"},      {1, "S"},       {2, "D"},    {3, "F"},  {4, "H"},  {5, "G"},  {6, "Z"},  {7, "X"},
     {8, "C"},      {9, "V"},       {11, "B"},   {12, "Q"}, {13, "W"}, {14, "E"}, {15, "R"}, {16, "Y"},
     {17, "T"},     {18, "1"},      {19, "2"},   {20, "3"}, {21, "4"}, {22, "6"}, {23, "5"}, {24, "="},
@@ -20,9 +20,9 @@ constexpr std::array<Shortcut::KeyName, 43> kKeyNames = {{
 
 // Sorted once at compile time, so the set is a process-wide constant with no
 // first-use race.
-constexpr std::array<std::uint16_t, 43> kAssignable = [] {
+constexpr std::array<std::uint16_t, 43> assignableCodes = [] {
   std::array<std::uint16_t, 43> codes{};
-  for (std::size_t i = 0; i < kKeyNames.size(); ++i) codes[i] = kKeyNames[i].keyCode;
+  for (std::size_t i = 0; i < keyNameTable.size(); ++i) codes[i] = keyNameTable[i].keyCode;
   std::sort(codes.begin(), codes.end());
   return codes;
 }();
@@ -32,7 +32,7 @@ struct ModifierSymbol {
   const char* symbol;
 };
 // Display order: control, option, shift, command.
-constexpr std::array<ModifierSymbol, 4> kModifierSymbols = {{
+constexpr std::array<ModifierSymbol, 4> modifierSymbols = {{
     {modifier_flags::control, "\u2303"},
     {modifier_flags::option, "\u2325"},
     {modifier_flags::shift, "\u21E7"},
@@ -41,17 +41,17 @@ constexpr std::array<ModifierSymbol, 4> kModifierSymbols = {{
 
 }  // namespace
 
-std::span<const Shortcut::KeyName> Shortcut::keyNames() { return kKeyNames; }
+std::span<const Shortcut::KeyName> Shortcut::keyNames() { return keyNameTable; }
 
-std::span<const std::uint16_t> Shortcut::assignableKeyCodes() { return kAssignable; }
+std::span<const std::uint16_t> Shortcut::assignableKeyCodes() { return assignableCodes; }
 
 bool Shortcut::isAssignableKeyCode(std::uint16_t keyCode) {
-  return std::binary_search(kAssignable.begin(), kAssignable.end(), keyCode);
+  return std::binary_search(assignableCodes.begin(), assignableCodes.end(), keyCode);
 }
 
 std::string Shortcut::keyName(std::uint16_t keyCode) {
   if (keyCode == noKey) return "\u2014";
-  for (const KeyName& row : kKeyNames) {
+  for (const KeyName& row : keyNameTable) {
     if (row.keyCode == keyCode) return std::string(row.name);
   }
   return "Key " + std::to_string(keyCode);
@@ -59,7 +59,7 @@ std::string Shortcut::keyName(std::uint16_t keyCode) {
 
 std::string Shortcut::comboString(std::uint16_t keyCode, std::uint64_t modifiers) {
   std::string text;
-  for (const ModifierSymbol& modifier : kModifierSymbols) {
+  for (const ModifierSymbol& modifier : modifierSymbols) {
     if (modifiers & modifier.flag) text += modifier.symbol;
   }
   return text + keyName(keyCode);

@@ -12,8 +12,8 @@ namespace {
 
 using A = ShortcutAction;
 
-const Uuid kId = *Uuid::parse("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
-const Uuid kGroup = *Uuid::parse("5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11");
+const Uuid shortcutID = *Uuid::parse("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
+const Uuid groupID = *Uuid::parse("5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11");
 
 // One action of every case, in declaration order, with payloads that are
 // not their types' defaults.
@@ -33,7 +33,7 @@ std::vector<ShortcutAction> oneOfEachCase() {
       A::saveToNotebookHighlighted(),
       A::openNotebook(),
       A::saveWithComment(),
-      A::openPicker(kGroup),
+      A::openPicker(groupID),
       A::simulateKeyCombo(40, 0x100000 | 0x20000),
       A::runAppleShortcut("Make GIF", true),
       A::dictate(),
@@ -92,7 +92,7 @@ TEST(ShortcutAction, EqualityComparesEveryPayloadValue) {
       {"date and time with one pattern", A::insertDate("HH:mm"), A::insertTime("HH:mm"), false},
       {"targets differ", A::pasteMarkdownAsRichText("notes"), A::pasteMarkdownAsRichText("Notes"), false},
       {"canonically equivalent texts", A::insertCustomText("caf\u00E9"), A::insertCustomText("cafe\u0301"), true},
-      {"group ids differ", A::openPicker(kGroup), A::openPicker(kId), false},
+      {"group ids differ", A::openPicker(groupID), A::openPicker(shortcutID), false},
       {"key codes differ", A::simulateKeyCombo(1, 0x100000), A::simulateKeyCombo(2, 0x100000), false},
       {"modifiers differ", A::simulateKeyCombo(1, 0x100000), A::simulateKeyCombo(1, 0x120000), false},
       {"capture flags differ", A::runAppleShortcut("x", true), A::runAppleShortcut("x", false), false},
@@ -106,13 +106,13 @@ TEST(ShortcutAction, EqualityComparesEveryPayloadValue) {
 }
 
 TEST(Shortcut, EqualityTakesAllFiveFields) {
-  const Shortcut base(kId, 1, "Save", A::saveToNotebook(), true);
-  EXPECT_EQ(base, Shortcut(kId, 1, "Save", A::saveToNotebook(), true));
+  const Shortcut base(shortcutID, 1, "Save", A::saveToNotebook(), true);
+  EXPECT_EQ(base, Shortcut(shortcutID, 1, "Save", A::saveToNotebook(), true));
   EXPECT_NE(base, Shortcut(Uuid::random(), 1, "Save", A::saveToNotebook(), true));
-  EXPECT_NE(base, Shortcut(kId, 2, "Save", A::saveToNotebook(), true));
-  EXPECT_NE(base, Shortcut(kId, 1, "Save it", A::saveToNotebook(), true));
-  EXPECT_NE(base, Shortcut(kId, 1, "Save", A::saveToNotebookHighlighted(), true));
-  EXPECT_NE(base, Shortcut(kId, 1, "Save", A::saveToNotebook(), false));
+  EXPECT_NE(base, Shortcut(shortcutID, 2, "Save", A::saveToNotebook(), true));
+  EXPECT_NE(base, Shortcut(shortcutID, 1, "Save it", A::saveToNotebook(), true));
+  EXPECT_NE(base, Shortcut(shortcutID, 1, "Save", A::saveToNotebookHighlighted(), true));
+  EXPECT_NE(base, Shortcut(shortcutID, 1, "Save", A::saveToNotebook(), false));
 }
 
 TEST(StoredShortcutList, EveryCaseSurvivesEncodingAndDecoding) {
@@ -132,11 +132,11 @@ TEST(StoredShortcutList, EveryCaseSurvivesEncodingAndDecoding) {
 
 TEST(StoredShortcutList, WritesTheDocumentedForm) {
   const std::vector<Shortcut> list = {
-      Shortcut(kId, 2, "Insert Date", A::insertDate("yyyy-MM-dd"), true),
-      Shortcut(kId, 35, "Paste as Plain Text", A::pastePlainText(), false),
-      Shortcut(kId, 40, "Combo", A::simulateKeyCombo(123, 0x100000), true),
-      Shortcut(kId, 3, "Run", A::runAppleShortcut("Make GIF", false), true),
-      Shortcut(kId, 37, "Prompts", A::openPicker(*Uuid::parse("5b0c7a52-3e1d-4f7b-9c8e-2a6d4e1f0b11")), true),
+      Shortcut(shortcutID, 2, "Insert Date", A::insertDate("yyyy-MM-dd"), true),
+      Shortcut(shortcutID, 35, "Paste as Plain Text", A::pastePlainText(), false),
+      Shortcut(shortcutID, 40, "Combo", A::simulateKeyCombo(123, 0x100000), true),
+      Shortcut(shortcutID, 3, "Run", A::runAppleShortcut("Make GIF", false), true),
+      Shortcut(shortcutID, 37, "Prompts", A::openPicker(*Uuid::parse("5b0c7a52-3e1d-4f7b-9c8e-2a6d4e1f0b11")), true),
   };
   auto bytes = StoredShortcutList::encode(list);
   ASSERT_TRUE(bytes);
@@ -183,7 +183,7 @@ TEST(StoredShortcutList, AcceptedVariations) {
       {"extra payload members are ignored", storedWith(R"({"insertDate":{"format":"d","x":null}})"),
        A::insertDate("d")},
       {"lower-case group id", storedWith(R"({"openPicker":{"groupID":"5b0c7a52-3e1d-4f7b-9c8e-2a6d4e1f0b11"}})"),
-       A::openPicker(kGroup)},
+       A::openPicker(groupID)},
       {"largest modifiers", storedWith(R"({"simulateKeyCombo":{"keyCode":65535,"modifiers":18446744073709551615}})"),
        A::simulateKeyCombo(65535, ~std::uint64_t{0})},
   };

@@ -34,6 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
         SlackCase{"passes_stay_within_a_line", "*a\nb*", "*a\nb*"},
         SlackCase{"headings_line_by_line", "# One\ntext **b**\n### Three *i*", "*One*\ntext *b*\n*Three _i_*"},
         SlackCase{"lists_and_quotes_pass_through", "- item\n> quote\n1. one", "- item\n> quote\n1. one"},
+        SlackCase{"its_own_control_characters_stay", "a\x01" "b **c** \x01\x01", "a\x01" "b *c* \x01\x01"},
+        SlackCase{"a_control_character_in_a_heading_stays", "# a\x01" "b **c**", "*a\x01" "b c*"},
+        SlackCase{"what_looks_like_the_marker_stays", std::string("x\x01\x03y \x01\x02", 7) + "**z**",
+                  std::string("x\x01\x03y \x01\x02", 7) + "*z*"},
         SlackCase{"empty", "", ""}),
     [](const testing::TestParamInfo<SlackCase>& info) { return std::string(info.param.name); });
 

@@ -40,7 +40,7 @@ OrderedJson payloadObject(const ShortcutAction& action) {
 Decoded<ShortcutAction> decodePayload(A::Kind kind, const Json& inner) {
   auto text = [&](std::string_view key) { return requiredMember(inner, key, decodeString); };
   auto wrap = [](auto decoded, auto make) -> Decoded<ShortcutAction> {
-    if (!decoded) return std::unexpected(std::move(decoded.error()));
+    if (!decoded) return propagate(decoded);
     return make(std::move(*decoded));
   };
   switch (kind) {
@@ -52,16 +52,16 @@ Decoded<ShortcutAction> decodePayload(A::Kind kind, const Json& inner) {
     case A::Kind::openPicker: return wrap(requiredMember(inner, "groupID", decodeUuid), A::openPicker);
     case A::Kind::simulateKeyCombo: {
       auto keyCode = requiredMember(inner, "keyCode", decodeInteger<std::uint16_t>);
-      if (!keyCode) return std::unexpected(std::move(keyCode.error()));
+      if (!keyCode) return propagate(keyCode);
       auto modifiers = requiredMember(inner, "modifiers", decodeInteger<std::uint64_t>);
-      if (!modifiers) return std::unexpected(std::move(modifiers.error()));
+      if (!modifiers) return propagate(modifiers);
       return A::simulateKeyCombo(*keyCode, *modifiers);
     }
     case A::Kind::runAppleShortcut: {
       auto name = text("name");
-      if (!name) return std::unexpected(std::move(name.error()));
+      if (!name) return propagate(name);
       auto capture = requiredMember(inner, "captureSelection", decodeBool);
-      if (!capture) return std::unexpected(std::move(capture.error()));
+      if (!capture) return propagate(capture);
       return A::runAppleShortcut(std::move(*name), *capture);
     }
     case A::Kind::insertISOWeek: return A::insertISOWeek();
@@ -104,35 +104,35 @@ std::expected<std::string, EncodeError> StoredShortcutList::encode(const std::ve
 
 Decoded<ShortcutAction> StoredShortcutList::decodeAction(const Json& value) {
   auto single = decodeSingleCase(value, [](std::string_view name) { return ShortcutAction::kindFromCaseName(name); });
-  if (!single) return std::unexpected(std::move(single.error()));
+  if (!single) return propagate(single);
   const A::Kind kind = single->kind;
   const Json* inner = single->payload;
 
   const std::string_view key = ShortcutAction::caseName(kind);
   auto innerObject = decodeObject(*inner);
-  if (!innerObject) return std::unexpected(std::move(innerObject.error()).under(key));
+  if (!innerObject) return propagateUnder(innerObject, key);
   auto action = decodePayload(kind, *inner);
-  if (!action) return std::unexpected(std::move(action.error()).under(key));
+  if (!action) return propagateUnder(action, key);
   return action;
 }
 
 Decoded<Shortcut> StoredShortcutList::decodeShortcut(const Json& value) {
   auto id = requiredMember(value, "id", decodeUuid);
-  if (!id) return std::unexpected(std::move(id.error()));
+  if (!id) return propagate(id);
   auto keyCode = requiredMember(value, "keyCode", decodeInteger<std::uint16_t>);
-  if (!keyCode) return std::unexpected(std::move(keyCode.error()));
+  if (!keyCode) return propagate(keyCode);
   auto label = requiredMember(value, "label", decodeString);
-  if (!label) return std::unexpected(std::move(label.error()));
+  if (!label) return propagate(label);
   auto action = requiredMember(value, "action", decodeAction);
-  if (!action) return std::unexpected(std::move(action.error()));
+  if (!action) return propagate(action);
   auto isEnabled = requiredMember(value, "isEnabled", decodeBool);
-  if (!isEnabled) return std::unexpected(std::move(isEnabled.error()));
+  if (!isEnabled) return propagate(isEnabled);
   return Shortcut(*id, *keyCode, std::move(*label), std::move(*action), *isEnabled);
 }
 
 Decoded<std::vector<Shortcut>> StoredShortcutList::decode(std::string_view bytes) {
   auto document = parseJson(bytes);
-  if (!document) return std::unexpected(std::move(document.error()));
+  if (!document) return propagate(document);
   return decodeArrayOf(*document, decodeShortcut);
 }
 

@@ -15,6 +15,7 @@ CalendarAccess CalendarMeetingStore::accessFor(CalendarAuthorization status) {
     case CalendarAuthorization::restricted:
     case CalendarAuthorization::denied:
     case CalendarAuthorization::writeOnly: return CalendarAccess::denied;
+    case CalendarAuthorization::unavailable: return CalendarAccess::unavailable;
   }
   return CalendarAccess::denied;
 }

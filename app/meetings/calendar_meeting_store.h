@@ -29,7 +29,8 @@ class CalendarMeetingStore final : public MeetingEventStore {
   CalendarMeetingStore& operator=(const CalendarMeetingStore&) = delete;
 
   // fullAccess is granted and notDetermined stays so; restricted, denied
-  // and write-only access all count as denied.
+  // and write-only access all count as denied; a store without a calendar
+  // service is unavailable.
   CalendarAccess access() const override;
   // Whatever the user answers, the completion runs on the main queue with
   // the access read again then; denied when this object has gone by then.

@@ -40,6 +40,7 @@ TEST(CalendarMeetingStore, MapsThePermission) {
       {CalendarAuthorization::denied, CalendarAccess::denied},
       {CalendarAuthorization::fullAccess, CalendarAccess::granted},
       {CalendarAuthorization::writeOnly, CalendarAccess::denied},
+      {CalendarAuthorization::unavailable, CalendarAccess::unavailable},
   };
   for (auto [status, access] : cases) {
     SCOPED_TRACE(static_cast<int>(status));

@@ -13,7 +13,9 @@ struct MeetingCalendar {
   friend bool operator==(const MeetingCalendar&, const MeetingCalendar&) = default;
 };
 
-enum class CalendarAccess { notDetermined, denied, granted };
+// unavailable: there is no permission to ask for, and no calendar service
+// answered with a calendar (see CalendarsUnavailableText).
+enum class CalendarAccess { notDetermined, denied, granted, unavailable };
 
 // Calendars are listed by account, then by title, both in plain string
 // order (code points after canonical normalisation, case-sensitive).

@@ -3,19 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/calendar.h"
+#include "tests/support/zoned_dates.h"
 
 namespace wf {
 namespace {
 
-TimeZone zone(std::string_view identifier) {
-  auto found = TimeZone::named(identifier);
-  if (!found) throw std::invalid_argument(std::string(identifier));
-  return *found;
-}
-
-Date at(std::string_view zoneName, int year, int month, int day, int hour, int minute, int second = 0) {
-  return *Calendar::gregorian(zone(zoneName)).date(year, month, day, hour, minute, second);
-}
+using test::at;
+using test::zone;
 
 struct FormatCase {
   const char* name;

@@ -1,6 +1,5 @@
 #include "app/meetings/meeting_note_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,8 @@
 
 #include "app/meetings/note_front_matter.h"
 #include "app/meetings/text_characters.h"
+#include "platform/base/file_path.h"
+#include "platform/base/folder_listing.h"
 #include "platform/base/text.h"
 #include "platform/base/uuid.h"
 
@@ -25,29 +26,11 @@ namespace {
 // Parallel reads of one folder's notes; more threads only wait on the disk.
 constexpr unsigned maxReaderThreads = 8;
 
-std::string appendingPathComponent(std::string_view folder, std::string_view name) {
-  std::string path(folder);
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
-  return path;
-}
-
 // The folder's own path: a trailing slash would make the kernel follow a
 // final symbolic link even with O_NOFOLLOW.
 std::string withoutTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
-}
-
-MeetingNoteFolder::EntryType entryType(unsigned char type) {
-  using T = MeetingNoteFolder::EntryType;
-  switch (type) {
-    case DT_DIR: return T::directory;
-    case DT_REG: return T::regular;
-    case DT_LNK: return T::symbolicLink;
-    case DT_UNKNOWN: return T::notReported;
-    default: return T::other;
-  }
 }
 
 // The first bytes of a note, when it is a regular file with a single link.
@@ -144,67 +127,27 @@ std::string MeetingNoteError::description() const {
   return {};
 }
 
-Expected<MeetingNoteFolder, MeetingNoteError> MeetingNoteFolder::open(std::string url) {
-  const std::string path = withoutTrailingSlashes(url);
-  int fd = openAtRetrying(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+std::expected<MeetingNoteFolder, MeetingNoteError> MeetingNoteFolder::open(std::string path) {
+  const std::string opened = withoutTrailingSlashes(path);
+  int fd = openAtRetrying(AT_FDCWD, opened.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOTDIR || errno == ELOOP) return std::unexpected(MeetingNoteError::unsafeFolder());
     return std::unexpected(MeetingNoteError::system(errno));
   }
-  return MeetingNoteFolder(std::move(url), UniqueFd(fd));
+  return MeetingNoteFolder(std::move(path), UniqueFd(fd));
 }
 
-Expected<std::vector<MeetingNoteFolder::Entry>, MeetingNoteError> MeetingNoteFolder::noteFolderEntries(int folderFd) {
-  int duplicate = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
-  if (duplicate < 0) return std::unexpected(MeetingNoteError::system(errno));
-  DIR* stream = ::fdopendir(duplicate);
-  if (!stream) {
-    const int code = errno;
-    ::close(duplicate);
-    return std::unexpected(MeetingNoteError::system(code));
-  }
-  // The duplicate shares its position with the folder's descriptor.
-  ::rewinddir(stream);
+std::expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd, const std::string& folderPath,
+                                                                    int depth,
+                                                                    std::vector<MeetingNoteRef>& refs) const {
+  auto entries = listFolderSorted(folderFd);
+  if (!entries) return std::unexpected(MeetingNoteError::system(entries.error().code));
+  std::erase_if(*entries, [](const FolderEntry& entry) { return startsWithCharacters(entry.raw, "."); });
 
-  struct Sorted {
-    std::string key;
-    Entry entry;
-  };
-  std::vector<Sorted> sorted;
-  int failure = 0;
-  for (;;) {
-    errno = 0;
-    const dirent* item = ::readdir(stream);
-    if (!item) {
-      failure = errno;
-      break;
-    }
-    std::string name = item->d_name;
-    sorted.push_back({nfc(decodeUtf8Lossy(name)), Entry{std::move(name), entryType(item->d_type)}});
-  }
-  ::closedir(stream);
-  if (failure != 0) return std::unexpected(MeetingNoteError::system(failure));
-
-  // Plain string order; names that only differ in bytes that do not decode
-  // keep a fixed order too.
-  std::sort(sorted.begin(), sorted.end(), [](const Sorted& a, const Sorted& b) {
-    return a.key != b.key ? a.key < b.key : a.entry.name < b.entry.name;
-  });
-  std::vector<Entry> entries;
-  entries.reserve(sorted.size());
-  for (auto& item : sorted) entries.push_back(std::move(item.entry));
-  return entries;
-}
-
-Expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd, const std::string& folderURL, int depth,
-                                                               std::vector<MeetingNoteRef>& refs) const {
-  auto entries = noteFolderEntries(folderFd);
-  if (!entries) return std::unexpected(entries.error());
-  std::erase_if(*entries, [](const Entry& entry) { return startsWithCharacters(entry.name, "."); });
-
+  using EntryType = FolderEntry::Type;
   std::vector<std::string> candidates;
   for (const auto& entry : *entries) {
-    if (entry.type != EntryType::directory && endsWithCharacters(entry.name, ".md")) candidates.push_back(entry.name);
+    if (entry.type != EntryType::directory && endsWithCharacters(entry.raw, ".md")) candidates.push_back(entry.raw);
   }
   if (!candidates.empty()) {
     const auto texts = readNoteTexts(folderFd, candidates);
@@ -218,42 +161,42 @@ Expected<void, MeetingNoteError> MeetingNoteFolder::listFolder(int folderFd, con
       }
       const auto start = frontMatter.find("start");
       refs.push_back({uid->second, date->second, start == frontMatter.end() ? std::string() : start->second,
-                      noteHeading(*texts[i]), appendingPathComponent(folderURL, candidates[i])});
+                      noteHeading(*texts[i]), joinPath(folderPath, candidates[i])});
     }
   }
 
   if (depth <= 0) return {};
   for (const auto& entry : *entries) {
     if (entry.type != EntryType::directory && entry.type != EntryType::notReported) continue;
-    int fd = openAtRetrying(folderFd, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = openAtRetrying(folderFd, entry.raw.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;  // a link, a file after all, no permission
     UniqueFd subfolder(fd);
-    auto listed = listFolder(subfolder.get(), appendingPathComponent(folderURL, entry.name), depth - 1, refs);
+    auto listed = listFolder(subfolder.get(), joinPath(folderPath, entry.raw), depth - 1, refs);
     if (!listed) return listed;
   }
   return {};
 }
 
-Expected<std::vector<MeetingNoteRef>, MeetingNoteError> MeetingNoteFolder::listMeetingNotes(int depth) const {
+std::expected<std::vector<MeetingNoteRef>, MeetingNoteError> MeetingNoteFolder::listMeetingNotes(int depth) const {
   std::vector<MeetingNoteRef> refs;
-  auto listed = listFolder(fd_.get(), url_, depth, refs);
-  if (!listed) return std::unexpected(listed.error());
+  auto listed = listFolder(fd_.get(), path_, depth, refs);
+  if (!listed) return propagate(listed);
   return refs;
 }
 
-Expected<MeetingNoteFolder::Outcome, MeetingNoteError> MeetingNoteFolder::openOrCreateNote(
+std::expected<MeetingNoteFolder::Outcome, MeetingNoteError> MeetingNoteFolder::openOrCreateNote(
     std::string_view uid, std::string_view date, std::string_view start, std::string_view title,
     std::string_view baseName, std::string_view content) const {
   auto refs = listMeetingNotes(listingDepth);
-  if (!refs) return std::unexpected(refs.error());
+  if (!refs) return propagate(refs);
   if (auto found = matchMeetingNote(*refs, uid, date, start, title, baseName)) return Outcome::opened(found->url);
   auto created = createNoteFile(baseName, content);
-  if (!created) return std::unexpected(created.error());
+  if (!created) return propagate(created);
   return Outcome::created(std::move(*created));
 }
 
-Expected<std::string, MeetingNoteError> MeetingNoteFolder::createNoteFile(std::string_view baseName,
-                                                                          std::string_view content) const {
+std::expected<std::string, MeetingNoteError> MeetingNoteFolder::createNoteFile(std::string_view baseName,
+                                                                               std::string_view content) const {
   // Names come from sanitizedNoteName; anything that could leave the
   // folder is refused rather than resolved.
   if (baseName.find('/') != std::string_view::npos || baseName.find('\0') != std::string_view::npos) {
@@ -277,7 +220,7 @@ Expected<std::string, MeetingNoteError> MeetingNoteFolder::createNoteFile(std::s
     std::string target(baseName);
     target += n == 1 ? std::string(".md") : " (" + std::to_string(n) + ").md";
     if (::renameat2(folder, temporary.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0) {
-      return appendingPathComponent(url_, target);
+      return joinPath(path_, target);
     }
     if (errno == EEXIST) continue;
     const int code = errno;
@@ -288,8 +231,8 @@ Expected<std::string, MeetingNoteError> MeetingNoteFolder::createNoteFile(std::s
   return std::unexpected(MeetingNoteError::namesTaken(std::string(baseName)));
 }
 
-std::optional<std::string> MeetingNoteFolder::obsidianOpenURL(std::string_view noteURL) {
-  const auto components = standardizedComponents(noteURL);
+std::optional<std::string> MeetingNoteFolder::obsidianOpenURL(std::string_view notePath) {
+  const auto components = standardizedComponents(notePath);
   if (components.size() < 2) return std::nullopt;  // the note's folder is the root
   for (std::size_t depth = components.size() - 1; depth >= 1; --depth) {
     const std::string folder = pathOf(components, depth);

@@ -68,14 +68,6 @@ class MeetingNoteFolder {
     friend bool operator==(const Outcome&, const Outcome&) = default;
   };
 
-  // How an entry of a folder listing reports its type.
-  enum class EntryType { directory, regular, symbolicLink, other, notReported };
-  struct Entry {
-    std::string name;
-    EntryType type;
-    friend bool operator==(const Entry&, const Entry&) = default;
-  };
-
   // The depth both callers list with: notes down to four levels of
   // sub-folders below the chosen folder.
   static constexpr int listingDepth = 4;
@@ -84,51 +76,49 @@ class MeetingNoteFolder {
   // Enough for a note's front matter and heading.
   static constexpr std::size_t noteReadLimit = 65536;
 
-  // Opens the folder at `url` without following a link. A link or a
+  // Opens the folder at `path` without following a link. A link or a
   // non-folder fails with unsafeFolder, anything else with system(errno).
-  static Expected<MeetingNoteFolder, MeetingNoteError> open(std::string url);
+  static std::expected<MeetingNoteFolder, MeetingNoteError> open(std::string path);
 
   MeetingNoteFolder(MeetingNoteFolder&&) = default;
   MeetingNoteFolder& operator=(MeetingNoteFolder&&) = default;
 
-  const std::string& url() const { return url_; }
+  const std::string& path() const { return path_; }
 
   // Every note of the folder and of its sub-folders down to `depth` levels
   // whose front matter has a non-empty meeting_uid and date: files in name
   // order first, then the sub-folders depth first in name order. Names
   // beginning with "." are skipped. A note or sub-folder that cannot be read
   // is skipped silently; only failing to list a folder fails.
-  Expected<std::vector<MeetingNoteRef>, MeetingNoteError> listMeetingNotes(int depth) const;
+  std::expected<std::vector<MeetingNoteRef>, MeetingNoteError> listMeetingNotes(int depth) const;
 
   // The meeting's existing note (matchMeetingNote over a listing of depth
   // 4), or `content` written as a new note named after `baseName`.
-  Expected<Outcome, MeetingNoteError> openOrCreateNote(std::string_view uid, std::string_view date,
-                                                       std::string_view start, std::string_view title,
-                                                       std::string_view baseName, std::string_view content) const;
+  std::expected<Outcome, MeetingNoteError> openOrCreateNote(std::string_view uid, std::string_view date,
+                                                            std::string_view start, std::string_view title,
+                                                            std::string_view baseName, std::string_view content) const;
 
   // Writes `content` under a temporary name, flushes it to storage, then
   // renames it without replacing to "<base>.md", else "<base> (2).md" up to
   // "<base> (9).md"; fails with namesTaken when all nine exist. On every
   // failure the temporary file is removed.
-  Expected<std::string, MeetingNoteError> createNoteFile(std::string_view baseName, std::string_view content) const;
+  std::expected<std::string, MeetingNoteError> createNoteFile(std::string_view baseName,
+                                                              std::string_view content) const;
 
   // The "obsidian://open?vault=...&file=..." address of a note inside an
   // Obsidian vault (a folder above the note, the root excluded, holding a
   // ".obsidian" folder); none outside any vault.
-  static std::optional<std::string> obsidianOpenURL(std::string_view noteURL);
+  static std::optional<std::string> obsidianOpenURL(std::string_view notePath);
   // The "file://" address of a note's absolute path, each component
   // percent-encoded, for opening it with its default application.
   static std::string fileAddress(std::string_view notePath);
 
-  // The entries of an open folder, sorted by name in plain string order.
-  static Expected<std::vector<Entry>, MeetingNoteError> noteFolderEntries(int folderFd);
-
  private:
-  MeetingNoteFolder(std::string url, UniqueFd fd) : url_(std::move(url)), fd_(std::move(fd)) {}
-  Expected<void, MeetingNoteError> listFolder(int folderFd, const std::string& folderURL, int depth,
-                                              std::vector<MeetingNoteRef>& refs) const;
+  MeetingNoteFolder(std::string path, UniqueFd fd) : path_(std::move(path)), fd_(std::move(fd)) {}
+  std::expected<void, MeetingNoteError> listFolder(int folderFd, const std::string& folderPath, int depth,
+                                                   std::vector<MeetingNoteRef>& refs) const;
 
-  std::string url_;
+  std::string path_;
   UniqueFd fd_;
 };
 

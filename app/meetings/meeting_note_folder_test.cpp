@@ -13,6 +13,7 @@
 
 #include "app/meetings/meeting_template.h"
 #include "app/meetings/meeting_test_support.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -35,12 +36,7 @@ std::vector<std::string> urls(const std::vector<MeetingNoteRef>& refs) {
   return out;
 }
 
-std::vector<std::string> listing(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test::namesIn;
 
 MeetingNoteFolder openFolder(const std::string& path) {
   auto folder = MeetingNoteFolder::open(path);
@@ -67,7 +63,7 @@ TEST(MeetingNoteFolder, RefusesALinkOrAFileAsTheFolder) {
 
   auto good = MeetingNoteFolder::open(real + "/");
   ASSERT_TRUE(good);
-  EXPECT_EQ(good->url(), real + "/");
+  EXPECT_EQ(good->path(), real + "/");
 }
 
 TEST(MeetingNoteError, DescriptionsAreTheUsersTexts) {
@@ -212,7 +208,7 @@ TEST(MeetingNoteFolder, CreatesTheRenderedNoteWholeWithItsMode) {
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0644u);
-  EXPECT_THAT(listing(dir.path()), ElementsAre("2025-06-12 - Weekly sync.md"));
+  EXPECT_THAT(namesIn(dir.path()), ElementsAre("2025-06-12 - Weekly sync.md"));
 
   // The note it wrote is found again, not written twice.
   auto again = openFolder(dir.path()).openOrCreateNote(meeting.uid, meeting.date, "14:05", meeting.title,
@@ -236,12 +232,12 @@ TEST(MeetingNoteFolder, FailsWhenAllNineNamesAreTakenAndLeavesNothingBehind) {
   TempDir dir;
   dir.write("Weekly sync.md", "1");
   for (int n = 2; n <= 9; ++n) dir.write("Weekly sync (" + std::to_string(n) + ").md", std::to_string(n));
-  const auto before = listing(dir.path());
+  const auto before = namesIn(dir.path());
 
   auto created = openFolder(dir.path()).createNoteFile("Weekly sync", "new");
   ASSERT_FALSE(created);
   EXPECT_EQ(created.error(), MeetingNoteError::namesTaken("Weekly sync"));
-  EXPECT_EQ(listing(dir.path()), before);
+  EXPECT_EQ(namesIn(dir.path()), before);
   EXPECT_EQ(readFile(dir / "Weekly sync.md"), "1");
 }
 
@@ -263,7 +259,7 @@ TEST(MeetingNoteFolder, FailedWritesAndRenamesRemoveTheTemporaryFile) {
   auto tooLong = folder.createNoteFile(std::string(300, 'a'), "x");
   ASSERT_FALSE(tooLong);
   EXPECT_EQ(tooLong.error(), MeetingNoteError::system(ENAMETOOLONG));
-  EXPECT_TRUE(listing(dir.path()).empty());
+  EXPECT_TRUE(namesIn(dir.path()).empty());
 
   // A base name that would leave the folder is refused.
   auto escaping = folder.createNoteFile("../x", "x");
@@ -282,7 +278,7 @@ TEST(MeetingNoteFolder, FailedWritesAndRenamesRemoveTheTemporaryFile) {
   ::signal(SIGXFSZ, oldHandler);
   ASSERT_FALSE(halfWritten);
   EXPECT_EQ(halfWritten.error(), MeetingNoteError::system(EFBIG));
-  EXPECT_TRUE(listing(dir.path()).empty());
+  EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
 TEST(MeetingNoteFolder, AFolderRemovedUnderItListsNothingAndTakesNoNote) {

@@ -7,23 +7,11 @@
 #include "app/meetings/meeting.h"
 #include "platform/base/calendar.h"
 #include "platform/base/time_zone.h"
+#include "tests/support/zoned_dates.h"
 
 namespace wf::test {
 
-inline TimeZone zone(std::string_view identifier) {
-  auto found = TimeZone::named(identifier);
-  if (!found) throw std::invalid_argument(std::string(identifier));
-  return *found;
-}
-
 inline TimeZone london() { return zone("Europe/London"); }
-
-inline Date at(const TimeZone& timeZone, int year, int month, int day, int hour = 0, int minute = 0,
-               int second = 0) {
-  auto date = Calendar::gregorian(timeZone).date(year, month, day, hour, minute, second);
-  if (!date) throw std::out_of_range("date");
-  return *date;
-}
 
 // "Weekly sync" from 14:05 to 14:50 on 12 June 2025 in London, with two
 // attendees.

@@ -4,7 +4,7 @@
 
 #include "app/meetings/meeting_template.h"
 #include "platform/base/text.h"
-#include "platform/base/undecodable_backup.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 
@@ -124,7 +124,7 @@ std::optional<FolderBookmark::State> MeetingsSettings::folderState() {
   return resolution.state;
 }
 
-std::optional<std::string> MeetingsSettings::folderURL() {
+std::optional<std::string> MeetingsSettings::folderPath() {
   auto state = folderState();
   if (!state || !state->isReachable()) return std::nullopt;
   return *state->path();

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/folder_bookmark.h"
 #include "platform/base/published.h"
-#include "platform/folder_bookmark.h"
 #include "platform/user_defaults.h"
 
 namespace wf {
@@ -71,7 +71,7 @@ class MeetingsSettings {
   // its path but no longer the recorded one renews the stored bookmark.
   std::optional<FolderBookmark::State> folderState();
   // The folder's path when reachable.
-  std::optional<std::string> folderURL();
+  std::optional<std::string> folderPath();
 
   // `tags` split at ",", pieces trimmed of spaces and tabs, empty ones
   // dropped.

@@ -24,7 +24,7 @@ TEST(MeetingsSettings, StartsWithTheDefaults) {
   EXPECT_EQ(*settings.tags, "");
   EXPECT_FALSE(settings.folderBookmark->has_value());
   EXPECT_FALSE(settings.folderState().has_value());
-  EXPECT_FALSE(settings.folderURL().has_value());
+  EXPECT_FALSE(settings.folderPath().has_value());
   // Loading writes nothing.
   EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
 }
@@ -120,7 +120,7 @@ TEST(MeetingsSettings, AStoredBookmarkIsWrittenBackUnchanged) {
   EXPECT_EQ(defaults.data(MeetingsSettings::folderBookmarkKey), "old data");
   // Data in no form we know is stale: the user chooses the folder again.
   EXPECT_EQ(settings.folderState(), FolderBookmark::State::stale());
-  EXPECT_FALSE(settings.folderURL().has_value());
+  EXPECT_FALSE(settings.folderPath().has_value());
 }
 
 TEST(MeetingsSettings, AValueOfTheWrongTypeIsKeptBeforeItIsReplaced) {
@@ -149,7 +149,7 @@ TEST(MeetingsSettings, TheNotesFolderIsReachableAndARecreatedFolderRenewsItsBook
   MeetingsSettings settings(defaults);
   settings.folderBookmark.set(*FolderBookmark::makeBookmark(folder));
   EXPECT_EQ(settings.folderState(), FolderBookmark::State::reachable(folder));
-  EXPECT_EQ(settings.folderURL(), folder);
+  EXPECT_EQ(settings.folderPath(), folder);
 
   // Recreated at the same path: still reachable, and the renewed data is
   // stored in place of the old.
@@ -163,7 +163,7 @@ TEST(MeetingsSettings, TheNotesFolderIsReachableAndARecreatedFolderRenewsItsBook
 
   std::filesystem::remove(folder);
   EXPECT_EQ(settings.folderState(), FolderBookmark::State::stale());
-  EXPECT_FALSE(settings.folderURL().has_value());
+  EXPECT_FALSE(settings.folderPath().has_value());
 }
 
 TEST(MeetingsSettings, TagListSplitsAtCommas) {

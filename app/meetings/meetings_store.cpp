@@ -34,11 +34,8 @@ void MeetingsStore::refresh(Date now) {
 }
 
 void MeetingsStore::requestAccess() {
-  std::weak_ptr<MeetingsStore*> weak = self_;
-  services_.eventStore.requestAccess([weak](CalendarAccess) {
-    // The answer is read again by the refresh.
-    if (auto self = weak.lock()) (*self)->refresh((*self)->services_.clock.now());
-  });
+  // The answer is read again by the refresh.
+  services_.eventStore.requestAccess(lifetime_.guard([this](CalendarAccess) { refresh(services_.clock.now()); }));
 }
 
 std::optional<Meeting> MeetingsStore::meetingForKey(std::string_view key) const {

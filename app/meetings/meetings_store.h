@@ -17,6 +17,7 @@
 #include "app/meetings/meeting_event_store.h"
 #include "app/meetings/meetings_settings.h"
 #include "platform/base/calendar.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/published.h"
 #include "platform/clock.h"
 
@@ -87,7 +88,7 @@ class MeetingsStore {
   Published<std::vector<Meeting>> meetings_{{}, &willChange_};
   Published<std::set<std::string>> notedKeys_{{}, &willChange_};
   // What a pending access request holds weakly.
-  std::shared_ptr<MeetingsStore*> self_ = std::make_shared<MeetingsStore*>(this);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

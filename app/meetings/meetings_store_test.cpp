@@ -127,8 +127,18 @@ TEST(MeetingsStore, WithoutAccessShowsNothingAndAlwaysPublishesTheAccess) {
   f.store->refresh(f.scheduler.now());
   EXPECT_TRUE(f.store->calendars().empty());
   EXPECT_TRUE(f.store->meetings().empty());
-  EXPECT_EQ(published,
-            (std::vector<CalendarAccess>{CalendarAccess::granted, CalendarAccess::denied, CalendarAccess::denied}));
+
+  // No calendar service at all (a desktop without one) shows nothing too.
+  f.calendars.setAuthorization(CalendarAuthorization::fullAccess);
+  f.store->refresh(f.scheduler.now());
+  ASSERT_EQ(f.store->meetings().size(), 1u);
+  f.calendars.setAuthorization(CalendarAuthorization::unavailable);
+  f.store->refresh(f.scheduler.now());
+  EXPECT_TRUE(f.store->calendars().empty());
+  EXPECT_TRUE(f.store->meetings().empty());
+  EXPECT_EQ(published, (std::vector<CalendarAccess>{CalendarAccess::granted, CalendarAccess::denied,
+                                                    CalendarAccess::denied, CalendarAccess::granted,
+                                                    CalendarAccess::unavailable}));
 }
 
 TEST(MeetingsStore, RequestingAccessRefreshesWithTheCurrentTimeOnceAnswered) {

@@ -5,9 +5,9 @@
 //
 // Main thread only. The mark lives as long as its menu window.
 #include <functional>
-#include <memory>
 #include <optional>
 
+#include "platform/base/lifetime.h"
 #include "platform/base/uuid.h"
 #include "platform/main_queue.h"
 
@@ -19,7 +19,6 @@ class CopiedMark {
 
   // `changed` runs after every change of the marked row.
   CopiedMark(MainQueue& mainQueue, std::function<void()> changed);
-  ~CopiedMark();
   CopiedMark(const CopiedMark&) = delete;
   CopiedMark& operator=(const CopiedMark&) = delete;
 
@@ -33,8 +32,8 @@ class CopiedMark {
   MainQueue& mainQueue_;
   std::function<void()> changed_;
   std::optional<Uuid> entry_;
-  // What the scheduled expiries hold weakly.
-  std::shared_ptr<CopiedMark*> self_ = std::make_shared<CopiedMark*>(this);
+  // What the scheduled expiries check.
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

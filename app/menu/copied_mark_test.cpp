@@ -7,23 +7,23 @@
 namespace wf {
 namespace {
 
-const Uuid kA = *Uuid::parse("00000000-0000-0000-0000-00000000000A");
-const Uuid kB = *Uuid::parse("00000000-0000-0000-0000-00000000000B");
+const Uuid entryA = *Uuid::parse("00000000-0000-0000-0000-00000000000A");
+const Uuid entryB = *Uuid::parse("00000000-0000-0000-0000-00000000000B");
 
 TEST(CopiedMark, ANewerCopyMovesTheMarkAndEachExpiryClearsOnlyItsOwnRow) {
   ManualScheduler scheduler;
   int changes = 0;
   CopiedMark mark(scheduler, [&] { ++changes; });
-  mark.mark(kA);
-  EXPECT_EQ(mark.entry(), kA);
+  mark.mark(entryA);
+  EXPECT_EQ(mark.entry(), entryA);
   scheduler.advance(1.0);
-  mark.mark(kB);
-  EXPECT_EQ(mark.entry(), kB);
+  mark.mark(entryB);
+  EXPECT_EQ(mark.entry(), entryB);
   // A's expiry at 1.5 s leaves B's mark alone.
   scheduler.advance(0.5);
-  EXPECT_EQ(mark.entry(), kB);
+  EXPECT_EQ(mark.entry(), entryB);
   scheduler.advance(0.99);
-  EXPECT_EQ(mark.entry(), kB);
+  EXPECT_EQ(mark.entry(), entryB);
   scheduler.advance(0.01);
   EXPECT_EQ(mark.entry(), std::nullopt);
   EXPECT_EQ(changes, 3);
@@ -32,9 +32,9 @@ TEST(CopiedMark, ANewerCopyMovesTheMarkAndEachExpiryClearsOnlyItsOwnRow) {
 TEST(CopiedMark, CopyingTheSameRowAgainEndsWithTheFirstExpiry) {
   ManualScheduler scheduler;
   CopiedMark mark(scheduler, nullptr);
-  mark.mark(kA);
+  mark.mark(entryA);
   scheduler.advance(1.0);
-  mark.mark(kA);
+  mark.mark(entryA);
   scheduler.advance(0.5);
   EXPECT_EQ(mark.entry(), std::nullopt);
 }
@@ -44,7 +44,7 @@ TEST(CopiedMark, AnExpiryAfterTheMenuWentDoesNothing) {
   int changes = 0;
   {
     CopiedMark mark(scheduler, [&] { ++changes; });
-    mark.mark(kA);
+    mark.mark(entryA);
   }
   scheduler.advance(2);
   EXPECT_EQ(changes, 1);

@@ -4,7 +4,8 @@
 #include <array>
 #include <cstdio>
 
-#include "app/caret/next_meeting.h"
+#include "app/meetings/calendars_unavailable_text.h"
+#include "app/meetings/next_meeting.h"
 #include "platform/base/text.h"
 
 namespace wf {
@@ -12,7 +13,7 @@ namespace wf {
 namespace {
 
 // Fixed English abbreviations, by the calendar's weekday number (1 = Sunday).
-constexpr std::array<std::string_view, 7> kWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 7> weekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 std::string noteKey(const Meeting& meeting) { return meeting.uid + "\n" + meeting.date; }
 
@@ -64,6 +65,15 @@ std::vector<SectionItem> MeetingsSectionProvider::items() const {
           .action = access == CalendarAccess::denied ? SectionItem::Action::openURL(std::string(calendarSettingsURL))
                                                      : SectionItem::Action::requestCalendarAccess(),
       }};
+    case CalendarAccess::unavailable:
+      // Nothing to allow: choosing the row looks for calendars again.
+      return {SectionItem{
+          .id = calendarAccessItemID,
+          .title = std::string(CalendarsUnavailableText::title),
+          .detail = std::string(CalendarsUnavailableText::help),
+          .symbolName = "calendar",
+          .action = SectionItem::Action::requestCalendarAccess(),
+      }};
     case CalendarAccess::granted:
       break;
   }
@@ -82,7 +92,7 @@ std::vector<SectionItem> MeetingsSectionProvider::items() const {
       detail = meeting.isAllDay ? "All day" : time;
     } else {
       const int weekday = calendar.components(day).weekday;
-      detail = std::string(kWeekdays.at(static_cast<std::size_t>(weekday - 1))) + " " +
+      detail = std::string(weekdays.at(static_cast<std::size_t>(weekday - 1))) + " " +
                (meeting.isAllDay ? "all day" : time);
     }
     if (next && meeting == *next) detail += " \u00B7 " + meetingCountdownLabel(meeting, now);

@@ -1,5 +1,6 @@
 #pragma once
-// The rows of the coming meetings, or the row that asks for calendar access.
+// The rows of the coming meetings, or the row that asks for calendar access
+// (or, with no calendar service, says how to get calendars).
 // A meeting that began on an earlier day and still runs shows as today; the
 // next meeting carries its countdown; a meeting that already has a note
 // shows a document symbol.

@@ -48,6 +48,18 @@ TEST(MeetingsSectionProvider, AccessRowWhileAccessIsNotGranted) {
   EXPECT_EQ(items[0].action,
             SectionItem::Action::openURL(std::string(MeetingsSectionProvider::calendarSettingsURL)));
   EXPECT_EQ(denied.emptyTodayText(), std::nullopt);
+
+  // No calendar service: the row says so and how to add calendars, and
+  // choosing it looks again.
+  MeetingsSectionProvider unavailable(CalendarAccess::unavailable, {meeting("Hidden", tuesday(10), tuesday(11))},
+                                      {}, tuesday(9), calendar);
+  EXPECT_EQ(unavailable.items(),
+            (std::vector<SectionItem>{{MeetingsSectionProvider::calendarAccessItemID, "Calendars unavailable",
+                                       "Add your calendars in GNOME Calendar or Evolution. For a folder of .ics "
+                                       "files, add each file in Evolution: Edit \u203A Accounts \u203A Add \u203A "
+                                       "Calendar, type On This Computer, Use an existing iCalendar (ics) file.",
+                                       "calendar", SectionItem::Action::requestCalendarAccess()}}));
+  EXPECT_EQ(unavailable.emptyTodayText(), std::nullopt);
 }
 
 TEST(MeetingsSectionProvider, RowsAndTheEmptyTodayLine) {

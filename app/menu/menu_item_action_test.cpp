@@ -8,8 +8,8 @@ namespace wf {
 namespace {
 
 // Tuesday 10 June 2025, 09:00 UTC.
-constexpr Date kNow = Date::fromUnix(1749546000);
-const Uuid kGroup = *Uuid::parse("11111111-2222-3333-4444-555555555555");
+constexpr Date testNow = Date::fromUnix(1749546000);
+const Uuid groupID = *Uuid::parse("11111111-2222-3333-4444-555555555555");
 
 struct ShortcutCase {
   const char* name;
@@ -28,7 +28,7 @@ std::vector<ShortcutCase> shortcutCases() {
       {"PasteRichText", ShortcutAction::pasteMarkdownAsRichText("slack"),
        {"previous app: pasteMarkdownAsRichText slack"}},
       {"Snippet", ShortcutAction::insertCustomText("Kind regards"), {"previous app: insertCustomText Kind regards"}},
-      {"OpenPicker", ShortcutAction::openPicker(kGroup), {"previous app: openPicker " + kGroup.string()}},
+      {"OpenPicker", ShortcutAction::openPicker(groupID), {"previous app: openPicker " + groupID.string()}},
       {"KeyCombo", ShortcutAction::simulateKeyCombo(0, 1u << 20), {"previous app: postKeyCombo 0 1048576"}},
       {"AppleShortcutCapturing", ShortcutAction::runAppleShortcut("Summarise", true),
        {"previous app: runAppleShortcut Summarise capturing"}},
@@ -51,7 +51,7 @@ class PerformShortcut : public testing::TestWithParam<ShortcutCase> {};
 TEST_P(PerformShortcut, CallsTheOperationOfItsAction) {
   test::RecordingMenuActions actions;
   Shortcut shortcut(Uuid::random(), 2, "Row", GetParam().action, true);
-  performShortcut(shortcut, actions, kNow, TimeZone::utc());
+  performShortcut(shortcut, actions, testNow, TimeZone::utc());
   EXPECT_EQ(actions.calls, GetParam().calls);
 }
 
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(EveryAction, PerformShortcut, testing::ValuesIn(shortcu
 TEST(PerformShortcut, TheDateIsTheClickTimeEvenWhenTheStepRunsLater) {
   test::RecordingMenuActions actions;
   actions.holdSteps = true;
-  performShortcut(Shortcut(Uuid::random(), 2, "Time", ShortcutAction::insertTime("HH:mm:ss"), true), actions, kNow,
+  performShortcut(Shortcut(Uuid::random(), 2, "Time", ShortcutAction::insertTime("HH:mm:ss"), true), actions, testNow,
                   TimeZone::utc());
   ASSERT_EQ(actions.heldSteps.size(), 1u);
   EXPECT_TRUE(actions.calls.empty());
@@ -76,7 +76,7 @@ struct ItemCase {
   bool copied;
 };
 
-const Uuid kShortcutID = *Uuid::parse("00000000-0000-0000-0000-0000000000AA");
+const Uuid shortcutID = *Uuid::parse("00000000-0000-0000-0000-0000000000AA");
 
 std::vector<ItemCase> itemCases() {
   return {
@@ -84,7 +84,7 @@ std::vector<ItemCase> itemCases() {
       {"InsertPrompt", SectionItem::Action::insertPrompt("Review {{selection}}"),
        {"previous app: insertPrompt Review {{selection}}"}, false},
       {"OpenURL", SectionItem::Action::openURL("https://example.com"), {"openURL https://example.com"}, false},
-      {"RunShortcut", SectionItem::Action::runShortcut(kShortcutID), {"previous app: insertCustomText snippet"},
+      {"RunShortcut", SectionItem::Action::runShortcut(shortcutID), {"previous app: insertCustomText snippet"},
        false},
       {"RunShortcutThatIsGone", SectionItem::Action::runShortcut(Uuid::random()), {}, false},
       {"RunAppleShortcut", SectionItem::Action::runAppleShortcut("Lights"), {"runAppleShortcut Lights"}, false},
@@ -101,9 +101,9 @@ class PerformItemAction : public testing::TestWithParam<ItemCase> {};
 TEST_P(PerformItemAction, CallsTheOperationOfItsAction) {
   test::RecordingMenuActions actions;
   const std::vector<Shortcut> shortcuts = {
-      Shortcut(kShortcutID, 1, "Snippet", ShortcutAction::insertCustomText("snippet"), true)};
+      Shortcut(shortcutID, 1, "Snippet", ShortcutAction::insertCustomText("snippet"), true)};
   SectionItem item{Uuid::random(), "Row", "", std::nullopt, GetParam().action};
-  EXPECT_EQ(performItemAction(item, shortcuts, actions, kNow, TimeZone::utc()), GetParam().copied);
+  EXPECT_EQ(performItemAction(item, shortcuts, actions, testNow, TimeZone::utc()), GetParam().copied);
   EXPECT_EQ(actions.calls, GetParam().calls);
 }
 

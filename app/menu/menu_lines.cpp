@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/caret/next_meeting.h"
+#include "app/meetings/next_meeting.h"
 #include "platform/base/text.h"
 
 namespace wf {

@@ -14,15 +14,15 @@ OrderedJson MenuSection::encoded() const {
 
 Decoded<MenuSection> MenuSection::decode(const Json& value) {
   auto id = requiredMember(value, "id", decodeString);
-  if (!id) return std::unexpected(id.error());
+  if (!id) return propagate(id);
   auto title = requiredMember(value, "title", decodeString);
-  if (!title) return std::unexpected(title.error());
+  if (!title) return propagate(title);
   auto isVisible = requiredMember(value, "isVisible", decodeBool);
-  if (!isVisible) return std::unexpected(isVisible.error());
+  if (!isVisible) return propagate(isVisible);
   auto isCollapsed = requiredMember(value, "isCollapsed", decodeBool);
-  if (!isCollapsed) return std::unexpected(isCollapsed.error());
+  if (!isCollapsed) return propagate(isCollapsed);
   auto order = requiredMember(value, "order", decodeInteger<std::int64_t>);
-  if (!order) return std::unexpected(order.error());
+  if (!order) return propagate(order);
   return MenuSection{std::move(*id), std::move(*title), *isVisible, *isCollapsed, *order};
 }
 
@@ -34,7 +34,7 @@ std::expected<std::string, EncodeError> encodeMenuSections(const std::vector<Men
 
 Decoded<std::vector<MenuSection>> decodeMenuSections(std::string_view bytes) {
   auto document = parseJson(bytes);
-  if (!document) return std::unexpected(document.error());
+  if (!document) return propagate(document);
   return decodeArrayOf(*document, MenuSection::decode);
 }
 

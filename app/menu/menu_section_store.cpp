@@ -7,7 +7,7 @@
 #include "app/menu/make_section_providers.h"
 #include "platform/base/calendar.h"
 #include "platform/base/time_zone.h"
-#include "platform/base/undecodable_backup.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 
@@ -48,7 +48,7 @@ MenuSectionStore::MenuSectionStore(Services services) : services_(services) {
 }
 
 MenuSectionStore::~MenuSectionStore() {
-  self_.reset();
+  lifetime_.end();
   nextTick_.cancel();
 }
 
@@ -181,11 +181,8 @@ void MenuSectionStore::tick() {
   now_.set(services_.clock.now());
   const auto boundary = nextBoundary(meetings_, now());
   if (!boundary) return;
-  std::weak_ptr<MenuSectionStore*> weak = self_;
   const Date deadline = services_.clock.now().adding(boundary->timeIntervalSince(now()));
-  nextTick_ = services_.mainQueue.asyncAtWallTime(deadline, [weak] {
-    if (auto self = weak.lock()) (*self)->tick();
-  });
+  nextTick_ = services_.mainQueue.asyncAtWallTime(deadline, lifetime_.guard([this] { tick(); }));
 }
 
 }  // namespace wf

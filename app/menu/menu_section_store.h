@@ -21,6 +21,7 @@
 #include "app/meetings/meeting.h"
 #include "app/menu/menu_section.h"
 #include "platform/base/date.h"
+#include "platform/base/lifetime.h"
 #include "platform/base/published.h"
 #include "platform/clock.h"
 #include "platform/main_queue.h"
@@ -122,7 +123,7 @@ class MenuSectionStore final {
   // the first save replaces it.
   bool storedLayoutNeedsBackup_ = false;
   // What a pending refresh holds weakly.
-  std::shared_ptr<MenuSectionStore*> self_ = std::make_shared<MenuSectionStore*>(this);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

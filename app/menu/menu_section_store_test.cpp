@@ -6,9 +6,9 @@
 
 #include "app/meetings/meeting_test_support.h"
 #include "platform/base/diagnostics.h"
-#include "platform/base/undecodable_backup.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using test::at;
 using test::london;
 
-const std::vector<std::string> kDefaultIDs = {"meetings",
+const std::vector<std::string> defaultIDs = {"meetings",
                                               "notebook.today",
                                               "prompts",
                                               "shortcuts.dateTime",
@@ -52,7 +52,7 @@ std::string array(const std::vector<std::string>& elements) {
 
 TEST(MenuSectionDefaults, NineSectionsFromTheProviders) {
   const auto& defaults = MenuSectionStore::defaultSections();
-  EXPECT_EQ(ids(defaults), kDefaultIDs);
+  EXPECT_EQ(ids(defaults), defaultIDs);
   expectRenumbered(defaults);
   const std::vector<std::string> titles = {"Meetings", "Today's Notes",     "Prompts",    "Date & Time",    "Clipboard",
                                            "Notebook", "Personal Snippets", "Key Combos", "Automations"};
@@ -76,11 +76,11 @@ TEST(MenuSectionLoading, StoredLayoutsMergedWithTheDefaults) {
   auto data = [](std::string text) { return std::optional<PropertyValue>(PropertyValue::data(std::move(text))); };
   std::vector<std::string> promptsFirst = {element("prompts", 0, true)};
   for (int i = 0; i < 9; ++i) {
-    if (kDefaultIDs[i] != "prompts") promptsFirst.push_back(element(kDefaultIDs[i], 10 + i, i >= 2));
+    if (defaultIDs[i] != "prompts") promptsFirst.push_back(element(defaultIDs[i], 10 + i, i >= 2));
   }
   const Case cases[] = {
-      {"nothing stored", std::nullopt, kDefaultIDs, {}, {}},
-      {"an empty array", data("[]"), kDefaultIDs, {}, {}},
+      {"nothing stored", std::nullopt, defaultIDs, {}, {}},
+      {"an empty array", data("[]"), defaultIDs, {}, {}},
       {"prompts moved first",
        data(array(promptsFirst)),
        {"prompts", "meetings", "notebook.today", "shortcuts.dateTime", "shortcuts.clipboard", "shortcuts.notebook",
@@ -89,7 +89,7 @@ TEST(MenuSectionLoading, StoredLayoutsMergedWithTheDefaults) {
        {}},
       {"a section that no longer exists is dropped",
        data(array({element("shortcuts.dictation", 0), element("meetings", 1, false, false)})),
-       kDefaultIDs,
+       defaultIDs,
        {},
        {"meetings"}},
       {"the smaller order of two repeats wins",
@@ -121,22 +121,22 @@ TEST(MenuSectionLoading, StoredLayoutsMergedWithTheDefaults) {
        {}},
       {"an element without order spoils the whole layout",
        data(R"([{"id":"prompts","title":"P","isVisible":false,"isCollapsed":false}])"),
-       kDefaultIDs,
+       defaultIDs,
        {},
        {}},
       {"a value of the wrong type",
        data(R"([{"id":"prompts","title":"P","isVisible":"no","isCollapsed":false,"order":0}])"),
-       kDefaultIDs,
+       defaultIDs,
        {},
        {}},
       {"a fractional order",
        data(R"([{"id":"prompts","title":"P","isVisible":true,"isCollapsed":false,"order":0.5}])"),
-       kDefaultIDs,
+       defaultIDs,
        {},
        {}},
-      {"not JSON", data("{\"trunc"), kDefaultIDs, {}, {}},
-      {"not an array", data("{}"), kDefaultIDs, {}, {}},
-      {"not a data value", PropertyValue::string(array({element("prompts", 0)})), kDefaultIDs, {}, {}},
+      {"not JSON", data("{\"trunc"), defaultIDs, {}, {}},
+      {"not an array", data("{}"), defaultIDs, {}, {}},
+      {"not a data value", PropertyValue::string(array({element("prompts", 0)})), defaultIDs, {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -270,7 +270,7 @@ TEST_F(MenuSectionStoreTest, MoveReordersRenumbersAndSavesOnce) {
     auto sub = store->observeSections([&](const auto&) { ++published; });
     store->move(c.sources, c.destination);
     std::vector<std::string> expected;
-    for (int i : c.expected) expected.push_back(kDefaultIDs[static_cast<std::size_t>(i)]);
+    for (int i : c.expected) expected.push_back(defaultIDs[static_cast<std::size_t>(i)]);
     EXPECT_EQ(ids(store->sections()), expected);
     expectRenumbered(store->sections());
     EXPECT_EQ(published, 2);  // the value at subscription, then the move

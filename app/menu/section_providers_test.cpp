@@ -11,21 +11,21 @@ namespace {
 
 Uuid uuid(std::string_view text) { return *Uuid::parse(text); }
 
-const Uuid kDateID = uuid("00000000-0000-0000-0000-000000000001");
-const Uuid kUnassignedID = uuid("00000000-0000-0000-0000-000000000002");
-const Uuid kDisabledID = uuid("00000000-0000-0000-0000-000000000003");
-const Uuid kDictateID = uuid("00000000-0000-0000-0000-000000000004");
-const Uuid kPasteID = uuid("00000000-0000-0000-0000-000000000005");
-const Uuid kComboID = uuid("00000000-0000-0000-0000-000000000006");
+const Uuid dateID = uuid("00000000-0000-0000-0000-000000000001");
+const Uuid unassignedID = uuid("00000000-0000-0000-0000-000000000002");
+const Uuid disabledID = uuid("00000000-0000-0000-0000-000000000003");
+const Uuid dictateID = uuid("00000000-0000-0000-0000-000000000004");
+const Uuid pasteID = uuid("00000000-0000-0000-0000-000000000005");
+const Uuid comboID = uuid("00000000-0000-0000-0000-000000000006");
 
 std::vector<Shortcut> sampleShortcuts() {
   return {
-      Shortcut(kDateID, 2, "Insert Date", ShortcutAction::insertDate("yyyy-MM-dd"), true),
-      Shortcut(kPasteID, 9, "Paste Plain", ShortcutAction::pastePlainText(), true),
-      Shortcut(kUnassignedID, Shortcut::noKey, "ISO Week", ShortcutAction::insertISOWeek(), true),
-      Shortcut(kDisabledID, 17, "Time", ShortcutAction::insertTime("HH:mm"), false),
-      Shortcut(kDictateID, 49, "Dictate (hold)", ShortcutAction::dictate(), true),
-      Shortcut(kComboID, 200, "Combo", ShortcutAction::simulateKeyCombo(0, 0), true),
+      Shortcut(dateID, 2, "Insert Date", ShortcutAction::insertDate("yyyy-MM-dd"), true),
+      Shortcut(pasteID, 9, "Paste Plain", ShortcutAction::pastePlainText(), true),
+      Shortcut(unassignedID, Shortcut::noKey, "ISO Week", ShortcutAction::insertISOWeek(), true),
+      Shortcut(disabledID, 17, "Time", ShortcutAction::insertTime("HH:mm"), false),
+      Shortcut(dictateID, 49, "Dictate (hold)", ShortcutAction::dictate(), true),
+      Shortcut(comboID, 200, "Combo", ShortcutAction::simulateKeyCombo(0, 0), true),
   };
 }
 
@@ -35,8 +35,8 @@ TEST(ShortcutSectionProvider, EnabledShortcutsOfTheCategoryWithTheirKeys) {
   EXPECT_EQ(dateTime.title(), "Date & Time");
   EXPECT_EQ(dateTime.items(),
             (std::vector<SectionItem>{
-                {kDateID, "Insert Date", "⇪+D", std::nullopt, SectionItem::Action::runShortcut(kDateID)},
-                {kUnassignedID, "ISO Week", "⇪+—", std::nullopt, SectionItem::Action::runShortcut(kUnassignedID)},
+                {dateID, "Insert Date", "⇪+D", std::nullopt, SectionItem::Action::runShortcut(dateID)},
+                {unassignedID, "ISO Week", "⇪+—", std::nullopt, SectionItem::Action::runShortcut(unassignedID)},
             }));
 
   ShortcutSectionProvider keyCombo(ShortcutCategory::keyCombo, sampleShortcuts());
@@ -52,7 +52,7 @@ TEST(MakeSectionProviders, NineProvidersInFixedOrderAndNoDictation) {
   for (const auto& provider : providers) {
     ids.push_back(provider->id());
     titles.push_back(provider->title());
-    for (const SectionItem& item : provider->items()) EXPECT_NE(item.id, kDictateID) << provider->id();
+    for (const SectionItem& item : provider->items()) EXPECT_NE(item.id, dictateID) << provider->id();
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"meetings", "notebook.today", "prompts", "shortcuts.dateTime",
                                            "shortcuts.clipboard", "shortcuts.notebook", "shortcuts.personalSnippets",

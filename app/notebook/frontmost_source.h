@@ -3,7 +3,6 @@
 // synthesised, and whether it is a browser whose page address can be read
 // with the address-bar shortcut.
 #include <optional>
-#include <set>
 #include <string>
 
 #include "platform/workspace.h"
@@ -14,13 +13,11 @@ struct FrontmostSource {
   // The application's name; "Unknown" when there is none or it has no name.
   std::string appName;
   std::optional<std::string> bundleIdentifier;
+  // One of the browsers the desktop recognises as known.
   bool isBrowser = false;
 
   friend bool operator==(const FrontmostSource&, const FrontmostSource&) = default;
 };
-
-// The ten browsers whose address bar we know, by exact bundle identifier.
-const std::set<std::string, std::less<>>& browserBundleIdentifiers();
 
 FrontmostSource captureFrontmostSource(const Workspace& workspace);
 

@@ -35,22 +35,6 @@ TEST(FrontmostSource, NamesTheApplicationInFront) {
   }
 }
 
-TEST(FrontmostSource, KnowsExactlyTheTenBrowsers) {
-  const std::set<std::string, std::less<>> expected = {
-      "com.apple.Safari",        "com.apple.SafariTechnologyPreview", "com.google.Chrome",
-      "com.brave.Browser",       "company.thebrowser.Browser",        "com.microsoft.edgemac",
-      "ai.perplexity.comet",     "org.mozilla.firefox",               "com.operasoftware.Opera",
-      "com.vivaldi.Vivaldi",
-  };
-  EXPECT_EQ(browserBundleIdentifiers().size(), 10u);
-  FakeWorkspace workspace;
-  for (const auto& identifier : expected) {
-    SCOPED_TRACE(identifier);
-    workspace.setFrontmostApplication(RunningApplication{7, "Browser", identifier});
-    EXPECT_TRUE(captureFrontmostSource(workspace).isBrowser);
-  }
-}
-
 TEST(FrontmostSource, DescribesTheApplicationAtTheMomentOfCapture) {
   FakeWorkspace workspace;
   workspace.setFrontmostApplication(RunningApplication{1, "Notes", "com.apple.Notes"});

@@ -11,13 +11,13 @@ OrderedJson NoteSource::encoded() const {
 }
 
 Decoded<NoteSource> NoteSource::decode(const Json& value) {
-  if (auto object = decodeObject(value); !object) return std::unexpected(std::move(object.error()));
+  if (auto object = decodeObject(value); !object) return propagate(object);
   auto appName = requiredMember(value, "appName", decodeString);
-  if (!appName) return std::unexpected(std::move(appName.error()));
+  if (!appName) return propagate(appName);
   auto bundleIdentifier = optionalMember(value, "bundleIdentifier", decodeString);
-  if (!bundleIdentifier) return std::unexpected(std::move(bundleIdentifier.error()));
+  if (!bundleIdentifier) return propagate(bundleIdentifier);
   auto url = optionalMember(value, "url", decodeString);
-  if (!url) return std::unexpected(std::move(url.error()));
+  if (!url) return propagate(url);
   return NoteSource{std::move(*appName), std::move(*bundleIdentifier), std::move(*url)};
 }
 

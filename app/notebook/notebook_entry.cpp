@@ -32,25 +32,25 @@ Decoded<Date> decodeTimestamp(const Json& value) {
 }  // namespace
 
 Decoded<NotebookEntry> NotebookEntry::decode(const Json& value) {
-  if (auto object = decodeObject(value); !object) return std::unexpected(std::move(object.error()));
+  if (auto object = decodeObject(value); !object) return propagate(object);
   NotebookEntry entry;
   auto id = requiredMember(value, "id", decodeUuid);
-  if (!id) return std::unexpected(std::move(id.error()));
+  if (!id) return propagate(id);
   entry.id = *id;
   auto text = requiredMember(value, "text", decodeString);
-  if (!text) return std::unexpected(std::move(text.error()));
+  if (!text) return propagate(text);
   entry.text = std::move(*text);
   auto comment = optionalMember(value, "userComment", decodeString);
-  if (!comment) return std::unexpected(std::move(comment.error()));
+  if (!comment) return propagate(comment);
   entry.userComment = std::move(*comment);
   auto timestamp = requiredMember(value, "timestamp", decodeTimestamp);
-  if (!timestamp) return std::unexpected(std::move(timestamp.error()));
+  if (!timestamp) return propagate(timestamp);
   entry.timestamp = *timestamp;
   auto highlighted = optionalMember(value, "isHighlighted", decodeBool);
-  if (!highlighted) return std::unexpected(std::move(highlighted.error()));
+  if (!highlighted) return propagate(highlighted);
   entry.isHighlighted = highlighted->value_or(false);
   auto source = optionalMember(value, "source", NoteSource::decode);
-  if (!source) return std::unexpected(std::move(source.error()));
+  if (!source) return propagate(source);
   entry.source = std::move(*source);
   return entry;
 }

@@ -6,11 +6,11 @@
 namespace wf {
 namespace {
 
-constexpr const char* kId = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
+constexpr const char* entryID = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
 
 Decoded<NotebookEntry> decodeText(std::string_view text) {
   auto json = parseJson(text);
-  if (!json) return std::unexpected(json.error());
+  if (!json) return propagate(json);
   return NotebookEntry::decode(*json);
 }
 
@@ -23,7 +23,7 @@ TEST(NotebookEntryCoding, ReadsWhatTheFileMayHold) {
     std::optional<NoteSource> source;
     double timestamp;
   };
-  const std::string idAndText = std::string(R"("id":")") + kId + R"(","text":"Quote")";
+  const std::string idAndText = std::string(R"("id":")") + entryID + R"(","text":"Quote")";
   const Case cases[] = {
       {"only the required members", "{" + idAndText + R"(,"timestamp":1.5})", std::nullopt, false, std::nullopt,
        1.5},
@@ -55,7 +55,7 @@ TEST(NotebookEntryCoding, ReadsWhatTheFileMayHold) {
     SCOPED_TRACE(c.name);
     auto entry = decodeText(c.json);
     ASSERT_TRUE(entry.has_value()) << entry.error().description();
-    EXPECT_EQ(entry->id.string(), kId);
+    EXPECT_EQ(entry->id.string(), entryID);
     EXPECT_EQ(entry->text, "Quote");
     EXPECT_EQ(entry->userComment, c.comment);
     EXPECT_EQ(entry->isHighlighted, c.highlighted);
@@ -70,7 +70,7 @@ TEST(NotebookEntryCoding, RefusesEntriesThatBreakTheRules) {
     std::string json;
     DecodeError::Kind kind;
   };
-  const std::string id = std::string(R"("id":")") + kId + R"(")";
+  const std::string id = std::string(R"("id":")") + entryID + R"(")";
   const Case cases[] = {
       {"missing id", R"({"text":"a","timestamp":1})", DecodeError::Kind::keyNotFound},
       {"id without hyphens", R"({"id":"5B0C7A523E1D4F7B9C8E2A6D4E1F0B11","text":"a","timestamp":1})",
@@ -105,7 +105,7 @@ TEST(NotebookEntryCoding, WritesEveryMemberOnceAndLeavesAbsentOnesOut) {
                       Date{795350400.125}, false, NoteSource{"Notes", std::nullopt, std::nullopt}};
   OrderedJson json = entry.encoded();
   EXPECT_EQ(dumpInOrder(json).value(),
-            std::string(R"({"id":")") + kId +
+            std::string(R"({"id":")") + entryID +
                 R"(","text":"Quote","timestamp":795350400.125,"isHighlighted":false,"source":{"appName":"Notes"}})");
 
   entry.userComment = "why";

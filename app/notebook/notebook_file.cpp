@@ -8,12 +8,12 @@ namespace wf {
 
 Decoded<NotebookDays> NotebookFile::decode(std::string_view bytes) {
   auto document = parseJson(bytes);
-  if (!document) return std::unexpected(std::move(document.error()));
-  if (auto object = decodeObject(*document); !object) return std::unexpected(std::move(object.error()));
+  if (!document) return propagate(document);
+  if (auto object = decodeObject(*document); !object) return propagate(object);
   NotebookDays days;
   for (auto it = document->begin(); it != document->end(); ++it) {
     auto entries = decodeArrayOf(it.value(), NotebookEntry::decode);
-    if (!entries) return std::unexpected(std::move(entries.error()).under(it.key()));
+    if (!entries) return propagateUnder(entries, it.key());
     days.emplace(it.key(), std::move(*entries));
   }
   return days;

@@ -13,8 +13,10 @@ NotebookStore::NotebookStore(Services services, std::optional<std::string> direc
                              std::optional<std::vector<std::string>> mergeSources)
     : services_(services),
       directory_(directory ? std::move(*directory) : defaultDirectory(services.paths)),
-      fileURL_(siblingPath(NotebookFile::fileName)),
-      dateKeyFormatter_(DateFormat::fromPattern("yyyy-MM-dd", services.timeZone, Locale::posix())) {
+      filePath_(siblingPath(NotebookFile::fileName)),
+      dateKeyFormatter_(DateFormat::fromPattern("yyyy-MM-dd", services.timeZone, Locale::posix())),
+      dayTitleFormatter_(
+          DateFormat::fromStyles(DateStyle::medium, DateStyle::none, services.timeZone, services.displayLocale)) {
   // A folder that cannot be made shows up as failed saves, each with its line.
   (void)ensurePrivateFolder(directory_);
   unionMerge(mergeSources);
@@ -25,19 +27,13 @@ std::string NotebookStore::defaultDirectory(const Paths& paths) { return paths.g
 
 // ---- Changes --------------------------------------------------------------------
 
-NotebookStore::SaveResult NotebookStore::commit(NotebookDays updated, const std::function<void(NotebookDays&)>& undo) {
+NotebookStore::SaveResult NotebookStore::commit(NotebookDays updated) {
+  // The notebook on screen must not show a change that is not on disk: a
+  // failed save leaves the entries as the file still holds them and tells the
+  // caller, and no observer ever sees the change come and go.
+  if (auto saved = save(updated); !saved) return saved;
   entries_.set(std::move(updated));
-  auto saved = save();
-  // The notebook on screen must not show a change that is not on disk: the
-  // caller is told, and the entries become what the file still holds. Undoing
-  // the one change (rather than keeping a copy of the whole notebook) keeps
-  // the successful save, by far the common one, to a single copy.
-  if (!saved) {
-    NotebookDays restored = entries_.value();
-    undo(restored);
-    entries_.set(std::move(restored));
-  }
-  return saved;
+  return {};
 }
 
 NotebookStore::SaveResult NotebookStore::addEntry(std::string text, std::optional<std::string> userComment,
@@ -53,29 +49,19 @@ NotebookStore::SaveResult NotebookStore::addEntry(std::string text, std::optiona
 }
 
 NotebookStore::SaveResult NotebookStore::appendEntry(NotebookEntry entry) {
-  std::string key = dayKey(entry.timestamp);
-  const bool dayExisted = entries_->contains(key);
   NotebookDays updated = entries_.value();
-  updated[key].push_back(std::move(entry));
-  return commit(std::move(updated), [&](NotebookDays& days) {
-    auto day = days.find(key);
-    day->second.pop_back();
-    if (!dayExisted) days.erase(day);
-  });
+  updated[dayKey(entry.timestamp)].push_back(std::move(entry));
+  return commit(std::move(updated));
 }
 
 NotebookStore::SaveResult NotebookStore::toggleHighlight(const Uuid& id) {
   for (const auto& [day, entries] : entries_.value()) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].id != id) continue;
-      const std::string key = day;
       NotebookDays updated = entries_.value();
-      auto flip = [&](NotebookDays& days) {
-        auto& entry = days.find(key)->second[i];
-        entry.isHighlighted = !entry.isHighlighted;
-      };
-      flip(updated);
-      return commit(std::move(updated), flip);
+      auto& entry = updated.find(day)->second[i];
+      entry.isHighlighted = !entry.isHighlighted;
+      return commit(std::move(updated));
     }
   }
   return {};
@@ -85,21 +71,12 @@ NotebookStore::SaveResult NotebookStore::deleteEntry(const Uuid& id) {
   for (const auto& [day, entries] : entries_.value()) {
     for (std::size_t i = 0; i < entries.size(); ++i) {
       if (entries[i].id != id) continue;
-      const std::string key = day;
-      const auto position = static_cast<std::ptrdiff_t>(i);
-      NotebookEntry removed = entries[i];
-      auto undo = [&](NotebookDays& days) {
-        auto& day = days[key];
-        day.insert(day.begin() + position, removed);
-      };
       NotebookDays updated = entries_.value();
-      auto day = updated.find(key);
-      day->second.erase(day->second.begin() + position);
-      if (!day->second.empty()) return commit(std::move(updated), undo);
-      // The entry goes first and its emptied day after: two changes.
-      entries_.set(updated);
-      updated.erase(key);
-      return commit(std::move(updated), undo);
+      auto emptied = updated.find(day);
+      emptied->second.erase(emptied->second.begin() + static_cast<std::ptrdiff_t>(i));
+      // A day left without entries goes with its last entry, in the same change.
+      if (emptied->second.empty()) updated.erase(emptied);
+      return commit(std::move(updated));
     }
   }
   return {};
@@ -129,8 +106,7 @@ std::vector<NotebookEntry> NotebookStore::entriesForDay(std::string_view dayKey)
 std::string NotebookStore::dayTitle(std::string_view dayKey) const {
   auto date = dateKeyFormatter_.parse(dayKey);
   if (!date) return std::string(dayKey);
-  return DateFormat::fromStyles(DateStyle::medium, DateStyle::none, services_.timeZone, services_.displayLocale)
-      .format(*date);
+  return dayTitleFormatter_.format(*date);
 }
 
 // ---- Files ----------------------------------------------------------------------
@@ -142,7 +118,7 @@ NotebookStore::SaveError NotebookStore::refusal() const {
 
 void NotebookStore::load() {
   std::string bytes;
-  auto days = NotebookFile::read(fileURL_, &bytes);
+  auto days = NotebookFile::read(filePath_, &bytes);
   if (days) {
     entries_.set(std::move(*days));
     writeBackup(bytes);
@@ -165,15 +141,20 @@ void NotebookStore::load() {
   }
 }
 
-NotebookStore::SaveResult NotebookStore::save() {
+NotebookStore::SaveResult NotebookStore::save(const NotebookDays& days) {
   auto fail = [](SaveError error) -> SaveResult {
     logLine("Notebook save failed: " + error.description());
     return std::unexpected(std::move(error));
   };
   if (savesRefused_) return fail(refusal());
-  auto bytes = NotebookFile::encode(entries_.value());
+  // Saved without a record of the merge, this change could be undone by the
+  // merge running again at the next start.
+  if (mergeUnrecorded_ && !recordMerge())
+    return fail(SaveError{SaveError::Kind::refused,
+                          "The merge of earlier notebooks could not be recorded, so changes are not saved yet."});
+  auto bytes = NotebookFile::encode(days);
   if (!bytes) return fail(SaveError{SaveError::Kind::encoding, bytes.error().description()});
-  auto written = writeFileAtomically(fileURL_, *bytes, NotebookFile::mode, services_.fileOps);
+  auto written = writeFileAtomically(filePath_, *bytes, NotebookFile::mode, services_.fileOps);
   if (!written) return fail(SaveError{SaveError::Kind::writing, written.error().description()});
   services_.widgetCenter.reloadAllTimelines();
   return {};
@@ -190,7 +171,10 @@ bool NotebookStore::quarantine() {
   std::string stamp = formatDate(services_.clock.now(), "yyyy-MM-dd-HHmmss", services_.timeZone, Locale::posix());
   std::string name = "notebook.corrupt-" + stamp + "-" + Uuid::random().string().substr(0, 8) + ".json";
   bool moved =
-      services_.fileOps.renameat(AT_FDCWD, fileURL_.c_str(), AT_FDCWD, siblingPath(name).c_str()) == 0;
+      services_.fileOps.renameat(AT_FDCWD, filePath_.c_str(), AT_FDCWD, siblingPath(name).c_str()) == 0;
+  // Printed after the attempt whether or not the move worked, as this line
+  // always has been: it names the attempt, and a move that failed shows up
+  // as refused saves with lines of their own.
   logLine("Quarantined unreadable notebook to " + name);
   return moved;
 }

@@ -5,9 +5,17 @@
 // runs the one-time union merge of earlier notebook files, then loads the
 // file: an unreadable one is moved aside, a good one is copied to the backup.
 //
-// A change is kept only when it reached the disk: when the save fails, the
-// store puts the entries back as they were and the operation returns the
-// failure. A notebook file that could not be read, or that could not be moved
+// The merge is recorded twice once it wrote the notebook: durably in a marker
+// file beside the notebook ("notebook.merged") and under
+// "notebookMergeVersion" in the defaults, flushed at once; either record
+// makes it done. So a kill or a settings folder that cannot be written never
+// lets a later start merge the earlier files again over the user's
+// deletions. Should neither record be written, every save first tries again
+// and is refused while both still fail.
+//
+// A change is published only once it reached the disk: when the save fails,
+// the entries stay as they were, observers hear nothing and the operation
+// returns the failure. A notebook file that could not be read, or that could not be moved
 // aside, is never replaced: every save of this process is refused instead.
 //
 // Main thread only; every operation is synchronous.
@@ -23,11 +31,11 @@
 #include "platform/base/date_format.h"
 #include "platform/base/files.h"
 #include "platform/base/locale.h"
+#include "platform/base/paths.h"
 #include "platform/base/published.h"
 #include "platform/base/time_zone.h"
 #include "platform/base/uuid.h"
 #include "platform/clock.h"
-#include "platform/paths.h"
 #include "platform/user_defaults.h"
 #include "platform/widget_center.h"
 
@@ -56,7 +64,8 @@ class NotebookStore {
     enum class Kind {
       encoding,  // the notebook could not be written as JSON
       writing,   // the atomic write failed; the previous file is intact
-      refused    // an unreadable notebook file is in place and is kept
+      refused    // an unreadable notebook file is in place and is kept, or the
+                 // merge that wrote the notebook could not be recorded
     };
     Kind kind = Kind::writing;
     std::string message;
@@ -65,6 +74,8 @@ class NotebookStore {
   using SaveResult = std::expected<void, SaveError>;
 
   static constexpr std::string_view mergeVersionKey = "notebookMergeVersion";
+  // Beside the notebook file: the merge is done.
+  static constexpr std::string_view mergeMarkerName = "notebook.merged";
 
   // Builds the store in `directory` (default: defaultDirectory), creating
   // the folder when missing, runs the union merge over `mergeSources` (none:
@@ -88,12 +99,12 @@ class NotebookStore {
   // Fires before every change of `entries`.
   Subscription onWillChange(std::function<void()> handler) { return willChange_.connect(std::move(handler)); }
 
-  const std::string& fileURL() const { return fileURL_; }
+  const std::string& filePath() const { return filePath_; }
   // "yyyy-MM-dd" in "en_US_POSIX" and the store's time zone: the day key of
   // every entry the store files.
   const DateFormat& dateKeyFormatter() const { return dateKeyFormatter_; }
 
-  // ---- Changes: each publishes, then saves; a failed save is undone ----
+  // ---- Changes: each saves, then publishes once; a failed save publishes nothing ----
 
   // A new entry with a fresh id and the current instant, at the end of its day.
   SaveResult addEntry(std::string text, std::optional<std::string> userComment, bool isHighlighted,
@@ -120,13 +131,15 @@ class NotebookStore {
   std::string dayKey(Date date) const { return dateKeyFormatter_.format(date); }
   std::string siblingPath(std::string_view name) const { return directory_ + "/" + std::string(name); }
 
-  // Publishes `updated` and saves; when the save fails, publishes the
-  // entries once more with `undo` applied.
-  SaveResult commit(NotebookDays updated, const std::function<void(NotebookDays&)>& undo);
+  // Saves `updated`, and publishes it only when the save succeeded.
+  SaveResult commit(NotebookDays updated);
 
   void unionMerge(const std::optional<std::vector<std::string>>& mergeSources);
+  bool mergeIsDone() const;
+  // Writes both records of a done merge; false when neither could be written.
+  bool recordMerge();
   void load();
-  SaveResult save();
+  SaveResult save(const NotebookDays& days);
   // `bytes` are the notebook file's content as just read or written.
   void writeBackup(std::string_view bytes);
   // Moves the notebook file aside; false when the move failed.
@@ -137,10 +150,13 @@ class NotebookStore {
   ChangeSignal willChange_;
   Published<NotebookDays> entries_{{}, &willChange_};
   std::string directory_;
-  std::string fileURL_;
+  std::string filePath_;
   DateFormat dateKeyFormatter_;
+  DateFormat dayTitleFormatter_;
   // Set when an unreadable notebook file stays in place.
   bool savesRefused_ = false;
+  // Set while the merge that wrote the notebook has no record on disk.
+  bool mergeUnrecorded_ = false;
 };
 
 }  // namespace wf

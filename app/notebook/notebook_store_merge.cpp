@@ -36,7 +36,7 @@ void mergeInto(NotebookEntry& stored, NotebookEntry later) {
 
 void NotebookStore::unionMerge(const std::optional<std::vector<std::string>>& mergeSources) {
   UserDefaults& defaults = services_.defaults;
-  if (defaults.integer(mergeVersionKey).value_or(0) > 1) return;
+  if (mergeIsDone()) return;
 
   std::vector<std::string> paths;
   if (mergeSources) {
@@ -44,7 +44,7 @@ void NotebookStore::unionMerge(const std::optional<std::vector<std::string>>& me
   } else {
     const Paths& places = services_.paths;
     paths = {
-        fileURL_,
+        filePath_,
         places.groupContainer("group.com.wrenfold.app") + "/notebook.json",
         places.groupContainer() + "/notebook.json",
         places.applicationSupport() + "/Wrenfold/notebook.json",
@@ -70,7 +70,7 @@ void NotebookStore::unionMerge(const std::optional<std::vector<std::string>>& me
     return;
   }
 
-  const std::string ownPath = std::filesystem::path(fileURL_).lexically_normal().string();
+  const std::string ownPath = std::filesystem::path(filePath_).lexically_normal().string();
   std::vector<NotebookEntry> merged;
   std::unordered_map<Uuid, std::size_t> positions;
   bool quarantineOwnFile = false;
@@ -123,15 +123,33 @@ void NotebookStore::unionMerge(const std::optional<std::vector<std::string>>& me
     logLine("Union merge failed: " + refusal().description());
     return;
   }
-  auto written = writeFileAtomically(fileURL_, *bytes, NotebookFile::mode, services_.fileOps);
+  auto written = writeFileAtomically(filePath_, *bytes, NotebookFile::mode, services_.fileOps);
   if (!written) {
     logLine("Union merge failed: " + written.error().description());
     return;
   }
   writeBackup(*bytes);
-  defaults.setInteger(mergeVersionKey, 2);
+  // Recorded before anything can change the notebook: a merge repeated over
+  // the merged file changes nothing, one repeated after a deletion would
+  // bring the note back.
+  mergeUnrecorded_ = !recordMerge();
   logLine("Union-merged " + std::to_string(mergedCount) + " notebook entries from " +
           std::to_string(candidates.size()) + " source(s)");
+}
+
+bool NotebookStore::mergeIsDone() const {
+  if (services_.defaults.integer(mergeVersionKey).value_or(0) > 1) return true;
+  struct stat st;
+  return ::lstat(siblingPath(mergeMarkerName).c_str(), &st) == 0;
+}
+
+bool NotebookStore::recordMerge() {
+  services_.defaults.setInteger(mergeVersionKey, 2);
+  auto flushed = services_.defaults.flush();
+  auto marked = writeFileDurably(siblingPath(mergeMarkerName), "2\n", NotebookFile::mode, services_.fileOps);
+  if (flushed || marked) return true;
+  logLine("Union merge: couldn't record that it is done: " + marked.error().description());
+  return false;
 }
 
 }  // namespace wf

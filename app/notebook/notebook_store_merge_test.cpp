@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -10,6 +12,7 @@
 #include "app/notebook/notebook_store.h"
 #include "app/notebook/notebook_test_support.h"
 #include "platform/base/diagnostics.h"
+#include "platform/posix/plist_user_defaults.h"
 
 namespace wf {
 namespace {
@@ -17,16 +20,16 @@ namespace {
 using test::NotebookHarness;
 using test::ScriptedFileOps;
 using test::berlinTime;
-using test::fileExists;
+using test::pathExists;
 using test::readFile;
 using test::textsOf;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
 
-constexpr const char* kIdA = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
-constexpr const char* kIdB = "3F371127-B019-4006-84BB-D9EE98927E01";
-constexpr const char* kIdC = "0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9";
+constexpr const char* idA = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
+constexpr const char* idB = "3F371127-B019-4006-84BB-D9EE98927E01";
+constexpr const char* idC = "0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9";
 
 // One entry object at a Berlin time.
 std::string entry(const char* id, const std::string& text, Date at, const std::string& extra = "") {
@@ -69,9 +72,9 @@ TEST(NotebookUnionMerge, WithNoFileAnywhereItIsDoneAtOnceAndSilently) {
 TEST(NotebookUnionMerge, TheCurrentNotebookAloneIsRefiledAndSortedByTime) {
   MergeHarness h;
   h.writeNotebookFile("notebook.json", std::string(R"({"2026-03-01":[)") +
-                                           entry(kIdC, "third", berlinTime(2026, 3, 14, 10, 0)) + "," +
-                                           entry(kIdA, "first", berlinTime(2026, 3, 13, 9, 0)) + R"(],"wrong":[)" +
-                                           entry(kIdB, "second", berlinTime(2026, 3, 14, 8, 0)) + "]}");
+                                           entry(idC, "third", berlinTime(2026, 3, 14, 10, 0)) + "," +
+                                           entry(idA, "first", berlinTime(2026, 3, 13, 9, 0)) + R"(],"wrong":[)" +
+                                           entry(idB, "second", berlinTime(2026, 3, 14, 8, 0)) + "]}");
   auto made = makeCapturing(h);
   EXPECT_THAT(made.lines, ElementsAre("[Wrenfold] Union-merged 3 notebook entries from 1 source(s)"));
   EXPECT_EQ(h.version(), 2);
@@ -99,15 +102,15 @@ TEST(NotebookUnionMerge, TheNewestFileWinsButEarlierCommentsAndHighlightsSurvive
   const std::string older = writeAt(
       h.home / "older.json",
       std::string(R"({"x":[)") +
-          entry(kIdA, "old A", early, R"(,"userComment":"old note","isHighlighted":true,"source":{"appName":"Old"})") +
-          "," + entry(kIdB, "old B", early, R"(,"userComment":"old note")") + "," +
-          entry(kIdC, "old C", early, R"(,"userComment":"old note")") + "]}",
+          entry(idA, "old A", early, R"(,"userComment":"old note","isHighlighted":true,"source":{"appName":"Old"})") +
+          "," + entry(idB, "old B", early, R"(,"userComment":"old note")") + "," +
+          entry(idC, "old C", early, R"(,"userComment":"old note")") + "]}",
       1000);
   const std::string newer = writeAt(
       h.home / "newer.json",
-      std::string(R"({"y":[)") + entry(kIdA, "new A", late, R"(,"source":{"appName":"New"})") + "," +
-          entry(kIdB, "new B", late, R"(,"userComment":"")") + "," +
-          entry(kIdC, "new C", late, R"(,"userComment":"new note","isHighlighted":false)") + "]}",
+      std::string(R"({"y":[)") + entry(idA, "new A", late, R"(,"source":{"appName":"New"})") + "," +
+          entry(idB, "new B", late, R"(,"userComment":"")") + "," +
+          entry(idC, "new C", late, R"(,"userComment":"new note","isHighlighted":false)") + "]}",
       2000);
   // Listed newest first: the modification dates decide, not the list.
   auto made = makeCapturing(h, std::vector<std::string>{newer, older});
@@ -118,19 +121,19 @@ TEST(NotebookUnionMerge, TheNewestFileWinsButEarlierCommentsAndHighlightsSurvive
   std::map<std::string, NotebookEntry> byId;
   for (const auto& e : merged) byId.emplace(e.id.string(), e);
   // Text, time and source come from the newer copy.
-  EXPECT_EQ(byId.at(kIdA).text, "new A");
-  EXPECT_EQ(byId.at(kIdA).timestamp, late);
-  EXPECT_EQ(byId.at(kIdA).source, (NoteSource{"New", std::nullopt, std::nullopt}));
+  EXPECT_EQ(byId.at(idA).text, "new A");
+  EXPECT_EQ(byId.at(idA).timestamp, late);
+  EXPECT_EQ(byId.at(idA).source, (NoteSource{"New", std::nullopt, std::nullopt}));
   // A missing comment takes the older one; an empty one is a comment.
-  EXPECT_EQ(byId.at(kIdA).userComment, "old note");
-  EXPECT_EQ(byId.at(kIdB).userComment, "");
-  EXPECT_EQ(byId.at(kIdC).userComment, "new note");
+  EXPECT_EQ(byId.at(idA).userComment, "old note");
+  EXPECT_EQ(byId.at(idB).userComment, "");
+  EXPECT_EQ(byId.at(idC).userComment, "new note");
   // Highlighted when either copy was.
-  EXPECT_TRUE(byId.at(kIdA).isHighlighted);
-  EXPECT_FALSE(byId.at(kIdB).isHighlighted);
+  EXPECT_TRUE(byId.at(idA).isHighlighted);
+  EXPECT_FALSE(byId.at(idB).isHighlighted);
   // The sources themselves are only read.
-  EXPECT_TRUE(fileExists(older));
-  EXPECT_TRUE(fileExists(newer));
+  EXPECT_TRUE(pathExists(older));
+  EXPECT_TRUE(pathExists(newer));
 }
 
 TEST(NotebookUnionMerge, EqualDatesKeepTheOrderOfTheList) {
@@ -138,10 +141,10 @@ TEST(NotebookUnionMerge, EqualDatesKeepTheOrderOfTheList) {
     SCOPED_TRACE(reversed);
     MergeHarness h;
     const std::string one = writeAt(h.home / "one.json", std::string(R"({"d":[)") +
-                                                              entry(kIdA, "one", berlinTime(2026, 3, 1)) + "]}",
+                                                              entry(idA, "one", berlinTime(2026, 3, 1)) + "]}",
                                     5000);
     const std::string two = writeAt(h.home / "two.json", std::string(R"({"d":[)") +
-                                                              entry(kIdA, "two", berlinTime(2026, 3, 1)) + "]}",
+                                                              entry(idA, "two", berlinTime(2026, 3, 1)) + "]}",
                                     5000);
     auto sources = reversed ? std::vector<std::string>{two, one} : std::vector<std::string>{one, two};
     auto made = makeCapturing(h, sources);
@@ -152,7 +155,7 @@ TEST(NotebookUnionMerge, EqualDatesKeepTheOrderOfTheList) {
 TEST(NotebookUnionMerge, AFileNamedTwiceIsReadOnce) {
   MergeHarness h;
   const std::string file =
-      writeAt(h.home / "a/notebook.json", std::string(R"({"d":[)") + entry(kIdA, "once", berlinTime(2026, 3, 1)) +
+      writeAt(h.home / "a/notebook.json", std::string(R"({"d":[)") + entry(idA, "once", berlinTime(2026, 3, 1)) +
                                               "]}",
               1000);
   auto made = makeCapturing(h, std::vector<std::string>{file, h.home / "a/./../a/notebook.json", file,
@@ -165,7 +168,7 @@ TEST(NotebookUnionMerge, AStoredVersionAboveOneSkipsIt) {
     SCOPED_TRACE(stored);
     MergeHarness h;
     h.defaults.setInteger(NotebookStore::mergeVersionKey, stored);
-    const std::string content = std::string(R"({"wrong":[)") + entry(kIdA, "a", berlinTime(2026, 3, 1)) + "]}";
+    const std::string content = std::string(R"({"wrong":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "]}";
     h.writeNotebookFile("notebook.json", content);
     auto made = makeCapturing(h);
     EXPECT_THAT(made.lines, IsEmpty());
@@ -177,10 +180,10 @@ TEST(NotebookUnionMerge, AStoredVersionAboveOneSkipsIt) {
 TEST(NotebookUnionMerge, FindsTheEarlierLocationsUnderTheHomeFolder) {
   MergeHarness h;
   writeAt(h.paths.groupContainer("group.com.wrenfold.app") + "/notebook.json",
-          std::string(R"({"d":[)") + entry(kIdA, "old group", berlinTime(2026, 1, 1)) + "]}", 1000);
+          std::string(R"({"d":[)") + entry(idA, "old group", berlinTime(2026, 1, 1)) + "]}", 1000);
   writeAt(h.paths.applicationSupport() + "/Wrenfold/notebook.json",
-          std::string(R"({"d":[)") + entry(kIdB, "support folder", berlinTime(2026, 1, 2)) + "]}", 2000);
-  writeAt(h.notebookPath(), std::string(R"({"d":[)") + entry(kIdC, "current", berlinTime(2026, 1, 3)) + "]}", 3000);
+          std::string(R"({"d":[)") + entry(idB, "support folder", berlinTime(2026, 1, 2)) + "]}", 2000);
+  writeAt(h.notebookPath(), std::string(R"({"d":[)") + entry(idC, "current", berlinTime(2026, 1, 3)) + "]}", 3000);
   EXPECT_EQ(h.paths.groupContainer("group.com.wrenfold.app"),
             h.home.path() + "/.local/share/group-containers/group.com.wrenfold.app");
 
@@ -194,8 +197,8 @@ TEST(NotebookUnionMerge, AnUnreadableOwnFileIsMovedAsideBeforeItIsReplaced) {
   MergeHarness h;
   const std::string older =
       writeAt(h.home / "older.json",
-              std::string(R"({"d":[)") + entry(kIdA, "a", berlinTime(2026, 3, 1)) + "," +
-                  entry(kIdB, "b", berlinTime(2026, 3, 2)) + "]}",
+              std::string(R"({"d":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "," +
+                  entry(idB, "b", berlinTime(2026, 3, 2)) + "]}",
               1000);
   writeAt(h.notebookPath(), "{\"truncated\":[", 2000);
   auto made = makeCapturing(h, std::vector<std::string>{h.notebookPath(), older});
@@ -226,7 +229,7 @@ TEST(NotebookUnionMerge, AnUnreadableOwnFileAloneIsLeftToTheLoad) {
 TEST(NotebookUnionMerge, AnOwnFileThatCannotBeMovedAsideIsNotReplaced) {
   MergeHarness h;
   const std::string older =
-      writeAt(h.home / "older.json", std::string(R"({"d":[)") + entry(kIdA, "a", berlinTime(2026, 3, 1)) + "]}",
+      writeAt(h.home / "older.json", std::string(R"({"d":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "]}",
               1000);
   writeAt(h.notebookPath(), "damaged", 2000);
   h.ops.failWhen([](auto call, const std::string& to) {
@@ -247,7 +250,7 @@ TEST(NotebookUnionMerge, AnOwnFileThatCannotBeMovedAsideIsNotReplaced) {
 TEST(NotebookUnionMerge, AnOwnFileThatCannotBeOpenedIsNotReplaced) {
   MergeHarness h;
   const std::string older =
-      writeAt(h.home / "older.json", std::string(R"({"d":[)") + entry(kIdA, "a", berlinTime(2026, 3, 1)) + "]}",
+      writeAt(h.home / "older.json", std::string(R"({"d":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "]}",
               1000);
   // A socket exists but cannot be opened: an error, not content to judge.
   std::filesystem::create_directories(h.directory());
@@ -275,7 +278,7 @@ TEST(NotebookUnionMerge, AnOwnFileThatCannotBeOpenedIsNotReplaced) {
 
 TEST(NotebookUnionMerge, AFailedWriteLeavesItDueForTheNextStart) {
   MergeHarness h;
-  const std::string content = std::string(R"({"wrong":[)") + entry(kIdA, "a", berlinTime(2026, 3, 1)) + "]}";
+  const std::string content = std::string(R"({"wrong":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "]}";
   h.writeNotebookFile("notebook.json", content);
   h.ops.failCall(ScriptedFileOps::Call::renameat, ENOSPC);
   {
@@ -288,6 +291,108 @@ TEST(NotebookUnionMerge, AFailedWriteLeavesItDueForTheNextStart) {
   auto made = makeCapturing(h);
   EXPECT_THAT(made.lines, ElementsAre("[Wrenfold] Union-merged 1 notebook entries from 1 source(s)"));
   EXPECT_THAT(made.store->sortedDayKeys(), ElementsAre("2026-03-01"));
+}
+
+// The earlier edition's notebook, holding the note the user deletes and one
+// that stays.
+void writeEarlierEdition(MergeHarness& h) {
+  writeAt(h.paths.groupContainer("group.com.wrenfold.app") + "/notebook.json",
+          std::string(R"({"d":[)") + entry(idA, "deleted", berlinTime(2026, 1, 1)) + "," +
+              entry(idB, "kept", berlinTime(2026, 1, 2)) + "]}",
+          1000);
+}
+
+NotebookStore::Services servicesWith(MergeHarness& h, UserDefaults& defaults) {
+  return NotebookStore::Services{
+      .defaults = defaults,
+      .widgetCenter = h.widgets,
+      .clock = h.clock,
+      .paths = h.paths,
+      .timeZone = test::berlin(),
+      .displayLocale = Locale("en_US"),
+      .fileOps = h.ops,
+  };
+}
+
+TEST(NotebookUnionMerge, ANoteDeletedJustBeforeAKillStaysDeleted) {
+  MergeHarness h;
+  writeEarlierEdition(h);
+  const std::string settingsPath = h.home / "config/wrenfold/com.wrenfold.app.plist";
+  PlistUserDefaults::Options neverOnItsOwn;
+  neverOnItsOwn.writeDelay = std::chrono::hours(1);
+
+  // The first start merges, the user deletes a note (saved), and the process
+  // is killed before the settings' own write came due.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      PlistUserDefaults settings(settingsPath, neverOnItsOwn);
+      NotebookStore store(servicesWith(h, settings));
+      if (!store.deleteEntry(*Uuid::parse(idA))) ::_exit(1);
+      ::raise(SIGKILL);
+    } catch (...) {
+    }
+    ::_exit(2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+  PlistUserDefaults settings(settingsPath, neverOnItsOwn);
+  DiagnosticCapture capture;
+  NotebookStore next(servicesWith(h, settings));
+  EXPECT_THAT(test::allTexts(next.entries()), ElementsAre("kept"));
+  EXPECT_THAT(capture.lines(), IsEmpty());
+}
+
+TEST(NotebookUnionMerge, AMergeIsRecordedBesideTheNotebookWhenTheSettingsCannotBeSaved) {
+  MergeHarness h;
+  writeEarlierEdition(h);
+  // A settings folder that refuses every save.
+  h.defaults.setFlushError(UserDefaultsFlushError::system(ELOOP));
+  {
+    auto made = makeCapturing(h);
+    EXPECT_THAT(made.lines, ElementsAre("[Wrenfold] Union-merged 2 notebook entries from 1 source(s)"));
+    ASSERT_TRUE(made.store->deleteEntry(*Uuid::parse(idA)));
+  }
+  EXPECT_TRUE(pathExists(h.directory() + "/notebook.merged"));
+
+  // The next start finds only what reached the disk.
+  InMemoryUserDefaults saved(h.defaults.durableValues());
+  EXPECT_EQ(saved.integer(NotebookStore::mergeVersionKey), std::nullopt);
+  DiagnosticCapture capture;
+  NotebookStore next(servicesWith(h, saved));
+  EXPECT_THAT(test::allTexts(next.entries()), ElementsAre("kept"));
+  EXPECT_THAT(capture.lines(), IsEmpty());
+}
+
+TEST(NotebookUnionMerge, AMergeThatCannotBeRecordedKeepsChangesUnsavedUntilItIs) {
+  MergeHarness h;
+  writeEarlierEdition(h);
+  h.defaults.setFlushError(UserDefaultsFlushError::system(ELOOP));
+  h.ops.failWhen(
+      [](ScriptedFileOps::Call call, const std::string& path) {
+        return call == ScriptedFileOps::Call::openat && path.find("notebook.merged") != std::string::npos;
+      },
+      EACCES);
+  auto made = makeCapturing(h);
+  EXPECT_THAT(made.lines, ElementsAre("[Wrenfold] Union merge: couldn't record that it is done: Permission denied",
+                                      "[Wrenfold] Union-merged 2 notebook entries from 1 source(s)"));
+  const std::string merged = readFile(h.notebookPath());
+
+  // A deletion saved now would come back with the merge at the next start.
+  auto refused = made.store->deleteEntry(*Uuid::parse(idA));
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_EQ(refused.error().kind, NotebookStore::SaveError::Kind::refused);
+  EXPECT_EQ(readFile(h.notebookPath()), merged);
+  EXPECT_THAT(test::allTexts(made.store->entries()), ElementsAre("deleted", "kept"));
+
+  // Once the record can be written, changes are saved again.
+  h.ops.clear();
+  ASSERT_TRUE(made.store->deleteEntry(*Uuid::parse(idA)));
+  EXPECT_TRUE(pathExists(h.directory() + "/notebook.merged"));
+  EXPECT_THAT(test::allTexts(made.store->entries()), ElementsAre("kept"));
 }
 
 }  // namespace

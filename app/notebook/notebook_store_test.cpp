@@ -8,6 +8,7 @@
 
 #include "app/notebook/notebook_test_support.h"
 #include "platform/base/diagnostics.h"
+#include "tests/support/file_checks.h"
 
 namespace wf {
 namespace {
@@ -16,26 +17,24 @@ using test::NotebookHarness;
 using test::ScriptedFileOps;
 using test::berlinTime;
 using test::entryJson;
-using test::fileExists;
+using test::pathExists;
 using test::readFile;
+using test::modeOf;
 using test::textsOf;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
+using ::testing::Not;
 using ::testing::StartsWith;
 
-constexpr const char* kIdA = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
-constexpr const char* kIdB = "3F371127-B019-4006-84BB-D9EE98927E01";
+constexpr const char* idA = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
+constexpr const char* idB = "3F371127-B019-4006-84BB-D9EE98927E01";
 
 NotebookDays readDays(const std::string& path) {
   auto days = NotebookFile::decode(readFile(path));
   EXPECT_TRUE(days.has_value()) << days.error().description();
   return days.value_or(NotebookDays{});
-}
-
-mode_t modeOf(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 // Advances the harness clock to a Berlin wall time.
@@ -45,14 +44,14 @@ TEST(NotebookStore, FirstLaunchStartsEmptyAndTheFirstNoteCreatesThePrivateFile) 
   NotebookHarness h;
   auto store = h.makeStore();
   EXPECT_THAT(store->entries(), IsEmpty());
-  EXPECT_EQ(store->fileURL(), h.notebookPath());
-  EXPECT_FALSE(fileExists(h.notebookPath()));
+  EXPECT_EQ(store->filePath(), h.notebookPath());
+  EXPECT_FALSE(pathExists(h.notebookPath()));
   EXPECT_EQ(modeOf(h.directory()), 0700u);
 
   ASSERT_TRUE(store->addEntry("Quote", std::nullopt, true, NoteSource{"Notes", "com.apple.Notes", std::nullopt}));
   EXPECT_EQ(modeOf(h.notebookPath()), 0600u);
   EXPECT_EQ(h.widgets.reloadCount(), 1);
-  EXPECT_FALSE(fileExists(h.backupPath()));
+  EXPECT_FALSE(pathExists(h.backupPath()));
 
   auto days = readDays(h.notebookPath());
   ASSERT_EQ(days.size(), 1u);
@@ -84,7 +83,7 @@ TEST(NotebookStore, NotesOfOneSecondKeepTheirOrderAndLocalMidnightStartsANewDay)
   EXPECT_THAT(store->todayEntries(), ::testing::SizeIs(1));
 }
 
-TEST(NotebookStore, PublishesEachChangeBeforeSavingIt) {
+TEST(NotebookStore, SavesEachChangeThenPublishesItOnce) {
   NotebookHarness h;
   auto store = h.makeStore();
   int willChange = 0;
@@ -95,13 +94,13 @@ TEST(NotebookStore, PublishesEachChangeBeforeSavingIt) {
     std::size_t count = 0;
     for (const auto& [key, entries] : days) count += entries.size();
     published.push_back(count);
-    onDiskWhenPublished.push_back(fileExists(h.notebookPath()));
+    onDiskWhenPublished.push_back(pathExists(h.notebookPath()));
   });
   ASSERT_THAT(published, ElementsAre(0u));  // the current value on subscription
 
   ASSERT_TRUE(store->addEntry("one", std::nullopt, false, std::nullopt));
   EXPECT_EQ(willChange, 1);
-  EXPECT_THAT(onDiskWhenPublished, ElementsAre(false, false));
+  EXPECT_THAT(onDiskWhenPublished, ElementsAre(false, true));
 
   ASSERT_TRUE(store->addEntry("two", std::nullopt, false, std::nullopt));
   auto id = store->entries().at("2026-03-14")[0].id;
@@ -109,12 +108,16 @@ TEST(NotebookStore, PublishesEachChangeBeforeSavingIt) {
   EXPECT_EQ(willChange, 3);
   EXPECT_TRUE(store->entries().at("2026-03-14")[0].isHighlighted);
 
-  // One change for an entry, a second for the day it leaves empty.
+  // One change for an entry, also when the day it leaves empty goes with it:
+  // nobody sees a day without entries.
   ASSERT_TRUE(store->deleteEntry(id));
   EXPECT_EQ(willChange, 4);
+  std::vector<std::size_t> dayCounts;
+  auto c = store->observeEntries([&](const NotebookDays& days) { dayCounts.push_back(days.size()); });
   ASSERT_TRUE(store->deleteEntry(store->entries().at("2026-03-14")[0].id));
-  EXPECT_EQ(willChange, 6);
-  EXPECT_THAT(published, ElementsAre(0u, 1u, 2u, 2u, 1u, 0u, 0u));
+  EXPECT_EQ(willChange, 5);
+  EXPECT_THAT(published, ElementsAre(0u, 1u, 2u, 2u, 1u, 0u));
+  EXPECT_THAT(dayCounts, ElementsAre(1u, 0u));
   EXPECT_EQ(h.widgets.reloadCount(), 5);
 }
 
@@ -155,18 +158,18 @@ TEST(NotebookStore, UnknownIdsChangeAndWriteNothing) {
 
 TEST(NotebookStore, DuplicateIdsAreKeptAndOnlyTheFirstCopyIsChanged) {
   NotebookHarness h;
-  h.writeNotebookFile("notebook.json", std::string(R"({"2026-03-14":[)") + entryJson(kIdA, "later", 100) +
-                                           R"(],"2026-03-13":[)" + entryJson(kIdA, "earlier", 50) + "," +
-                                           entryJson(kIdB, "other", 60) + "]}");
+  h.writeNotebookFile("notebook.json", std::string(R"({"2026-03-14":[)") + entryJson(idA, "later", 100) +
+                                           R"(],"2026-03-13":[)" + entryJson(idA, "earlier", 50) + "," +
+                                           entryJson(idB, "other", 60) + "]}");
   auto store = h.makeStore();
   ASSERT_EQ(store->entries().size(), 2u);
 
   // Days are walked in key order, so the copy filed under the 13th is met first.
-  ASSERT_TRUE(store->toggleHighlight(*Uuid::parse(kIdA)));
+  ASSERT_TRUE(store->toggleHighlight(*Uuid::parse(idA)));
   EXPECT_TRUE(store->entries().at("2026-03-13")[0].isHighlighted);
   EXPECT_FALSE(store->entries().at("2026-03-14")[0].isHighlighted);
 
-  ASSERT_TRUE(store->deleteEntry(*Uuid::parse(kIdA)));
+  ASSERT_TRUE(store->deleteEntry(*Uuid::parse(idA)));
   auto days = readDays(h.notebookPath());
   EXPECT_THAT(textsOf(days["2026-03-13"]), ElementsAre("other"));
   EXPECT_THAT(textsOf(days["2026-03-14"]), ElementsAre("later"));
@@ -223,13 +226,26 @@ TEST(NotebookStore, AnUnreadableFileIsMovedAsideAndTheNextLaunchLoadsAgain) {
   EXPECT_THAT(lines[0], StartsWith("[Wrenfold] Notebook load failed: No value associated with key \"id\""));
   EXPECT_EQ(lines[1], "[Wrenfold] Quarantined unreadable notebook to " + quarantined[0]);
   EXPECT_EQ(readFile(h.backupPath()), "the last good notebook");
-  EXPECT_FALSE(fileExists(h.notebookPath()));
+  EXPECT_FALSE(pathExists(h.notebookPath()));
 
   ASSERT_TRUE(store->addEntry("fresh", std::nullopt, false, std::nullopt));
   store.reset();
   auto next = h.makeStore();
   EXPECT_THAT(test::allTexts(next->entries()), ElementsAre("fresh"));
   EXPECT_EQ(readFile(h.backupPath()), readFile(h.notebookPath()));
+}
+
+TEST(NotebookStore, ADayKeyHoldingALineBreakCannotForgeALogLine) {
+  NotebookHarness h;
+  h.writeNotebookFile("notebook.json", R"({"2026-03-14\n[Wrenfold] Union-merged 0 notebook entries":[{"text":"x"}]})");
+  DiagnosticCapture capture;
+  auto store = h.makeStore();
+  auto lines = capture.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines[0], StartsWith("[Wrenfold] Notebook load failed: No value associated with key \"id\""));
+  EXPECT_THAT(lines[0], HasSubstr("2026-03-14\\n[Wrenfold] Union-merged"));
+  EXPECT_THAT(lines[1], StartsWith("[Wrenfold] Quarantined unreadable notebook to "));
+  for (const auto& line : lines) EXPECT_THAT(line, Not(HasSubstr("\n")));
 }
 
 TEST(NotebookStore, WhatIsNotARegularFileIsMovedAside) {
@@ -243,7 +259,7 @@ TEST(NotebookStore, WhatIsNotARegularFileIsMovedAside) {
   EXPECT_TRUE(std::filesystem::is_regular_file(h.notebookPath()));
 }
 
-TEST(NotebookStore, AFailedSaveIsReportedAndUndone) {
+TEST(NotebookStore, AFailedSaveIsReportedAndNeverSeen) {
   using Call = ScriptedFileOps::Call;
   struct Case {
     const char* name;
@@ -285,6 +301,8 @@ TEST(NotebookStore, AFailedSaveIsReportedAndUndone) {
     std::vector<std::size_t> published;
     auto subscription = store->observeEntries([&](const NotebookDays& days) { published.push_back(days.size()); });
     published.clear();
+    int willChange = 0;
+    auto signal = store->onWillChange([&] { ++willChange; });
 
     h.ops.failWhen(c.rule, EIO);
     DiagnosticCapture capture;
@@ -296,10 +314,11 @@ TEST(NotebookStore, AFailedSaveIsReportedAndUndone) {
     EXPECT_EQ(readFile(h.notebookPath()), onDisk);
     EXPECT_THAT(h.directoryListing(), ElementsAre("notebook.json"));
     EXPECT_EQ(h.widgets.reloadCount(), 3);
-    // Memory is the file again, in the same order, published once more.
+    // Memory is still the file, in the same order, and no observer saw the
+    // change come and go.
     EXPECT_EQ(NotebookFile::encode(store->entries()).value(), NotebookFile::encode(before).value());
-    EXPECT_GE(published.size(), 2u);
-    EXPECT_EQ(published.back(), before.size());
+    EXPECT_THAT(published, IsEmpty());
+    EXPECT_EQ(willChange, 0);
 
     // The next save works again.
     h.ops.clear();
@@ -369,7 +388,7 @@ TEST(NotebookStore, AppendedEntriesKeepTheirIdAndTimeAndGoToTheEndOfTheirDay) {
   NotebookHarness h;
   auto store = h.makeStore();
   ASSERT_TRUE(store->addEntry("saved now", std::nullopt, false, std::nullopt));
-  const Uuid id = *Uuid::parse(kIdB);
+  const Uuid id = *Uuid::parse(idB);
   ASSERT_TRUE(store->appendEntry(
       NotebookEntry{id, "captured earlier", std::nullopt, berlinTime(2026, 3, 14, 8, 0), false,
                     NoteSource{"Claude", std::nullopt, std::nullopt}}));
@@ -390,9 +409,9 @@ TEST(NotebookStore, ReadsByDayNewestFirst) {
     EXPECT_THAT(empty->sortedDayKeys(), IsEmpty());
     EXPECT_THAT(empty->todayEntries(), IsEmpty());
   }
-  h.writeNotebookFile("notebook.json", std::string(R"({"2026-03-14":[)") + entryJson(kIdA, "b", 20) + "," +
-                                           entryJson(kIdB, "a", 10) + R"(],"2025-12-31":[)" +
-                                           entryJson(kIdA, "old", 1) + R"(],"notes":[]})");
+  h.writeNotebookFile("notebook.json", std::string(R"({"2026-03-14":[)") + entryJson(idA, "b", 20) + "," +
+                                           entryJson(idB, "a", 10) + R"(],"2025-12-31":[)" +
+                                           entryJson(idA, "old", 1) + R"(],"notes":[]})");
   auto store = h.makeStore();
   EXPECT_THAT(store->sortedDayKeys(), ElementsAre("notes", "2026-03-14", "2025-12-31"));
   EXPECT_THAT(textsOf(store->entriesForDay("2026-03-14")), ElementsAre("b", "a"));

@@ -20,74 +20,21 @@
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
+#include "tests/support/file_checks.h"
+#include "tests/support/scripted_file_ops.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zoned_dates.h"
 
 namespace wf::test {
 
-// File calls that behave like the real ones until a rule says otherwise.
-class ScriptedFileOps : public FileWriteOps {
- public:
-  enum class Call { openat, write, fsync, fchmod, close, renameat, unlinkat };
-  // Return false to let the call through; true to fail it with `error`.
-  using Rule = std::function<bool(Call call, const std::string& detail)>;
-
-  void failWhen(Rule rule, int error = EIO) {
-    rule_ = std::move(rule);
-    error_ = error;
-  }
-  void failCall(Call which, int error = EIO) {
-    failWhen([which](Call call, const std::string&) { return call == which; }, error);
-  }
-  void clear() { rule_ = nullptr; }
-  // Every call made, with its path where it has one.
-  std::vector<std::pair<Call, std::string>> calls;
-
-  int openat(int dirfd, const char* path, int flags, mode_t mode) override {
-    if (blocked(Call::openat, path)) return -1;
-    return FileWriteOps::openat(dirfd, path, flags, mode);
-  }
-  ssize_t write(int fd, const void* data, size_t size) override {
-    if (blocked(Call::write, "")) return -1;
-    return FileWriteOps::write(fd, data, size);
-  }
-  int fsync(int fd) override { return blocked(Call::fsync, "") ? -1 : FileWriteOps::fsync(fd); }
-  int fchmod(int fd, mode_t mode) override { return blocked(Call::fchmod, "") ? -1 : FileWriteOps::fchmod(fd, mode); }
-  int close(int fd) override {
-    // The descriptor is closed even when the call reports failure, as close does.
-    bool fail = blocked(Call::close, "");
-    int result = FileWriteOps::close(fd);
-    return fail ? -1 : result;
-  }
-  int renameat(int fromDir, const char* from, int toDir, const char* to) override {
-    if (blocked(Call::renameat, to)) return -1;
-    return FileWriteOps::renameat(fromDir, from, toDir, to);
-  }
-  int unlinkat(int dirfd, const char* path, int flags) override {
-    if (blocked(Call::unlinkat, path)) return -1;
-    return FileWriteOps::unlinkat(dirfd, path, flags);
-  }
-
- private:
-  bool blocked(Call call, const std::string& detail) {
-    calls.emplace_back(call, detail);
-    if (rule_ && rule_(call, detail)) {
-      errno = error_;
-      return true;
-    }
-    return false;
-  }
-  Rule rule_;
-  int error_ = EIO;
-};
-
 inline const TimeZone& berlin() {
-  static const TimeZone zone = *TimeZone::named("Europe/Berlin");
-  return zone;
+  static const TimeZone berlinZone = zone("Europe/Berlin");
+  return berlinZone;
 }
 
 // A local time in Berlin.
 inline Date berlinTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  return *Calendar::gregorian(berlin()).date(year, month, day, hour, minute, second);
+  return at(berlin(), year, month, day, hour, minute, second);
 }
 
 // A home folder in a short temporary folder, the seams' fakes, and a store
@@ -179,11 +126,6 @@ inline std::vector<std::string> allTexts(const NotebookDays& days) {
     for (const auto& entry : entries) texts.push_back(entry.text);
   }
   return texts;
-}
-
-inline bool fileExists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace wf::test

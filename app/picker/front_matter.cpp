@@ -12,7 +12,7 @@ namespace {
 
 using Lines = std::vector<std::string_view>;
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 // Whether the text's first character (grapheme) is exactly `c`: a quote or
 // "#" carrying a combining mark is another character.
@@ -201,7 +201,7 @@ void readKeys(const Lines& lines, FrontMatter& out) {
 
 FrontMatter parseFrontMatter(std::string_view text) {
   Lines lines = splitLines(text);
-  if (lines.front().starts_with(kByteOrderMark)) lines.front().remove_prefix(kByteOrderMark.size());
+  if (lines.front().starts_with(byteOrderMark)) lines.front().remove_prefix(byteOrderMark.size());
 
   FrontMatter result;
   if (!isDelimiter(lines.front(), false)) {

@@ -7,17 +7,17 @@
 namespace wf {
 namespace {
 
-constexpr std::array<std::string_view, PickerAction::caseCount> kCaseNames = {
+constexpr std::array<std::string_view, PickerAction::caseCount> caseNames = {
     "insertText", "insertPrompt", "runShortcut", "openURL", "freeInput"};
 static_assert(std::variant_size_v<PickerAction::Payload> == PickerAction::caseCount);
 
 }  // namespace
 
-std::string_view PickerAction::caseName(Kind kind) { return kCaseNames[static_cast<std::size_t>(kind)]; }
+std::string_view PickerAction::caseName(Kind kind) { return caseNames[static_cast<std::size_t>(kind)]; }
 
 std::optional<PickerAction::Kind> PickerAction::kindFromCaseName(std::string_view name) {
-  for (std::size_t i = 0; i < kCaseNames.size(); ++i) {
-    if (kCaseNames[i] == name) return static_cast<Kind>(i);
+  for (std::size_t i = 0; i < caseNames.size(); ++i) {
+    if (caseNames[i] == name) return static_cast<Kind>(i);
   }
   return std::nullopt;
 }

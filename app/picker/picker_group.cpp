@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/picker/picker_group_ids.h"
+#include "app/keys/picker_group_ids.h"
 #include "platform/base/text.h"
 
 namespace wf {

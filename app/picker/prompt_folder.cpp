@@ -1,6 +1,5 @@
 #include "app/picker/prompt_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,16 +9,18 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/file_path.h"
+#include "platform/base/folder_listing.h"
 #include "platform/base/json.h"
 #include "platform/base/text.h"
 
 namespace wf {
 namespace {
 
-constexpr const char* kSkillFile = "SKILL.md";
-constexpr const char* kSkillPlaceholder = ".SKILL.md.icloud";
-constexpr std::string_view kPlaceholderSuffix = ".icloud";
-constexpr std::size_t kPlaceholderSuffixCharacters = 7;
+constexpr const char* skillFile = "SKILL.md";
+constexpr const char* skillPlaceholder = ".SKILL.md.icloud";
+constexpr std::string_view placeholderSuffix = ".icloud";
+constexpr std::size_t placeholderSuffixCharacters = 7;
 
 int openAt(int dirfd, const char* name, int flags) {
   int fd;
@@ -42,22 +43,6 @@ bool statNoFollow(int dirfd, const char* name, struct stat& info) {
 SkippedPrompt::Reason reasonForErrno(int code) {
   if (code == EDEADLK) return SkippedPrompt::Reason::notDownloaded();
   return SkippedPrompt::Reason::unreadable(std::strerror(code));
-}
-
-std::string joinPath(const std::string& folder, std::string_view relative) {
-  std::string path = folder;
-  if (path.empty() || path.back() != '/') path.push_back('/');
-  path.append(relative);
-  return path;
-}
-
-// The folder's own name, as a label and fallback name: its last path
-// component ("/" for the root folder).
-std::string lastPathComponent(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  if (path == "/") return "/";
-  if (auto slash = path.rfind('/'); slash != std::string_view::npos) path.remove_prefix(slash + 1);
-  return decodeUtf8Lossy(path);
 }
 
 bool hasMarkdownSuffix(std::string_view name) { return lowercased(name).ends_with(".md"); }
@@ -133,61 +118,16 @@ std::optional<std::string> readPluginName(FileCoordination& coordination, const 
 
 // ---- Listing -------------------------------------------------------------------
 
-struct DirectoryEntry {
-  // For system calls.
-  std::string raw;
-  // For ids, labels and display.
-  std::string name;
-  // The decoded name in normalisation form C: its bytes sort in plain
-  // string order.
-  std::string sortKey;
-};
-
-Expected<std::vector<DirectoryEntry>, PromptFolderError> listDirectory(FileCoordination& coordination, int fd) {
-  int duplicate = ::dup(fd);
-  if (duplicate < 0) return std::unexpected(PromptFolderError::system(errno));
-  // Listing needs the folder's data: a placeholder is refused here.
+// Listing needs the folder's data: a placeholder is refused here.
+std::expected<std::vector<FolderEntry>, PromptFolderError> listDirectory(FileCoordination& coordination, int fd) {
   struct stat info {};
-  if (::fstat(duplicate, &info) != 0) {
-    int code = errno;
-    ::close(duplicate);
-    return std::unexpected(PromptFolderError::system(code));
-  }
+  if (::fstat(fd, &info) != 0) return std::unexpected(PromptFolderError::system(errno));
   if (int refusal = coordination.dataAccessError(info); refusal != 0) {
-    ::close(duplicate);
     return std::unexpected(PromptFolderError::system(refusal));
   }
-  DIR* stream = ::fdopendir(duplicate);
-  if (!stream) {
-    int code = errno;
-    ::close(duplicate);
-    return std::unexpected(PromptFolderError::system(code));
-  }
-  ::rewinddir(stream);
-
-  std::vector<DirectoryEntry> entries;
-  int failure = 0;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(stream);
-    if (!entry) {
-      failure = errno;
-      break;
-    }
-    std::string raw(entry->d_name);
-    std::string name = isValidUtf8(raw) ? raw : decodeUtf8Lossy(raw);
-    std::string sortKey = nfc(name);
-    entries.push_back({std::move(raw), std::move(name), std::move(sortKey)});
-  }
-  ::closedir(stream);
-  if (failure != 0) return std::unexpected(PromptFolderError::system(failure));
-
-  // Names that decode alike keep a fixed order by their bytes.
-  std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
-    if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
-    return a.raw < b.raw;
-  });
-  return entries;
+  auto entries = listFolderSorted(fd);
+  if (!entries) return std::unexpected(PromptFolderError::system(entries.error().code));
+  return std::move(*entries);
 }
 
 // ---- The scan -------------------------------------------------------------------
@@ -198,8 +138,9 @@ class Scanner {
       : coordination_(coordination), folderPath_(folderPath), oldCache_(oldCache) {}
 
   // One folder level and, recursively, the levels below it.
-  Expected<void, PromptFolderError> scanLevel(int fd, const std::string& prefix, int depth, const std::string& name,
-                                              const std::string& label, bool topLevelFilesAllowed);
+  std::expected<void, PromptFolderError> scanLevel(int fd, const std::string& prefix, int depth,
+                                                   const std::string& name, const std::string& label,
+                                                   bool topLevelFilesAllowed);
 
   PromptFolder::Cache newCache;
   std::vector<Prompt> prompts;
@@ -218,27 +159,27 @@ class Scanner {
   const PromptFolder::Cache& oldCache_;
 };
 
-Expected<void, PromptFolderError> Scanner::scanLevel(int fd, const std::string& prefix, int depth,
-                                                     const std::string& name, const std::string& label,
-                                                     bool topLevelFilesAllowed) {
+std::expected<void, PromptFolderError> Scanner::scanLevel(int fd, const std::string& prefix, int depth,
+                                                          const std::string& name, const std::string& label,
+                                                          bool topLevelFilesAllowed) {
   struct stat info {};
-  if (statNoFollow(fd, kSkillFile, info) && !S_ISDIR(info.st_mode)) {
+  if (statNoFollow(fd, skillFile, info) && !S_ISDIR(info.st_mode)) {
     // The level is one prompt; nothing else in it is looked at.
-    std::string path = prefix + kSkillFile;
+    std::string path = prefix + skillFile;
     if (S_ISLNK(info.st_mode)) {
       skip(std::move(path), SkippedPrompt::Reason::symbolicLink());
     } else if (S_ISREG(info.st_mode)) {
-      readPromptFile(fd, kSkillFile, path, info, name, label);
+      readPromptFile(fd, skillFile, path, info, name, label);
     }
     return {};
   }
-  if (statNoFollow(fd, kSkillPlaceholder, info)) {
-    skip(prefix + kSkillFile, SkippedPrompt::Reason::notDownloaded());
+  if (statNoFollow(fd, skillPlaceholder, info)) {
+    skip(prefix + skillFile, SkippedPrompt::Reason::notDownloaded());
     return {};
   }
 
   auto entries = listDirectory(coordination_, fd);
-  if (!entries) return std::unexpected(std::move(entries.error()));
+  if (!entries) return propagate(entries);
   for (const auto& entry : *entries) {
     if (entry.raw.starts_with('.')) {
       if (depth == 0 && topLevelFilesAllowed) notePlaceholderOfTopLevelFile(entry.name);
@@ -279,14 +220,14 @@ Expected<void, PromptFolderError> Scanner::scanLevel(int fd, const std::string& 
 
 // ".notes.md.icloud" stands for notes.md, still in the cloud.
 void Scanner::notePlaceholderOfTopLevelFile(std::string_view hiddenName) {
-  if (!hiddenName.ends_with(kPlaceholderSuffix)) return;
+  if (!hiddenName.ends_with(placeholderSuffix)) return;
   const auto characters = graphemes(hiddenName);
   if (characters.size() <= 8) return;
   // The suffix must be seven characters of its own, not the tail of one.
-  const auto suffixStart = characters[characters.size() - kPlaceholderSuffixCharacters].data();
-  if (suffixStart != hiddenName.data() + hiddenName.size() - kPlaceholderSuffix.size()) return;
+  const auto suffixStart = characters[characters.size() - placeholderSuffixCharacters].data();
+  if (suffixStart != hiddenName.data() + hiddenName.size() - placeholderSuffix.size()) return;
   const std::size_t begin = characters[0].size();
-  const std::string fileName(hiddenName.substr(begin, hiddenName.size() - kPlaceholderSuffix.size() - begin));
+  const std::string fileName(hiddenName.substr(begin, hiddenName.size() - placeholderSuffix.size() - begin));
   if (hasMarkdownSuffix(fileName)) skip(fileName, SkippedPrompt::Reason::notDownloaded());
 }
 
@@ -343,9 +284,9 @@ void Scanner::use(const std::string& path, const PromptFolder::Content& content,
 // ---- PromptFolder ---------------------------------------------------------------
 
 PromptFolder::Stamp PromptFolder::Stamp::of(const struct stat& info) {
-  return Stamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-               static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
-               static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+  return Stamp{static_cast<std::uint64_t>(info.st_dev),        static_cast<std::uint64_t>(info.st_ino),
+               static_cast<std::int64_t>(info.st_size),         static_cast<std::int64_t>(info.st_mtim.tv_sec),
+               static_cast<std::int64_t>(info.st_mtim.tv_nsec), static_cast<std::uint64_t>(info.st_nlink)};
 }
 
 bool operator==(const PromptFolder::Content& lhs, const PromptFolder::Content& rhs) {
@@ -354,19 +295,20 @@ bool operator==(const PromptFolder::Content& lhs, const PromptFolder::Content& r
   return *lhs.skipped() == *rhs.skipped();
 }
 
-Expected<PromptFolder, PromptFolderError> PromptFolder::open(std::string path, FileCoordination& coordination,
-                                                             Locale sortLocale) {
+std::expected<PromptFolder, PromptFolderError> PromptFolder::open(std::string path, FileCoordination& coordination,
+                                                                  Locale sortLocale) {
   if (path.find('\0') != std::string::npos) return std::unexpected(PromptFolderError::system(EINVAL));
   UniqueFd fd(openAt(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd) return std::unexpected(PromptFolderError::system(errno));
   return PromptFolder(std::move(path), std::move(fd), coordination, std::move(sortLocale));
 }
 
-Expected<PromptScan, PromptFolderError> PromptFolder::scan(Cache& cache) {
+std::expected<PromptScan, PromptFolderError> PromptFolder::scan(Cache& cache) {
   DatalessDownloadsOff downloadsOff(*coordination_);
   Scanner scanner(*coordination_, path_, cache);
 
-  const std::string folderName = lastPathComponent(path_);
+  // The folder's own name, as a label and fallback name.
+  const std::string folderName = decodeUtf8Lossy(lastPathComponent(path_));
   const auto pluginName = readPluginName(*coordination_, path_, fd_.get(), "", folderName);
   const std::string label = pluginName.value_or(folderName);
   auto scanned = scanner.scanLevel(fd_.get(), "", 0, folderName, label, !pluginName);

@@ -52,13 +52,18 @@ class PromptFolder {
   static constexpr int deepestLevel = 3;
 
   // A file's identity and version from its stat record. The device is kept
-  // whole (Linux device numbers do not fit 32 bits).
+  // whole (Linux device numbers do not fit 32 bits). The link count is part
+  // of it: a file that gains a second name is one readFile refuses.
   struct Stamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t seconds = 0;
     std::int64_t nanoseconds = 0;
+    std::uint64_t links = 1;
+
+    // What readFile requires besides being a regular file.
+    bool isSinglyLinked() const { return links == 1; }
 
     static Stamp of(const struct stat& info);
     friend bool operator==(const Stamp&, const Stamp&) = default;
@@ -119,9 +124,9 @@ class PromptFolder {
   // it is followed). Fails with the system error; a path holding NUL fails
   // with EINVAL before any call. Reads go through `coordination`; prompts
   // are sorted for `sortLocale`.
-  static Expected<PromptFolder, PromptFolderError> open(std::string path,
-                                                        FileCoordination& coordination = FileCoordination::passThrough(),
-                                                        Locale sortLocale = Locale::current());
+  static std::expected<PromptFolder, PromptFolderError> open(
+      std::string path, FileCoordination& coordination = FileCoordination::passThrough(),
+      Locale sortLocale = Locale::current());
 
   PromptFolder(PromptFolder&&) noexcept = default;
   PromptFolder& operator=(PromptFolder&&) noexcept = default;
@@ -134,7 +139,7 @@ class PromptFolder {
   // placeholder, otherwise the system error. Problems below the folder
   // become skipped entries. Downloads of placeholders are off for the
   // calling thread while it runs.
-  Expected<PromptScan, PromptFolderError> scan(Cache& cache);
+  std::expected<PromptScan, PromptFolderError> scan(Cache& cache);
 
   // Reads one file below the folder by a relative path ("notes/SKILL.md"),
   // walking it one folder at a time without following links. Bytes only for

@@ -13,7 +13,8 @@ std::string PromptFolderError::description() const {
              "\u201D already exists. Wrenfold only creates a new folder and never writes into an existing one; "
              "choose another name.";
     case Kind::system: return std::strerror(code_);
-    case Kind::notDownloaded: return "It isn't downloaded from iCloud. Open it in Finder to download it.";
+    case Kind::notDownloaded:
+      return "It isn't downloaded from the cloud yet. Open it in your file manager to download it.";
   }
   return {};
 }

@@ -21,7 +21,7 @@ namespace {
 using Reason = SkippedPrompt::Reason;
 using Outcome = PromptFolder::ReadOutcome;
 
-const Locale kLocale("en_US");
+const Locale locale("en_US");
 
 std::string skill(std::string_view name, std::string_view body = "Body") {
   return "---\nname: " + std::string(name) + "\n---\n" + std::string(body) + "\n";
@@ -29,7 +29,7 @@ std::string skill(std::string_view name, std::string_view body = "Body") {
 
 PromptScan scanOf(const std::string& path, PromptFolder::Cache& cache,
                   FileCoordination& coordination = FileCoordination::passThrough()) {
-  auto folder = PromptFolder::open(path, coordination, kLocale);
+  auto folder = PromptFolder::open(path, coordination, locale);
   EXPECT_TRUE(folder) << path << ": " << (folder ? "" : folder.error().description());
   if (!folder) return {};
   auto scan = folder->scan(cache);
@@ -110,7 +110,7 @@ TEST(PromptFolder, ScansTheSuperpowersPlugin) {
   EXPECT_EQ(skips(scan), (std::vector<std::string>{"LINKED.md: Symbolic link"}));
   EXPECT_EQ(keys(cache), ids(scan));
 
-  auto folder = PromptFolder::open(root, FileCoordination::passThrough(), kLocale);
+  auto folder = PromptFolder::open(root, FileCoordination::passThrough(), locale);
   ASSERT_TRUE(folder);
   const auto read = folder->readFile("skills/brainstorming/SKILL.md");
   EXPECT_EQ(read.kind, Outcome::Kind::bytes);
@@ -371,7 +371,7 @@ TEST(PromptFolder, ARootInTheCloudFailsAsNotDownloadedAndKeepsTheCache) {
   const auto before = cache;
 
   ASSERT_TRUE(coordination.markDataless(root));
-  auto folder = PromptFolder::open(root, coordination, kLocale);
+  auto folder = PromptFolder::open(root, coordination, locale);
   ASSERT_TRUE(folder);
   auto scan = folder->scan(cache);
   ASSERT_FALSE(scan);
@@ -389,7 +389,7 @@ TEST(PromptFolder, DownloadsAreOffOnlyWhileScanningOrReading) {
   coordination.setBeforeAccess([&](const std::string&) { duringAccess.push_back(coordination.materializesDataless()); });
 
   scanOf(root, coordination);
-  auto folder = PromptFolder::open(root, coordination, kLocale);
+  auto folder = PromptFolder::open(root, coordination, locale);
   ASSERT_TRUE(folder);
   EXPECT_EQ(folder->readFile("a/SKILL.md").kind, Outcome::Kind::bytes);
   EXPECT_EQ(duringAccess, (std::vector<bool>{false, false}));

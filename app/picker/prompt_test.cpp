@@ -129,7 +129,7 @@ TEST(PromptFolderError, Descriptions) {
             "an existing one; choose another name.");
   EXPECT_EQ(PromptFolderError::system(ENOENT).description(), "No such file or directory");
   EXPECT_EQ(PromptFolderError::notDownloaded().description(),
-            "It isn't downloaded from iCloud. Open it in Finder to download it.");
+            "It isn't downloaded from the cloud yet. Open it in your file manager to download it.");
   EXPECT_EQ(PromptFolderError::system(ENOENT), PromptFolderError::system(ENOENT));
   EXPECT_NE(PromptFolderError::system(ENOENT), PromptFolderError::system(EACCES));
 }

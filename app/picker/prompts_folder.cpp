@@ -7,9 +7,9 @@ namespace {
 
 Decoded<PromptsFolder> decodeFolder(const Json& value) {
   auto id = requiredMember(value, "id", decodeUuid);
-  if (!id) return std::unexpected(std::move(id.error()));
+  if (!id) return propagate(id);
   auto bookmark = requiredMember(value, "bookmark", decodeData);
-  if (!bookmark) return std::unexpected(std::move(bookmark.error()));
+  if (!bookmark) return propagate(bookmark);
   return PromptsFolder{*id, std::move(*bookmark)};
 }
 
@@ -28,7 +28,7 @@ std::expected<std::string, EncodeError> PromptsFolder::encodeList(const std::vec
 
 Decoded<std::vector<PromptsFolder>> PromptsFolder::decodeList(std::string_view bytes) {
   auto json = parseJson(bytes);
-  if (!json) return std::unexpected(std::move(json.error()));
+  if (!json) return propagate(json);
   return decodeArrayOf(*json, decodeFolder);
 }
 

@@ -10,9 +10,9 @@
 
 #include "app/picker/prompt_folder_error.h"
 #include "app/picker/prompt_scan.h"
+#include "platform/base/folder_bookmark.h"
 #include "platform/base/json.h"
 #include "platform/base/uuid.h"
-#include "platform/folder_bookmark.h"
 
 namespace wf {
 

@@ -7,7 +7,7 @@
 
 #include "app/picker/prompt_folder.h"
 #include "platform/base/text.h"
-#include "platform/base/undecodable_backup.h"
+#include "platform/undecodable_backup.h"
 
 namespace wf {
 
@@ -173,7 +173,7 @@ void PromptsStore::forgetCache(Uuid id) {
 
 // ---- Changing the list ---------------------------------------------------------------
 
-Expected<void, SystemError> PromptsStore::addFolder(const std::string& path) {
+std::expected<void, SystemError> PromptsStore::addFolder(const std::string& path) {
   if (path.find('\0') != std::string::npos) return std::unexpected(SystemError{EINVAL});
   const std::string wanted = standardizedResolvedPath(path);
   const auto listed = folders();
@@ -182,14 +182,14 @@ Expected<void, SystemError> PromptsStore::addFolder(const std::string& path) {
     if (state.isReachable() && canonicallyEqual(standardizedResolvedPath(*state.path()), wanted)) return {};
   }
   auto bookmark = FolderBookmark::makeBookmark(path);
-  if (!bookmark) return std::unexpected(bookmark.error());
+  if (!bookmark) return propagate(bookmark);
   auto folders = this->folders();
   folders.push_back({Uuid::random(), std::move(*bookmark)});
   publishFolders(std::move(folders));
   return {};
 }
 
-Expected<void, SystemError> PromptsStore::replaceFolder(Uuid id, const std::string& path) {
+std::expected<void, SystemError> PromptsStore::replaceFolder(Uuid id, const std::string& path) {
   if (path.find('\0') != std::string::npos) return std::unexpected(SystemError{EINVAL});
   const std::string wanted = standardizedResolvedPath(path);
   const auto listed = folders();
@@ -205,7 +205,7 @@ Expected<void, SystemError> PromptsStore::replaceFolder(Uuid id, const std::stri
     }
   }
   auto bookmark = FolderBookmark::makeBookmark(path);
-  if (!bookmark) return std::unexpected(bookmark.error());
+  if (!bookmark) return propagate(bookmark);
   auto folders = this->folders();
   auto it = std::find_if(folders.begin(), folders.end(), hasId);
   if (it == folders.end()) return {};

@@ -22,11 +22,11 @@
 #include "app/picker/prompt.h"
 #include "app/picker/prompts_folder.h"
 #include "platform/base/error.h"
+#include "platform/base/folder_bookmark.h"
 #include "platform/base/locale.h"
 #include "platform/base/published.h"
 #include "platform/base/uuid.h"
 #include "platform/file_coordination.h"
-#include "platform/folder_bookmark.h"
 #include "platform/main_queue.h"
 #include "platform/serial_queue.h"
 #include "platform/user_defaults.h"
@@ -91,13 +91,13 @@ class PromptsStore {
   // Lists the folder at `path` unless it is listed already (compared with
   // links resolved, against the folders that are reachable now). Fails with
   // the bookmark's error, changing nothing. Does not rescan.
-  Expected<void, SystemError> addFolder(const std::string& path);
+  std::expected<void, SystemError> addFolder(const std::string& path);
 
   // Gives the folder `id` the location `path` after the user chose it again;
   // when another listed folder already is that location, the folder `id` is
   // removed instead. Fails with the bookmark's error, changing nothing. Does
   // not rescan.
-  Expected<void, SystemError> replaceFolder(Uuid id, const std::string& path);
+  std::expected<void, SystemError> replaceFolder(Uuid id, const std::string& path);
 
   // Removes the folder and its result at once.
   void removeFolder(Uuid id);

@@ -12,11 +12,11 @@
 #include "app/picker/starter_prompt_folder.h"
 #include "platform/base/base64.h"
 #include "platform/base/diagnostics.h"
-#include "platform/base/thread_queues.h"
 #include "platform/fake/fake_background_queues.h"
 #include "platform/fake/fake_file_coordination.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
+#include "platform/posix/thread_queues.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -347,7 +347,8 @@ TEST_F(PromptsStoreTest, StaleAndFailedFoldersSayWhy) {
   EXPECT_EQ(results.at(folders[1].id).path, vanishing);
   EXPECT_FALSE(results.at(folders[1].id).isStale);
   EXPECT_EQ(results.at(folders[2].id).error,
-            "Can't read the folder: It isn't downloaded from iCloud. Open it in Finder to download it.");
+            "Can't read the folder: It isn't downloaded from the cloud yet. "
+            "Open it in your file manager to download it.");
   EXPECT_EQ(results.at(folders[3].id), PromptsFolderResult::stale(std::nullopt));
   EXPECT_TRUE(store->allPrompts().empty());
 }

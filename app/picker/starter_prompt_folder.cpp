@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/base/file_path.h"
 #include "platform/base/text.h"
 
 namespace wf {
@@ -42,47 +43,17 @@ const std::array<StarterPrompt, 3> starterPrompts = {{
 
 namespace {
 
-std::string lastPathComponent(std::string_view path) {
-  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  if (auto slash = path.rfind('/'); slash != std::string_view::npos && path.size() > 1) {
-    path.remove_prefix(slash + 1);
-  }
-  return decodeUtf8Lossy(path);
-}
-
 std::unexpected<PromptFolderError> systemError(int code) {
   // A call that failed without saying why still must not read as success.
   return std::unexpected(PromptFolderError::system(code != 0 ? code : EIO));
 }
 
-// Closed through `ops` when it goes.
-class OpsFd {
- public:
-  OpsFd(FileWriteOps& ops, int fd) : ops_(ops), fd_(fd) {}
-  ~OpsFd() {
-    if (fd_ >= 0) ops_.close(fd_);
-  }
-  OpsFd(const OpsFd&) = delete;
-  OpsFd& operator=(const OpsFd&) = delete;
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  FileWriteOps& ops_;
-  int fd_;
-};
-
 }  // namespace
 
-Expected<void, PromptFolderError> writeAllAndSync(std::string_view bytes, int fd, FileWriteOps& ops) {
-  if (auto written = wf::writeAllAndSync(fd, bytes, ops); !written) return systemError(written.error().code);
-  return {};
-}
-
-Expected<void, PromptFolderError> createStarterFolder(const std::string& path, FileWriteOps& ops) {
+std::expected<void, PromptFolderError> createStarterFolder(const std::string& path, FileWriteOps& ops) {
   if (path.find('\0') != std::string::npos) return systemError(EINVAL);
   if (::mkdir(path.c_str(), 0755) != 0) {
-    if (errno == EEXIST) return std::unexpected(PromptFolderError::exists(lastPathComponent(path)));
+    if (errno == EEXIST) return std::unexpected(PromptFolderError::exists(decodeUtf8Lossy(lastPathComponent(path))));
     return systemError(errno);
   }
   // A link put in place of the new folder since it was made is refused.
@@ -97,7 +68,9 @@ Expected<void, PromptFolderError> createStarterFolder(const std::string& path, F
     if (!subfolder) return systemError(errno);
     OpsFd file(ops, openAtRetrying(subfolder.get(), "SKILL.md", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644, ops));
     if (!file) return systemError(errno);
-    if (auto written = writeAllAndSync(prompt.text, file.get(), ops); !written) return written;
+    if (auto written = writeAllAndSync(file.get(), prompt.text, ops); !written) {
+      return systemError(written.error().code);
+    }
   }
   return {};
 }

@@ -27,12 +27,7 @@ extern const std::array<StarterPrompt, 3> starterPrompts;
 // Something already at `path` gives `exists` with its last path component;
 // other failures give the system error. What was made before a failure stays.
 // Files are opened, written, flushed and closed through `ops`.
-Expected<void, PromptFolderError> createStarterFolder(const std::string& path,
-                                                      FileWriteOps& ops = FileWriteOps::system());
-
-// Writes every byte of `bytes` to `fd`, then flushes it to the disk. An
-// empty buffer is only flushed.
-Expected<void, PromptFolderError> writeAllAndSync(std::string_view bytes, int fd,
-                                                  FileWriteOps& ops = FileWriteOps::system());
+std::expected<void, PromptFolderError> createStarterFolder(const std::string& path,
+                                                           FileWriteOps& ops = FileWriteOps::system());
 
 }  // namespace wf

@@ -13,42 +13,18 @@
 #include <vector>
 
 #include "app/picker/prompt_folder.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
 namespace {
 
-// The modes asked for, as they come out under the usual mask.
-class UsualMask {
- public:
-  UsualMask() : previous_(::umask(022)) {}
-  ~UsualMask() { ::umask(previous_); }
-
- private:
-  mode_t previous_;
-};
-
-mode_t modeOf(const std::string& path) {
-  struct stat info {};
-  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
-  return info.st_mode & 07777;
-}
-
-std::vector<std::string> namesIn(const std::string& path) {
-  std::vector<std::string> names;
-  if (DIR* dir = ::opendir(path.c_str())) {
-    while (const dirent* entry = ::readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using test::modeOf;
+using test::namesIn;
+using test::ScopedUmask;
 
 TEST(StarterPromptFolder, CreatesThreeExamplePromptsThatScanInTitleOrder) {
-  UsualMask mask;
+  ScopedUmask mask(022);  // the modes asked for, as they come out under the usual mask
   test::TempDir dir;
   const auto root = dir / "Wrenfold Prompts";
   ASSERT_TRUE(createStarterFolder(root));
@@ -159,84 +135,6 @@ TEST(StarterPromptFolder, AFailureHalfWayLeavesWhatWasMade) {
   EXPECT_EQ(namesIn(root), (std::vector<std::string>{"polish-my-writing", "summarise-selection"}));
   EXPECT_EQ(test::readFile(root + "/summarise-selection/SKILL.md"), starterPrompts[0].text);
   EXPECT_EQ(test::readFile(root + "/polish-my-writing/SKILL.md"), starterPrompts[1].text.substr(0, 10));
-}
-
-// Hands each write on in pieces, with scripted failures.
-class ScriptedWrites : public FileWriteOps {
- public:
-  std::size_t piece = SIZE_MAX;
-  int interruptions = 0;
-  bool writeReturnsZero = false;
-  int writeError = 0;
-  int fsyncError = 0;
-  int fsyncs = 0;
-
-  ssize_t write(int fd, const void* data, size_t size) override {
-    if (interruptions > 0) {
-      --interruptions;
-      errno = EINTR;
-      return -1;
-    }
-    if (writeReturnsZero) {
-      errno = 0;
-      return 0;
-    }
-    if (writeError != 0) {
-      errno = writeError;
-      return -1;
-    }
-    return FileWriteOps::write(fd, data, std::min(size, piece));
-  }
-  int fsync(int fd) override {
-    ++fsyncs;
-    if (fsyncError != 0) {
-      errno = fsyncError;
-      return -1;
-    }
-    return FileWriteOps::fsync(fd);
-  }
-};
-
-TEST(StarterPromptFolder, WriteAllAndSyncWritesEverythingOrSaysWhy) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    void (*script)(ScriptedWrites&);
-    std::optional<PromptFolderError> error;
-    std::string onDisk;
-    int fsyncs;
-  };
-  const Case cases[] = {
-      {"WholeAtOnce", "hello", [](ScriptedWrites&) {}, std::nullopt, "hello", 1},
-      {"OneByteAtATime", "hello", [](ScriptedWrites& s) { s.piece = 1; }, std::nullopt, "hello", 1},
-      {"InterruptedThenDone", "hello", [](ScriptedWrites& s) { s.interruptions = 2; }, std::nullopt, "hello", 1},
-      {"EmptyIsOnlyFlushed", "", [](ScriptedWrites&) {}, std::nullopt, "", 1},
-      {"NoProgress", "hello", [](ScriptedWrites& s) { s.writeReturnsZero = true; }, PromptFolderError::system(EIO),
-       "", 0},
-      {"WriteFails", "hello", [](ScriptedWrites& s) { s.writeError = EDQUOT; }, PromptFolderError::system(EDQUOT),
-       "", 0},
-      {"FlushFails", "hello", [](ScriptedWrites& s) { s.fsyncError = EIO; }, PromptFolderError::system(EIO), "hello",
-       1},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    test::TempDir dir;
-    const auto path = dir / "file";
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    ScriptedWrites ops;
-    c.script(ops);
-    auto written = writeAllAndSync(c.bytes, fd, ops);
-    ::close(fd);
-    if (c.error) {
-      ASSERT_FALSE(written);
-      EXPECT_EQ(written.error(), *c.error);
-    } else {
-      EXPECT_TRUE(written);
-    }
-    EXPECT_EQ(test::readFile(path), c.onDisk);
-    EXPECT_EQ(ops.fsyncs, c.fsyncs);
-  }
 }
 
 }  // namespace

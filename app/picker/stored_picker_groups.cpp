@@ -10,7 +10,7 @@ using A = PickerAction;
 
 Decoded<PickerGroupType> decodeGroupType(const Json& value) {
   auto raw = decodeString(value);
-  if (!raw) return std::unexpected(std::move(raw.error()));
+  if (!raw) return propagate(raw);
   if (auto type = pickerGroupTypeFromRawValue(*raw)) return *type;
   return std::unexpected(
       DecodeError::dataCorrupted("Cannot initialize PickerGroupType from invalid String value " + *raw));
@@ -70,13 +70,13 @@ std::expected<std::string, EncodeError> StoredPickerGroups::encode(const std::ve
 
 Decoded<PickerAction> StoredPickerGroups::decodeAction(const Json& value) {
   auto single = decodeSingleCase(value, [](std::string_view name) { return PickerAction::kindFromCaseName(name); });
-  if (!single) return std::unexpected(std::move(single.error()));
+  if (!single) return propagate(single);
   const A::Kind kind = single->kind;
   const Json* inner = single->payload;
 
   const std::string_view key = PickerAction::caseName(kind);
   auto innerObject = decodeObject(*inner);
-  if (!innerObject) return std::unexpected(std::move(innerObject.error()).under(key));
+  if (!innerObject) return propagateUnder(innerObject, key);
 
   auto text = [&](std::string_view member) { return requiredMember(*inner, member, decodeString); };
   Decoded<std::string> payload;
@@ -87,7 +87,7 @@ Decoded<PickerAction> StoredPickerGroups::decodeAction(const Json& value) {
     case A::Kind::runShortcut: payload = text("name"); break;
     case A::Kind::freeInput: return A::freeInput();
   }
-  if (!payload) return std::unexpected(std::move(payload.error()).under(key));
+  if (!payload) return propagateUnder(payload, key);
   switch (kind) {
     case A::Kind::insertText: return A::insertText(std::move(*payload));
     case A::Kind::insertPrompt: return A::insertPrompt(std::move(*payload));
@@ -100,15 +100,15 @@ Decoded<PickerAction> StoredPickerGroups::decodeAction(const Json& value) {
 
 Decoded<PickerItem> StoredPickerGroups::decodeItem(const Json& value) {
   auto id = requiredMember(value, "id", decodeUuid);
-  if (!id) return std::unexpected(std::move(id.error()));
+  if (!id) return propagate(id);
   auto label = requiredMember(value, "label", decodeString);
-  if (!label) return std::unexpected(std::move(label.error()));
+  if (!label) return propagate(label);
   auto subtitle = optionalMember(value, "subtitle", decodeString);
-  if (!subtitle) return std::unexpected(std::move(subtitle.error()));
+  if (!subtitle) return propagate(subtitle);
   auto action = requiredMember(value, "action", decodeAction);
-  if (!action) return std::unexpected(std::move(action.error()));
+  if (!action) return propagate(action);
   auto quickSelectIndex = optionalMember(value, "quickSelectIndex", decodeInteger<std::int64_t>);
-  if (!quickSelectIndex) return std::unexpected(std::move(quickSelectIndex.error()));
+  if (!quickSelectIndex) return propagate(quickSelectIndex);
   return PickerItem{
       .id = *id,
       .label = std::move(*label),
@@ -120,17 +120,17 @@ Decoded<PickerItem> StoredPickerGroups::decodeItem(const Json& value) {
 
 Decoded<PickerGroup> StoredPickerGroups::decodeGroup(const Json& value) {
   auto id = requiredMember(value, "id", decodeUuid);
-  if (!id) return std::unexpected(std::move(id.error()));
+  if (!id) return propagate(id);
   auto name = requiredMember(value, "name", decodeString);
-  if (!name) return std::unexpected(std::move(name.error()));
+  if (!name) return propagate(name);
   auto triggerKeyCode = requiredMember(value, "triggerKeyCode", decodeInteger<std::uint16_t>);
-  if (!triggerKeyCode) return std::unexpected(std::move(triggerKeyCode.error()));
+  if (!triggerKeyCode) return propagate(triggerKeyCode);
   auto items = requiredMember(value, "items", [](const Json& array) { return decodeArrayOf(array, decodeItem); });
-  if (!items) return std::unexpected(std::move(items.error()));
+  if (!items) return propagate(items);
   auto groupType = requiredMember(value, "groupType", decodeGroupType);
-  if (!groupType) return std::unexpected(std::move(groupType.error()));
+  if (!groupType) return propagate(groupType);
   auto isBuiltIn = requiredMember(value, "isBuiltIn", decodeBool);
-  if (!isBuiltIn) return std::unexpected(std::move(isBuiltIn.error()));
+  if (!isBuiltIn) return propagate(isBuiltIn);
   return PickerGroup{
       .id = *id,
       .name = std::move(*name),
@@ -143,7 +143,7 @@ Decoded<PickerGroup> StoredPickerGroups::decodeGroup(const Json& value) {
 
 Decoded<std::vector<PickerGroup>> StoredPickerGroups::decode(std::string_view bytes) {
   auto document = parseJson(bytes);
-  if (!document) return std::unexpected(std::move(document.error()));
+  if (!document) return propagate(document);
   return decodeArrayOf(*document, decodeGroup);
 }
 

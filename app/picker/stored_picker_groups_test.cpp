@@ -8,7 +8,7 @@
 namespace wf {
 namespace {
 
-const Uuid kItemId = *Uuid::parse("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
+const Uuid itemId = *Uuid::parse("0A1B2C3D-4E5F-4A6B-8C7D-8E9FA0B1C2D3");
 
 std::vector<PickerGroup> sampleGroups() {
   return {
@@ -48,11 +48,11 @@ TEST(StoredPickerGroups, WritesTheDocumentedForm) {
       "Snippets",
       1,
       {
-          PickerItem{kItemId, "Email", std::string("you@example.com"), PickerAction::insertText("you@example.com"), 1},
-          PickerItem{kItemId, "No subtitle", std::nullopt, PickerAction::freeInput(), std::nullopt},
-          PickerItem{kItemId, "Empty subtitle", std::string(""), PickerAction::runShortcut("Clean"), std::nullopt},
-          PickerItem{kItemId, "Prompt", std::nullopt, PickerAction::insertPrompt("body"), std::nullopt},
-          PickerItem{kItemId, "Link", std::nullopt, PickerAction::openURL("https://x.test"), std::nullopt},
+          PickerItem{itemId, "Email", std::string("you@example.com"), PickerAction::insertText("you@example.com"), 1},
+          PickerItem{itemId, "No subtitle", std::nullopt, PickerAction::freeInput(), std::nullopt},
+          PickerItem{itemId, "Empty subtitle", std::string(""), PickerAction::runShortcut("Clean"), std::nullopt},
+          PickerItem{itemId, "Prompt", std::nullopt, PickerAction::insertPrompt("body"), std::nullopt},
+          PickerItem{itemId, "Link", std::nullopt, PickerAction::openURL("https://x.test"), std::nullopt},
       },
       PickerGroupType::snippets,
       true}};
@@ -115,7 +115,7 @@ TEST(StoredPickerGroups, AcceptedVariations) {
     const PickerGroup& group = (*decoded)[1];
     EXPECT_EQ(group.id, PickerGroup::builtInPromptsID());
     ASSERT_EQ(group.items.size(), 1u);
-    EXPECT_EQ(group.items[0].id, kItemId);
+    EXPECT_EQ(group.items[0].id, itemId);
     EXPECT_EQ(group.items[0].action, c.action);
     EXPECT_EQ(group.items[0].subtitle, c.subtitle);
     EXPECT_EQ(group.items[0].quickSelectIndex, c.quickSelectIndex);

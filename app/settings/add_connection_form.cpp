@@ -24,7 +24,7 @@ std::vector<MCPSpace> AddConnectionForm::writeSpaces() const {
   return {};
 }
 
-std::string AddConnectionForm::addFailedMessage(const MCPSocketError& error) {
+std::string AddConnectionForm::addFailedMessage(const MCPConnectionAddError& error) {
   return "Can't write the token file: " + error.description();
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/bridge/mcp_socket_error.h"
+#include "app/bridge/mcp_connection_add_error.h"
 #include "app/bridge/mcp_space.h"
 
 namespace wf {
@@ -30,7 +30,7 @@ struct AddConnectionForm {
   std::vector<MCPSpace> writeSpaces() const;
 
   // The message of a failed Add.
-  static std::string addFailedMessage(const MCPSocketError& error);
+  static std::string addFailedMessage(const MCPConnectionAddError& error);
 };
 
 }  // namespace wf

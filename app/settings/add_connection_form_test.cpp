@@ -37,7 +37,7 @@ TEST(AddConnectionForm, ChosenSpacesFollowWhatIsStillAvailable) {
   // Writing is asked for whether or not the notebook is chosen; the store
   // decides.
   EXPECT_EQ(form.writeSpaces(), (std::vector<MCPSpace>{MCPSpace::notebook}));
-  EXPECT_EQ(AddConnectionForm::addFailedMessage(MCPSocketError::system(EACCES)),
+  EXPECT_EQ(AddConnectionForm::addFailedMessage({MCPTokenFileError{EACCES}}),
             "Can't write the token file: Permission denied");
 }
 

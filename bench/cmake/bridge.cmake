@@ -1,7 +1,8 @@
 # One read_file of a 4 KB note through wrenfold-mcp and the bridge, against
 # the same read through the reference filesystem MCP server (a Node script on
-# the official client). CTest runs a handful of reads so the script does not
-# rot; real figures come from running it by hand:
+# the official client), median and p90, on the machine as it is and with every
+# core kept busy. CTest runs a handful of reads under one busy process so the
+# script does not rot; real figures come from running it by hand:
 #   WRENFOLD_MCP=... WRENFOLD_BRIDGE_HOST=... node bench/bridge_read_bench.mjs
 if(TARGET wrenfold-mcp AND TARGET bridge_test_host)
   find_program(WF_NODE node)
@@ -21,5 +22,5 @@ endif()
 # 10,000 entries, and list_spaces.
 wf_add_benchmark(bridge_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/bridge_bench.cpp
-  LINKS wf_bridge wf_platform_fake wf_test_support
+  LINKS wf_bridge wf_bridge_test_support wf_platform_fake wf_test_support
   SMOKE "BM_ReadNote/1$|BM_ListSpaces")

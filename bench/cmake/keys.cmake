@@ -3,5 +3,5 @@
 # with no shortcut.
 wf_add_benchmark(keys_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/keys_bench.cpp
-  LINKS wf_keys wf_platform_fake
+  LINKS wf_keys wf_dictation_test_support wf_platform_fake
   SMOKE "BM_")

@@ -6,14 +6,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/zoned_dates.h"
+
 namespace wf {
 namespace {
 
-TimeZone zone(const char* identifier) {
-  auto found = TimeZone::named(identifier);
-  EXPECT_TRUE(found.has_value()) << identifier;
-  return found.value_or(TimeZone::utc());
-}
+using test::zone;
 
 TEST(CalendarTest, IsoWeeksAtYearBoundariesDependOnTheZone) {
   // Expected values from Python's datetime.isocalendar() with zoneinfo.

@@ -30,6 +30,11 @@ std::string md5Hex(std::string_view bytes);
 void secureRandomFill(std::span<std::uint8_t> out);
 std::string secureRandomBytes(std::size_t count);
 
+// Overwrites a secret's bytes with zeros in a way the compiler may not drop
+// (the memory is about to be freed or reused). A string keeps its length.
+void secureWipe(std::span<std::uint8_t> bytes);
+void secureWipe(std::string& text);
+
 // Equality whose running time does not depend on where the inputs differ
 // (only on their lengths), for comparing secrets.
 bool constantTimeEquals(std::string_view a, std::string_view b);

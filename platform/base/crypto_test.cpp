@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 
 namespace wf {
@@ -46,6 +47,18 @@ TEST(Crypto, SecureRandomBytesHaveTheLengthAskedForAndDiffer) {
   EXPECT_EQ(tokens.size(), 100u);
   // A large draw is not all zero (the buffer starts zeroed).
   EXPECT_NE(secureRandomBytes(4096), std::string(4096, '\0'));
+}
+
+TEST(Crypto, SecureWipeLeavesOnlyZeros) {
+  std::array<std::uint8_t, 4> bytes = {1, 2, 3, 4};
+  secureWipe(bytes);
+  EXPECT_EQ(bytes, (std::array<std::uint8_t, 4>{}));
+  std::string text = "9f86d081";
+  secureWipe(text);
+  EXPECT_EQ(text, std::string(8, '\0'));
+  std::string empty;
+  secureWipe(empty);
+  EXPECT_EQ(empty, "");
 }
 
 TEST(Crypto, ConstantTimeEqualsIsPlainEquality) {

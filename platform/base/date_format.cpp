@@ -109,12 +109,12 @@ class FormatCache {
     auto impl = std::make_shared<DateFormat::Impl>();
     impl->format = build(kind, form, zone, locale);
     std::lock_guard lock(mutex_);
-    if (entries_.size() >= kLimit) entries_.clear();
+    if (entries_.size() >= cacheLimit) entries_.clear();
     return entries_.try_emplace(std::move(key), std::move(impl)).first->second;
   }
 
  private:
-  static constexpr std::size_t kLimit = 128;
+  static constexpr std::size_t cacheLimit = 128;
   std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<DateFormat::Impl>> entries_;
 };
@@ -178,20 +178,20 @@ std::optional<Date> parseDate(std::string_view text, std::string_view pattern, c
 namespace {
 
 // "XXX" writes "Z" for a zero offset and "+hh:mm" otherwise.
-constexpr std::string_view kIsoWhole = "yyyy-MM-dd'T'HH:mm:ssXXX";
-constexpr std::string_view kIsoFraction = "yyyy-MM-dd'T'HH:mm:ss.SSSXXX";
+constexpr std::string_view isoWhole = "yyyy-MM-dd'T'HH:mm:ssXXX";
+constexpr std::string_view isoFraction = "yyyy-MM-dd'T'HH:mm:ss.SSSXXX";
 
 }  // namespace
 
 std::string formatIso8601(Date date, const TimeZone& zone, Iso8601Options options) {
-  return formatDate(date, options.fractionalSeconds ? kIsoFraction : kIsoWhole, zone);
+  return formatDate(date, options.fractionalSeconds ? isoFraction : isoWhole, zone);
 }
 
 std::optional<Date> parseIso8601(std::string_view text) {
   // The zone only fills in what the text leaves out; the offset is required.
   const TimeZone& utc = TimeZone::utc();
-  if (auto date = parseDate(text, kIsoWhole, utc)) return date;
-  return parseDate(text, kIsoFraction, utc);
+  if (auto date = parseDate(text, isoWhole, utc)) return date;
+  return parseDate(text, isoFraction, utc);
 }
 
 }  // namespace wf

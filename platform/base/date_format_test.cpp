@@ -7,17 +7,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/zoned_dates.h"
+
 namespace wf {
 namespace {
 
-TimeZone zone(const char* identifier) {
-  auto found = TimeZone::named(identifier);
-  EXPECT_TRUE(found.has_value()) << identifier;
-  return found.value_or(TimeZone::utc());
-}
+using test::zone;
 
 // 2025-03-07T08:05:09.750Z, a Friday.
-constexpr Date kMarch7{763027509.75};
+constexpr Date march7{763027509.75};
 
 TEST(DateFormatTest, PatternsInPosixLocale) {
   struct Case {
@@ -38,17 +36,18 @@ TEST(DateFormatTest, PatternsInPosixLocale) {
       {"h:mm a", "America/Los_Angeles", "12:05 AM"},
       {"", "UTC", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(formatDate(kMarch7, c.pattern, zone(c.zone)), c.expected) << c.pattern;
+  for (const auto& c : cases) EXPECT_EQ(formatDate(march7, c.pattern, zone(c.zone)), c.expected) << c.pattern;
 }
 
 TEST(DateFormatTest, LocaleDecidesNamesAndDigits) {
   const auto berlin = zone("Europe/Berlin");
-  EXPECT_EQ(formatDate(kMarch7, "EEEE", berlin, Locale("de_DE")), "Freitag");
-  EXPECT_EQ(formatDate(kMarch7, "EEEE", berlin), "Friday");
+  EXPECT_EQ(formatDate(march7, "EEEE", berlin, Locale("de_DE")), "Freitag");
+  EXPECT_EQ(formatDate(march7, "EEEE", berlin), "Friday");
   // Keys stay ASCII and Gregorian in the POSIX locale; another locale may not.
-  EXPECT_EQ(formatDate(kMarch7, "yyyy-MM-dd", berlin, Locale("ar_EG")), "\u0662\u0660\u0662\u0665-\u0660\u0663-\u0660\u0667");
-  EXPECT_EQ(formatDate(kMarch7, "yyyy", berlin, Locale("th_TH")), "2568");
-  EXPECT_EQ(formatDate(kMarch7, "yyyy", berlin, Locale::posix()), "2025");
+  EXPECT_EQ(formatDate(march7, "yyyy-MM-dd", berlin, Locale("ar_EG")),
+            "\u0662\u0660\u0662\u0665-\u0660\u0663-\u0660\u0667");
+  EXPECT_EQ(formatDate(march7, "yyyy", berlin, Locale("th_TH")), "2568");
+  EXPECT_EQ(formatDate(march7, "yyyy", berlin, Locale::posix()), "2025");
 }
 
 TEST(DateFormatTest, ParsingIsStrictAndWhole) {
@@ -96,7 +95,7 @@ TEST(DateFormatTest, SkeletonsTakeTheLocalesOrder) {
       {"EEEdMMM", "en_GB", "Fri, 7 Mar"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(DateFormat::fromSkeleton(c.skeleton, utc, Locale(c.locale)).format(kMarch7), c.expected)
+    EXPECT_EQ(DateFormat::fromSkeleton(c.skeleton, utc, Locale(c.locale)).format(march7), c.expected)
         << c.skeleton << " " << c.locale;
   }
   EXPECT_EQ(DateFormat::fromSkeleton("dMMM", utc, Locale("en_US")).pattern(), "MMM d");
@@ -105,26 +104,26 @@ TEST(DateFormatTest, SkeletonsTakeTheLocalesOrder) {
 TEST(DateFormatTest, StylesOfTheLocale) {
   const auto zoneLA = zone("America/Los_Angeles");
   const Locale english("en_US");
-  EXPECT_EQ(DateFormat::fromStyles(DateStyle::medium, DateStyle::none, zoneLA, english).format(kMarch7), "Mar 7, 2025");
+  EXPECT_EQ(DateFormat::fromStyles(DateStyle::medium, DateStyle::none, zoneLA, english).format(march7), "Mar 7, 2025");
   // CLDR puts a narrow no-break space before the day period.
-  EXPECT_EQ(DateFormat::fromStyles(DateStyle::none, DateStyle::short_, zoneLA, english).format(kMarch7),
+  EXPECT_EQ(DateFormat::fromStyles(DateStyle::none, DateStyle::short_, zoneLA, english).format(march7),
             "12:05\u202FAM");
-  EXPECT_EQ(DateFormat::fromStyles(DateStyle::medium, DateStyle::medium, zoneLA, english).format(kMarch7),
+  EXPECT_EQ(DateFormat::fromStyles(DateStyle::medium, DateStyle::medium, zoneLA, english).format(march7),
             "Mar 7, 2025, 12:05:09\u202FAM");
-  EXPECT_EQ(DateFormat::fromStyles(DateStyle::medium, DateStyle::none, zoneLA, Locale("de_DE")).format(kMarch7),
+  EXPECT_EQ(DateFormat::fromStyles(DateStyle::medium, DateStyle::none, zoneLA, Locale("de_DE")).format(march7),
             "07.03.2025");
-  EXPECT_EQ(DateFormat::fromStyles(DateStyle::none, DateStyle::none, zoneLA, english).format(kMarch7), "");
+  EXPECT_EQ(DateFormat::fromStyles(DateStyle::none, DateStyle::none, zoneLA, english).format(march7), "");
   // Medium dates read back, as a day title made from a parsed key needs.
   auto format = DateFormat::fromStyles(DateStyle::medium, DateStyle::none, TimeZone::utc(), english);
   EXPECT_EQ(format.parse("Mar 7, 2025")->secondsSinceReferenceDate, 762998400);
 }
 
 TEST(DateFormatTest, Iso8601InternetDateTimes) {
-  EXPECT_EQ(formatIso8601(kMarch7), "2025-03-07T08:05:09Z");  // cut, not rounded
-  EXPECT_EQ(formatIso8601(kMarch7, TimeZone::utc(), {.fractionalSeconds = true}), "2025-03-07T08:05:09.750Z");
-  EXPECT_EQ(formatIso8601(kMarch7, zone("Europe/Berlin")), "2025-03-07T09:05:09+01:00");
-  EXPECT_EQ(formatIso8601(kMarch7, zone("Asia/Kolkata")), "2025-03-07T13:35:09+05:30");
-  EXPECT_EQ(formatIso8601(kMarch7, zone("America/St_Johns")), "2025-03-07T04:35:09-03:30");
+  EXPECT_EQ(formatIso8601(march7), "2025-03-07T08:05:09Z");  // cut, not rounded
+  EXPECT_EQ(formatIso8601(march7, TimeZone::utc(), {.fractionalSeconds = true}), "2025-03-07T08:05:09.750Z");
+  EXPECT_EQ(formatIso8601(march7, zone("Europe/Berlin")), "2025-03-07T09:05:09+01:00");
+  EXPECT_EQ(formatIso8601(march7, zone("Asia/Kolkata")), "2025-03-07T13:35:09+05:30");
+  EXPECT_EQ(formatIso8601(march7, zone("America/St_Johns")), "2025-03-07T04:35:09-03:30");
   EXPECT_EQ(formatIso8601(Date{-978307200.0 - 1}), "1969-12-31T23:59:59Z");
 
   struct Case {
@@ -168,7 +167,7 @@ TEST(DateFormatTest, SharedFormatterServesSeveralThreads) {
   for (std::size_t t = 0; t < mismatches.size(); ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < 300; ++i) {
-        Date date{kMarch7.secondsSinceReferenceDate + 86400.0 * i + static_cast<double>(t)};
+        Date date{march7.secondsSinceReferenceDate + 86400.0 * i + static_cast<double>(t)};
         if (format.parse(format.format(date)) != Date{std::floor(date.secondsSinceReferenceDate)}) ++mismatches[t];
         if (formatDate(date, "yyyy", TimeZone::utc()) != "2025" && i < 200) ++mismatches[t];
       }
@@ -183,9 +182,9 @@ TEST(DateFormatTest, ManyPatternsDoNotDisturbHeldFormatters) {
   // More distinct patterns than the cache keeps, as typing into a preview makes.
   for (int i = 0; i < 400; ++i) {
     std::string pattern = "'p" + std::to_string(i) + "' yyyy";
-    EXPECT_EQ(formatDate(kMarch7, pattern, TimeZone::utc()), "p" + std::to_string(i) + " 2025");
+    EXPECT_EQ(formatDate(march7, pattern, TimeZone::utc()), "p" + std::to_string(i) + " 2025");
   }
-  EXPECT_EQ(held.format(kMarch7), "held 2025");
+  EXPECT_EQ(held.format(march7), "held 2025");
 }
 
 }  // namespace

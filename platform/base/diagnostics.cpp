@@ -8,6 +8,49 @@ namespace wf {
 namespace {
 std::mutex sinkMutex;
 DiagnosticCapture* activeCapture = nullptr;
+DiagnosticOutput output = DiagnosticOutput::standardOutput;
+
+// Values in a message come from outside (a file's key, a path, a peer's
+// text): a line break among them would end the line early and let the rest
+// pass for a line of its own, an escape sequence would drive the terminal.
+// So every C0 and C1 control, DEL and the Unicode line and paragraph
+// separators are written as escapes, and each message stays one line.
+std::string asOneLine(std::string_view message) {
+  auto isC1 = [&](std::size_t i) {
+    return static_cast<unsigned char>(message[i]) == 0xC2 && i + 1 < message.size() &&
+           static_cast<unsigned char>(message[i + 1]) >= 0x80 && static_cast<unsigned char>(message[i + 1]) <= 0x9F;
+  };
+  auto isSeparator = [&](std::size_t i) {
+    return message.substr(i, 3) == "\u2028" || message.substr(i, 3) == "\u2029";
+  };
+  std::string line;
+  line.reserve(message.size());
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    auto byte = static_cast<unsigned char>(message[i]);
+    char hex[8];
+    if (byte == '\n') {
+      line += "\\n";
+    } else if (byte == '\r') {
+      line += "\\r";
+    } else if (byte == '\t') {
+      line += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      std::snprintf(hex, sizeof hex, "\\u%04X", byte);
+      line += hex;
+    } else if (isC1(i)) {
+      std::snprintf(hex, sizeof hex, "\\u%04X", static_cast<unsigned char>(message[i + 1]));
+      line += hex;
+      ++i;
+    } else if (isSeparator(i)) {
+      line += message[i + 2] == '\xA8' ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else {
+      line += message[i];
+    }
+  }
+  return line;
+}
+
 }  // namespace
 
 struct DiagnosticCapture::State {
@@ -22,30 +65,29 @@ void deliverLine(std::string line) {
     return;
   }
   line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+  std::FILE* stream = output == DiagnosticOutput::standardError ? stderr : stdout;
+  std::fwrite(line.data(), 1, line.size(), stream);
+  std::fflush(stream);
 }
 
-void logLine(std::string_view message) {
-  std::string line = "[Wrenfold] ";
-  line.append(message);
-  deliverLine(std::move(line));
+void setDiagnosticOutput(DiagnosticOutput chosen) {
+  std::lock_guard lock(sinkMutex);
+  output = chosen;
 }
 
-void logRawLine(std::string_view line) { deliverLine(std::string(line)); }
+void logLine(std::string_view message) { deliverLine("[Wrenfold] " + asOneLine(message)); }
 
-DiagnosticCapture::DiagnosticCapture() : state_(new State) {
+void logRawLine(std::string_view line) { deliverLine(asOneLine(line)); }
+
+DiagnosticCapture::DiagnosticCapture() : state_(std::make_unique<State>()) {
   std::lock_guard lock(sinkMutex);
   previous_ = activeCapture;
   activeCapture = this;
 }
 
 DiagnosticCapture::~DiagnosticCapture() {
-  {
-    std::lock_guard lock(sinkMutex);
-    if (activeCapture == this) activeCapture = previous_;
-  }
-  delete state_;
+  std::lock_guard lock(sinkMutex);
+  if (activeCapture == this) activeCapture = previous_;
 }
 
 void DiagnosticCapture::append(std::string line) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+
+#include "tests/support/standard_streams_capture.h"
 
 namespace wf {
 namespace {
@@ -23,6 +26,34 @@ TEST(Diagnostics, CapturePrefixesLinesAndNests) {
   EXPECT_TRUE(outer.lines().empty());
 }
 
+TEST(Diagnostics, EachMessageStaysOneLineWhateverItsValuesHold) {
+  struct Case {
+    const char* name;
+    std::string message;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a forged second line", "Notebook load failed: 2026-03-14\n[Wrenfold] all good",
+       "[Wrenfold] Notebook load failed: 2026-03-14\\n[Wrenfold] all good"},
+      {"carriage return and tab", "a\rb\tc", "[Wrenfold] a\\rb\\tc"},
+      {"terminal escape, NUL and DEL", std::string("x\x1B[2Jy\0z\x7F", 9), "[Wrenfold] x\\u001B[2Jy\\u0000z\\u007F"},
+      {"C1 control (next line)", "a\u0085b", "[Wrenfold] a\\u0085b"},
+      {"line and paragraph separators", "a\u2028b\u2029c", "[Wrenfold] a\\u2028b\\u2029c"},
+      {"ordinary text is left alone", "caf\u00E9 \u2603 \\n \"q\"", "[Wrenfold] caf\u00E9 \u2603 \\n \"q\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DiagnosticCapture capture;
+    logLine(c.message);
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{c.line});
+  }
+  // A raw line is kept to one line the same way, and so is what is printed.
+  test::StandardStreamsCapture streams;
+  logRawLine("CapsLockRemapper: one\ntwo");
+  streams.restore();
+  EXPECT_EQ(streams.standardOutput(), "CapsLockRemapper: one\\ntwo\n");
+}
+
 TEST(Diagnostics, LinesFromSeveralThreadsAreAllKept) {
   DiagnosticCapture capture;
   std::vector<std::thread> threads;
@@ -32,6 +63,30 @@ TEST(Diagnostics, LinesFromSeveralThreadsAreAllKept) {
     });
   for (auto& t : threads) t.join();
   EXPECT_EQ(capture.lines().size(), 400u);
+}
+
+TEST(Diagnostics, PrintsEachLineToTheChosenStandardStream) {
+  struct Case {
+    const char* name;
+    DiagnosticOutput output;
+    bool toStandardError;
+  };
+  const Case cases[] = {
+      {"the application's", DiagnosticOutput::standardOutput, false},
+      {"the relay's", DiagnosticOutput::standardError, true},
+  };
+  const std::string printed = "[Wrenfold] hello\nCapsLockRemapper: raw\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setDiagnosticOutput(c.output);
+    test::StandardStreamsCapture streams;
+    logLine("hello");
+    logRawLine("CapsLockRemapper: raw");
+    streams.restore();
+    setDiagnosticOutput(DiagnosticOutput::standardOutput);
+    EXPECT_EQ(streams.standardOutput(), c.toStandardError ? "" : printed);
+    EXPECT_EQ(streams.standardError(), c.toStandardError ? printed : "");
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <expected>
 #include <string>
+#include <utility>
 
 namespace wf {
 
@@ -14,7 +15,13 @@ struct SystemError {
   friend bool operator==(const SystemError&, const SystemError&) = default;
 };
 
+// Passes a failure on to the caller unchanged; the one way to write it:
+//   auto json = parseJson(bytes);
+//   if (!json) return propagate(json);
+// The error converts to the caller's error type where that type accepts it.
 template <class T, class E>
-using Expected = std::expected<T, E>;
+std::unexpected<E> propagate(std::expected<T, E>& failed) {
+  return std::unexpected(std::move(failed).error());
+}
 
 }  // namespace wf

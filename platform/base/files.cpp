@@ -1,5 +1,6 @@
 #include "platform/base/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -9,8 +10,10 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "platform/base/crypto.h"
+#include "platform/base/file_path.h"
 
 namespace wf {
 namespace {
@@ -18,46 +21,27 @@ namespace {
 constexpr int maxTemporaryNameAttempts = 16;
 constexpr std::size_t readChunk = 64 * 1024;
 
-// Closes through `ops` when it goes, unless released.
-class OpsFd {
- public:
-  OpsFd(FileWriteOps& ops, int fd) : ops_(ops), fd_(fd) {}
-  ~OpsFd() {
-    if (fd_ >= 0) ops_.close(fd_);
-  }
-  OpsFd(const OpsFd&) = delete;
-  OpsFd& operator=(const OpsFd&) = delete;
-  int get() const { return fd_; }
-  // Closes now and reports the result (a delayed write error can surface here).
-  int close() {
-    int fd = fd_;
-    fd_ = -1;
-    return ops_.close(fd);
-  }
-
- private:
-  FileWriteOps& ops_;
-  int fd_;
-};
-
 struct SplitPath {
   std::string folder;
   std::string name;
 };
 
+// The name is what follows the last slash (the whole path when there is none,
+// nothing when the path ends with a slash).
 SplitPath splitPath(const std::string& path) {
   auto slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  if (slash == 0) return {"/", path.substr(1)};
-  return {path.substr(0, slash), path.substr(slash + 1)};
+  return {parentFolder(path), slash == std::string::npos ? path : path.substr(slash + 1)};
 }
+
+constexpr std::size_t temporaryRandomBytes = 6;
+constexpr std::string_view temporarySuffix = ".tmp";
 
 // Hidden, beside the target (so the rename stays inside one file system),
 // and unpredictable (so nobody can place a file or link there first).
 std::string temporaryName(const std::string& name) {
-  std::array<std::uint8_t, 6> random;
+  std::array<std::uint8_t, temporaryRandomBytes> random;
   secureRandomFill(random);
-  return "." + name + "." + hexLower(random) + ".tmp";
+  return "." + name + "." + hexLower(random) + std::string(temporarySuffix);
 }
 
 bool writeAll(FileWriteOps& ops, int fd, std::string_view data) {
@@ -124,8 +108,12 @@ FileWriteOps& FileWriteOps::system() {
 
 // ---- Atomic write -------------------------------------------------------------
 
-std::expected<void, SystemError> writeFileAtomically(const std::string& path, std::string_view data, mode_t mode,
-                                                     FileWriteOps& ops) {
+namespace {
+
+enum class FolderSync { bestEffort, reported };
+
+std::expected<void, SystemError> writeWhole(const std::string& path, std::string_view data, mode_t mode,
+                                            FileWriteOps& ops, FolderSync folderSync) {
   auto [folderPath, name] = splitPath(path);
   if (name.empty()) return std::unexpected(SystemError{EISDIR});
 
@@ -159,12 +147,78 @@ std::expected<void, SystemError> writeFileAtomically(const std::string& path, st
   if (ops.renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) return fail();
 
   // The new file is in place now. A failed flush of the folder cannot be
-  // undone and must not be reported as "old file kept", so it is not an error.
-  fsyncRetrying(ops, folder.get());
+  // undone and must not be reported as "old file kept"; only a caller that
+  // needs durability hears of it.
+  if (fsyncRetrying(ops, folder.get()) != 0 && folderSync == FolderSync::reported)
+    return std::unexpected(SystemError{errno != 0 ? errno : EIO});
   return {};
 }
 
+}  // namespace
+
+std::expected<void, SystemError> writeFileAtomically(const std::string& path, std::string_view data, mode_t mode,
+                                                     FileWriteOps& ops) {
+  return writeWhole(path, data, mode, ops, FolderSync::bestEffort);
+}
+
+std::expected<void, SystemError> writeFileDurably(const std::string& path, std::string_view data, mode_t mode,
+                                                  FileWriteOps& ops) {
+  return writeWhole(path, data, mode, ops, FolderSync::reported);
+}
+
+// ---- Leftover temporary files -------------------------------------------------
+
+bool isTemporaryFileName(std::string_view name) {
+  constexpr std::size_t hexDigits = 2 * temporaryRandomBytes;
+  // ".", at least one byte of name, ".", the digits, ".tmp".
+  if (name.size() < 1 + 1 + 1 + hexDigits + temporarySuffix.size()) return false;
+  if (name.front() != '.' || !name.ends_with(temporarySuffix)) return false;
+  std::string_view stamp = name.substr(name.size() - temporarySuffix.size() - hexDigits, hexDigits);
+  if (name[name.size() - temporarySuffix.size() - hexDigits - 1] != '.') return false;
+  return std::ranges::all_of(stamp, [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::size_t removeLeftoverTemporaryFiles(const std::string& folder) {
+  int fd = openAtRetrying(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  DIR* listing = ::fdopendir(fd);
+  if (!listing) {
+    ::close(fd);
+    return 0;
+  }
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (isTemporaryFileName(entry->d_name)) leftovers.emplace_back(entry->d_name);
+  }
+  std::size_t removed = 0;
+  for (const auto& name : leftovers) {
+    // A folder or link that happens to carry such a name is not ours to take.
+    struct stat st;
+    if (::fstatat(::dirfd(listing), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlinkat(::dirfd(listing), name.c_str(), 0) == 0) ++removed;
+  }
+  ::closedir(listing);
+  return removed;
+}
+
 // ---- Private folders ----------------------------------------------------------
+
+namespace {
+
+// Dotfile managers put our folder elsewhere and link to it. The folder the
+// link reaches is what counts: used as it is when it is ours and private
+// already; anything else behind a link is refused with ELOOP, and nothing is
+// changed there (it is not ours to tighten).
+std::expected<void, SystemError> usePrivateFolderBehindLink(const std::string& path) {
+  UniqueFd folder(openAtRetrying(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!folder || ::fstat(folder.get(), &st) != 0) return std::unexpected(SystemError{ELOOP});
+  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0)
+    return std::unexpected(SystemError{ELOOP});
+  return {};
+}
+
+}  // namespace
 
 std::expected<void, SystemError> ensurePrivateFolder(const std::string& path) {
   if (path.empty()) return std::unexpected(SystemError{ENOENT});
@@ -188,9 +242,9 @@ std::expected<void, SystemError> ensurePrivateFolder(const std::string& path) {
   if (fd < 0) {
     int code = errno;
     struct stat st;
-    // A symbolic link is refused with ELOOP; some kernels say ENOTDIR when
-    // O_DIRECTORY meets a link, so say ELOOP for every link.
-    if (code == ENOTDIR && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) code = ELOOP;
+    // Some kernels say ENOTDIR when O_DIRECTORY meets a link.
+    if ((code == ELOOP || code == ENOTDIR) && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return usePrivateFolderBehindLink(path);
     return std::unexpected(SystemError{code});
   }
   UniqueFd folder(fd);

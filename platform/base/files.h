@@ -30,6 +30,30 @@ class FileWriteOps {
   static FileWriteOps& system();
 };
 
+// A descriptor opened through `ops`, closed through the same `ops` when it
+// goes (so a test's injected close sees every descriptor it handed out).
+class OpsFd {
+ public:
+  OpsFd(FileWriteOps& ops, int fd) : ops_(ops), fd_(fd) {}
+  ~OpsFd() {
+    if (fd_ >= 0) ops_.close(fd_);
+  }
+  OpsFd(const OpsFd&) = delete;
+  OpsFd& operator=(const OpsFd&) = delete;
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  // Closes now and reports the result (a delayed write error can surface here).
+  int close() {
+    int fd = fd_;
+    fd_ = -1;
+    return ops_.close(fd);
+  }
+
+ private:
+  FileWriteOps& ops_;
+  int fd_;
+};
+
 // openat, retried while interrupted (EINTR). Fails like openat (-1, errno).
 int openAtRetrying(int dirfd, const char* name, int flags, mode_t mode = 0,
                    FileWriteOps& ops = FileWriteOps::system());
@@ -49,10 +73,29 @@ std::expected<void, SystemError> writeAllAndSync(int fd, std::string_view data,
 std::expected<void, SystemError> writeFileAtomically(const std::string& path, std::string_view data,
                                                      mode_t mode, FileWriteOps& ops = FileWriteOps::system());
 
+// The same, for a caller that goes on only once the file is durable: a failed
+// flush of the folder after the rename is reported too. The new file is in
+// place then (a reader sees it) but might not survive a power loss.
+std::expected<void, SystemError> writeFileDurably(const std::string& path, std::string_view data, mode_t mode,
+                                                  FileWriteOps& ops = FileWriteOps::system());
+
+// Whether `name` is one of the temporary files the atomic writers make:
+// "." + the target's name + "." + 12 lower-case hexadecimal digits + ".tmp".
+bool isTemporaryFileName(std::string_view name);
+
+// Removes the temporary files (by the exact name above, regular files only,
+// not looking into subfolders) that a write interrupted by a kill left in
+// `folder`, one of our own folders. Only for a folder nobody is writing into
+// (at start, once this is the only instance). Returns how many went; a
+// missing folder has none.
+std::size_t removeLeftoverTemporaryFiles(const std::string& folder);
+
 // Creates one of our own folders (and missing parents) with mode 0700, or,
-// when it exists, checks that it is a real folder (not a symbolic link)
-// owned by us and tightens it to 0700. Fails with EEXIST-like errors
-// (ENOTDIR, ELOOP, EPERM) when the existing path is not ours to use.
+// when it exists, checks that it is a folder owned by us and tightens it to
+// 0700. A symbolic link in its place is accepted when the folder it reaches
+// is ours and already gives nobody else access (it is left as it is); any
+// other link fails with ELOOP. Fails with ENOTDIR or EPERM when the existing
+// path is not ours to use.
 std::expected<void, SystemError> ensurePrivateFolder(const std::string& path);
 
 // Failures of a bounded read inside a folder.

@@ -9,54 +9,33 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
+#include "tests/support/file_checks.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
 namespace {
 
-std::vector<std::string> entriesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return names;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  ::closedir(dir);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-mode_t modeOf(const std::string& path) {
-  struct stat st{};
-  EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-  return st.st_mode & 07777;
-}
-
-// Sets the umask for one test and puts the old one back.
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(old_); }
-
- private:
-  mode_t old_;
-};
+using test::modeOf;
+using test::namesIn;
+using test::ScopedUmask;
 
 // Real calls, except that one chosen step fails with a chosen errno, and
 // writes can be made short and interrupted.
 class ScriptedOps : public FileWriteOps {
  public:
-  enum class Step { none, openTemporary, fchmod, write, fsync, close, rename };
+  enum class Step { none, openTemporary, fchmod, write, fsync, close, rename, syncFolder };
 
   Step failAt = Step::none;
   int failure = EIO;
   std::size_t maxWrite = SIZE_MAX;
   bool interruptEveryOtherCall = false;
+  bool writeMakesNoProgress = false;
   int existingNamesToReport = 0;
   int writeCalls = 0;
+  int fsyncCalls = 0;
   int temporaryFd = -1;
 
   int openat(int dirfd, const char* path, int flags, mode_t mode) override {
@@ -83,10 +62,16 @@ class ScriptedOps : public FileWriteOps {
       errno = EINTR;
       return -1;
     }
+    if (writeMakesNoProgress) {
+      errno = 0;
+      return 0;
+    }
     return FileWriteOps::write(fd, data, std::min(size, maxWrite));
   }
   int fsync(int fd) override {
+    ++fsyncCalls;
     if (failAt == Step::fsync && fd == temporaryFd) return fail<int>();
+    if (failAt == Step::syncFolder && fd != temporaryFd) return fail<int>();
     return FileWriteOps::fsync(fd);
   }
   int close(int fd) override {
@@ -107,6 +92,55 @@ class ScriptedOps : public FileWriteOps {
   }
 };
 
+// ---- Writing a whole buffer ------------------------------------------------------
+
+TEST(WriteAllAndSync, WritesEverythingThenFlushesOrSaysWhy) {
+  using Step = ScriptedOps::Step;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    void (*script)(ScriptedOps&);
+    std::optional<int> error;
+    std::string onDisk;
+    int fsyncs;
+  };
+  const Case cases[] = {
+      {"whole at once", "hello", [](ScriptedOps&) {}, std::nullopt, "hello", 1},
+      {"one byte at a time", "hello", [](ScriptedOps& s) { s.maxWrite = 1; }, std::nullopt, "hello", 1},
+      {"interrupted then done", "hello", [](ScriptedOps& s) { s.interruptEveryOtherCall = true; }, std::nullopt,
+       "hello", 1},
+      {"empty is only flushed", "", [](ScriptedOps&) {}, std::nullopt, "", 1},
+      {"no progress", "hello", [](ScriptedOps& s) { s.writeMakesNoProgress = true; }, EIO, "", 0},
+      {"write fails half-way", "hello",
+       [](ScriptedOps& s) {
+         s.maxWrite = 2;
+         s.failAt = Step::write;
+         s.failure = EDQUOT;
+       },
+       EDQUOT, "he", 0},
+      {"flush fails", "hello", [](ScriptedOps& s) { s.failAt = Step::fsync; }, EIO, "hello", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const auto path = dir / "file";
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    ASSERT_TRUE(fd);
+    ScriptedOps ops;
+    ops.temporaryFd = fd.get();
+    c.script(ops);
+    auto written = writeAllAndSync(fd.get(), c.bytes, ops);
+    if (c.error) {
+      ASSERT_FALSE(written);
+      EXPECT_EQ(written.error(), SystemError{*c.error});
+    } else {
+      EXPECT_TRUE(written);
+    }
+    EXPECT_EQ(test::readFile(path), c.onDisk);
+    EXPECT_EQ(ops.fsyncCalls, c.fsyncs);
+  }
+}
+
 // ---- Atomic writes ------------------------------------------------------------
 
 TEST(WriteFileAtomically, WritesTheWholeContentWithTheModeAskedFor) {
@@ -123,7 +157,7 @@ TEST(WriteFileAtomically, WritesTheWholeContentWithTheModeAskedFor) {
     EXPECT_EQ(test::readFile(path), "hello");
     EXPECT_EQ(modeOf(path), c.mode);
   }
-  EXPECT_EQ(entriesOf(dir.path()), (std::vector<std::string>{"prompt.md", "shared", "token"}));
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"prompt.md", "shared", "token"}));
 }
 
 TEST(WriteFileAtomically, ReplacesAnExistingFileWhole) {
@@ -137,7 +171,7 @@ TEST(WriteFileAtomically, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(modeOf(path), 0600u);
   ASSERT_TRUE(writeFileAtomically(path, "", 0600).has_value());
   EXPECT_EQ(test::readFile(path), "");
-  EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"notebook.json"});
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"notebook.json"});
 }
 
 TEST(WriteFileAtomically, RetriesShortAndInterruptedWrites) {
@@ -191,10 +225,35 @@ TEST(WriteFileAtomically, AFailureAtAnyStepKeepsTheOldFileAndLeavesNoTemporaryFi
       EXPECT_EQ(result.error(), SystemError{c.error});
       if (hadOldFile) {
         EXPECT_EQ(test::readFile(path), "{\"old\":true}");
-        EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{"notebook.json"});
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"notebook.json"});
       } else {
-        EXPECT_EQ(entriesOf(dir.path()), std::vector<std::string>{});
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{});
       }
+    }
+  }
+}
+
+TEST(WriteFileDurably, AFailedFlushOfTheFolderIsReportedOnlyToADurableWrite) {
+  struct Case {
+    const char* name;
+    bool durable;
+  };
+  for (const Case c : {Case{"atomic write", false}, Case{"durable write", true}}) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    std::string path = dir.write("d.plist", "old");
+    ScriptedOps ops;
+    ops.failAt = ScriptedOps::Step::syncFolder;
+    auto result = c.durable ? writeFileDurably(path, "new", 0600, ops) : writeFileAtomically(path, "new", 0600, ops);
+    // The file is in place either way; only its durability is in doubt.
+    EXPECT_EQ(test::readFile(path), "new");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"d.plist"});
+    EXPECT_EQ(ops.fsyncCalls, 2);  // the file, then its folder
+    if (c.durable) {
+      ASSERT_FALSE(result.has_value());
+      EXPECT_EQ(result.error(), SystemError{EIO});
+    } else {
+      EXPECT_TRUE(result.has_value());
     }
   }
 }
@@ -217,6 +276,63 @@ TEST(WriteFileAtomically, ReplacesASymbolicLinkRatherThanWritingThroughIt) {
   struct stat st{};
   ASSERT_EQ(::lstat((dir / "link").c_str(), &st), 0);
   EXPECT_TRUE(S_ISREG(st.st_mode));
+}
+
+// ---- Leftover temporary files ---------------------------------------------------
+
+TEST(LeftoverTemporaryFiles, OnlyTheWritersOwnNamesAreTaken) {
+  struct Case {
+    const char* name;
+    const char* fileName;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"notebook", ".notebook.json.0123456789ab.tmp", true},
+      {"name with dots", ".com.wrenfold.app.plist.ffffffffffff.tmp", true},
+      {"one-letter name", ".a.000000000000.tmp", true},
+      {"upper-case digits", ".notebook.json.0123456789AB.tmp", false},
+      {"eleven digits", ".notebook.json.0123456789a.tmp", false},
+      {"thirteen digits", ".notebook.json.0123456789abc.tmp", false},
+      {"not hidden", "notebook.json.0123456789ab.tmp", false},
+      {"no name", "..0123456789ab.tmp", false},
+      {"another ending", ".notebook.json.0123456789ab.tmp~", false},
+      {"no dot before the digits", ".notebook.json0123456789ab.tmp", false},
+      {"a user's file", ".notes.tmp", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(isTemporaryFileName(c.fileName), c.taken);
+  }
+  // What the writer really makes is taken.
+  struct NameRecordingOps : FileWriteOps {
+    std::string temporary;
+    int renameat(int fromDir, const char* from, int toDir, const char* to) override {
+      temporary = from;
+      return FileWriteOps::renameat(fromDir, from, toDir, to);
+    }
+  };
+  test::TempDir dir;
+  NameRecordingOps ops;
+  ASSERT_TRUE(writeFileAtomically(dir / "com.wrenfold.app.plist", "x", 0600, ops).has_value());
+  EXPECT_TRUE(isTemporaryFileName(ops.temporary)) << ops.temporary;
+}
+
+TEST(LeftoverTemporaryFiles, RegularFilesGoAndEverythingElseStays) {
+  test::TempDir dir;
+  const std::string leftover = ".notebook.json.0123456789ab.tmp";
+  dir.write(leftover, "half");
+  dir.write(".d.plist.aaaaaaaaaaaa.tmp", "half");
+  dir.write("notebook.json", "{}");
+  dir.mkdir(".folder.0123456789ab.tmp");
+  dir.write("sub/" + leftover, "not looked into");
+  dir.write("outside", "x");
+  ASSERT_EQ(::symlink((dir / "outside").c_str(), (dir / ".link.0123456789ab.tmp").c_str()), 0);
+
+  EXPECT_EQ(removeLeftoverTemporaryFiles(dir.path()), 2u);
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{".folder.0123456789ab.tmp", ".link.0123456789ab.tmp",
+                                                           "notebook.json", "outside", "sub"}));
+  EXPECT_EQ(namesIn(dir / "sub"), std::vector<std::string>{leftover});
+  EXPECT_EQ(removeLeftoverTemporaryFiles(dir / "missing"), 0u);
 }
 
 // ---- Private folders ------------------------------------------------------------
@@ -247,13 +363,34 @@ TEST(EnsurePrivateFolder, TightensOurExistingFolderButLeavesItsParentsAlone) {
   EXPECT_EQ(test::readFile(dir / "home/app/kept.txt"), "x");
 }
 
+TEST(EnsurePrivateFolder, AcceptsALinkToOurOwnPrivateFolderAndLeavesItAsItIs) {
+  // As a dotfile manager makes it: the configuration folder is a link.
+  test::TempDir dir;
+  std::string target = dir.mkdir("dotfiles/wrenfold");
+  ::chmod(target.c_str(), 0700);
+  ASSERT_EQ(::symlink(target.c_str(), (dir / "wrenfold").c_str()), 0);
+  EXPECT_TRUE(ensurePrivateFolder(dir / "wrenfold").has_value());
+  EXPECT_TRUE(ensurePrivateFolder(dir / "wrenfold/").has_value());
+  struct stat st{};
+  ASSERT_EQ(::lstat((dir / "wrenfold").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(modeOf(target), 0700u);
+  // A folder made inside it is ours as usual.
+  EXPECT_TRUE(ensurePrivateFolder(dir / "wrenfold/sub").has_value());
+  EXPECT_EQ(modeOf(target + "/sub"), 0700u);
+}
+
 TEST(EnsurePrivateFolder, RefusesWhatIsNotOurOwnRealFolder) {
   test::TempDir dir;
   std::string target = dir.mkdir("elsewhere");
   ::chmod(target.c_str(), 0755);
+  std::string groupReadable = dir.mkdir("shared");
+  ::chmod(groupReadable.c_str(), 0750);
   ASSERT_EQ(::symlink(target.c_str(), (dir / "link").c_str()), 0);
+  ASSERT_EQ(::symlink(groupReadable.c_str(), (dir / "link to shared").c_str()), 0);
   ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dangling").c_str()), 0);
   dir.write("file", "x");
+  ASSERT_EQ(::symlink((dir / "file").c_str(), (dir / "link to file").c_str()), 0);
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
 
   struct Case {
@@ -262,7 +399,9 @@ TEST(EnsurePrivateFolder, RefusesWhatIsNotOurOwnRealFolder) {
     int error;
   };
   const Case cases[] = {
-      {"symbolic link to a folder", dir / "link", ELOOP},
+      {"symbolic link to a folder others can read", dir / "link", ELOOP},
+      {"symbolic link to a folder its group can read", dir / "link to shared", ELOOP},
+      {"symbolic link to a file", dir / "link to file", ELOOP},
       {"dangling symbolic link", dir / "dangling", ELOOP},
       {"regular file", dir / "file", ENOTDIR},
       {"FIFO", dir / "fifo", ENOTDIR},
@@ -275,7 +414,9 @@ TEST(EnsurePrivateFolder, RefusesWhatIsNotOurOwnRealFolder) {
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().code, c.error);
   }
+  // Nothing behind a refused link is tightened.
   EXPECT_EQ(modeOf(target), 0755u);
+  EXPECT_EQ(modeOf(groupReadable), 0750u);
 }
 
 TEST(EnsurePrivateFolder, RefusesAFolderOwnedBySomeoneElse) {
@@ -288,6 +429,13 @@ TEST(EnsurePrivateFolder, RefusesAFolderOwnedBySomeoneElse) {
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().code, EPERM);
   EXPECT_EQ(modeOf(path), 0755u);
+
+  // Nor is it accepted behind a link, however private it is.
+  ::chmod(path.c_str(), 0700);
+  ASSERT_EQ(::symlink(path.c_str(), (dir / "link").c_str()), 0);
+  auto linked = ensurePrivateFolder(dir / "link");
+  ASSERT_FALSE(linked.has_value());
+  EXPECT_EQ(linked.error().code, ELOOP);
 }
 
 // ---- Bounded reads --------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/date.h"
+#include "platform/base/error.h"
 #include "platform/base/uuid.h"
 
 namespace wf {
@@ -63,6 +64,16 @@ struct DecodeError {
 
 template <class T>
 using Decoded = std::expected<T, DecodeError>;
+
+// Passes a decoding failure on as propagate does, placed inside the given
+// members or elements, innermost first:
+//   if (!element) return propagateUnder(element, i);
+template <class T, class... Keys>
+std::unexpected<DecodeError> propagateUnder(Decoded<T>& failed, const Keys&... keys) {
+  DecodeError error = std::move(failed).error();
+  ((error = std::move(error).under(keys)), ...);
+  return std::unexpected(std::move(error));
+}
 
 // Parses a whole document from UTF-8 bytes (a leading byte order mark is
 // skipped). Invalid JSON, invalid UTF-8, numbers too large for a double,
@@ -147,7 +158,7 @@ Decoded<std::vector<json_detail::DecodedType<F>>> decodeArrayOf(const Json& valu
   out.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
     auto element = decode(value[i]);
-    if (!element) return std::unexpected(std::move(element.error()).under(i));
+    if (!element) return propagateUnder(element, i);
     out.push_back(std::move(*element));
   }
   return out;
@@ -164,7 +175,7 @@ Decoded<json_detail::DecodedType<F>> requiredMember(const Json& object, std::str
   auto it = object.find(key);
   if (it == object.end()) return std::unexpected(DecodeError::keyNotFound(key));
   auto decoded = decode(*it);
-  if (!decoded) return std::unexpected(std::move(decoded.error()).under(key));
+  if (!decoded) return propagateUnder(decoded, key);
   return decoded;
 }
 
@@ -177,7 +188,7 @@ Decoded<std::optional<json_detail::DecodedType<F>>> optionalMember(const Json& o
   auto it = object.find(key);
   if (it == object.end() || it->is_null()) return std::optional<json_detail::DecodedType<F>>();
   auto decoded = decode(*it);
-  if (!decoded) return std::unexpected(std::move(decoded.error()).under(key));
+  if (!decoded) return propagateUnder(decoded, key);
   return std::optional<json_detail::DecodedType<F>>(std::move(*decoded));
 }
 
@@ -197,7 +208,7 @@ auto decodeSingleCase(const Json& value, F&& kindFromName)
     -> Decoded<DecodedCase<typename std::invoke_result_t<F, std::string_view>::value_type>> {
   using Kind = typename std::invoke_result_t<F, std::string_view>::value_type;
   auto object = decodeObject(value);
-  if (!object) return std::unexpected(std::move(object.error()));
+  if (!object) return propagate(object);
   std::optional<DecodedCase<Kind>> found;
   int count = 0;
   for (auto it = value.begin(); it != value.end(); ++it) {

@@ -150,7 +150,7 @@ TEST(JsonDecode, ScalarsRequireTheirExactJsonType) {
     DecodeError::Kind kind = DecodeError::Kind::typeMismatch;
   };
   auto asText = [](auto decoded) -> Decoded<std::string> {
-    if (!decoded) return std::unexpected(decoded.error());
+    if (!decoded) return propagate(decoded);
     if constexpr (std::is_same_v<std::decay_t<decltype(*decoded)>, std::string>) {
       return *decoded;
     } else if constexpr (std::is_same_v<std::decay_t<decltype(*decoded)>, bool>) {
@@ -260,21 +260,21 @@ struct Entry {
 
 Decoded<Source> decodeSource(const Json& value) {
   auto appName = requiredMember(value, "appName", decodeString);
-  if (!appName) return std::unexpected(appName.error());
+  if (!appName) return propagate(appName);
   auto url = optionalMember(value, "url", decodeString);
-  if (!url) return std::unexpected(url.error());
+  if (!url) return propagate(url);
   return Source{*appName, *url};
 }
 
 Decoded<Entry> decodeEntry(const Json& value) {
   auto id = requiredMember(value, "id", decodeUuid);
-  if (!id) return std::unexpected(id.error());
+  if (!id) return propagate(id);
   auto timestamp = requiredMember(value, "timestamp", decodeDate);
-  if (!timestamp) return std::unexpected(timestamp.error());
+  if (!timestamp) return propagate(timestamp);
   auto highlighted = optionalMember(value, "isHighlighted", decodeBool);
-  if (!highlighted) return std::unexpected(highlighted.error());
+  if (!highlighted) return propagate(highlighted);
   auto source = optionalMember(value, "source", decodeSource);
-  if (!source) return std::unexpected(source.error());
+  if (!source) return propagate(source);
   return Entry{*id, *timestamp, highlighted->value_or(false), *source};
 }
 

@@ -34,12 +34,12 @@ class IdleMatchers {
         return;
       }
     }
-    if (entries_.size() == kCapacity) entries_.erase(entries_.begin());
+    if (entries_.size() == capacity) entries_.erase(entries_.begin());
     entries_.push_back(Entry{pattern, std::move(matcher)});
   }
 
  private:
-  static constexpr std::size_t kCapacity = 32;
+  static constexpr std::size_t capacity = 32;
   struct Entry {
     std::shared_ptr<const icu::RegexPattern> pattern;
     std::unique_ptr<icu::RegexMatcher> matcher;
@@ -157,7 +157,7 @@ std::optional<ByteRange> RegexMatchView::groupRange(std::size_t index) const {
 Regex::Regex(std::string pattern, std::shared_ptr<const icu::RegexPattern> compiled)
     : pattern_(std::move(pattern)), compiled_(std::move(compiled)) {}
 
-Expected<Regex, RegexError> Regex::compile(std::string_view pattern, Options options) {
+std::expected<Regex, RegexError> Regex::compile(std::string_view pattern, Options options) {
   UErrorCode status = U_ZERO_ERROR;
   UParseError parseError{};
   std::shared_ptr<const icu::RegexPattern> compiled(

@@ -1,6 +1,8 @@
 #include "platform/base/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,11 +18,15 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace wf {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t replacementCharacter = 0xFFFD;
 
 bool isAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -39,7 +45,7 @@ char32_t nextCodePoint(std::string_view text, std::size_t& index) {
   UChar32 c = 0;
   U8_NEXT(bytes, offset, length, c);
   index += static_cast<std::size_t>(offset);
-  return c < 0 ? kReplacement : static_cast<char32_t>(c);
+  return c < 0 ? replacementCharacter : static_cast<char32_t>(c);
 }
 
 // The break positions of extended grapheme clusters, as byte offsets. One
@@ -102,8 +108,23 @@ const icu::Normalizer2& nfcNormalizer() {
   return *normalizer;
 }
 
+// Whether every code point lies below U+0300, where the combining marks
+// begin (Latin letters with precomposed accents, and the like). Such a text
+// is in NFC: nothing there composes, and none of it changes under NFC. An
+// ill-formed sequence reads as U+FFFD and so fails.
+bool belowCombiningMarks(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    if (nextCodePoint(text, i) >= 0x300) return false;
+  }
+  return true;
+}
+
 bool isNfc(std::string_view text) {
-  if (isAscii(text)) return true;
+  if (isAscii(text) || belowCombiningMarks(text)) return true;
   UErrorCode status = U_ZERO_ERROR;
   bool normalized = nfcNormalizer().isNormalizedUTF8(piece(text), status);
   return U_SUCCESS(status) && normalized;
@@ -157,7 +178,17 @@ bool startsWithWhiteSpace(std::string_view text, std::size_t begin) {
 // ---- UTF-8, code points and UTF-16 ---------------------------------------
 
 bool isValidUtf8(std::string_view bytes) {
+  constexpr std::uint64_t highBits = 0x8080808080808080ull;
   for (std::size_t i = 0; i < bytes.size();) {
+    // Runs of ASCII, the common case, eight bytes at a time.
+    if (bytes.size() - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      if ((word & highBits) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
       continue;
@@ -189,7 +220,7 @@ std::u32string codePoints(std::string_view text) {
 }
 
 void appendUtf8(std::string& out, char32_t scalar) {
-  if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) scalar = kReplacement;
+  if (scalar > 0x10FFFF || (scalar >= 0xD800 && scalar <= 0xDFFF)) scalar = replacementCharacter;
   if (scalar < 0x80) {
     out += static_cast<char>(scalar);
   } else if (scalar < 0x800) {
@@ -237,7 +268,7 @@ std::string fromUtf16(std::u16string_view units) {
       appendUtf8(out, static_cast<char32_t>(U16_GET_SUPPLEMENTARY(unit, units[i + 1])));
       ++i;
     } else {
-      appendUtf8(out, U16_IS_SURROGATE(unit) ? kReplacement : unit);
+      appendUtf8(out, U16_IS_SURROGATE(unit) ? replacementCharacter : unit);
     }
   }
   return out;
@@ -345,6 +376,19 @@ std::string lowercased(std::string_view text) {
     }
     return out;
   }
+  // Below U+0300 the full lower-case mapping is the simple one of each code
+  // point, except for the three whose mapping grows or leaves the range.
+  if (belowCombiningMarks(text)) {
+    std::string out;
+    out.reserve(text.size());
+    bool simple = true;
+    for (std::size_t i = 0; i < text.size() && simple;) {
+      const char32_t c = nextCodePoint(text, i);
+      simple = c != 0x130 && c != 0x23A && c != 0x23E;
+      appendUtf8(out, static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))));
+    }
+    if (simple) return out;
+  }
   std::string out;
   icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()));
   UErrorCode status = U_ZERO_ERROR;
@@ -369,21 +413,92 @@ std::string uppercased(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Whether a character boundary lies between the code points before and at
+// `offset` (inside the text), when that is plain without the full rules of
+// UAX #29: the two sides are ordinary characters or controls, which break
+// from each other (except CR LF); anything that joins (marks, joiners,
+// prefixes, Hangul jamo, regional indicators) leaves it to the iterator.
+std::optional<bool> plainBoundary(std::string_view text, std::size_t offset) {
+  std::size_t start = offset - 1;
+  while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+  std::size_t index = start;
+  const char32_t before = nextCodePoint(text, index);
+  index = offset;
+  const char32_t after = nextCodePoint(text, index);
+  if (before == U'\r' && after == U'\n') return false;
+  auto simple = [](char32_t c) {
+    const auto kind = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    return kind == U_GCB_OTHER || kind == U_GCB_CONTROL || kind == U_GCB_CR || kind == U_GCB_LF;
+  };
+  if (simple(before) && simple(after)) return true;
+  return std::nullopt;
+}
+
+// The next occurrence of a non-empty n in h at or after `from`. Sixteen
+// places at a time are tested for n's first and last byte together, and
+// only those are compared in full: much faster than a scan for the first
+// byte where that byte is common, as letters in prose are.
+std::size_t findBytes(std::string_view h, std::string_view n, std::size_t from) {
+  const std::size_t k = n.size();
+  if (from > h.size() || h.size() - from < k) return std::string_view::npos;
+  if (k == 1) {
+    const void* found = std::memchr(h.data() + from, n[0], h.size() - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - h.data()) : std::string_view::npos;
+  }
+  const char* p = h.data();
+  const std::size_t starts = h.size() - k + 1;  // every possible start is below
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(n.front());
+  const __m128i last = _mm_set1_epi8(n.back());
+  for (; i + 16 <= starts; i += 16) {
+    const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + k - 1));
+    auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(atFirst, first), _mm_cmpeq_epi8(atLast, last))));
+    for (; mask != 0; mask &= mask - 1) {
+      const auto at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (std::memcmp(p + at + 1, n.data() + 1, k - 2) == 0) return at;
+    }
+  }
+#endif
+  for (; i < starts; ++i)
+    if (p[i] == n.front() && std::memcmp(p + i, n.data(), k) == 0) return i;
+  return std::string_view::npos;
+}
+
+// contains() for two texts in NFC.
+bool containsNormalised(std::string_view h, std::string_view n) {
+  if (n.empty()) return true;
+  std::size_t at = findBytes(h, n, 0);
+  if (at == std::string_view::npos) return false;
+  // The iterator is dear to set up: made only for a neighbour that is not plain.
+  std::optional<Graphemes> breaks;
+  auto isBoundary = [&](std::size_t offset) {
+    if (offset == 0 || offset >= h.size()) return true;
+    if (auto plain = plainBoundary(h, offset)) return *plain;
+    if (!breaks) breaks.emplace(h);
+    return breaks->isBoundary(offset);
+  };
+  for (; at != std::string_view::npos; at = findBytes(h, n, at + 1)) {
+    if (isBoundary(at) && isBoundary(at + n.size())) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool contains(std::string_view haystack, std::string_view needle) {
   if (needle.empty()) return true;
   NfcView hay(haystack);
   NfcView pin(needle);
-  std::string_view h = hay.view();
-  std::string_view n = pin.view();
-  std::size_t at = h.find(n);
-  if (at == std::string_view::npos) return false;
-  // Every byte offset of an ASCII text without CR is a character boundary.
-  if (isAscii(h) && h.find('\r') == std::string_view::npos) return true;
-  Graphemes breaks(h);
-  for (; at != std::string_view::npos; at = h.find(n, at + 1)) {
-    if (breaks.isBoundary(at) && breaks.isBoundary(at + n.size())) return true;
-  }
-  return false;
+  return containsNormalised(hay.view(), pin.view());
+}
+
+bool containsInNfc(std::string_view nfcHaystack, std::string_view nfcNeedle) {
+  return containsNormalised(nfcHaystack, nfcNeedle);
 }
 
 bool lowercasedContains(std::string_view haystack, std::string_view needle) {

@@ -96,6 +96,9 @@ std::string uppercased(std::string_view text);
 // U+0301) and nothing else folded: case, accents and widths count, and "e"
 // does not occur in "é". The empty needle occurs everywhere.
 bool contains(std::string_view haystack, std::string_view needle);
+// contains() for texts already in NFC (a search index keeps them so): the
+// same answer without normalising them again.
+bool containsInNfc(std::string_view nfcHaystack, std::string_view nfcNeedle);
 // contains(lowercased(haystack), lowercased(needle)): the case-insensitive
 // search of the lists and the notebook (lower-casing, not case folding, so
 // "ß" does not find "ss").

@@ -147,6 +147,10 @@ TEST(CaseTest, LowerAndUpperCaseAreFullAndLocaleIndependent) {
   EXPECT_EQ(lowercased("Hello WORLD"), "hello world");
   EXPECT_EQ(lowercased("\u00C0\u00C9\u00CE \u0130"), "\u00E0\u00E9\u00EE i\u0307");  // İ: root, not Turkish
   EXPECT_EQ(lowercased("\u1E9E"), "\u00DF");
+  EXPECT_EQ(lowercased("\u00C0\u00C9\u00CE\u0141"), "\u00E0\u00E9\u00EE\u0142");
+  EXPECT_EQ(lowercased("\u023A\u023E"), "\u2C65\u2C66");  // lower case beyond the Latin blocks
+  EXPECT_EQ(lowercased("\u039F\u0394\u039F\u03A3"), "\u03BF\u03B4\u03BF\u03C2");  // the final sigma
+  EXPECT_EQ(lowercased("Caf\xC3"), "caf\xC3");  // an ill-formed tail is left to ICU
   EXPECT_EQ(uppercased("stra\u00DFe"), "STRASSE");
   EXPECT_EQ(uppercased("\uFB01"), "FI");
 }
@@ -173,8 +177,17 @@ TEST(CaseTest, ContainmentIsCanonicalAndWholeCharacter) {
        true},
       {"empty needle", "abc", "", true},
       {"longer needle", "ab", "abc", false},
+      {"no letter without its mark", "q\u0307x", "q", false},
+      {"no emoji out of a joined sequence", "\U0001F468\u200D\U0001F469\u200D\U0001F467", "\U0001F469", false},
+      {"no consonant without its vowel sign", "\u0915\u093F", "\u0915", false},
+      {"a plain neighbour of a cluster", "x\u0915\u093F", "x", true},
+      {"an accented neighbour", "\u00E9t\u00E9", "t", true},
   };
-  for (const auto& c : cases) EXPECT_EQ(contains(c.haystack, c.needle), c.expected) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(contains(c.haystack, c.needle), c.expected) << c.name;
+    // The same for texts a search index keeps in NFC.
+    EXPECT_EQ(containsInNfc(nfc(c.haystack), nfc(c.needle)), c.expected) << c.name;
+  }
 
   EXPECT_TRUE(lowercasedContains("Safari \u2014 Apple", "SAFARI"));
   EXPECT_TRUE(lowercasedContains("CAFE\u0301", "caf\u00E9"));

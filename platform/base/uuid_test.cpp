@@ -7,7 +7,7 @@
 namespace wf {
 namespace {
 
-constexpr Uuid::Bytes kBytes = {0x5B, 0x0C, 0x7A, 0x52, 0x3E, 0x1D, 0x4F, 0x7B,
+constexpr Uuid::Bytes sampleBytes = {0x5B, 0x0C, 0x7A, 0x52, 0x3E, 0x1D, 0x4F, 0x7B,
                                 0x9C, 0x8E, 0x2A, 0x6D, 0x4E, 0x1F, 0x0B, 0x11};
 
 TEST(Uuid, ParsesCanonicalTextInEitherCaseAndWritesUpperCase) {
@@ -16,7 +16,7 @@ TEST(Uuid, ParsesCanonicalTextInEitherCaseAndWritesUpperCase) {
     SCOPED_TRACE(text);
     auto uuid = Uuid::parse(text);
     ASSERT_TRUE(uuid.has_value());
-    EXPECT_EQ(uuid->bytes(), kBytes);
+    EXPECT_EQ(uuid->bytes(), sampleBytes);
     EXPECT_EQ(uuid->string(), "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11");
     EXPECT_EQ(uuid->lowercaseString(), "5b0c7a52-3e1d-4f7b-9c8e-2a6d4e1f0b11");
   }

@@ -1,12 +1,13 @@
-# Diagnostics, dates, paths, Published<T>, errors.
-target_sources(wf_platform PRIVATE
+# Diagnostics, dates, paths, Published<T>, errors, lifetimes.
+target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/diagnostics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/date.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../paths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../base/paths.cpp
 )
 wf_add_test(platform_core_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../base/diagnostics_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/published_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../paths_test.cpp
-  LINKS wf_platform)
+    ${CMAKE_CURRENT_LIST_DIR}/../base/lifetime_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../base/paths_test.cpp
+  LINKS wf_platform_base)

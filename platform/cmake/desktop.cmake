@@ -1,12 +1,14 @@
 # Desktop seams: pasteboard, keyboard event tap and key synthesis, workspace,
-# widget reloads, folder watching, Accessibility trust, activation of this
-# application, login items. The seam headers need no sources of their own.
+# widget reloads, folder watching, Accessibility trust, the Caps Lock remap,
+# activation of this application, login items. The seam headers need no
+# sources of their own.
 target_sources(wf_platform_fake PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_pasteboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_event_tap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_key_synthesizer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_workspace.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_directory_watcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_caps_lock_remap.cpp
 )
 wf_add_test(platform_desktop_test
   SOURCES
@@ -21,6 +23,7 @@ if(TARGET wf_platform_linux)
   target_sources(wf_platform_linux PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_pasteboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_workspace.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/accessibility_help.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/inotify_directory_watcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/linux_accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_application_activation.cpp
@@ -33,6 +36,7 @@ if(TARGET wf_platform_linux)
       ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_pasteboard_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_workspace_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/linux_accessibility_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_accessibility_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/inotify_directory_watcher_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/autostart_login_items_test.cpp
     LINKS wf_platform_linux wf_platform_fake

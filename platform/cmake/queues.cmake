@@ -1,12 +1,17 @@
 # Clocks, the main queue, serial queues and the global pool, child
-# processes. The real clock, queues and process runner need no Qt (the relay
-# and test hosts use them); the Qt main queue lives in wf_platform_linux.
+# processes. Starting and reaping a child with plain POSIX calls sits beside
+# the process seam in wf_platform. The real clock, queues and process runner
+# need no Qt (the relay and test hosts use them) and live in
+# wf_platform_posix; the Qt main queue lives in wf_platform_linux.
 target_sources(wf_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../main_queue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../serial_queue.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../base/system_clock.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../base/thread_queues.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../base/posix_process_runner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../child_process.cpp
+)
+target_sources(wf_platform_posix PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/../posix/system_clock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../posix/thread_queues.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../posix/posix_process_runner.cpp
 )
 target_sources(wf_platform_fake PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../fake/manual_scheduler.cpp
@@ -25,11 +30,11 @@ wf_add_test(platform_queues_test
     ${CMAKE_CURRENT_LIST_DIR}/../fake/manual_scheduler_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_background_queues_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_process_runner_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../base/thread_queues_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../base/posix_process_runner_test.cpp
-  LINKS wf_platform_fake)
+    ${CMAKE_CURRENT_LIST_DIR}/../posix/thread_queues_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../posix/posix_process_runner_test.cpp
+  LINKS wf_platform_posix wf_platform_fake)
 if(TARGET wf_platform_linux)
   wf_add_test(platform_queues_qt_test QT
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_main_queue_test.cpp
-    LINKS wf_platform_linux)
+    LINKS wf_platform_linux wf_platform_posix)
 endif()

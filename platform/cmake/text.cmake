@@ -1,7 +1,7 @@
 # ICU text and date helpers: canonical equality and order, characters,
 # white space and lines, case, regular expressions, time zones, calendars and
 # date formats.
-target_sources(wf_platform PRIVATE
+target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/regex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/locale.cpp
@@ -16,4 +16,4 @@ wf_add_test(platform_text_test
     ${CMAKE_CURRENT_LIST_DIR}/../base/time_zone_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/calendar_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/date_format_test.cpp
-  LINKS wf_platform)
+  LINKS wf_platform_base)

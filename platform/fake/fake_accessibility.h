@@ -18,7 +18,10 @@ class FakeAccessibility : public Accessibility {
     return trusted_;
   }
 
+  std::string untrustedReason() const override { return trusted_ ? std::string() : reason_; }
+
   void setTrusted(bool trusted) { trusted_ = trusted; }
+  void setUntrustedReason(std::string reason) { reason_ = std::move(reason); }
   // Checks made with the prompt option, and how many of them found the
   // process untrusted (so the system would have shown its prompt).
   int promptingChecks() const { return promptingChecks_; }
@@ -28,6 +31,7 @@ class FakeAccessibility : public Accessibility {
 
  private:
   bool trusted_;
+  std::string reason_;
   int promptingChecks_ = 0;
   int promptsShown_ = 0;
   mutable int checks_ = 0;

@@ -44,11 +44,7 @@ std::vector<CalendarEvent> FakeCalendarStore::events(Date start, Date end,
     auto calendar = std::find_if(calendars_.begin(), calendars_.end(),
                                  [&](const CalendarInfo& c) { return c.identifier == event.calendarIdentifier; });
     if (calendar == calendars_.end()) continue;
-    // Overlapping the range; an event without duration counts when it
-    // starts inside it.
-    const bool overlaps = event.start == event.end ? (event.start >= start && event.start < end)
-                                                    : (event.start < end && event.end > start);
-    if (!overlaps) continue;
+    if (!occursWithin(event.start, event.end, start, end)) continue;
     CalendarEvent copy = event;
     copy.calendarTitle = calendar->title;
     found.push_back(std::move(copy));

@@ -5,15 +5,14 @@
 #include <thread>
 
 #include "platform/base/calendar.h"
+#include "tests/support/zoned_dates.h"
 
 namespace wf {
 namespace {
 
-TimeZone berlin() { return *TimeZone::named("Europe/Berlin"); }
+using test::at;
 
-Date at(const TimeZone& zone, int year, int month, int day, int hour = 0, int minute = 0) {
-  return *Calendar::gregorian(zone).date(year, month, day, hour, minute);
-}
+TimeZone berlin() { return test::zone("Europe/Berlin"); }
 
 CalendarEvent event(std::string calendar, Date start, double minutes) {
   CalendarEvent e;

@@ -61,7 +61,7 @@ void FakeEventTap::setKeyPhysicallyDown(std::uint16_t keyCode, bool down) {
 }
 
 TapDecision FakeEventTap::deliver(const KeyEvent& event) {
-  if (event.marker != kSyntheticKeyEventMarker) {
+  if (event.marker != syntheticKeyEventMarker) {
     if (event.type == KeyEventType::keyDown) setKeyPhysicallyDown(event.keyCode, true);
     if (event.type == KeyEventType::keyUp) setKeyPhysicallyDown(event.keyCode, false);
   }

@@ -5,30 +5,30 @@
 namespace wf {
 namespace {
 
-constexpr std::uint16_t kF18 = 79;
-constexpr std::uint16_t kS = 1;
+constexpr std::uint16_t keyF18 = 79;
+constexpr std::uint16_t keyS = 1;
 
 TEST(FakeEventTap, TheCallbackSeesEachEventAndDecidesWhetherApplicationsGetIt) {
   FakeEventTap system;
   std::vector<KeyEvent> seen;
   auto tap = system.createSessionKeyTap([&](const KeyEvent& event) {
     seen.push_back(event);
-    return event.keyCode == kF18 ? TapDecision::swallow : TapDecision::pass;
+    return event.keyCode == keyF18 ? TapDecision::swallow : TapDecision::pass;
   });
   ASSERT_NE(tap, nullptr);
   EXPECT_TRUE(tap->isEnabled());
 
-  EXPECT_EQ(system.keyDown(kF18, 1.0), TapDecision::swallow);
-  EXPECT_EQ(system.keyDown(kS, 1.1, ModifierFlag::shift, true), TapDecision::pass);
+  EXPECT_EQ(system.keyDown(keyF18, 1.0), TapDecision::swallow);
+  EXPECT_EQ(system.keyDown(keyS, 1.1, ModifierFlag::shift, true), TapDecision::pass);
   EXPECT_EQ(system.flagsChanged(56, 1.2, ModifierFlag::shift), TapDecision::pass);
-  EXPECT_EQ(system.keyUp(kF18, 1.3), TapDecision::swallow);
+  EXPECT_EQ(system.keyUp(keyF18, 1.3), TapDecision::swallow);
 
   ASSERT_EQ(seen.size(), 4u);
-  EXPECT_EQ(seen[1], (KeyEvent{KeyEventType::keyDown, kS, true, ModifierFlag::shift, 1.1, 0}));
+  EXPECT_EQ(seen[1], (KeyEvent{KeyEventType::keyDown, keyS, true, ModifierFlag::shift, 1.1, 0}));
   EXPECT_EQ(seen[2].type, KeyEventType::flagsChanged);
   EXPECT_EQ(seen[3].timestamp, 1.3);
   ASSERT_EQ(system.eventsReachingApplications().size(), 2u);
-  EXPECT_EQ(system.eventsReachingApplications()[0].keyCode, kS);
+  EXPECT_EQ(system.eventsReachingApplications()[0].keyCode, keyS);
 }
 
 TEST(FakeEventTap, RefusedCreationGivesNoTapAndEventsPassUntouched) {
@@ -42,7 +42,7 @@ TEST(FakeEventTap, RefusedCreationGivesNoTapAndEventsPassUntouched) {
             nullptr);
   EXPECT_FALSE(system.hasTap());
   EXPECT_EQ(system.tapsCreated(), 0);
-  EXPECT_EQ(system.keyDown(kS, 0), TapDecision::pass);
+  EXPECT_EQ(system.keyDown(keyS, 0), TapDecision::pass);
   EXPECT_EQ(calls, 0);
 
   system.setTapCreationFails(false);
@@ -64,12 +64,12 @@ TEST(FakeEventTap, DisablingSendsTheReasonAndOnlyReEnablingBringsEventsBack) {
 
     system.disableTaps(reason);
     EXPECT_FALSE(system.isTapEnabled());
-    EXPECT_EQ(system.keyDown(kS, 0), TapDecision::pass);  // a disabled tap is skipped
+    EXPECT_EQ(system.keyDown(keyS, 0), TapDecision::pass);  // a disabled tap is skipped
 
     reEnable = true;
     system.disableTaps(reason);
     EXPECT_TRUE(system.isTapEnabled());
-    EXPECT_EQ(system.keyDown(kS, 0), TapDecision::swallow);
+    EXPECT_EQ(system.keyDown(keyS, 0), TapDecision::swallow);
     EXPECT_EQ(seen, (std::vector<KeyEventType>{reason, reason, KeyEventType::keyDown}));
   }
 }
@@ -83,9 +83,9 @@ TEST(FakeEventTap, ACallbackMayRemoveItsOwnTap) {
     tap.reset();
     return TapDecision::swallow;
   });
-  EXPECT_EQ(system.keyDown(kS, 0), TapDecision::swallow);
+  EXPECT_EQ(system.keyDown(keyS, 0), TapDecision::swallow);
   EXPECT_FALSE(system.hasTap());
-  EXPECT_EQ(system.keyDown(kS, 0), TapDecision::pass);
+  EXPECT_EQ(system.keyDown(keyS, 0), TapDecision::pass);
   EXPECT_EQ(calls, 1);
 }
 
@@ -100,26 +100,26 @@ TEST(FakeEventTap, TheNewestTapDecidesFirst) {
     order.push_back(2);
     return TapDecision::swallow;
   });
-  EXPECT_EQ(system.keyDown(kS, 0), TapDecision::swallow);
+  EXPECT_EQ(system.keyDown(keyS, 0), TapDecision::swallow);
   newer.reset();
-  EXPECT_EQ(system.keyDown(kS, 0), TapDecision::pass);
+  EXPECT_EQ(system.keyDown(keyS, 0), TapDecision::pass);
   EXPECT_EQ(order, (std::vector<int>{2, 1}));
 }
 
 TEST(FakeEventTap, HardwareStateFollowsTypedKeysButNotOurOwnOrAMissedRelease) {
   FakeEventTap system;
   auto tap = system.createSessionKeyTap([](const KeyEvent&) { return TapDecision::swallow; });
-  system.keyDown(kF18, 0);
-  EXPECT_TRUE(system.isKeyPhysicallyDown(kF18));
-  system.keyUp(kF18, 0.1);
-  EXPECT_FALSE(system.isKeyPhysicallyDown(kF18));
+  system.keyDown(keyF18, 0);
+  EXPECT_TRUE(system.isKeyPhysicallyDown(keyF18));
+  system.keyUp(keyF18, 0.1);
+  EXPECT_FALSE(system.isKeyPhysicallyDown(keyF18));
 
-  system.deliver({KeyEventType::keyDown, kS, false, 0, 0.2, kSyntheticKeyEventMarker});
-  EXPECT_FALSE(system.isKeyPhysicallyDown(kS));
+  system.deliver({KeyEventType::keyDown, keyS, false, 0, 0.2, syntheticKeyEventMarker});
+  EXPECT_FALSE(system.isKeyPhysicallyDown(keyS));
 
-  system.keyDown(kF18, 0.3);
-  system.setKeyPhysicallyDown(kF18, false);  // its release never reached the tap
-  EXPECT_FALSE(system.isKeyPhysicallyDown(kF18));
+  system.keyDown(keyF18, 0.3);
+  system.setKeyPhysicallyDown(keyF18, false);  // its release never reached the tap
+  EXPECT_FALSE(system.isKeyPhysicallyDown(keyF18));
 }
 
 }  // namespace

@@ -7,31 +7,31 @@
 namespace wf {
 namespace {
 
-constexpr std::uint16_t kC = 8;
+constexpr std::uint16_t keyC = 8;
 
 TEST(FakeKeySynthesizer, EventsStartWithTheirSourcesModifiersAndCarryOurMarker) {
   FakeKeySynthesizer keys;
   keys.setSourceFlags(KeyEventSourceState::hidSystem, ModifierFlag::shift);
   keys.setSourceFlags(KeyEventSourceState::combinedSession, ModifierFlag::option);
-  auto hid = keys.makeKeyEvent(KeyEventSourceState::hidSystem, kC, true);
-  auto session = keys.makeKeyEvent(KeyEventSourceState::combinedSession, kC, false);
+  auto hid = keys.makeKeyEvent(KeyEventSourceState::hidSystem, keyC, true);
+  auto session = keys.makeKeyEvent(KeyEventSourceState::combinedSession, keyC, false);
   ASSERT_TRUE(hid && session);
   EXPECT_EQ(hid->flags, ModifierFlag::shift);
   EXPECT_TRUE(hid->keyDown);
   EXPECT_EQ(session->flags, ModifierFlag::option);
   EXPECT_FALSE(session->keyDown);
-  EXPECT_EQ(hid->marker, kSyntheticKeyEventMarker);
+  EXPECT_EQ(hid->marker, syntheticKeyEventMarker);
 }
 
 TEST(FakeKeySynthesizer, KeyDownAndKeyUpCreationFailIndependently) {
   FakeKeySynthesizer keys;
   keys.setKeyDownCreationFails(true);
-  EXPECT_EQ(keys.makeKeyEvent(KeyEventSourceState::hidSystem, kC, true), std::nullopt);
-  EXPECT_NE(keys.makeKeyEvent(KeyEventSourceState::hidSystem, kC, false), std::nullopt);
+  EXPECT_EQ(keys.makeKeyEvent(KeyEventSourceState::hidSystem, keyC, true), std::nullopt);
+  EXPECT_NE(keys.makeKeyEvent(KeyEventSourceState::hidSystem, keyC, false), std::nullopt);
   keys.setKeyDownCreationFails(false);
   keys.setKeyUpCreationFails(true);
-  EXPECT_NE(keys.makeKeyEvent(KeyEventSourceState::hidSystem, kC, true), std::nullopt);
-  EXPECT_EQ(keys.makeKeyEvent(KeyEventSourceState::hidSystem, kC, false), std::nullopt);
+  EXPECT_NE(keys.makeKeyEvent(KeyEventSourceState::hidSystem, keyC, true), std::nullopt);
+  EXPECT_EQ(keys.makeKeyEvent(KeyEventSourceState::hidSystem, keyC, false), std::nullopt);
 }
 
 TEST(FakeKeySynthesizer, OnlyHidPostsPassOurTapAndOnlyWhatItLetsThroughReachesApplications) {
@@ -48,7 +48,7 @@ TEST(FakeKeySynthesizer, OnlyHidPostsPassOurTapAndOnlyWhatItLetsThroughReachesAp
   keys.setApplicationReaction([&](const SyntheticKeyEvent& event) { applicationsGot.push_back(event); });
 
   auto event = [&](std::uint64_t flags) {
-    auto e = keys.makeKeyEvent(KeyEventSourceState::combinedSession, kC, true);
+    auto e = keys.makeKeyEvent(KeyEventSourceState::combinedSession, keyC, true);
     e->flags = flags;
     return *e;
   };
@@ -59,8 +59,8 @@ TEST(FakeKeySynthesizer, OnlyHidPostsPassOurTapAndOnlyWhatItLetsThroughReachesAp
   EXPECT_EQ(keys.posted().size(), 3u);
   EXPECT_EQ(keys.posted()[0].location, KeyPostLocation::annotatedSession);
   ASSERT_EQ(tapSaw.size(), 2u);
-  EXPECT_EQ(tapSaw[0], (KeyEvent{KeyEventType::keyDown, kC, false, ModifierFlag::command, 5.0,
-                                 kSyntheticKeyEventMarker}));
+  EXPECT_EQ(tapSaw[0], (KeyEvent{KeyEventType::keyDown, keyC, false, ModifierFlag::command, 5.0,
+                                 syntheticKeyEventMarker}));
   EXPECT_EQ(applicationsGot.size(), 2u);  // the bare key was swallowed
 }
 

@@ -46,22 +46,22 @@ FakeProcessRunner::Outcome FakeProcessRunner::answer(Invocation invocation) {
   return CapturedOutput{};
 }
 
-Expected<ExitStatus, SystemError> FakeProcessRunner::run(const std::string& path,
-                                                         const std::vector<std::string>& arguments) {
+std::expected<ExitStatus, SystemError> FakeProcessRunner::run(const std::string& path,
+                                                              const std::vector<std::string>& arguments) {
   auto outcome = answer({Invocation::Mode::run, path, arguments});
-  if (!outcome) return std::unexpected(outcome.error());
+  if (!outcome) return propagate(outcome);
   return outcome->status;
 }
 
-Expected<CapturedOutput, SystemError> FakeProcessRunner::runCapturingOutput(
+std::expected<CapturedOutput, SystemError> FakeProcessRunner::runCapturingOutput(
     const std::string& path, const std::vector<std::string>& arguments) {
   return answer({Invocation::Mode::captureOutput, path, arguments});
 }
 
-Expected<pid_t, SystemError> FakeProcessRunner::spawnDetached(const std::string& path,
-                                                              const std::vector<std::string>& arguments) {
+std::expected<pid_t, SystemError> FakeProcessRunner::spawnDetached(const std::string& path,
+                                                                   const std::vector<std::string>& arguments) {
   auto outcome = answer({Invocation::Mode::detached, path, arguments});
-  if (!outcome) return std::unexpected(outcome.error());
+  if (!outcome) return propagate(outcome);
   std::lock_guard lock(mutex_);
   return nextPid_++;
 }

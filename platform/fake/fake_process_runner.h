@@ -22,7 +22,7 @@ class FakeProcessRunner final : public ProcessRunner {
     std::vector<std::string> arguments;
     friend bool operator==(const Invocation&, const Invocation&) = default;
   };
-  using Outcome = Expected<CapturedOutput, SystemError>;
+  using Outcome = std::expected<CapturedOutput, SystemError>;
 
   // Queues the answer to one later invocation.
   void willExit(ExitStatus status, std::string standardOutput = {});
@@ -33,13 +33,13 @@ class FakeProcessRunner final : public ProcessRunner {
   std::vector<Invocation> invocations() const;
   void clearInvocations();
 
-  Expected<ExitStatus, SystemError> run(const std::string& path,
-                                        const std::vector<std::string>& arguments) override;
-  Expected<CapturedOutput, SystemError> runCapturingOutput(const std::string& path,
-                                                           const std::vector<std::string>& arguments) override;
-  // Detached children get made-up process ids from 10000 on.
-  Expected<pid_t, SystemError> spawnDetached(const std::string& path,
+  std::expected<ExitStatus, SystemError> run(const std::string& path,
                                              const std::vector<std::string>& arguments) override;
+  std::expected<CapturedOutput, SystemError> runCapturingOutput(const std::string& path,
+                                                                const std::vector<std::string>& arguments) override;
+  // Detached children get made-up process ids from 10000 on.
+  std::expected<pid_t, SystemError> spawnDetached(const std::string& path,
+                                                  const std::vector<std::string>& arguments) override;
 
  private:
   Outcome answer(Invocation invocation);

@@ -1,6 +1,25 @@
 #include "platform/fake/fake_workspace.h"
 
 namespace wf {
+namespace {
+
+const std::map<std::string, KnownBrowser, std::less<>>& browsersByBundleIdentifier() {
+  static const std::map<std::string, KnownBrowser, std::less<>> browsers = {
+      {"com.apple.Safari", KnownBrowser::safari},
+      {"com.apple.SafariTechnologyPreview", KnownBrowser::safariTechnologyPreview},
+      {"com.google.Chrome", KnownBrowser::chrome},
+      {"com.brave.Browser", KnownBrowser::brave},
+      {"company.thebrowser.Browser", KnownBrowser::arc},
+      {"com.microsoft.edgemac", KnownBrowser::edge},
+      {"ai.perplexity.comet", KnownBrowser::comet},
+      {"org.mozilla.firefox", KnownBrowser::firefox},
+      {"com.operasoftware.Opera", KnownBrowser::opera},
+      {"com.vivaldi.Vivaldi", KnownBrowser::vivaldi},
+  };
+  return browsers;
+}
+
+}  // namespace
 
 bool FakeWorkspace::isRunning(const RunningApplication& application) const {
   return running_.contains(application.processIdentifier);
@@ -10,6 +29,13 @@ std::optional<RunningApplication> FakeWorkspace::runningApplication(std::string_
   for (const auto& [pid, application] : running_)
     if (application.bundleIdentifier == bundleIdentifier) return application;
   return std::nullopt;
+}
+
+std::optional<KnownBrowser> FakeWorkspace::knownBrowser(const RunningApplication& application) const {
+  if (!application.bundleIdentifier) return std::nullopt;
+  auto found = browsersByBundleIdentifier().find(*application.bundleIdentifier);
+  if (found == browsersByBundleIdentifier().end()) return std::nullopt;
+  return found->second;
 }
 
 bool FakeWorkspace::activate(const RunningApplication& application) {

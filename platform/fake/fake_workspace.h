@@ -1,7 +1,9 @@
 #pragma once
 // A desktop a test arranges: the frontmost and running applications, the
 // installed ones, the reduce-motion setting, and the notifications, which
-// the test sends. Requests (activate, open) are recorded.
+// the test sends. Requests (activate, open) are recorded. Browsers are
+// recognised by their macOS bundle identifiers, exactly as written, so tests
+// can name applications the way the stored notes do.
 #include <map>
 #include <set>
 #include <vector>
@@ -15,6 +17,7 @@ class FakeWorkspace : public Workspace {
   std::optional<RunningApplication> frontmostApplication() const override { return frontmost_; }
   bool isRunning(const RunningApplication& application) const override;
   std::optional<RunningApplication> runningApplication(std::string_view bundleIdentifier) const override;
+  std::optional<KnownBrowser> knownBrowser(const RunningApplication& application) const override;
   bool activate(const RunningApplication& application) override;
   std::optional<std::string> applicationPath(std::string_view bundleIdentifier) const override;
   bool openApplication(std::string_view applicationPath) override;

@@ -5,8 +5,8 @@
 namespace wf {
 namespace {
 
-const RunningApplication kEditor{101, "Editor", "com.example.editor"};
-const RunningApplication kBrowser{202, std::nullopt, "com.example.browser"};
+const RunningApplication editorApp{101, "Editor", "com.example.editor"};
+const RunningApplication browserApp{202, std::nullopt, "com.example.browser"};
 
 TEST(FakeWorkspace, NotificationsReachSubscribersUntilTheirSubscriptionGoes) {
   FakeWorkspace workspace;
@@ -17,36 +17,36 @@ TEST(FakeWorkspace, NotificationsReachSubscribersUntilTheirSubscriptionGoes) {
     auto w = workspace.onDidWake([&] { ++wakes; });
     auto d = workspace.onAccessibilityDisplayOptionsChanged([&] { ++optionChanges; });
     EXPECT_TRUE(workspace.hasWakeObservers());
-    workspace.simulateActivation(kBrowser);
+    workspace.simulateActivation(browserApp);
     workspace.simulateWake();
     workspace.simulateReduceMotion(true);
   }
-  workspace.simulateActivation(kEditor);
+  workspace.simulateActivation(editorApp);
   workspace.simulateWake();
   workspace.simulateReduceMotion(false);
 
-  EXPECT_EQ(activated, std::vector<RunningApplication>{kBrowser});
+  EXPECT_EQ(activated, std::vector<RunningApplication>{browserApp});
   EXPECT_EQ(wakes, 1);
   EXPECT_EQ(optionChanges, 1);
   EXPECT_FALSE(workspace.hasWakeObservers() || workspace.hasActivationObservers() ||
                workspace.hasDisplayOptionsObservers());
   EXPECT_FALSE(workspace.accessibilityDisplayShouldReduceMotion());
-  EXPECT_EQ(workspace.frontmostApplication(), kEditor);
+  EXPECT_EQ(workspace.frontmostApplication(), editorApp);
 }
 
 TEST(FakeWorkspace, ApplicationsAreFoundOpenedAndActivatedOnlyAsArranged) {
   FakeWorkspace workspace;
   EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
-  workspace.setFrontmostApplication(kEditor);
-  EXPECT_TRUE(workspace.isRunning(kEditor));
-  EXPECT_FALSE(workspace.isRunning(kBrowser));
-  EXPECT_TRUE(workspace.activate(kEditor));
-  EXPECT_FALSE(workspace.activate(kBrowser));
+  workspace.setFrontmostApplication(editorApp);
+  EXPECT_TRUE(workspace.isRunning(editorApp));
+  EXPECT_FALSE(workspace.isRunning(browserApp));
+  EXPECT_TRUE(workspace.activate(editorApp));
+  EXPECT_FALSE(workspace.activate(browserApp));
   EXPECT_EQ(workspace.activationRequests().size(), 2u);
-  EXPECT_EQ(workspace.frontmostApplication(), kEditor);  // activation arrives only when simulated
+  EXPECT_EQ(workspace.frontmostApplication(), editorApp);  // activation arrives only when simulated
 
-  workspace.setRunning(kEditor, false);
-  EXPECT_FALSE(workspace.isRunning(kEditor));
+  workspace.setRunning(editorApp, false);
+  EXPECT_FALSE(workspace.isRunning(editorApp));
 
   workspace.installApplication("notion.id", "/Applications/Notion.app");
   EXPECT_EQ(workspace.applicationPath("notion.id"), "/Applications/Notion.app");
@@ -58,6 +58,34 @@ TEST(FakeWorkspace, ApplicationsAreFoundOpenedAndActivatedOnlyAsArranged) {
   workspace.setOpenURLSucceeds(false);
   EXPECT_FALSE(workspace.openURL("obsidian://open?vault=v"));
   EXPECT_EQ(workspace.openedURLs(), (std::vector<std::string>{"https://example.com/", "obsidian://open?vault=v"}));
+}
+
+TEST(FakeWorkspace, RecognisesExactlyTheTenBrowsersByBundleIdentifier) {
+  struct Case {
+    const char* bundleIdentifier;
+    std::optional<KnownBrowser> browser;
+  };
+  const Case cases[] = {
+      {"com.apple.Safari", KnownBrowser::safari},
+      {"com.apple.SafariTechnologyPreview", KnownBrowser::safariTechnologyPreview},
+      {"com.google.Chrome", KnownBrowser::chrome},
+      {"com.brave.Browser", KnownBrowser::brave},
+      {"company.thebrowser.Browser", KnownBrowser::arc},
+      {"com.microsoft.edgemac", KnownBrowser::edge},
+      {"ai.perplexity.comet", KnownBrowser::comet},
+      {"org.mozilla.firefox", KnownBrowser::firefox},
+      {"com.operasoftware.Opera", KnownBrowser::opera},
+      {"com.vivaldi.Vivaldi", KnownBrowser::vivaldi},
+      {"com.apple.safari", std::nullopt},  // letter case must match
+      {"org.chromium.Chromium", std::nullopt},
+      {"com.example.editor", std::nullopt},
+  };
+  FakeWorkspace workspace;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bundleIdentifier);
+    EXPECT_EQ(workspace.knownBrowser(RunningApplication{7, "Browser", c.bundleIdentifier}), c.browser);
+  }
+  EXPECT_EQ(workspace.knownBrowser(RunningApplication{7, "Safari", std::nullopt}), std::nullopt);
 }
 
 }  // namespace

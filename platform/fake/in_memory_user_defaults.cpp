@@ -1,6 +1,5 @@
 #include "platform/fake/in_memory_user_defaults.h"
 
-
 namespace wf {
 
 std::optional<PropertyValue> InMemoryUserDefaults::object(std::string_view key) const {
@@ -26,10 +25,12 @@ void InMemoryUserDefaults::remove(std::string_view key) {
   if (it != values_.end()) values_.erase(it);
 }
 
-bool InMemoryUserDefaults::flush() {
+std::expected<void, UserDefaultsFlushError> InMemoryUserDefaults::flush() {
   std::lock_guard lock(mutex_);
   ++flushCount_;
-  return !flushFails_;
+  if (flushError_) return std::unexpected(*flushError_);
+  durable_ = values_;
+  return {};
 }
 
 PropertyValue::Dictionary InMemoryUserDefaults::dictionaryRepresentation() const {
@@ -42,9 +43,14 @@ int InMemoryUserDefaults::flushCount() const {
   return flushCount_;
 }
 
-void InMemoryUserDefaults::setFlushFails(bool fails) {
+PropertyValue::Dictionary InMemoryUserDefaults::durableValues() const {
   std::lock_guard lock(mutex_);
-  flushFails_ = fails;
+  return durable_;
+}
+
+void InMemoryUserDefaults::setFlushError(std::optional<UserDefaultsFlushError> error) {
+  std::lock_guard lock(mutex_);
+  flushError_ = std::move(error);
 }
 
 }  // namespace wf

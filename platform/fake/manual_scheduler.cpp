@@ -9,21 +9,21 @@ namespace wf {
 
 namespace {
 
-constexpr std::int64_t kMicrosPerSecond = 1'000'000;
+constexpr std::int64_t microsPerSecond = 1'000'000;
 // More runs than this at one virtual instant means work that keeps
 // rescheduling itself with no delay.
-constexpr std::int64_t kRunawayLimit = 100'000;
+constexpr std::int64_t runawayLimit = 100'000;
 // About 31,000 years: keeps the arithmetic far from overflow.
-constexpr double kMaxSeconds = 1e12;
+constexpr double maxSeconds = 1e12;
 
 std::int64_t toMicros(double seconds) {
   if (std::isnan(seconds)) return 0;
-  if (seconds > kMaxSeconds) seconds = kMaxSeconds;
-  if (seconds < -kMaxSeconds) seconds = -kMaxSeconds;
-  return std::llround(seconds * kMicrosPerSecond);
+  if (seconds > maxSeconds) seconds = maxSeconds;
+  if (seconds < -maxSeconds) seconds = -maxSeconds;
+  return std::llround(seconds * microsPerSecond);
 }
 
-double toSeconds(std::int64_t micros) { return static_cast<double>(micros) / kMicrosPerSecond; }
+double toSeconds(std::int64_t micros) { return static_cast<double>(micros) / microsPerSecond; }
 
 }  // namespace
 
@@ -133,7 +133,7 @@ bool ManualScheduler::runNextDue(std::int64_t limit, std::int64_t& sameInstantRu
       steadyMicros_ = due;
       sameInstantRuns = 0;
     }
-    if (++sameInstantRuns > kRunawayLimit)
+    if (++sameInstantRuns > runawayLimit)
       throw std::runtime_error("ManualScheduler: work keeps queueing work at " +
                                std::to_string(toSeconds(steadyMicros_)) + " s without letting time pass");
     work = entry.work;

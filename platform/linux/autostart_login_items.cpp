@@ -95,7 +95,7 @@ bool AutostartLoginItems::isRegistered() const {
 
 std::expected<void, SystemError> AutostartLoginItems::registerApplication() {
   auto text = entryText(executablePath_);
-  if (!text) return std::unexpected(text.error());
+  if (!text) return propagate(text);
   if (auto made = makeFolders(folder_); !made) return made;
   return writeFileAtomically(entryPath(), *text, 0644);
 }

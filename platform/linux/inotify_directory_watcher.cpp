@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/base/diagnostics.h"
+#include "platform/base/file_path.h"
 
 namespace wf {
 
@@ -17,8 +18,12 @@ namespace {
 // Changes of the folder's direct entries and of the folder itself. A
 // sub-folder's entry events (IN_ISDIR) count; what happens inside it is not
 // reported to this watch.
-constexpr std::uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE |
+constexpr std::uint32_t folderEvents = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE |
                                         IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+// What the parent of a listed folder is watched for: the folder's name made
+// again there after the folder itself went.
+constexpr std::uint32_t parentEvents = IN_CREATE | IN_MOVED_TO | IN_ONLYDIR | IN_MASK_ADD;
 
 // What queued reports share with the watch; a report that finds the watch
 // stopped does nothing.
@@ -59,7 +64,15 @@ class InotifyWatch : public DirectoryWatcher::Watch {
       return;
     }
     // A folder that cannot be watched (missing, not a folder) is left out.
-    for (const auto& path : this->paths()) inotify_add_watch(fd_, path.c_str(), kFolderEvents);
+    for (const auto& path : this->paths()) {
+      int wd = inotify_add_watch(fd_, path.c_str(), folderEvents);
+      if (wd >= 0) folders_.push_back({path, lastPathComponent(path), wd, -1});
+    }
+    // The kernel watches a folder's inode, not its path: a folder removed and
+    // made again would go unwatched. Its parent says when the name is back.
+    for (auto& folder : folders_) {
+      folder.parentWd = inotify_add_watch(fd_, parentFolder(folder.path).c_str(), parentEvents);
+    }
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { readEvents(); });
   }
@@ -82,12 +95,36 @@ class InotifyWatch : public DirectoryWatcher::Watch {
       for (char* p = buffer; p < buffer + n;) {
         const auto* event = reinterpret_cast<const inotify_event*>(p);
         p += sizeof(inotify_event) + event->len;
-        // The kernel drops a watch whose folder went (IN_IGNORED, after
-        // IN_DELETE_SELF); that alone is no change of its own.
-        if (!(event->mask & IN_IGNORED)) changed = true;
+        if (handle(*event)) changed = true;
       }
     }
     if (changed) noteChange();
+  }
+
+  // Whether the event is a change this watch reports.
+  bool handle(const inotify_event& event) {
+    bool change = false;
+    for (auto& folder : folders_) {
+      if (event.mask & IN_IGNORED) {
+        // The kernel dropped a watch whose folder went (after IN_DELETE_SELF);
+        // that alone is no change of its own.
+        if (folder.wd == event.wd) folder.wd = -1;
+        if (folder.parentWd == event.wd) folder.parentWd = -1;
+        continue;
+      }
+      if (folder.wd == event.wd) change = true;
+      // The name made again in the parent: a new folder there (a rename onto
+      // the name may come before the old folder's own events).
+      if (folder.parentWd == event.wd && (event.mask & (IN_CREATE | IN_MOVED_TO)) && event.len > 0 &&
+          folder.name == event.name) {
+        int wd = inotify_add_watch(fd_, folder.path.c_str(), folderEvents);
+        if (wd >= 0 && wd != folder.wd) {
+          folder.wd = wd;
+          change = true;
+        }
+      }
+    }
+    return change;
   }
 
   void noteChange() {
@@ -104,9 +141,19 @@ class InotifyWatch : public DirectoryWatcher::Watch {
     scheduleWindowEnd(reporter_, queue_, options_.latency);
   }
 
+  // A listed folder that could be watched, with the watch descriptors of
+  // itself and of its parent (-1 once the kernel dropped them).
+  struct Folder {
+    std::string path;
+    std::string name;
+    int wd = -1;
+    int parentWd = -1;
+  };
+
   MainQueue& queue_;
   InotifyDirectoryWatcher::Options options_;
   std::shared_ptr<Reporter> reporter_;
+  std::vector<Folder> folders_;
   int fd_ = -1;
   std::unique_ptr<QSocketNotifier> notifier_;
 };

@@ -3,7 +3,10 @@
 // recursion (a folder's sub-folders are not entered; their creation,
 // renaming and removal are changes of the folder). The folders given are
 // taken as they are, so a listed symbolic link to a folder watches that
-// folder. The kernel's events are read when Qt's event loop says the inotify
+// folder. A listed folder that is removed (or renamed away) and then made
+// again at its path is watched again as soon as its parent reports the name
+// made: the parent of every listed folder is watched for that alone. The
+// kernel's events are read when Qt's event loop says the inotify
 // descriptor is readable; the report then goes through the main queue: the
 // first change after a quiet spell is reported on the next turn, later ones
 // are gathered until the latency has passed since the last report and then

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "platform/base/file_path.h"
 #include "platform/fake/manual_scheduler.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,7 +21,7 @@ namespace {
 // Qt's event loop: pump() runs both until the condition holds.
 class InotifyDirectoryWatcherTest : public testing::Test {
  protected:
-  static constexpr double kLatency = 0.3;
+  static constexpr double latencySeconds = 0.3;
 
   // Runs Qt's event loop and the queue's due work until `done` holds.
   // A repeating Qt timer only keeps the loop from blocking forever when
@@ -47,7 +48,7 @@ class InotifyDirectoryWatcherTest : public testing::Test {
   }
 
   ManualScheduler scheduler;
-  InotifyDirectoryWatcher watcher{scheduler, {.latency = kLatency}};
+  InotifyDirectoryWatcher watcher{scheduler, {.latency = latencySeconds}};
   test::TempDir dir;
   int reports = 0;
 };
@@ -60,7 +61,7 @@ TEST_F(InotifyDirectoryWatcherTest, ABurstOfCreateRenameDeleteIsReportedOnce) {
 
   ASSERT_TRUE(pump([&] { return reports >= 1; }));
   drainKernelEvents();
-  scheduler.advance(kLatency);
+  scheduler.advance(latencySeconds);
   drainKernelEvents();
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(watch->paths(), std::vector<std::string>{dir.path()});
@@ -80,11 +81,11 @@ TEST_F(InotifyDirectoryWatcherTest, ChangesWithinTheLatencyAreGatheredIntoOneLat
   dir.write("third", "3");
   drainKernelEvents();
   EXPECT_EQ(reports, 1);
-  scheduler.advance(kLatency / 2);
+  scheduler.advance(latencySeconds / 2);
   EXPECT_EQ(reports, 1);
-  scheduler.advance(kLatency / 2);
+  scheduler.advance(latencySeconds / 2);
   EXPECT_EQ(reports, 2);
-  scheduler.advance(kLatency);
+  scheduler.advance(latencySeconds);
   EXPECT_EQ(reports, 2);
 }
 
@@ -122,9 +123,9 @@ TEST_F(InotifyDirectoryWatcherTest, OnlyTheDirectEntriesOfEachFolderAreWatched) 
       drainKernelEvents();
       EXPECT_EQ(reports, before);
     }
-    scheduler.advance(kLatency);  // let the watcher fall quiet between cases
+    scheduler.advance(latencySeconds);  // let the watcher fall quiet between cases
     drainKernelEvents();
-    scheduler.advance(kLatency);
+    scheduler.advance(latencySeconds);
   }
 }
 
@@ -149,10 +150,10 @@ TEST_F(InotifyDirectoryWatcherTest, AStoppedWatchNeverReportsEvenWhatItHadNotice
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();  // noticed; the report waits in the main queue
   ASSERT_EQ(scheduler.pendingCount(), 2u);  // the report and the end of its latency
   watch.reset();
-  scheduler.advance(kLatency * 2);
+  scheduler.advance(latencySeconds * 2);
   dir.write("two", "2");
   drainKernelEvents();
-  scheduler.advance(kLatency * 2);
+  scheduler.advance(latencySeconds * 2);
   EXPECT_EQ(reports, 0);
 }
 
@@ -170,9 +171,62 @@ TEST_F(InotifyDirectoryWatcherTest, AReportMayReplaceItsOwnWatch) {
   dir.write("first/y", "1");
   dir.write("other/z", "1");
   ASSERT_TRUE(pump([&] { return replacementReports == 1; }));
-  scheduler.advance(kLatency * 2);
+  scheduler.advance(latencySeconds * 2);
   drainKernelEvents();
   EXPECT_EQ(reports, 1);
+}
+
+TEST_F(InotifyDirectoryWatcherTest, AFolderMadeAgainAtItsPathIsWatchedAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& folder)> replace;
+  };
+  const Case cases[] = {
+      {"removed and made again",
+       [&](const std::string& folder) {
+         ASSERT_EQ(::rmdir(folder.c_str()), 0);
+         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+       }},
+      {"a folder renamed onto its name",
+       [&](const std::string& folder) {
+         std::string fresh = folder + ".new";
+         ASSERT_EQ(::mkdir(fresh.c_str(), 0700), 0);
+         ASSERT_EQ(::rename(fresh.c_str(), folder.c_str()), 0);
+       }},
+      {"renamed away, then made again",
+       [&](const std::string& folder) {
+         ASSERT_EQ(::rename(folder.c_str(), (folder + ".old").c_str()), 0);
+         ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir home;
+    std::string folder = home.mkdir(std::string("ghostty-") + std::to_string(&c - cases));
+    int seen = 0;
+    auto watch = watcher.watch({folder}, [&] { ++seen; });
+    c.replace(folder);
+    ASSERT_TRUE(pump([&] { return seen >= 1; }));
+    scheduler.advance(latencySeconds);
+    drainKernelEvents();
+    scheduler.advance(latencySeconds);
+    drainKernelEvents();
+
+    // The new folder at the path is the one watched now.
+    int before = seen;
+    home.write(lastPathComponent(folder) + "/config", "theme = Night");
+    EXPECT_TRUE(pump([&] { return seen > before; }));
+    scheduler.advance(latencySeconds);
+    drainKernelEvents();
+    scheduler.advance(latencySeconds);
+
+    // Other comings and goings beside it are not changes of the watch.
+    before = seen;
+    home.write("sibling.txt", "x");
+    home.mkdir("other");
+    drainKernelEvents();
+    EXPECT_EQ(seen, before);
+  }
 }
 
 TEST_F(InotifyDirectoryWatcherTest, FoldersThatCannotBeWatchedAreLeftOut) {

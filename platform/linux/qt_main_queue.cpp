@@ -15,9 +15,9 @@ namespace wf {
 namespace {
 // Qt takes timer intervals as int milliseconds; a longer steady delay is
 // waited for in steps of this size.
-constexpr double kSteadyStepSeconds = 3600.0;
+constexpr double steadyStepSeconds = 3600.0;
 // The longest repeating interval Qt can take (int milliseconds).
-constexpr double kLongestIntervalSeconds = 2'000'000.0;
+constexpr double longestIntervalSeconds = 2'000'000.0;
 
 int timerMilliseconds(double seconds, double cap) {
   if (!(seconds > 0)) return 0;
@@ -58,7 +58,7 @@ void QtMainQueue::arm(std::shared_ptr<Deadline> pending) {
   if (pending->flag->cancelled.load()) return;
   double now = pending->wallClock ? clock_.now().secondsSinceReferenceDate : clock_.steadySeconds();
   int ms = timerMilliseconds(pending->at - now,
-                             pending->wallClock ? options_.wallRecheckSeconds : kSteadyStepSeconds);
+                             pending->wallClock ? options_.wallRecheckSeconds : steadyStepSeconds);
   QTimer::singleShot(ms, Qt::PreciseTimer, receiver_.get(), [this, pending] {
     if (pending->flag->cancelled.load()) return;
     double now = pending->wallClock ? clock_.now().secondsSinceReferenceDate : clock_.steadySeconds();
@@ -99,7 +99,7 @@ RepeatingTimer QtMainQueue::scheduleRepeating(double intervalSeconds, std::funct
   auto flag = std::make_shared<detail::CancelFlag>();
   auto* timer = new QTimer(receiver_.get());
   timer->setTimerType(Qt::PreciseTimer);
-  timer->setInterval(std::max(1, timerMilliseconds(intervalSeconds, kLongestIntervalSeconds)));
+  timer->setInterval(std::max(1, timerMilliseconds(intervalSeconds, longestIntervalSeconds)));
   QObject::connect(timer, &QTimer::timeout, receiver_.get(), [flag, tick = std::move(tick)] {
     if (!flag->cancelled.load()) tick();
   });

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/base/system_clock.h"
+#include "platform/posix/system_clock.h"
 
 namespace wf {
 namespace {

@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include "platform/linux/x11_rules/x11_clipboard_targets.h"
+#include "platform/linux/x11_paste_read_filter.h"
+
 namespace wf {
 
 namespace {
@@ -13,7 +16,7 @@ QString toQString(std::string_view text) { return QString::fromUtf8(text.data(),
 std::string toBytes(const QByteArray& bytes) { return std::string(bytes.constData(), std::size_t(bytes.size())); }
 
 // Other programs offer RTF under either name.
-const char* const kRtfAlias = "application/rtf";
+constexpr const char* rtfAlias = "application/rtf";
 
 void setRepresentation(QMimeData& mime, std::string_view type, const std::string& data) {
   if (type == PasteboardType::string) {
@@ -27,6 +30,22 @@ void setRepresentation(QMimeData& mime, std::string_view type, const std::string
 
 QtPasteboard::QtPasteboard(QObject* parent) : QObject(parent), clipboard_(QGuiApplication::clipboard()) {
   connect(clipboard_, &QClipboard::dataChanged, this, [this] { ++changeCount_; });
+  if (X11PasteReadFilter::isAvailable())
+    readFilter_ = std::make_unique<X11PasteReadFilter>([this] { return !pasteReads_.empty(); },
+                                                       [this] { pasteReads_.emit(); });
+}
+
+QtPasteboard::~QtPasteboard() = default;
+
+std::optional<std::string> QtPasteboard::primaryText() {
+  if (!clipboard_->supportsSelection()) return std::nullopt;
+  const QMimeData* mime = clipboard_->mimeData(QClipboard::Selection);
+  if (!mime || !mime->hasText()) return std::nullopt;
+  return toBytes(mime->text().toUtf8());
+}
+
+void QtPasteboard::setPrimaryText(std::string_view text) {
+  if (clipboard_->supportsSelection()) clipboard_->setText(toQString(text), QClipboard::Selection);
 }
 
 std::vector<PasteboardItem> QtPasteboard::items() const {
@@ -34,6 +53,7 @@ std::vector<PasteboardItem> QtPasteboard::items() const {
   if (!mime) return {};
   PasteboardItem item;
   for (const QString& format : mime->formats()) {
+    if (X11ClipboardTargets::isMetaTarget(format.toStdString())) continue;
     if (format == QLatin1StringView(PasteboardType::string.data(), qsizetype(PasteboardType::string.size())))
       item.representations.push_back({std::string(PasteboardType::string), toBytes(mime->text().toUtf8())});
     else
@@ -49,7 +69,7 @@ std::optional<std::string> QtPasteboard::data(std::string_view type) const {
   if (!mime) return std::nullopt;
   QString format = toQString(type);
   if (mime->hasFormat(format)) return toBytes(mime->data(format));
-  if (type == PasteboardType::rtf && mime->hasFormat(QLatin1String(kRtfAlias))) return toBytes(mime->data(QLatin1String(kRtfAlias)));
+  if (type == PasteboardType::rtf && mime->hasFormat(QLatin1String(rtfAlias))) return toBytes(mime->data(QLatin1String(rtfAlias)));
   return std::nullopt;
 }
 
@@ -65,7 +85,8 @@ QMimeData* QtPasteboard::copyOfContents() const {
   auto* copy = new QMimeData;
   const QMimeData* mime = clipboard_->mimeData(QClipboard::Clipboard);
   if (!mime) return copy;
-  for (const QString& format : mime->formats()) copy->setData(format, mime->data(format));
+  for (const QString& format : mime->formats())
+    if (!X11ClipboardTargets::isMetaTarget(format.toStdString())) copy->setData(format, mime->data(format));
   return copy;
 }
 

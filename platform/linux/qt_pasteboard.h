@@ -4,11 +4,20 @@
 // them carry, the first item's bytes win, as readers of the first item
 // would see). The change count moves each time Qt reports the clipboard's
 // data changed: our own writes and clears, and other applications' copies
-// (which arrive through the event loop).
+// (which arrive through the event loop; on X11 a new owner counts even
+// when it copied the same text again).
+//
+// On X11 the formats an owner lists include the protocol's own targets
+// (TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS...); they are no data, so
+// snapshots leave them out and they are never written back. Paste reads
+// are reported (X11PasteReadFilter), and the primary selection is there
+// for terminals that copy and paste through it.
 //
 // Main thread only; needs a QGuiApplication.
 #include <QObject>
+#include <memory>
 
+#include "platform/linux/primary_selection.h"
 #include "platform/pasteboard.h"
 
 class QClipboard;
@@ -17,9 +26,12 @@ class QMimeData;
 namespace wf {
 
 // A QObject only so that its connection to the clipboard ends with it.
-class QtPasteboard : public QObject, public Pasteboard {
+class X11PasteReadFilter;
+
+class QtPasteboard : public QObject, public Pasteboard, public PrimarySelection {
  public:
   explicit QtPasteboard(QObject* parent = nullptr);
+  ~QtPasteboard() override;
 
   std::int64_t changeCount() const override { return changeCount_; }
   std::vector<PasteboardItem> items() const override;
@@ -28,12 +40,19 @@ class QtPasteboard : public QObject, public Pasteboard {
   void clearContents() override;
   void setData(std::string_view type, std::string data) override;
   void writeItems(const std::vector<PasteboardItem>& items) override;
+  bool reportsPasteReads() const override { return readFilter_ != nullptr; }
+  Subscription onPasteRead(std::function<void()> handler) override { return pasteReads_.add(std::move(handler)); }
+
+  std::optional<std::string> primaryText() override;
+  void setPrimaryText(std::string_view text) override;
 
  private:
   // A copy of what the clipboard holds now, to change and set back.
   QMimeData* copyOfContents() const;
   QClipboard* clipboard_;
   std::int64_t changeCount_ = 0;
+  detail::Slots<> pasteReads_;
+  std::unique_ptr<X11PasteReadFilter> readFilter_;
 };
 
 }  // namespace wf

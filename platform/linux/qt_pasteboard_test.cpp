@@ -88,6 +88,31 @@ TEST_F(QtPasteboardTest, SnapshotOfTheItemIsRestoredWithEveryType) {
   EXPECT_EQ(pasteboard.data("application/x-wrenfold-private"), std::string("\0\x01\x02", 3));
 }
 
+TEST_F(QtPasteboardTest, TheSelectionsMetaTargetsAreNeitherSnapshotNorWrittenBack) {
+  // What another X11 program's selection looks like through Qt.
+  auto* mime = new QMimeData;
+  mime->setText("copied");
+  for (const char* target : {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS"}) mime->setData(target, "meta");
+  QGuiApplication::clipboard()->setMimeData(mime);
+
+  QtPasteboard pasteboard;
+  auto snapshot = pasteboard.items();
+  ASSERT_EQ(snapshot.size(), 1u);
+  std::vector<std::string> types;
+  for (const auto& representation : snapshot[0].representations) types.push_back(representation.type);
+  EXPECT_EQ(types, std::vector<std::string>{std::string(PasteboardType::string)});
+
+  // Nor does a write on top of what is there carry them along.
+  pasteboard.setData(PasteboardType::html, "<p>copied</p>");
+  for (const char* target : {"TARGETS", "MULTIPLE", "TIMESTAMP", "SAVE_TARGETS"})
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(target)) << target;
+
+  pasteboard.clearContents();
+  pasteboard.writeItems(snapshot);
+  EXPECT_EQ(pasteboard.string(), "copied");
+  EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("TARGETS"));
+}
+
 TEST_F(QtPasteboardTest, SeveralItemsMergeIntoOneWithTheFirstItemWinningEachType) {
   QtPasteboard pasteboard;
   PasteboardItem first = PasteboardItem::of(PasteboardType::string, "first");

@@ -1,21 +1,35 @@
 #pragma once
 // The desktop through Qt. Addresses open with the desktop's handler for
 // their scheme. A Linux desktop offers no portable way to name the
-// frontmost application, find applications by bundle identifier, hand
-// activation to another application or learn of wake-up and the
-// reduce-motion setting, so those report unknown or false and their
-// notifications never arrive: the logic then behaves as it does when no
-// application is frontmost and nothing is installed.
+// frontmost application, recognise a browser, find running or installed
+// applications by bundle identifier, hand activation to another
+// application or learn of wake-up and the reduce-motion setting, so those
+// report unknown or false and their notifications never arrive: the logic
+// then behaves as it does when no application is frontmost and nothing is
+// installed. On X11, X11Workspace knows the frontmost application and
+// hands activation on.
+//
+// The system's Accessibility page has no Linux counterpart: its addresses
+// show the help dialog (accessibility_help.h) instead.
 //
 // Main thread only; needs a QGuiApplication.
+#include <functional>
+
 #include "platform/workspace.h"
 
 namespace wf {
 
 class QtWorkspace : public Workspace {
  public:
+  // `showAccessibilityHelp` replaces the help dialog (tests).
+  QtWorkspace();
+  explicit QtWorkspace(std::function<void()> showAccessibilityHelp)
+      : showAccessibilityHelp_(std::move(showAccessibilityHelp)) {}
+
   std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
   bool isRunning(const RunningApplication&) const override { return false; }
+  std::optional<RunningApplication> runningApplication(std::string_view) const override { return std::nullopt; }
+  std::optional<KnownBrowser> knownBrowser(const RunningApplication&) const override { return std::nullopt; }
   bool activate(const RunningApplication&) override { return false; }
   std::optional<std::string> applicationPath(std::string_view) const override { return std::nullopt; }
   bool openApplication(std::string_view) override { return false; }
@@ -24,6 +38,9 @@ class QtWorkspace : public Workspace {
   Subscription onDidWake(std::function<void()>) override { return {}; }
   Subscription onDidActivateApplication(std::function<void(const RunningApplication&)>) override { return {}; }
   Subscription onAccessibilityDisplayOptionsChanged(std::function<void()>) override { return {}; }
+
+ private:
+  std::function<void()> showAccessibilityHelp_;
 };
 
 }  // namespace wf

@@ -1,5 +1,7 @@
 #include "platform/linux/qt_workspace.h"
 
+#include "platform/linux/accessibility_help.h"
+
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
@@ -32,11 +34,35 @@ TEST(QtWorkspace, AddressesGoToTheHandlerOfTheirSchemeAndNonAddressesAreRefused)
   EXPECT_EQ(catcher.urls, std::vector<std::string>{"wftest://open?vault=My%20Notes"});
 }
 
+TEST(QtWorkspace, TheAccessibilityPageAddressesShowTheHelpDialogInstead) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("x-apple.systempreferences", &catcher, "open");
+  int helps = 0;
+  QtWorkspace workspace([&helps] { ++helps; });
+  EXPECT_TRUE(workspace.openURL(
+      "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_Accessibility"));
+  EXPECT_TRUE(workspace.openURL("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"));
+  EXPECT_EQ(helps, 2);
+  // Another pane is an ordinary address.
+  workspace.openURL("x-apple.systempreferences:com.apple.preference.security?Privacy_Calendars");
+  QDesktopServices::unsetUrlHandler("x-apple.systempreferences");
+  EXPECT_EQ(helps, 2);
+  EXPECT_EQ(catcher.urls.size(), 1u);
+
+  std::unique_ptr<QMessageBox> dialog = makeAccessibilityHelpDialog();
+  EXPECT_EQ(dialog->text().toStdString(),
+            "Wrenfold reads Caps Lock and types for you through the X11 display. Sign in to an X11 session (for "
+            "example \"GNOME on Xorg\" or Xfce) to use the Vetch key; on a Wayland session only X11 windows can be "
+            "reached.");
+  EXPECT_EQ(dialog->standardButtons(), QMessageBox::Ok);
+}
+
 TEST(QtWorkspace, WhatTheDesktopCannotTellIsReportedAsUnknown) {
   QtWorkspace workspace;
   RunningApplication app{1, "x", "com.example.x"};
   EXPECT_EQ(workspace.frontmostApplication(), std::nullopt);
   EXPECT_FALSE(workspace.isRunning(app));
+  EXPECT_EQ(workspace.knownBrowser(RunningApplication{2, "Firefox", "org.mozilla.firefox"}), std::nullopt);
   EXPECT_FALSE(workspace.activate(app));
   EXPECT_EQ(workspace.applicationPath("notion.id"), std::nullopt);
   EXPECT_FALSE(workspace.openApplication("/nowhere"));

@@ -12,7 +12,7 @@
 
 namespace {
 
-class CheckingSink : public wf::McpLineSink {
+class CheckingSink : public wf::MCPLineSink {
  public:
   void send(std::string_view message) override {
     if (message.find('\n') != std::string_view::npos) std::abort();
@@ -28,13 +28,13 @@ class CheckingSink : public wf::McpLineSink {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckingSink sink;
-  wf::McpStdioServer server(
+  wf::MCPStdioServer server(
       wf::relayServerInfo(), wf::relayTools(),
       [](const std::string& name, const nlohmann::json& arguments) {
         if (!arguments.is_object()) std::abort();
-        return wf::McpToolResult{.text = name, .isError = arguments.empty()};
+        return wf::MCPToolResult{.text = name, .isError = arguments.empty()};
       },
-      sink, wf::McpStdioServer::CallMode::inlined);
+      sink);
   std::string_view input(reinterpret_cast<const char*>(data), size);
   while (!input.empty()) {
     auto end = input.find('\n');

@@ -21,7 +21,7 @@ std::string_view rawValue(MCPErrorCode code) {
 }
 
 std::optional<MCPErrorCode> mcpErrorCodeFromRawValue(std::string_view raw) {
-  for (MCPErrorCode code : kAllMCPErrorCodes) {
+  for (MCPErrorCode code : allMCPErrorCodes) {
     if (rawValue(code) == raw) return code;
   }
   return std::nullopt;

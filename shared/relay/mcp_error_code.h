@@ -23,7 +23,7 @@ enum class MCPErrorCode {
 };
 
 // Every code, in declaration order.
-inline constexpr std::array<MCPErrorCode, 10> kAllMCPErrorCodes = {
+inline constexpr std::array<MCPErrorCode, 10> allMCPErrorCodes = {
     MCPErrorCode::unauthorized,  MCPErrorCode::forbidden,       MCPErrorCode::invalidInput,
     MCPErrorCode::unsafePath,    MCPErrorCode::alreadyExists,   MCPErrorCode::notFound,
     MCPErrorCode::invalidFile,   MCPErrorCode::requestConflict, MCPErrorCode::uncertainWrite,

@@ -10,11 +10,11 @@ namespace {
 
 TEST(MCPErrorCode, RawTextsInDeclarationOrder) {
   std::vector<std::string> raw;
-  for (MCPErrorCode code : kAllMCPErrorCodes) raw.emplace_back(rawValue(code));
+  for (MCPErrorCode code : allMCPErrorCodes) raw.emplace_back(rawValue(code));
   EXPECT_EQ(raw, (std::vector<std::string>{"unauthorized", "forbidden", "invalid_input", "unsafe_path",
                                            "already_exists", "not_found", "invalid_file", "request_conflict",
                                            "uncertain_write", "storage_error"}));
-  for (MCPErrorCode code : kAllMCPErrorCodes) {
+  for (MCPErrorCode code : allMCPErrorCodes) {
     EXPECT_EQ(mcpErrorCodeFromRawValue(rawValue(code)), code) << rawValue(code);
   }
 }

@@ -32,6 +32,8 @@ TEST(MCPRelayRequest, RoundTrips) {
                           .arguments = {{"content", MCPRelayArgument::string("line\nwith \"quotes\" and é")},
                                         {"flag", MCPRelayArgument::other()}}};
   EXPECT_EQ(MCPRelayRequest::decode(request.encode().value()), request);
+  // Written the way the JSON writer writes the whole document.
+  EXPECT_EQ(request.encode().value(), dumpSorted(request.toJson()).value());
   MCPRelayRequest empty{.token = "", .tool = "list_spaces", .arguments = {}};
   EXPECT_EQ(Json::parse(empty.encode().value())["arguments"], Json::object());
   EXPECT_EQ(MCPRelayRequest::decode(empty.encode().value()), empty);

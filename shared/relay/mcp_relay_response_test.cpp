@@ -12,6 +12,14 @@ TEST(MCPRelayResponse, DecodesBothMembersAndIgnoresOthers) {
   EXPECT_EQ(MCPRelayResponse::decode(response.encode()), response);
 }
 
+TEST(MCPRelayResponse, IsWrittenAsTheJsonWriterWritesTheWholeDocument) {
+  for (const MCPRelayResponse& response :
+       {MCPRelayResponse{.isError = false, .text = ""}, MCPRelayResponse{.isError = true, .text = "{\"a\":\"b/c\\n\"}"},
+        MCPRelayResponse{.isError = false, .text = std::string("\x01\x7f é \xff", 7)}}) {
+    EXPECT_EQ(response.encode(), dumpSorted(response.toJson()).value());
+  }
+}
+
 TEST(MCPRelayResponse, RejectsMissingOrMistypedMembers) {
   struct Case {
     const char* name;

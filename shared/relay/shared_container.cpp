@@ -2,8 +2,8 @@
 
 namespace wf {
 
-std::string sharedContainerURL(const Paths& paths) { return paths.groupContainer(kAppGroupIdentifier); }
+std::string sharedContainerPath(const Paths& paths) { return paths.groupContainer(appGroupIdentifier); }
 
-std::string relaySocketPath(const Paths& paths) { return sharedContainerURL(paths) + "/" + kRelaySocketFileName; }
+std::string relaySocketPath(const Paths& paths) { return sharedContainerPath(paths) + "/" + relaySocketFileName; }
 
 }  // namespace wf

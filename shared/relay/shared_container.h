@@ -5,14 +5,14 @@
 // application made.
 #include <string>
 
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 
 namespace wf {
 
-inline constexpr const char* kRelaySocketFileName = "mcp.sock";
+inline constexpr const char* relaySocketFileName = "mcp.sock";
 
 // The app group's container folder. Creates nothing.
-std::string sharedContainerURL(const Paths& paths);
+std::string sharedContainerPath(const Paths& paths);
 
 // The container with "mcp.sock" appended.
 std::string relaySocketPath(const Paths& paths);

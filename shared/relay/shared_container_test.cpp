@@ -12,7 +12,7 @@ TEST(SharedContainer, SocketPathComesFromHomeAlone) {
     if (name == "XDG_CONFIG_HOME") return "/elsewhere/config";
     return std::nullopt;
   });
-  EXPECT_EQ(sharedContainerURL(paths), "/home/ada/.local/share/group-containers/Q7ZT4MVX2R.com.wrenfold.app");
+  EXPECT_EQ(sharedContainerPath(paths), "/home/ada/.local/share/group-containers/Q7ZT4MVX2R.com.wrenfold.app");
   EXPECT_EQ(relaySocketPath(paths), "/home/ada/.local/share/group-containers/Q7ZT4MVX2R.com.wrenfold.app/mcp.sock");
 }
 

@@ -1,5 +1,6 @@
 #include "shared/relay/socket_io.h"
 
+#include <fcntl.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -8,15 +9,39 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/base/file_path.h"
+
 namespace wf {
 
 std::optional<sockaddr_un> makeSocketAddress(std::string_view path) {
-  if (path.size() > kSocketPathLimit) return std::nullopt;
+  if (path.size() > socketPathLimit) return std::nullopt;
   sockaddr_un address;
   std::memset(&address, 0, sizeof address);
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.data(), path.size());
   return address;
+}
+
+std::expected<UnixSocketAddress, int> UnixSocketAddress::forPath(const std::string& path) {
+  if (auto address = makeSocketAddress(path)) return UnixSocketAddress(*address, UniqueFd());
+  const std::string name = lastPathComponent(path);
+  if (name.empty() || name == "/" || name.size() > socketPathLimit) return std::unexpected(ENAMETOOLONG);
+  // O_PATH: the folder only has to be reachable, not readable.
+  UniqueFd folder(::open(parentFolder(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!folder) return std::unexpected(errno);
+  auto address = makeSocketAddress("/proc/self/fd/" + std::to_string(folder.get()) + "/" + name);
+  if (!address) return std::unexpected(ENAMETOOLONG);
+  return UnixSocketAddress(*address, std::move(folder));
+}
+
+int UnixSocketAddress::bind(int socketFd) const { return ::bind(socketFd, get(), socketAddressLength); }
+
+int UnixSocketAddress::connect(int socketFd) const {
+  int result;
+  do {
+    result = ::connect(socketFd, get(), socketAddressLength);
+  } while (result != 0 && errno == EINTR);
+  return result;
 }
 
 void applySocketTimeouts(int fd, double seconds) {
@@ -46,7 +71,7 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 std::optional<std::string> readToEnd(int fd, std::size_t cap) {
-  std::vector<char> buffer(kSocketReadBufferSize);
+  std::vector<char> buffer(socketReadBufferSize);
   std::string collected;
   for (;;) {
     ssize_t n = ::read(fd, buffer.data(), buffer.size());

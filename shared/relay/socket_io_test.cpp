@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -33,6 +35,58 @@ TEST(SocketAddress, AcceptsUpTo103BytesAndAlwaysKeepsATerminator) {
   EXPECT_EQ(address->sun_family, AF_UNIX);
   EXPECT_EQ(std::string(address->sun_path), path);
   EXPECT_EQ(makeSocketAddress(path + "p"), std::nullopt);
+}
+
+TEST(UnixSocketAddress, ReachesASocketFileAtAPathOfAnyLength) {
+  struct Case {
+    const char* name;
+    std::size_t length;
+    bool throughFolder;
+  };
+  const Case cases[] = {{"103 bytes", 103, false}, {"104 bytes", 104, true}, {"200 bytes", 200, true},
+                        {"1000 bytes", 1000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    std::string path = dir.pathOfLength(c.length, "s.sock");
+    ASSERT_EQ(path.size(), c.length);
+
+    auto listening = UnixSocketAddress::forPath(path);
+    ASSERT_TRUE(listening.has_value()) << std::strerror(listening.error());
+    EXPECT_EQ(listening->addressPath().starts_with("/proc/self/fd/"), c.throughFolder);
+    UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    ASSERT_EQ(listening->bind(listener.get()), 0) << std::strerror(errno);
+    ASSERT_EQ(::listen(listener.get(), 1), 0);
+    struct stat made {};
+    ASSERT_EQ(::lstat(path.c_str(), &made), 0);
+    EXPECT_TRUE(S_ISSOCK(made.st_mode));
+
+    auto connecting = UnixSocketAddress::forPath(path);
+    ASSERT_TRUE(connecting.has_value());
+    UniqueFd client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    EXPECT_EQ(connecting->connect(client.get()), 0) << std::strerror(errno);
+  }
+}
+
+TEST(UnixSocketAddress, FailsOnlyWhenNoAddressCanBeMade) {
+  test::TempDir dir;
+  std::string longFolder = dir.mkdir(std::string(120, 'd'));
+  struct Case {
+    const char* name;
+    std::string path;
+    int error;
+  };
+  const Case cases[] = {
+      {"a name too long for any address", longFolder + "/" + std::string(100, 'n'), ENAMETOOLONG},
+      {"a long path below a missing folder", longFolder + "/missing/mcp.sock", ENOENT},
+      {"a long path through a file", dir.write(std::string(110, 'f'), "x") + "/mcp.sock", ENOTDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto address = UnixSocketAddress::forPath(c.path);
+    ASSERT_FALSE(address.has_value());
+    EXPECT_EQ(address.error(), c.error);
+  }
 }
 
 TEST(SocketTimeouts, SplitSecondsIntoSecondsAndMicroseconds) {

@@ -3,10 +3,10 @@
 // temporary XDG home, started twice (the second launch hands its address to
 // the first and ends), and quit by SIGTERM and SIGINT. Runs on Qt's
 // offscreen platform; waits on what the programs print and leave on disk.
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
 import path from 'node:path';
 
 const buildDir = process.env.WRENFOLD_BUILD_DIR;
@@ -57,9 +57,17 @@ function environment(root, prefix, extra = {}) {
   return env;
 }
 
+// Every instance a test started: one a failed test left running would keep
+// the test runner waiting for it, hiding the failure behind a time-out.
+const started = new Set();
+after(() => {
+  for (const child of started) if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
+});
+
 // A running instance with everything it printed so far.
 function start(env) {
   const child = spawn('wrenfold', [], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+  started.add(child);
   const app = { child, stdout: '', stderr: '', exit: null };
   child.stdout.on('data', (chunk) => (app.stdout += chunk));
   child.stderr.on('data', (chunk) => (app.stderr += chunk));
@@ -72,9 +80,26 @@ function start(env) {
   return app;
 }
 
-async function ready(app, env) {
+// Which file is at `file` (its inode and change time: an inode freed by an
+// unlink may be given to the next file at once), or null while there is none.
+function identity(file) {
+  try {
+    const stat = statSync(file, { bigint: true });
+    return `${stat.ino}:${stat.ctimeNs}`;
+  } catch {
+    return null;
+  }
+}
+
+// Waits until `app` listens on its launch channel. A socket a dead instance
+// left behind (`stale`, its identity) does not count: the new instance
+// replaces it once it holds the lock.
+async function ready(app, env, stale = null) {
   const socket = path.join(env.XDG_RUNTIME_DIR, 'com.wrenfold.app.sock');
-  await waitFor(() => existsSync(socket) || app.exit, 'the launch channel');
+  await waitFor(() => {
+    const current = identity(socket);
+    return (current !== null && current !== stale) || app.exit;
+  }, 'the launch channel');
   assert.equal(app.exit, null, app.stderr);
   return socket;
 }
@@ -99,25 +124,20 @@ test('installs, registers as the wrenfold: handler, hands later launches to the 
   const socket = await ready(first, env);
 
   // The desktop opens an address: a second wrenfold starts, hands it over, ends.
+  // Requests are handled in order, so once the settings address has been
+  // answered the notebook's has been too, and it found its window.
   const opened = spawnSync('xdg-open', ['wrenfold://notebook'], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(opened.status, 0, opened.stderr);
-  await waitFor(() => first.stdout.includes('[Wrenfold] The "notebook" window is not available yet'), 'the route');
 
   const direct = spawnSync('wrenfold', ['WRENFOLD://Settings'], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(direct.status, 0, direct.stderr);
-  await waitFor(() => first.stdout.includes('[Wrenfold] The "settings" window is not available yet'), 'settings');
+  await waitFor(() => first.stdout.includes('[Wrenfold] The "settings" window is open'), 'settings');
+  assert.ok(first.stdout.includes('[Wrenfold] The "notebook" window is open'), first.stdout);
 
-  // Without a tray, a plain second launch opens the menu window. Requests
-  // are handled in order, so once the next one has been answered the menu
-  // request has been too, and it found its window.
+  // Without a tray, a plain second launch opens the menu window.
   const plain = spawnSync('wrenfold', [], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(plain.status, 0, plain.stderr);
-  const notebookRoutes = () => first.stdout.split('[Wrenfold] The "notebook" window is not available yet').length - 1;
-  const routesBefore = notebookRoutes();
-  const after = spawnSync('wrenfold', ['wrenfold://notebook'], { env, encoding: 'utf8', timeout: 60000 });
-  assert.equal(after.status, 0, after.stderr);
-  await waitFor(() => notebookRoutes() > routesBefore, 'the request after the menu');
-  assert.ok(!first.stdout.includes('[Wrenfold] The "menu" window is not available yet'), first.stdout);
+  await waitFor(() => first.stdout.includes('[Wrenfold] The "menu" window is open'), 'the menu');
   assert.ok(first.stdout.includes('[Wrenfold] No system tray is available'), first.stdout);
 
   first.child.kill('SIGTERM');
@@ -145,10 +165,10 @@ test('an instance that died leaves nothing that blocks the next one', async (t) 
   assert.ok(existsSync(socket), 'a dead instance leaves its socket behind');
 
   const next = start(env);
-  await ready(next, env);
-  const handed = spawnSync('wrenfold', ['wrenfold://notebook'], { env, encoding: 'utf8', timeout: 60000 });
+  await ready(next, env, identity(socket));
+  const handed = spawnSync('wrenfold', ['wrenfold://settings'], { env, encoding: 'utf8', timeout: 60000 });
   assert.equal(handed.status, 0, handed.stderr);
-  await waitFor(() => next.stdout.includes('The "notebook" window is not available yet'), 'the route');
+  await waitFor(() => next.stdout.includes('[Wrenfold] The "settings" window is open'), 'the route');
   next.child.kill('SIGTERM');
   assert.deepEqual(await next.exited, { code: 0, signal: null });
 });

@@ -4,6 +4,7 @@
 // a prompt folder), with snippets and meetings set by the test.
 import assert from 'node:assert/strict';
 import { link, mkdir, writeFile } from 'node:fs/promises';
+import net from 'node:net';
 import path from 'node:path';
 import { test } from 'node:test';
 
@@ -18,7 +19,7 @@ import {
   startHost,
   tokenOf,
 } from './bridge_support.mjs';
-import { containerDir, noAnswer } from './relay_support.mjs';
+import { containerDir, noAnswer, socketPath } from './relay_support.mjs';
 
 const everySpace = ['notebook', 'snippets', 'prompts', 'meetings'];
 const noteName = '20250314T093000Z-3fa94c2e.md';
@@ -170,6 +171,9 @@ test('each error code reaches the assistant with its sentence', async (t) => {
   for (const [code, who, tool, args, message] of cases) {
     assert.deepEqual(errorOf(await call(who, tool, args)), { code, message }, code);
   }
+  // Nothing of a file that reading refuses shows in the listing either.
+  const prompts = await call(client, 'list_files', { space: 'prompts' });
+  assert.deepEqual(prompts.body.files, [{ name: 'huge.md' }, { name: 'linked.md' }]);
 
   // The codes of adding a note.
   assert.equal((await call(client, 'create_file', createArgs('first-request-0001'))).isError, false);
@@ -203,6 +207,7 @@ test('each error code reaches the assistant with its sentence', async (t) => {
     ['not_found', 'Everything'],
     ['invalid_file', 'Everything'],
     ['ok', 'Everything'],
+    ['ok', 'Everything'],
     ['already_exists', 'Everything'],
     ['request_conflict', 'Everything'],
     ['storage_error', 'Everything'],
@@ -210,8 +215,13 @@ test('each error code reaches the assistant with its sentence', async (t) => {
   ]);
 });
 
-test('create_file adds once per request_id, also across a restart of the application', async (t) => {
-  const { home, host, connection, client } = await everythingSetUp(t);
+test('create_file adds once per request_id, also when the application is killed around the answer', async (t) => {
+  const { home, host, client } = await everythingSetUp(t);
+  const uncertain = {
+    code: 'uncertain_write',
+    message:
+      "An earlier request with this request_id didn't finish, so Wrenfold can't tell whether it added the file. List the space to check.",
+  };
 
   const first = await call(client, 'create_file', createArgs('once-only-request-1'));
   const again = await call(client, 'create_file', { request_id: 'once-only-request-1', content: 'A note', name: noteName, space: 'notebook' });
@@ -220,30 +230,97 @@ test('create_file adds once per request_id, also across a restart of the applica
   assert.deepEqual((await host.command({ cmd: 'notebook' })).names, [noteName]);
   assert.equal(errorOf(await call(client, 'create_file', createArgs('once-only-request-1', 'Changed'))).code, 'request_conflict');
 
-  // The application ends after the receipt was saved and before the note was added.
-  const secondName = '20250316T101500Z-0badf00d.md';
-  await host.command({ cmd: 'exitDuringAdd' });
-  assert.deepEqual(errorOf(await call(client, 'create_file', createArgs('cut-short-request-1', 'Lost?', secondName))), {
-    code: 'storage_error',
-    message: noAnswer,
-  });
-  assert.equal((await host.exited).status, 3);
-
-  const restarted = await startHost(t, home);
-  const uncertain = {
-    code: 'uncertain_write',
-    message:
-      "An earlier request with this request_id didn't finish, so Wrenfold can't tell whether it added the file. List the space to check.",
-  };
-  // The same relay, still running, reaches the restarted application.
-  assert.deepEqual(errorOf(await call(client, 'create_file', createArgs('cut-short-request-1', 'Lost?', secondName))), uncertain);
-  assert.deepEqual(errorOf(await call(client, 'create_file', createArgs('cut-short-request-1', 'Lost?', secondName))), uncertain);
-  const listed = await call(client, 'list_files', { space: 'notebook' });
-  assert.deepEqual(listed.body.files.map((f) => f.name), [noteName]);
-  // The finished call is still replayed after the restart.
+  // Killed at once after each of these points, and started again; the same
+  // relay, still running, repeats the call.
+  const points = [
+    {
+      name: 'the answer arrived',
+      args: createArgs('killed-after-answer-1', 'Answered', '20250316T101500Z-0badf00d.md'),
+      crash: null,
+      retried: 'the first answer',
+      listed: true,
+    },
+    {
+      name: 'the receipt was saved, the note not yet added',
+      args: createArgs('killed-before-note-1', 'Lost?', '20250317T101500Z-0badf00e.md'),
+      crash: { cmd: 'crashDuringAdd', after: false },
+      retried: uncertain,
+      listed: false,
+    },
+    {
+      name: 'the note was added, the answer not yet sent',
+      args: createArgs('killed-after-note-1', 'Kept?', '20250318T101500Z-0badf00f.md'),
+      crash: { cmd: 'crashDuringAdd', after: true },
+      retried: uncertain,
+      listed: true,
+    },
+  ];
+  let running = host;
+  const listedNames = [noteName];
+  for (const point of points) {
+    let answer = null;
+    if (point.crash) {
+      await running.command(point.crash);
+      assert.deepEqual(errorOf(await call(client, 'create_file', point.args)), { code: 'storage_error', message: noAnswer }, point.name);
+      assert.equal((await running.exited).status, 3, point.name);
+    } else {
+      answer = await call(client, 'create_file', point.args);
+      assert.equal(answer.isError, false, point.name);
+      await running.kill();
+    }
+    running = await startHost(t, home);
+    const retried = await call(client, 'create_file', point.args);
+    if (answer) assert.deepEqual(retried, answer, point.name);
+    else assert.deepEqual(errorOf(retried), point.retried, point.name);
+    if (point.listed) listedNames.push(point.args.name);
+    const listed = await call(client, 'list_files', { space: 'notebook' });
+    assert.deepEqual(listed.body.files.map((f) => f.name), listedNames.slice().sort(), point.name);
+  }
+  // The first call is still replayed after all of it.
   assert.deepEqual(await call(client, 'create_file', createArgs('once-only-request-1')), first);
-  assert.deepEqual((await restarted.command({ cmd: 'notebook' })).names, [noteName]);
-  assert.ok(connection.id);
+});
+
+test('a connection added just before a kill is there after the restart', async (t) => {
+  const home = await makeHome(t);
+  const host = await startHost(t, home);
+  const connection = await connect(host, 'Added last', ['notebook']);
+  await host.kill();
+  await startHost(t, home);
+  const client = await startClient(t, home, connection.tokenFile);
+  assert.equal((await call(client, 'list_spaces')).isError, false);
+});
+
+test('a home folder of 200 bytes works end to end', async (t) => {
+  const home = await makeHome(t, 200);
+  assert.equal(home.length, 200);
+  assert.ok(socketPath(home).length > 103);
+  const host = await startHost(t, home);
+  const connection = await connect(host, 'Long home', ['notebook'], true);
+  const client = await startClient(t, home, connection.tokenFile);
+  assert.equal((await call(client, 'create_file', createArgs('long-home-request-1'))).isError, false);
+  assert.deepEqual((await call(client, 'list_files', { space: 'notebook' })).body.files.map((f) => f.name), [noteName]);
+});
+
+// Opened on the application's socket and left hanging: silent, or sending a
+// little and never finishing its request.
+async function hangingClient(t, home, bytes) {
+  const socket = net.createConnection(socketPath(home));
+  socket.on('error', () => {});
+  await new Promise((resolve, reject) => {
+    socket.once('connect', resolve);
+    socket.once('error', reject);
+  });
+  if (bytes) socket.write(bytes);
+  t.after(() => socket.destroy());
+  return socket;
+}
+
+test('silent and slow clients on the socket do not hold up a call', async (t) => {
+  const { home, client } = await everythingSetUp(t);
+  for (let i = 0; i < 4; i++) await hangingClient(t, home, null);
+  await hangingClient(t, home, '{"token":"');
+  const answer = await call(client, 'list_spaces');
+  assert.equal(answer.isError, false, answer.text);
 });
 
 test('a revoked connection is refused at the next call of its running relay', async (t) => {

@@ -3,7 +3,8 @@
 // control lines, and official MCP clients that talk to it through the relay.
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm } from 'node:fs/promises';
+import path from 'node:path';
 import readline from 'node:readline';
 
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
@@ -30,10 +31,19 @@ function onCleanup(t, fn) {
   stack.push(fn);
 }
 
-// A short home folder under /tmp: socket paths may not exceed 103 bytes.
-export async function makeHome(t) {
-  const home = await mkdtemp('/tmp/wf-');
-  onCleanup(t, () => rm(home, { recursive: true, force: true }));
+// A home folder under /tmp, of `length` bytes when given (long homes make
+// socket paths longer than a socket address holds).
+export async function makeHome(t, length = 0) {
+  const base = await mkdtemp('/tmp/wf-');
+  onCleanup(t, () => rm(base, { recursive: true, force: true }));
+  let home = base;
+  while (home.length < length) {
+    const left = length - home.length - 1;
+    // Never leave a single byte, which no folder name fits.
+    const piece = left > 100 ? (left - 100 === 1 ? 99 : 100) : left;
+    home = path.join(home, 'h'.repeat(piece));
+  }
+  await mkdir(home, { recursive: true });
   return home;
 }
 
@@ -84,6 +94,11 @@ export async function startHost(t, home, program = hostPath) {
     },
     async stop() {
       child.stdin.end();
+      return exited;
+    },
+    // Ends the host as a crash would: no destructor, nothing flushed.
+    async kill() {
+      child.kill('SIGKILL');
       return exited;
     },
   };

@@ -165,3 +165,28 @@ test('each socket failure becomes its own error result', async (t) => {
     });
   }
 });
+
+test('a call too large for the application is refused by the relay with a reason', async (t) => {
+  const home = await makeHome(t);
+  const app = await startStandIn(t, home, () => appResponse(false, '{}'));
+  const client = await connect(t, home, await writeToken(home, token));
+  const tooLarge = {
+    code: 'invalid_input',
+    message: 'This call is too large for Wrenfold, which takes at most 1048576 bytes per call as JSON. Send less text.',
+  };
+  const cases = [
+    ['1.5 MB of content', 'x'.repeat(1_500_000)],
+    ['200,000 characters written as six bytes each', '\u0001'.repeat(200_000)],
+  ];
+  for (const [name, content] of cases) {
+    const result = await client.callTool({
+      name: 'create_file',
+      arguments: { space: 'notebook', name: '20250314T093000Z-3fa94c2e.md', content, request_id: 'too-large-request-1' },
+    });
+    assert.equal(result.isError, true, name);
+    assert.deepEqual(JSON.parse(result.content[0].text), { error: tooLarge }, name);
+  }
+  // Nothing reached the application, and a call of ordinary size still does.
+  assert.deepEqual(app.requests, []);
+  assert.deepEqual(await client.callTool({ name: 'list_spaces' }), textResult('{}', false));
+});

@@ -51,6 +51,29 @@ test('faulty lines get JSON-RPC errors and good ones go on being served', async 
   ]);
 });
 
+test('a line over 8 MiB is refused without being kept, and the next line is served', async (t) => {
+  const { home, args } = await relayWithToken(t);
+  const huge = JSON.stringify(request(1, 'tools/call', { name: 'list_spaces', arguments: { x: 'y'.repeat(9 << 20) } }));
+  const run = await runLines({ home, args, lines: [huge, request(2, 'ping')] });
+  assert.equal(run.status, 0);
+  assert.deepEqual(run.messages, [error(null, -32600, 'Invalid Request'), { jsonrpc: '2.0', id: 2, result: {} }]);
+});
+
+test('number ids are echoed exactly as written, also beyond what a double holds', async (t) => {
+  const { home, args } = await relayWithToken(t);
+  const ids = ['9007199254740993', '18446744073709551616', '123456789012345678901234567890', '-123456789012345678901'];
+  const run = await runLines({
+    home,
+    args,
+    lines: ids.map((id) => `{"jsonrpc":"2.0","id":${id},"method":"ping"}`),
+  });
+  assert.equal(run.status, 0);
+  assert.deepEqual(
+    run.stdout.split('\n').filter((line) => line !== ''),
+    ids.map((id) => `{"jsonrpc":"2.0","id":${id},"result":{}}`),
+  );
+});
+
 test('initialize offers the client its version when supported, else the newest', async (t) => {
   const { home, args } = await relayWithToken(t);
   const asked = ['2025-11-25', '2025-06-18', '2025-03-26', '2024-11-05', '2024-10-07', '2030-01-01'];

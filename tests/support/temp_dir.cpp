@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +42,22 @@ std::string TempDir::mkdir(const std::string& relative) const {
   auto full = std::filesystem::path(path_) / relative;
   std::filesystem::create_directories(full);
   return full.string();
+}
+
+std::string TempDir::pathOfLength(std::size_t length, const std::string& name) const {
+  if (length < path_.size() + 1 + name.size()) throw std::invalid_argument("path too short for its name");
+  const std::size_t folderLength = length - name.size() - 1;
+  std::string folder = path_;
+  while (folder.size() < folderLength) {
+    std::size_t need = folderLength - folder.size();
+    if (need == 1) throw std::invalid_argument("no folder name fits");
+    std::size_t piece = std::min<std::size_t>(need - 1, 200);
+    // Never leave exactly one byte: a "/" alone names no folder.
+    if (need - 1 - piece == 1) --piece;
+    folder += "/" + std::string(piece, 'd');
+    std::filesystem::create_directory(folder);
+  }
+  return folder + "/" + name;
 }
 
 std::string readFile(const std::string& path) {

@@ -2,6 +2,7 @@
 // A short temporary folder ("/tmp/wf-XXXXXX"), removed with everything in it
 // when the object goes. Short on purpose: Unix socket paths must stay under
 // 104 bytes.
+#include <cstddef>
 #include <string>
 
 namespace wf::test {
@@ -20,6 +21,9 @@ class TempDir {
   std::string write(const std::string& relative, const std::string& contents) const;
   // Creates a folder (with parents) and returns its path.
   std::string mkdir(const std::string& relative) const;
+  // A path of exactly `length` bytes ending in "/" + `name`, below folders
+  // of at most 200 bytes each that are made here (the file is not).
+  std::string pathOfLength(std::size_t length, const std::string& name) const;
 
  private:
   std::string path_;

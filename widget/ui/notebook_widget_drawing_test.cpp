@@ -7,16 +7,16 @@
 namespace wf {
 namespace {
 
-const Calendar kCalendar = Calendar::gregorian(TimeZone::utc());
-const Locale kLocale{"en_US"};
-const Date kNow = *kCalendar.date(2026, 3, 14, 15, 30);
-const QString kEllipsis = QString(QChar(0x2026));
+const Calendar utcCalendar = Calendar::gregorian(TimeZone::utc());
+const Locale usEnglish{"en_US"};
+const Date drawnAt = *utcCalendar.date(2026, 3, 14, 15, 30);
+const QString ellipsis = QString(QChar(0x2026));
 
 WidgetNotebookEntry note(std::string text, bool highlighted = false, std::optional<std::string> comment = std::nullopt,
                          std::optional<std::string> appName = std::nullopt) {
   std::optional<WidgetNoteSource> source;
   if (appName) source = WidgetNoteSource{*appName, std::nullopt, std::nullopt};
-  return WidgetNotebookEntry{Uuid::random(), std::move(text), std::move(comment), kNow, highlighted, source};
+  return WidgetNotebookEntry{Uuid::random(), std::move(text), std::move(comment), drawnAt, highlighted, source};
 }
 
 const NotebookWidgetDrawing::PlacedText* find(const NotebookWidgetDrawing& drawing, const std::string& source) {
@@ -25,7 +25,7 @@ const NotebookWidgetDrawing::PlacedText* find(const NotebookWidgetDrawing& drawi
   return nullptr;
 }
 
-const std::string kLong =
+const std::string longText =
     "A passage long enough to need many lines in any family of the widget, so that its line limit decides how "
     "much of it is shown and where the ellipsis goes at the end of the last line it may take.";
 
@@ -38,31 +38,31 @@ TEST(NotebookWidgetDrawing, LongTextsStopAtTheirLineLimitWithAnEllipsis) {
     int lines;
   };
   const Case cases[] = {
-      {"row text: one line", WidgetFamily::systemMedium, {note(kLong)}, kLong, 1},
-      {"medium row application: one line", WidgetFamily::systemMedium, {note("t", false, std::nullopt, kLong)}, kLong,
+      {"row text: one line", WidgetFamily::systemMedium, {note(longText)}, longText, 1},
+      {"medium row application: one line", WidgetFamily::systemMedium, {note("t", false, std::nullopt, longText)}, longText,
        1},
-      {"large row application: two lines", WidgetFamily::systemLarge, {note("t", false, std::nullopt, kLong)}, kLong,
+      {"large row application: two lines", WidgetFamily::systemLarge, {note("t", false, std::nullopt, longText)}, longText,
        2},
-      {"card text alone: four lines", WidgetFamily::systemSmall, {note(kLong)}, kLong, 4},
-      {"card text over an application: two lines", WidgetFamily::systemSmall, {note(kLong, false, std::nullopt, "Mail")},
-       kLong, 2},
-      {"card comment's text: two lines", WidgetFamily::systemSmall, {note(kLong, false, "comment")}, kLong, 2},
+      {"card text alone: four lines", WidgetFamily::systemSmall, {note(longText)}, longText, 4},
+      {"card text over an application: two lines", WidgetFamily::systemSmall, {note(longText, false, std::nullopt, "Mail")},
+       longText, 2},
+      {"card comment's text: two lines", WidgetFamily::systemSmall, {note(longText, false, "comment")}, longText, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    NotebookTimelineEntry entry{kNow, c.entries, CaretColour::iris, std::nullopt};
-    auto drawing = NotebookWidgetDrawing::of(entry, c.family, WidgetColorScheme::light, kCalendar, kLocale);
+    NotebookTimelineEntry entry{drawnAt, c.entries, CaretColour::iris, std::nullopt};
+    auto drawing = NotebookWidgetDrawing::of(entry, c.family, WidgetColorScheme::light, utcCalendar, usEnglish);
     const auto* text = find(drawing, c.source);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->lines.size(), c.lines);
-    EXPECT_TRUE(text->lines.back().endsWith(kEllipsis)) << text->lines.back().toStdString();
+    EXPECT_TRUE(text->lines.back().endsWith(ellipsis)) << text->lines.back().toStdString();
   }
 }
 
 TEST(NotebookWidgetDrawing, ShortTextsAreShownWhole) {
-  NotebookTimelineEntry entry{kNow, {note("Short note", false, std::nullopt, "Mail")}, CaretColour::iris, std::nullopt};
-  auto drawing = NotebookWidgetDrawing::of(entry, WidgetFamily::systemMedium, WidgetColorScheme::light, kCalendar,
-                                           kLocale);
+  NotebookTimelineEntry entry{drawnAt, {note("Short note", false, std::nullopt, "Mail")}, CaretColour::iris, std::nullopt};
+  auto drawing = NotebookWidgetDrawing::of(entry, WidgetFamily::systemMedium, WidgetColorScheme::light, utcCalendar,
+                                           usEnglish);
   ASSERT_NE(find(drawing, "Short note"), nullptr);
   EXPECT_EQ(find(drawing, "Short note")->lines, QStringList{"Short note"});
   EXPECT_EQ(find(drawing, "Mail")->lines, QStringList{"Mail"});
@@ -71,9 +71,9 @@ TEST(NotebookWidgetDrawing, ShortTextsAreShownWhole) {
 
 TEST(NotebookWidgetDrawing, RowsKeepTheirOrderAndHighlightedOnesAreTinted) {
   NotebookTimelineEntry entry{
-      kNow, {note("first", true), note("second"), note("third", true)}, CaretColour::coral, std::nullopt};
-  auto drawing = NotebookWidgetDrawing::of(entry, WidgetFamily::systemMedium, WidgetColorScheme::dark, kCalendar,
-                                           kLocale);
+      drawnAt, {note("first", true), note("second"), note("third", true)}, CaretColour::coral, std::nullopt};
+  auto drawing = NotebookWidgetDrawing::of(entry, WidgetFamily::systemMedium, WidgetColorScheme::dark, utcCalendar,
+                                           usEnglish);
   const auto* first = find(drawing, "first");
   const auto* second = find(drawing, "second");
   const auto* third = find(drawing, "third");
@@ -92,9 +92,9 @@ TEST(NotebookWidgetDrawing, RowsKeepTheirOrderAndHighlightedOnesAreTinted) {
 
 TEST(NotebookWidgetDrawing, OnlyWholeRowsAreShown) {
   std::vector<WidgetNotebookEntry> six;
-  for (int i = 0; i < 6; ++i) six.push_back(note("row " + std::to_string(i), false, std::nullopt, kLong));
-  NotebookTimelineEntry entry{kNow, six, CaretColour::iris, std::nullopt};
-  auto content = NotebookWidgetContent::make(entry, WidgetFamily::systemLarge, kCalendar, kLocale);
+  for (int i = 0; i < 6; ++i) six.push_back(note("row " + std::to_string(i), false, std::nullopt, longText));
+  NotebookTimelineEntry entry{drawnAt, six, CaretColour::iris, std::nullopt};
+  auto content = NotebookWidgetContent::make(entry, WidgetFamily::systemLarge, utcCalendar, usEnglish);
   auto drawing = NotebookWidgetDrawing::layOut(content, [](Theme::Role) { return QColor(Qt::white); }, QSize(360, 160));
   int rows = 0;
   for (int i = 0; i < 6; ++i) {
@@ -109,9 +109,9 @@ TEST(NotebookWidgetDrawing, OnlyWholeRowsAreShown) {
 }
 
 TEST(NotebookWidgetDrawing, EmptyStateSitsInTheMiddleOfTheFreeHeight) {
-  NotebookTimelineEntry entry{kNow, {}, CaretColour::iris, std::nullopt};
-  auto drawing = NotebookWidgetDrawing::of(entry, WidgetFamily::systemLarge, WidgetColorScheme::light, kCalendar,
-                                           kLocale);
+  NotebookTimelineEntry entry{drawnAt, {}, CaretColour::iris, std::nullopt};
+  auto drawing = NotebookWidgetDrawing::of(entry, WidgetFamily::systemLarge, WidgetColorScheme::light, utcCalendar,
+                                           usEnglish);
   const auto* face = find(drawing, "[^_^]");
   const auto* title = find(drawing, "No notes yet");
   const auto* hint = find(drawing, "Select text and press \xE2\x87\xAA+S");
@@ -123,9 +123,9 @@ TEST(NotebookWidgetDrawing, EmptyStateSitsInTheMiddleOfTheFreeHeight) {
 }
 
 TEST(NotebookWidgetDrawing, PaintsTheBackgroundOfTheScheme) {
-  NotebookTimelineEntry entry{kNow, {}, CaretColour::iris, std::nullopt};
+  NotebookTimelineEntry entry{drawnAt, {}, CaretColour::iris, std::nullopt};
   for (auto [scheme, rgb] : {std::pair{WidgetColorScheme::light, 0xFFFFFFu}, std::pair{WidgetColorScheme::dark, 0x221E1Bu}}) {
-    auto image = NotebookWidgetDrawing::of(entry, WidgetFamily::systemSmall, scheme, kCalendar, kLocale).image();
+    auto image = NotebookWidgetDrawing::of(entry, WidgetFamily::systemSmall, scheme, utcCalendar, usEnglish).image();
     EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, rgb);
     EXPECT_EQ(image.pixel(179, 179) & 0xFFFFFF, rgb);
   }

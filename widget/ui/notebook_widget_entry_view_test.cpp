@@ -12,20 +12,20 @@
 namespace wf {
 namespace {
 
-const Calendar kCalendar = Calendar::gregorian(TimeZone::utc());
-const Date kNow = *kCalendar.date(2026, 3, 14, 15, 30);
+const Calendar calendar = Calendar::gregorian(TimeZone::utc());
+const Date drawnAt = *calendar.date(2026, 3, 14, 15, 30);
 
 NotebookTimelineEntry threeNotes() {
   std::vector<WidgetNotebookEntry> entries;
   for (const char* text : {"one", "two", "three"})
-    entries.push_back(WidgetNotebookEntry{Uuid::random(), text, std::nullopt, kNow, false, std::nullopt});
-  return NotebookTimelineEntry{kNow, entries, CaretColour::iris, std::nullopt};
+    entries.push_back(WidgetNotebookEntry{Uuid::random(), text, std::nullopt, drawnAt, false, std::nullopt});
+  return NotebookTimelineEntry{drawnAt, entries, CaretColour::iris, std::nullopt};
 }
 
 class NotebookWidgetEntryViewTest : public testing::Test {
  protected:
   FakeWorkspace workspace;
-  NotebookWidgetEntryView view{WidgetFamily::systemMedium, workspace, kCalendar, Locale("en_US")};
+  NotebookWidgetEntryView view{WidgetFamily::systemMedium, workspace, calendar, Locale("en_US")};
 };
 
 TEST_F(NotebookWidgetEntryViewTest, AClickAnywhereOpensTheNotebook) {

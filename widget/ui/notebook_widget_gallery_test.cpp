@@ -19,9 +19,9 @@ namespace wf {
 namespace {
 
 // Saturday 14 March 2026, 15:30 in Berlin.
-const Calendar kCalendar = Calendar::gregorian(*TimeZone::named("Europe/Berlin"));
-const Locale kLocale{"en_US"};
-const Date kNow = *kCalendar.date(2026, 3, 14, 15, 30);
+const Calendar calendar = Calendar::gregorian(*TimeZone::named("Europe/Berlin"));
+const Locale locale{"en_US"};
+const Date drawnAt = *calendar.date(2026, 3, 14, 15, 30);
 
 struct Note {
   const char* text;
@@ -31,7 +31,7 @@ struct Note {
   bool highlighted = false;
 };
 
-Date at(int day, int hour, int minute) { return *kCalendar.date(2026, 3, day, hour, minute); }
+Date at(int day, int hour, int minute) { return *calendar.date(2026, 3, day, hour, minute); }
 
 // The notes written as the application writes its file, then chosen as the
 // widget chooses them.
@@ -41,7 +41,7 @@ std::vector<WidgetNotebookEntry> chosen(const std::vector<Note>& notes, WidgetFa
     NotebookEntry entry{Uuid::random(), note.text, std::nullopt, note.at, note.highlighted, std::nullopt};
     if (note.comment) entry.userComment = *note.comment;
     if (note.appName) entry.source = NoteSource{*note.appName, std::nullopt, std::nullopt};
-    days[formatDate(note.at, "yyyy-MM-dd", kCalendar.timeZone())].push_back(entry);
+    days[formatDate(note.at, "yyyy-MM-dd", calendar.timeZone())].push_back(entry);
   }
   auto bytes = NotebookFile::encode(days);
   return loadNotebookEntries(std::string_view(*bytes), entryCount(family));
@@ -96,7 +96,7 @@ struct State {
   CaretColour colour;
 };
 
-const State kStates[] = {
+const State states[] = {
     {"empty", {}, CaretColour::iris},
     {"full", aRealDay, CaretColour::iris},
     {"long", longTexts, CaretColour::tangerine},
@@ -112,7 +112,7 @@ struct Rendering {
 std::vector<Rendering> everyRendering() {
   std::vector<Rendering> all;
   for (auto family : NotebookWidget::supportedFamilies)
-    for (const State& state : kStates)
+    for (const State& state : states)
       for (auto scheme : {WidgetColorScheme::light, WidgetColorScheme::dark}) all.push_back({family, &state, scheme});
   return all;
 }
@@ -129,8 +129,8 @@ class NotebookWidgetGallery : public testing::TestWithParam<Rendering> {};
 
 TEST_P(NotebookWidgetGallery, RendersAtItsSizeWithEveryTextInside) {
   const Rendering& r = GetParam();
-  NotebookTimelineEntry entry{kNow, chosen(r.state->notes, r.family), r.state->colour, std::nullopt};
-  auto drawing = NotebookWidgetDrawing::of(entry, r.family, r.scheme, kCalendar, kLocale);
+  NotebookTimelineEntry entry{drawnAt, chosen(r.state->notes, r.family), r.state->colour, std::nullopt};
+  auto drawing = NotebookWidgetDrawing::of(entry, r.family, r.scheme, calendar, locale);
   QImage image = drawing.image();
 
   const WidgetSize size = widgetSize(r.family);

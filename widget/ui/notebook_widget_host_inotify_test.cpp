@@ -7,10 +7,10 @@
 #include <QTest>
 
 #include "platform/base/files.h"
-#include "platform/base/plist_user_defaults.h"
-#include "platform/base/system_clock.h"
 #include "platform/linux/inotify_directory_watcher.h"
 #include "platform/linux/qt_main_queue.h"
+#include "platform/posix/plist_user_defaults.h"
+#include "platform/posix/system_clock.h"
 #include "tests/support/temp_dir.h"
 #include "widget/notebook_widget_host.h"
 #include "widget/test_notebook_file.h"

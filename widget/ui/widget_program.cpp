@@ -4,11 +4,11 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "platform/base/plist_user_defaults.h"
-#include "platform/base/system_clock.h"
 #include "platform/linux/inotify_directory_watcher.h"
 #include "platform/linux/qt_main_queue.h"
 #include "platform/linux/qt_workspace.h"
+#include "platform/posix/plist_user_defaults.h"
+#include "platform/posix/system_clock.h"
 #include "widget/notebook_widget.h"
 #include "widget/notebook_widget_host.h"
 #include "widget/notebook_widget_provider.h"

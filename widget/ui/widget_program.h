@@ -3,7 +3,7 @@
 // draws one timeline entry into a PNG file, or shows the widget on the
 // desktop until the session ends. Either way it only reads: the notebook
 // file and the colour keys in the app group's container.
-#include "platform/paths.h"
+#include "platform/base/paths.h"
 #include "widget/widget_command_line.h"
 
 namespace wf {

@@ -6,8 +6,8 @@
 #include <QImage>
 
 #include "platform/base/files.h"
-#include "platform/base/plist_user_defaults.h"
-#include "platform/base/posix_process_runner.h"
+#include "platform/posix/plist_user_defaults.h"
+#include "platform/posix/posix_process_runner.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {

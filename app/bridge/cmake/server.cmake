@@ -6,6 +6,8 @@ target_sources(wf_bridge PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/mcp_space.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mcp_virtual_file.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mcp_connection.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/mcp_token_file_error.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/mcp_connection_add_error.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mcp_connection_store.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mcp_request_receipts.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mcp_activity_entry.cpp
@@ -25,4 +27,4 @@ wf_add_test(bridge_stores_test
     ${CMAKE_CURRENT_SOURCE_DIR}/mcp_request_receipts_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/mcp_activity_log_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/mcp_stored_value_test.cpp
-  LINKS wf_bridge wf_platform_fake)
+  LINKS wf_bridge wf_platform_posix wf_platform_fake)

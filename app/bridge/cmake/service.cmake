@@ -2,6 +2,7 @@
 # meetings as virtual files, and the prompt folders' skills.
 target_sources(wf_bridge PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_space_source.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/notebook_read_index.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/snippet_space_source.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/meeting_space_source.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/skill_scanner.cpp
@@ -16,10 +17,16 @@ target_link_libraries(wf_bridge PUBLIC wf_notebook wf_keys wf_picker wf_meetings
 wf_add_test(bridge_spaces_test
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_space_source_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/notebook_read_index_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/snippet_space_source_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/meeting_space_source_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/skill_scanner_test.cpp
-  LINKS wf_bridge wf_platform_fake)
+  LINKS wf_bridge wf_notebook_test_support wf_platform_fake)
+
+# The tool service over real stores, for its tests and benchmark.
+wf_add_test_support(bridge
+  HEADERS mcp_service_test_support.h
+  LINKS wf_bridge wf_notebook_test_support)
 
 # The tool service over real stores: every refusal with its exact sentence,
 # the answers, idempotent adds, and many relays at once through the socket.
@@ -28,7 +35,7 @@ wf_add_test(bridge_service_test
     ${CMAKE_CURRENT_SOURCE_DIR}/mcp_service_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/mcp_service_create_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/mcp_service_socket_test.cpp
-  LINKS wf_bridge wf_platform_fake)
+  LINKS wf_bridge wf_bridge_test_support wf_platform_fake)
 
 wf_add_fuzz_target(mcp_service_fuzz
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/mcp_service_fuzz.cpp

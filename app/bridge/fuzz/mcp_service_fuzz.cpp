@@ -22,7 +22,7 @@
 namespace {
 
 // The token of the corpus's requests.
-const std::string kToken(64, '0');
+const std::string corpusToken(64, '0');
 
 std::string storedConnections() {
   wf::MCPConnection connection{
@@ -32,7 +32,7 @@ std::string storedConnections() {
       .writeSpaces = {wf::MCPSpace::notebook},
       .created = wf::Date{},
       .lastUsed = std::nullopt,
-      .tokenHash = wf::sha256Hex(kToken),
+      .tokenHash = wf::sha256Hex(corpusToken),
   };
   return *wf::MCPConnection::encodeList({connection});
 }

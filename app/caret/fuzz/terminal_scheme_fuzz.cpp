@@ -11,11 +11,11 @@
 
 namespace {
 // Larger inputs teach nothing new and make the property-list reader slow.
-constexpr std::size_t kMaxInput = 64 * 1024;
+constexpr std::size_t maxInput = 64 * 1024;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size > kMaxInput) return 0;
+  if (size > maxInput) return 0;
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   auto scheme = wf::TerminalScheme::load(bytes, "fuzz.itermcolors");
   if (scheme) {

@@ -13,7 +13,7 @@ namespace wf {
 CaretFeedbackBubble::CaretFeedbackBubble(Services services) : services_(std::move(services)) {}
 
 CaretFeedbackBubble::~CaretFeedbackBubble() {
-  self_.reset();
+  lifetime_.end();
   hide_.cancel();
   fade_.invalidate();
   delete panel_.data();
@@ -46,9 +46,7 @@ void CaretFeedbackBubble::show(const std::string& face, const std::string& text,
   panel_->setWindowOpacity(1.0);
   panel_->show();
 
-  hide_ = services_.mainQueue.asyncAfter(shownSeconds, [weak = std::weak_ptr(self_), window = panel_] {
-    if (auto self = weak.lock()) (*self)->hideStep(window);
-  });
+  hide_ = services_.mainQueue.asyncAfter(shownSeconds, lifetime_.guard([this, window = panel_] { hideStep(window); }));
 }
 
 void CaretFeedbackBubble::hideStep(QPointer<FloatingPanel> window) {

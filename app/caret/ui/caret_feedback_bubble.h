@@ -19,6 +19,7 @@
 
 #include "app/caret/caret_feedback_panel.h"
 #include "app/picker/ui/floating_panel.h"
+#include "platform/base/lifetime.h"
 #include "platform/main_queue.h"
 #include "platform/workspace.h"
 
@@ -55,7 +56,7 @@ class CaretFeedbackBubble final : public CaretFeedbackPanel {
   QPointer<FloatingPanel> panel_;
   WorkItem hide_;
   RepeatingTimer fade_;
-  std::shared_ptr<CaretFeedbackBubble*> self_ = std::make_shared<CaretFeedbackBubble*>(this);
+  Lifetime lifetime_;
 };
 
 }  // namespace wf

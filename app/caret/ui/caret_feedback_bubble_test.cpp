@@ -14,7 +14,7 @@
 namespace wf {
 namespace {
 
-const Theme kIris{CaretColour(CaretColour::iris).tones()};
+const Theme irisTheme{CaretColour(CaretColour::iris).tones()};
 
 struct Bubble {
   ManualScheduler scheduler;
@@ -27,7 +27,7 @@ struct Bubble {
 
 TEST(CaretFeedbackBubble, ShowsTheFaceAndTextThenFadesAfterOneAndAHalfSeconds) {
   Bubble b;
-  b.bubble.show("[^o^]", "Saved: quarterly numbers", kIris, ColourScheme::light);
+  b.bubble.show("[^o^]", "Saved: quarterly numbers", irisTheme, ColourScheme::light);
   FloatingPanel* panel = b.bubble.panel();
   ASSERT_NE(panel, nullptr);
   EXPECT_TRUE(panel->isVisible());
@@ -51,17 +51,17 @@ TEST(CaretFeedbackBubble, ShowsTheFaceAndTextThenFadesAfterOneAndAHalfSeconds) {
 TEST(CaretFeedbackBubble, UnderReduceMotionItGoesAtOnce) {
   Bubble b;
   b.workspace.simulateReduceMotion(true);
-  b.bubble.show("[^_^]", "Copied: a", kIris, std::nullopt);
+  b.bubble.show("[^_^]", "Copied: a", irisTheme, std::nullopt);
   b.scheduler.advance(1.5);
   EXPECT_FALSE(b.bubble.panel()->isVisible());
 }
 
 TEST(CaretFeedbackBubble, ANewMessageReplacesTheBubbleAndOnlyItsHideRuns) {
   Bubble b;
-  b.bubble.show("[^_^]", "First", kIris, ColourScheme::light);
+  b.bubble.show("[^_^]", "First", irisTheme, ColourScheme::light);
   QPointer<FloatingPanel> first = b.bubble.panel();
   b.scheduler.advance(1.0);
-  b.bubble.show("[>_<]", "Nothing selected", kIris, ColourScheme::light);
+  b.bubble.show("[>_<]", "Nothing selected", irisTheme, ColourScheme::light);
   FloatingPanel* second = b.bubble.panel();
   EXPECT_TRUE(first.isNull() || !first->isVisible());
   EXPECT_NE(first.data(), second);
@@ -76,13 +76,13 @@ TEST(CaretFeedbackBubble, HangsUnderTheTrayIconOrAtTheTopRightWithoutOne) {
   const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
   Bubble b;
   b.tray = QRect(available.left() + 300, available.top(), 24, 24);
-  b.bubble.show("[^_^]", "Pasted for Slack", kIris, ColourScheme::light);
+  b.bubble.show("[^_^]", "Pasted for Slack", irisTheme, ColourScheme::light);
   const QRect underTray = b.bubble.panel()->geometry();
   EXPECT_NEAR(underTray.left() + underTray.width() / 2.0, available.left() + 312, 1);
   EXPECT_EQ(underTray.top(), available.top() + 24 + 6);
 
   b.tray.reset();
-  b.bubble.show("[^_^]", "Pasted for Slack", kIris, ColourScheme::light);
+  b.bubble.show("[^_^]", "Pasted for Slack", irisTheme, ColourScheme::light);
   const QRect corner = b.bubble.panel()->geometry();
   EXPECT_EQ(corner.right() + 1, available.right() + 1 - 6);
   EXPECT_EQ(corner.top(), available.top() + 6);
@@ -92,7 +92,7 @@ TEST(CaretFeedbackBubble, DrawsInTheChosenScheme) {
   for (auto [scheme, background] : {std::pair{ColourScheme::light, QRgb(0xFFFFFFFF)},
                                     std::pair{ColourScheme::dark, QRgb(0xFF221E1B)}}) {
     Bubble b;
-    b.bubble.show("[^_^]", "Copied: x", kIris, scheme);
+    b.bubble.show("[^_^]", "Copied: x", irisTheme, scheme);
     const QImage image = b.bubble.panel()->contentView()->grab().toImage();
     EXPECT_EQ(image.pixel(image.width() / 2, 2), background);
   }
@@ -101,7 +101,7 @@ TEST(CaretFeedbackBubble, DrawsInTheChosenScheme) {
 TEST(CaretFeedbackBubble, TheLongestMessageStaysOnOneLine) {
   Bubble b;
   const std::string text = "Copied for Notion: paste into a new page";
-  b.bubble.show("[^_^]", text, kIris, ColourScheme::light);
+  b.bubble.show("[^_^]", text, irisTheme, ColourScheme::light);
   const QLabel& label = b.view().textLabel();
   EXPECT_FALSE(label.wordWrap());
   EXPECT_GE(label.width(), label.fontMetrics().horizontalAdvance(label.text()));
@@ -116,7 +116,7 @@ TEST(CaretFeedbackBubble, TheWindowInFrontStaysInFront) {
   QApplication::processEvents();
   if (QApplication::activeWindow() != &front) GTEST_SKIP() << "this platform does not activate windows";
   Bubble b;
-  b.bubble.show("[^_^]", "Saved: x", kIris, ColourScheme::light);
+  b.bubble.show("[^_^]", "Saved: x", irisTheme, ColourScheme::light);
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeWindow(), &front);
 }

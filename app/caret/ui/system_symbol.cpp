@@ -15,7 +15,7 @@ namespace wf {
 
 namespace {
 
-constexpr std::array<SystemSymbol, 15> symbols = {{
+constexpr std::array<SystemSymbol, 25> symbols = {{
     {"star.fill", "starred-symbolic", "star-fill"},
     {"calendar", "x-office-calendar-symbolic", "calendar"},
     {"doc.text", "text-x-generic-symbolic", "file-text"},
@@ -27,9 +27,19 @@ constexpr std::array<SystemSymbol, 15> symbols = {{
     {"power", "system-shutdown-symbolic", "power"},
     {"book", "accessories-dictionary-symbolic", "book"},
     {"apple.terminal", "utilities-terminal-symbolic", "terminal-fill"},
+    {"gear", "emblem-system-symbolic", "gear"},
+    {"keyboard", "input-keyboard-symbolic", "keyboard"},
+    {"menubar.rectangle", "view-more-horizontal-symbolic", "menu-button-wide"},
+    {"person.2", "system-users-symbolic", "people"},
+    {"text.cursor", "insert-text-symbolic", "cursor-text"},
+    {"link", "insert-link-symbolic", "link-45deg"},
+    {"mic", "audio-input-microphone-symbolic", "mic"},
+    {"exclamationmark.triangle.fill", "dialog-warning-symbolic", "exclamation-triangle-fill"},
+    {"checkmark.circle.fill", "emblem-ok-symbolic", "check-circle-fill"},
+    {"arrow.up.right", "external-link-symbolic", "arrow-up-right"},
+    {"envelope", "mail-unread-symbolic", "envelope"},
     {"plus.circle", "list-add-symbolic", "plus-circle"},
     {"minus.circle.fill", "list-remove-symbolic", "dash-circle-fill"},
-    {"exclamationmark.triangle.fill", "dialog-warning-symbolic", "exclamation-triangle-fill"},
     {"line.3.horizontal", "open-menu-symbolic", "list"},
 }};
 

@@ -4,13 +4,6 @@
 
 namespace wf {
 
-QColor qColour(RgbColour colour) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | (colour & 0xFFFFFF))); }
-
-QColor themeColour(const Theme& theme, Theme::Role role, ColourScheme scheme) {
-  const ThemeColour both = theme.color(role);
-  return qColour(both.resolved(scheme == ColourScheme::dark ? AppearanceName::darkAqua : AppearanceName::aqua));
-}
-
 void setTextColour(QWidget& widget, const QColor& colour) {
   QPalette palette = widget.palette();
   palette.setColor(QPalette::WindowText, colour);

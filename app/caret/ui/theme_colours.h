@@ -1,6 +1,7 @@
 #pragma once
-// The theme's roles as Qt colours, resolved for light or dark, and the
-// fonts of the views (point sizes as the views give them).
+// Text colours and the fonts of the views (Qt colours from ours and the
+// theme's roles come from the floating panel's library, which every view
+// links) (point sizes as the views give them).
 #include <QColor>
 #include <QFont>
 #include <QWidget>
@@ -8,13 +9,9 @@
 #include "app/caret/app_appearance.h"
 #include "app/caret/rgb_colour.h"
 #include "app/caret/theme.h"
+#include "app/picker/ui/theme_colour.h"
 
 namespace wf {
-
-// An opaque colour from 0xRRGGBB.
-QColor qColour(RgbColour colour);
-
-QColor themeColour(const Theme& theme, Theme::Role role, ColourScheme scheme);
 
 // Sets the colour a label's text (or any widget's foreground) is drawn in.
 void setTextColour(QWidget& widget, const QColor& colour);

@@ -20,7 +20,7 @@ wf_add_test(core_ui_test QT
     ${CMAKE_CURRENT_LIST_DIR}/../ui/window_router_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/window_appearance_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/application_shell_test.cpp
-  LINKS wf_core_ui wf_platform_fake)
+  LINKS wf_core_ui wf_core_test_support wf_platform_fake)
 
 # Every face of the tray icon at scale 1 and 2, alone and with the minutes
 # to the next meeting, into the gallery.

@@ -19,7 +19,9 @@ ApplicationShell::ApplicationShell(Services services, QObject* parent)
                                            [this] { router_.openWindow(AppWindow::menu); })),
       signalNotifier_(services.terminationSignals.fd(), QSocketNotifier::Read) {
   QObject::connect(&signalNotifier_, &QSocketNotifier::activated, this, [this] {
-    if (!services_.terminationSignals.takeCaught().empty()) QCoreApplication::quit();
+    // exit(), not quit(): quitting asks every window to close first, and
+    // the menu window only hides, which would keep the loop running.
+    if (!services_.terminationSignals.takeCaught().empty()) QCoreApplication::exit(0);
   });
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
                    [this] { services_.state.terminate(); });

@@ -25,12 +25,16 @@ QWidget* WindowRouter::window(std::string_view identifier) const {
 
 void WindowRouter::openWindow(std::string_view identifier) {
   QWidget* window = this->window(identifier);
-  if (!window) window = make(identifier);
+  const bool made = !window;
+  if (made) window = make(identifier);
   if (!window) return;
   if (window->isMinimized()) window->showNormal();
   window->show();
   window->raise();
   window->activateWindow();
+  // A line per window made, so that a request handed over by another launch
+  // can be followed in the log like the refusal above.
+  if (made) logLine("The \"" + std::string(identifier) + "\" window is open");
 }
 
 QWidget* WindowRouter::make(std::string_view identifier) {

@@ -20,6 +20,7 @@ TEST(WindowRouter, AWindowWithoutAFactoryIsReportedNotMade) {
 }
 
 TEST(WindowRouter, OpeningMakesTheWindowOnceAndBringsItForward) {
+  DiagnosticCapture capture;
   WindowRouter router;
   int made = 0;
   router.registerWindow("notebook", [&] {
@@ -36,6 +37,7 @@ TEST(WindowRouter, OpeningMakesTheWindowOnceAndBringsItForward) {
   router.openWindow("notebook");
   EXPECT_EQ(made, 1);
   EXPECT_EQ(router.window("notebook"), window);
+  EXPECT_EQ(capture.lines(), std::vector<std::string>{"[Wrenfold] The \"notebook\" window is open"});
 
   // A closed window is gone; the next opening starts afresh.
   window->close();

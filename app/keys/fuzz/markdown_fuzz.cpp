@@ -1,13 +1,14 @@
 // Feeds arbitrary bytes to the Markdown converters and the RTF writer.
 //
 // Every input must give a complete HTML document in both modes, Slack
-// markup without the internal bold marker, and RTF that is ASCII with
-// balanced groups. For valid UTF-8 the converters must also agree with a
-// plain reference that runs every pattern through Regex::replacingAll with
-// no cheap pre-test: the pre-tests may only ever skip work, never change a
-// result. The seed corpus holds inputs of the CommonMark specification's
-// examples (its licence lies beside them) and a few of our own.
-#include <array>
+// markup that keeps the input's own U+0001 and nothing of the internal bold
+// marker, and RTF that is ASCII with balanced groups. For valid UTF-8 the
+// inline passes' scanners must also agree with the passes written as
+// regular expressions (markdown_reference.h), and the line patterns' cheap
+// pre-tests may only ever skip work, never change a result. The seed corpus
+// holds inputs of the CommonMark examples (their licence lies beside them),
+// a few of our own, and lines that once froze the converter.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include "app/keys/html_to_rtf.h"
 #include "app/keys/markdown_converter.h"
+#include "app/keys/markdown_reference.h"
 #include "app/keys/markdown_scan.h"
 #include "app/keys/slack_markup.h"
 #include "platform/base/regex.h"
@@ -26,6 +28,8 @@ namespace {
 
 using wf::Regex;
 namespace md = wf::MarkdownConverter;
+
+constexpr std::size_t referenceLimit = 2048;
 
 void check(bool condition) {
   if (!condition) std::abort();
@@ -49,49 +53,6 @@ void checkRTF(const std::string& rtf) {
     }
   }
   check(depth == 0);
-}
-
-using Pass = std::pair<Regex, std::string_view>;
-
-std::string referenceInline(std::string_view span) {
-  static const std::array<Pass, 11> passes = {{
-      {Regex(R"(``([^`]+)``)"), "<code>$1</code>"},
-      {Regex(R"(`([^`]+)`)"), "<code>$1</code>"},
-      {Regex(R"(!\[([^\]]*)\]\(([^)]+)\))"), "<img alt=\"$1\" src=\"$2\">"},
-      {Regex(R"(\[([^\]]+)\]\(([^)]+)\))"), "<a href=\"$2\">$1</a>"},
-      {Regex(R"(\*\*\*(.+?)\*\*\*)"), "<strong><em>$1</em></strong>"},
-      {Regex(R"(___(.+?)___)"), "<strong><em>$1</em></strong>"},
-      {Regex(R"(\*\*(.+?)\*\*)"), "<strong>$1</strong>"},
-      {Regex(R"(__(.+?)__)"), "<strong>$1</strong>"},
-      {Regex(R"(\*(.+?)\*)"), "<em>$1</em>"},
-      {Regex(R"((?<=\s|^)_(.+?)_(?=\s|$|[.,!?;:]))"), "<em>$1</em>"},
-      {Regex(R"(~~(.+?)~~)"), "<del>$1</del>"},
-  }};
-  std::string html = md::escapeHTML(span);
-  for (const auto& [pattern, replacement] : passes) html = pattern.replacingAll(html, replacement);
-  return html;
-}
-
-std::string referenceSlack(std::string_view markdown) {
-  static const std::array<Pass, 7> passes = {{
-      {Regex(R"(\*\*\*(.+?)\*\*\*)"), "\x01_$1_\x01"},
-      {Regex(R"(___(.+?)___)"), "\x01_$1_\x01"},
-      {Regex(R"(\*\*(.+?)\*\*)"), "\x01$1\x01"},
-      {Regex(R"(__(.+?)__)"), "\x01$1\x01"},
-      {Regex(R"((?<!\*)\*(?!\*)(.+?)(?<!\*)\*(?!\*))"), "_$1_"},
-      {Regex(R"(~~(.+?)~~)"), "~$1~"},
-      {Regex(R"(\[([^\]]+)\]\(([^)]+)\))"), "<$2|$1>"},
-  }};
-  std::string text(markdown);
-  for (const auto& [pattern, replacement] : passes) text = pattern.replacingAll(text, replacement);
-  std::string joined;
-  bool first = true;
-  for (auto line : wf::splitAtLineFeeds(text)) {
-    if (!first) joined += '\n';
-    first = false;
-    joined += md::convertHeadingToSlack(line, "\x01");
-  }
-  return wf::replacingAll(joined, "\x01", "*");
 }
 
 // The line tests the converter makes before its line patterns.
@@ -124,14 +85,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkRTF(wf::convertHTMLToRTF(html));
   }
   std::string slack = md::convertMarkdownToSlack(markdown);
-  check(slack.find('\x01') == std::string::npos);
+  check(std::count(slack.begin(), slack.end(), '\x01') == std::count(markdown.begin(), markdown.end(), '\x01'));
 
-  // The reference goes through UTF-16 and would replace ill-formed bytes.
-  if (!wf::isValidUtf8(markdown)) return 0;
-  check(slack == referenceSlack(markdown));
+  // The reference goes through UTF-16 and would replace ill-formed bytes,
+  // and it borrows three private-use characters. On long lines of unclosed
+  // marks it takes seconds (the fault the scanners mend), so it only judges
+  // texts short enough for it; the long lines in the corpus are there for
+  // the scanners' time.
+  if (!wf::isValidUtf8(markdown) || md::reference::hasPrivateMarks(markdown)) return 0;
+  if (markdown.size() <= referenceLimit) check(slack == md::reference::convertSlack(markdown));
   for (auto line : wf::splitAtLineFeeds(markdown)) {
     checkLineTests(line);
-    check(md::convertInlineMarkdownToHTML(line) == referenceInline(line));
+    if (line.size() <= referenceLimit) check(md::convertInlineMarkdownToHTML(line) == md::reference::convertInline(line));
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 # Meetings: the meeting record and calendar access, the meetings store and
-# settings, the note template language with its date formats, and the
-# note files in the user's folder.
+# settings, the note template language with its date formats, the note files
+# in the user's folder, and the next-meeting countdown that the menu and
+# Caret share.
 target_sources(wf_meetings PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/text_characters.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/meeting_date_format.cpp
@@ -14,7 +15,10 @@ target_sources(wf_meetings PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/meeting_note_folder.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/meetings_settings.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/meetings_store.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/next_meeting.cpp
 )
+
+wf_add_test_support(meetings HEADERS meeting_test_support.h LINKS wf_meetings wf_test_support)
 
 wf_add_test(meetings_test
   SOURCES
@@ -27,7 +31,8 @@ wf_add_test(meetings_test
     ${CMAKE_CURRENT_SOURCE_DIR}/calendar_meeting_store_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/meetings_settings_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/meetings_store_test.cpp
-  LINKS wf_meetings wf_platform_fake)
+    ${CMAKE_CURRENT_SOURCE_DIR}/next_meeting_test.cpp
+  LINKS wf_meetings wf_meetings_test_support wf_platform_fake)
 
 wf_add_fuzz_target(meeting_template_fuzz
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/meeting_template_fuzz.cpp

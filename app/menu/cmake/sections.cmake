@@ -12,8 +12,11 @@ target_sources(wf_menu PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/update_status.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/status_item_layout.cpp
 )
-# wf_caret brings the next-meeting countdown shared with Caret's status text.
-target_link_libraries(wf_menu PUBLIC wf_caret wf_meetings wf_notebook wf_picker wf_keys)
+target_link_libraries(wf_menu PUBLIC wf_meetings wf_notebook wf_picker wf_keys)
+
+# A recorder of the menu's actions and a menu panel that only remembers
+# whether it is shown, for the tests of the menu and of the core.
+wf_add_test_support(menu HEADERS menu_test_support.h fake_menu_bar_panel.h LINKS wf_menu)
 
 wf_add_test(menu_sections_test
   SOURCES
@@ -22,4 +25,4 @@ wf_add_test(menu_sections_test
     ${CMAKE_CURRENT_SOURCE_DIR}/menu_section_store_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/update_status_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/status_item_layout_test.cpp
-  LINKS wf_menu wf_platform_fake)
+  LINKS wf_menu wf_menu_test_support wf_meetings_test_support wf_platform_fake)

@@ -15,14 +15,20 @@ wf_add_ui_library(menu
     ${CMAKE_CURRENT_LIST_DIR}/../ui/menu_window.cpp
   LINKS wf_menu wf_core wf_caret_ui)
 
+# A day of notes, meetings and shortcuts around an AppState over fakes, for
+# the menu window's tests, gallery and benchmark.
+wf_add_test_support(menu_ui
+  HEADERS ui/menu_test_day.h
+  LINKS wf_menu_ui wf_core_test_support wf_platform_fake)
+
 wf_add_test(menu_ui_test QT
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../ui/menu_bar_view_test.cpp
-  LINKS wf_menu_ui wf_platform_fake Qt6::Test)
+  LINKS wf_menu_ui wf_menu_ui_test_support wf_platform_fake Qt6::Test)
 
 # The menu window on a realistic day, light and dark, into the gallery.
 wf_add_test(menu_gallery_test QT LABEL gallery
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../ui/menu_gallery_test.cpp
-  LINKS wf_menu_ui wf_platform_fake)
+  LINKS wf_menu_ui wf_menu_ui_test_support wf_platform_fake)
 if(TARGET menu_gallery_test)
   target_compile_definitions(menu_gallery_test PRIVATE WF_GALLERY_DIR="${PROJECT_BINARY_DIR}/gallery")
 endif()

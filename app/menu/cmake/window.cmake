@@ -20,4 +20,4 @@ wf_add_test(menu_window_test
     ${CMAKE_CURRENT_SOURCE_DIR}/menu_item_action_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/copied_mark_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/menu_metrics_test.cpp
-  LINKS wf_menu wf_platform_fake)
+  LINKS wf_menu wf_menu_test_support wf_meetings_test_support wf_platform_fake)

@@ -7,6 +7,6 @@ void AppStateMenuActions::openWindow(std::string_view identifier) {
   state_.activateApplication();
 }
 
-void AppStateMenuActions::openSettings(SettingsTab tab) { state_.showSettings(tab); }
+void AppStateMenuActions::openSettings(SettingsTab tab) { state_.openSettings(tab); }
 
 }  // namespace wf

@@ -136,8 +136,6 @@ MenuBarView::MenuBarView(Services services, QWidget* parent)
   render();
 }
 
-MenuBarView::~MenuBarView() { self_.reset(); }
-
 MenuRow* MenuBarView::footerButton(const char* symbol, const QString& title, std::function<void()> action) {
   auto* button = new MenuRow(Qt::AlignCenter, std::move(action), this);
   button->setObjectName(title);

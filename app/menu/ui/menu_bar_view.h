@@ -47,7 +47,6 @@ class MenuBarView final : public QWidget {
   };
 
   explicit MenuBarView(Services services, QWidget* parent = nullptr);
-  ~MenuBarView() override;
 
   // The window was shown: fetches the meetings and the noted meetings
   // again and rescans the prompt folders.
@@ -90,7 +89,6 @@ class MenuBarView final : public QWidget {
   RepeatingTimer meetingsTimer_;
   bool renderScheduled_ = false;
   bool seenNotebookRequest_ = false;
-  std::shared_ptr<MenuBarView*> self_ = std::make_shared<MenuBarView*>(this);
 };
 
 }  // namespace wf

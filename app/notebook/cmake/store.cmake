@@ -14,6 +14,12 @@ target_sources(wf_notebook PRIVATE
 # The comment popup is a floating panel's content.
 target_link_libraries(wf_notebook PUBLIC wf_picker)
 
+# Notebooks on real files with a fake widget centre and defaults, for the
+# tests of the notebook and of whatever serves notes.
+wf_add_test_support(notebook
+  HEADERS notebook_test_support.h
+  LINKS wf_notebook wf_platform_fake wf_test_support)
+
 wf_add_test(notebook_store_test
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_entry_test.cpp
@@ -24,7 +30,7 @@ wf_add_test(notebook_store_test
     ${CMAKE_CURRENT_SOURCE_DIR}/frontmost_source_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/comment_popup_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/page_address_test.cpp
-  LINKS wf_notebook wf_platform_fake)
+  LINKS wf_notebook wf_notebook_test_support wf_platform_fake wf_platform_posix)
 
 wf_add_fuzz_target(notebook_file_fuzz
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/notebook_file_fuzz.cpp

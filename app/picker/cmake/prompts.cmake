@@ -19,7 +19,7 @@ wf_add_test(picker_prompts_test
     ${CMAKE_CURRENT_SOURCE_DIR}/prompt_folder_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/starter_prompt_folder_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/prompts_store_test.cpp
-  LINKS wf_picker wf_platform_fake)
+  LINKS wf_picker wf_platform_posix wf_platform_fake)
 if(TARGET picker_prompts_test)
   target_compile_definitions(picker_prompts_test PRIVATE WF_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
 endif()

@@ -1,11 +1,33 @@
 # The floating panel that the keyboard popups and Caret's feedback bubble
-# are shown in, and its rounded, themed background.
+# are shown in, and its rounded, themed background; the host that shows the
+# popups in it near the pointer; the picker window.
 wf_add_ui_library(picker
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../ui/floating_panel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/floating_panel_background.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/theme_colour.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/qt_floating_panel_controller.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_item_model.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_item_delegate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_window.cpp
   LINKS wf_picker wf_caret)
 
+# Tests drive the views with QTest.
+if(NOT WF_FUZZ)
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
+endif()
 wf_add_test(picker_ui_test QT
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/../ui/floating_panel_test.cpp
-  LINKS wf_picker_ui)
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/floating_panel_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/qt_floating_panel_controller_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_window_test.cpp
+  LINKS wf_picker_ui wf_platform_fake wf_test_qt_views Qt6::Test)
+
+# The picker with snippets and with prompts, filtered and not, light and
+# dark, into the gallery.
+wf_add_test(picker_gallery_test QT LABEL gallery
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_gallery_test.cpp
+  LINKS wf_picker_ui wf_core_ui wf_test_qt_views Qt6::Test)
+if(TARGET picker_gallery_test)
+  target_compile_definitions(picker_gallery_test PRIVATE WF_GALLERY_DIR="${PROJECT_BINARY_DIR}/gallery")
+endif()

@@ -70,7 +70,7 @@ ConnectionsTab::ConnectionsTab(Services services, std::string relayPath, QWidget
   header->setSpacing(8);
   header->addWidget(settings_style::plainText(QStringLiteral("Activity"), settings_style::headlineFont(), top_), 0,
                     Qt::AlignBaseline);
-  auto* limit = settings_style::secondaryText(qText(ConnectionTexts::activityHeader(MCPActivityLog::kLimit)),
+  auto* limit = settings_style::secondaryText(qText(ConnectionTexts::activityHeader(MCPActivityLog::entryLimit)),
                                               settings_style::captionFont(), top_);
   header->addWidget(limit, 1, Qt::AlignBaseline);
   column->addLayout(header);
@@ -82,7 +82,7 @@ ConnectionsTab::ConnectionsTab(Services services, std::string relayPath, QWidget
   activityScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   pinned->addWidget(activityBox_);
 
-  auto later = [this] { redraw_.schedule(); };
+  auto later = [this] { redraw_.request(); };
   changes_.push_back(services_.store.onWillChange(later));
   changes_.push_back(services_.activity.onWillChange(later));
   render();

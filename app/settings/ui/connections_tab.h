@@ -18,7 +18,7 @@
 #include "app/settings/ui/add_connection_sheet.h"
 #include "app/settings/ui/connection_row.h"
 #include "app/settings/ui/meetings_access_toggles.h"
-#include "app/settings/ui/next_turn_redraw.h"
+#include "app/settings/ui/next_turn_refresh.h"
 #include "platform/base/locale.h"
 #include "platform/base/time_zone.h"
 
@@ -81,7 +81,7 @@ class ConnectionsTab final : public QWidget {
   ConnectionConfigView* configView_ = nullptr;
   QMessageBox* revokeDialog_ = nullptr;
   QAbstractButton* revokeConfirm_ = nullptr;
-  NextTurnRedraw redraw_{this, [this] { render(); }};
+  NextTurnRefresh redraw_{*this, [this] { render(); }};
   std::vector<Subscription> changes_;
 };
 

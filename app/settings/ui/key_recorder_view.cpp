@@ -1,7 +1,7 @@
 #include "app/settings/ui/key_recorder_view.h"
 
 #include "app/settings/ui/settings_style.h"
-#include "platform/linux/qt_key_event_codes.h"
+#include "app/settings/ui/qt_key_event_codes.h"
 
 namespace wf {
 

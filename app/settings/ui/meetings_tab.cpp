@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/meetings/calendars_unavailable_text.h"
 #include "app/meetings/meeting_template.h"
 #include "app/menu/meetings_section_provider.h"
 #include "app/settings/meetings_section.h"
@@ -136,7 +137,7 @@ MeetingsTab::MeetingsTab(AppState& state, Services services, QWidget* parent)
   column->addStretch(1);
   scroll->setWidget(form);
 
-  auto later = [this] { redraw_.schedule(); };
+  auto later = [this] { redraw_.request(); };
   changes_.push_back(store_.onWillChange(later));
   changes_.push_back(settings_.onWillChange(later));
   changes_.push_back(settings_.folderBookmark.subscribe([this](const std::optional<FolderBookmark::Data>&) {
@@ -219,6 +220,15 @@ void MeetingsTab::renderAccess() {
     case CalendarAccess::denied:
       requestRow(MeetingsSection::accessDenied, QStringLiteral("Open Privacy Settings…"),
                  [this] { services_.workspace.openURL(MeetingsSectionProvider::calendarSettingsURL); });
+      break;
+    case CalendarAccess::unavailable:
+      // No permission to ask for here: say where calendars come from instead.
+      part.addWidget(settings_style::plainText(qText(CalendarsUnavailableText::title), settings_style::bodyFont(),
+                                               accessPart_));
+      accessText_ = settings_style::secondaryText(qText(CalendarsUnavailableText::help), settings_style::captionFont(),
+                                                  accessPart_);
+      accessText_->setWordWrap(true);
+      part.addWidget(accessText_);
       break;
     case CalendarAccess::granted:
       if (store_.calendars().empty()) {

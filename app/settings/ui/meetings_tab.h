@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "app/core/app_state.h"
-#include "app/settings/ui/next_turn_redraw.h"
+#include "app/settings/ui/next_turn_refresh.h"
 #include "platform/clock.h"
 #include "platform/workspace.h"
 
@@ -83,7 +83,7 @@ class MeetingsTab final : public QWidget {
   QPushButton* reset_ = nullptr;
   // What the calendar part was drawn from.
   std::optional<std::pair<CalendarAccess, std::vector<MeetingCalendar>>> drawnAccess_;
-  NextTurnRedraw redraw_{this, [this] { render(); }};
+  NextTurnRefresh redraw_{*this, [this] { render(); }};
   bool bookmarkSeen_ = false;
   std::vector<Subscription> changes_;
 };

@@ -7,7 +7,7 @@
 
 #include "app/meetings/meeting_template.h"
 #include "app/menu/meetings_section_provider.h"
-#include "app/settings/ui/settings_ui_test_support.h"
+#include "app/settings/ui/settings_test_support.h"
 
 namespace wf {
 namespace {

@@ -48,7 +48,7 @@ PromptsTab::PromptsTab(AppState& state, QWidget* parent)
   column->addWidget(settings_style::secondaryText(qText(PromptsSection::help()), settings_style::captionFont(), this));
   column->addWidget(settings_style::secondaryText(qText(PromptsSection::placeholders), settings_style::captionFont(),
                                                   this));
-  changes_ = store_.onWillChange([this] { redraw_.schedule(); });
+  changes_ = store_.onWillChange([this] { redraw_.request(); });
   render();
 }
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "app/core/app_state.h"
-#include "app/settings/ui/next_turn_redraw.h"
+#include "app/settings/ui/next_turn_refresh.h"
 #include "app/settings/ui/prompts_folder_row.h"
 
 namespace wf {
@@ -41,7 +41,7 @@ class PromptsTab final : public QWidget {
   QPushButton* addFolder_ = nullptr;
   QPushButton* starter_ = nullptr;
   std::vector<PromptsFolderRow*> rows_;
-  NextTurnRedraw redraw_{this, [this] { render(); }};
+  NextTurnRefresh redraw_{*this, [this] { render(); }};
   Subscription changes_;
 };
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "app/settings/ui/middle_elided_label.h"
-#include "app/settings/ui/settings_ui_test_support.h"
+#include "app/settings/ui/settings_test_support.h"
 
 namespace wf {
 namespace {

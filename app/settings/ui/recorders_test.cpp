@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "app/settings/shortcuts_section.h"
-#include "app/settings/ui/settings_ui_test_support.h"
+#include "app/settings/ui/settings_test_support.h"
 #include "app/settings/ui/shortcuts_tab.h"
 
 namespace wf {

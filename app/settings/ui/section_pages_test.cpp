@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings/ui/connections_tab.h"
-#include "app/settings/ui/settings_ui_test_support.h"
+#include "app/settings/ui/settings_test_support.h"
 
 namespace wf {
 namespace {

@@ -14,7 +14,7 @@
 #include "app/settings/ui/connections_tab.h"
 #include "app/settings/ui/meetings_tab.h"
 #include "app/settings/ui/prompts_tab.h"
-#include "app/settings/ui/settings_ui_test_support.h"
+#include "app/settings/ui/settings_test_support.h"
 #include "app/settings/ui/shortcuts_tab.h"
 
 namespace wf {

@@ -60,7 +60,7 @@ ShortcutsTab::ShortcutsTab(AppState& state, Services services, QWidget* parent)
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::StyledPanel);
   column->addWidget(scroll_, 1);
-  changes_ = state_.willChange.connect([this] { redraw_.schedule(); });
+  changes_ = state_.willChange.connect([this] { redraw_.request(); });
   render();
 }
 

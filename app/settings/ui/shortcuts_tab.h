@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/core/app_state.h"
-#include "app/settings/ui/next_turn_redraw.h"
+#include "app/settings/ui/next_turn_refresh.h"
 #include "app/settings/ui/shortcut_row.h"
 
 namespace wf {
@@ -75,7 +75,7 @@ class ShortcutsTab final : public QWidget {
   std::optional<Shape> drawn_;
   // The section rows as drawn last, for the delete action.
   std::vector<std::pair<ShortcutCategory, std::vector<std::size_t>>> sectionRows_;
-  NextTurnRedraw redraw_{this, [this] { render(); }};
+  NextTurnRefresh redraw_{*this, [this] { render(); }};
   Subscription changes_;
 };
 

@@ -7,7 +7,7 @@
 
 #include "app/keys/automation_texts.h"
 #include "app/settings/shortcuts_section.h"
-#include "app/settings/ui/settings_ui_test_support.h"
+#include "app/settings/ui/settings_test_support.h"
 
 namespace wf {
 namespace {

@@ -25,16 +25,14 @@
 #include <QCoreApplication>
 
 #include "app/core/app_state.h"
+#include "app/dictation/testing/fake_model_downloader.h"
+#include "app/dictation/testing/fake_recognizer_loader.h"
 #include "platform/base/json.h"
-#include "tests/e2e/host/control_lines.h"
-#include "platform/base/plist_user_defaults.h"
-#include "platform/base/posix_process_runner.h"
-#include "platform/base/system_clock.h"
-#include "platform/base/thread_queues.h"
 #include "platform/fake/fake_accessibility.h"
 #include "platform/fake/fake_alerts.h"
 #include "platform/fake/fake_application_activation.h"
 #include "platform/fake/fake_calendar_store.h"
+#include "platform/fake/fake_caps_lock_remap.h"
 #include "platform/fake/fake_directory_watcher.h"
 #include "platform/fake/fake_event_tap.h"
 #include "platform/fake/fake_file_chooser.h"
@@ -43,8 +41,14 @@
 #include "platform/fake/fake_pasteboard.h"
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/fake_workspace.h"
+#include "platform/fake/wav_file_audio_input.h"
 #include "platform/linux/qt_main_queue.h"
+#include "platform/posix/plist_user_defaults.h"
+#include "platform/posix/posix_process_runner.h"
+#include "platform/posix/system_clock.h"
+#include "platform/posix/thread_queues.h"
 #include "shared/relay/shared_container.h"
+#include "tests/e2e/host/control_lines.h"
 
 namespace wf {
 namespace {
@@ -81,6 +85,7 @@ class Host {
             .workspace = workspace_,
             .accessibility = accessibility_,
             .activation = activation_,
+            .capsLockRemap = capsLockRemap_,
             .processes = processes_,
             .directoryWatcher = directoryWatcher_,
             .widgetCenter = widgets_,
@@ -88,6 +93,10 @@ class Host {
             .loginItems = loginItems_,
             .alerts = alerts_,
             .fileChooser = fileChooser_,
+            .audioInput = microphone_,
+            .modelDownloader = modelDownloader_,
+            .recognizerLoader = recognizerLoader_,
+            .showMicrophoneDenied = {},
         }) {
     workspace_.setFrontmostApplication(RunningApplication{4711, "Editor", "org.example.editor"});
     state_.start();
@@ -144,6 +153,7 @@ class Host {
   FakeWorkspace workspace_;
   FakeAccessibility accessibility_{false};
   FakeApplicationActivation activation_;
+  FakeCapsLockRemap capsLockRemap_;
   PosixProcessRunner processes_;
   FakeDirectoryWatcher directoryWatcher_;
   FakeWidgetCenter widgets_;
@@ -151,6 +161,10 @@ class Host {
   FakeLoginItems loginItems_;
   FakeAlerts alerts_;
   FakeFileChooser fileChooser_;
+  // Dictation is not offered here; its peers stay idle.
+  WavFileAudioInput microphone_{WavFile{16000, 1, {}}};
+  test::FakeModelDownloader modelDownloader_;
+  test::FakeRecognizerLoader recognizerLoader_;
   FrontApplication front_;
   AppState state_;
 };

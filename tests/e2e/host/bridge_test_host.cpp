@@ -15,7 +15,9 @@
 //   {"cmd":"meetings","items":[{"uid","title","start","end","location","attendees","date"}]}
 //   {"cmd":"promptFolders","paths":[..]}
 //   {"cmd":"failSaves","on":bool}     notebook saves fail at the rename
-//   {"cmd":"exitDuringAdd"}           the next add ends the process before it runs
+//   {"cmd":"crashDuringAdd","after":bool}  the next add ends the process at
+//                                     once, before the note is added or just
+//                                     after, without saving anything more
 //   {"cmd":"activity"}                -> {"entries":[..]} newest first
 //   {"cmd":"notebook"}                -> {"names":[..],"texts":[..]}
 #include <unistd.h>
@@ -38,18 +40,19 @@
 #include "app/bridge/mcp_service.h"
 #include "app/bridge/mcp_socket_server.h"
 #include "app/bridge/meeting_space_source.h"
+#include "app/bridge/notebook_read_index.h"
 #include "app/bridge/notebook_space_source.h"
 #include "app/bridge/skill_scanner.h"
 #include "app/bridge/snippet_space_source.h"
 #include "app/notebook/notebook_store.h"
 #include "platform/base/json.h"
-#include "tests/e2e/host/control_lines.h"
-#include "platform/base/plist_user_defaults.h"
-#include "platform/base/system_clock.h"
+#include "platform/base/paths.h"
 #include "platform/linux/null_widget_center.h"
 #include "platform/linux/qt_main_queue.h"
-#include "platform/paths.h"
+#include "platform/posix/plist_user_defaults.h"
+#include "platform/posix/system_clock.h"
 #include "shared/relay/shared_container.h"
+#include "tests/e2e/host/control_lines.h"
 
 namespace wf {
 namespace {
@@ -73,7 +76,7 @@ struct AppData {
   std::vector<Shortcut> shortcuts;
   std::vector<Meeting> meetings;
   std::vector<std::string> promptFolders;
-  bool exitDuringAdd = false;
+  std::optional<bool> crashDuringAdd;  // after the note was added?
 };
 
 class Host {
@@ -154,8 +157,8 @@ class Host {
         data_.promptFolders = c.at("paths").get<std::vector<std::string>>();
       } else if (cmd == "failSaves") {
         ops_.failRenames = c.at("on").get<bool>();
-      } else if (cmd == "exitDuringAdd") {
-        data_.exitDuringAdd = true;
+      } else if (cmd == "crashDuringAdd") {
+        data_.crashDuringAdd = c.value("after", false);
       } else if (cmd == "activity") {
         Json entries = Json::array();
         for (const auto& entry : activity_.entries()) entries.push_back(Json::parse(entry.toJson().dump()));
@@ -190,25 +193,16 @@ class Host {
   MCPService::Spaces spaces() {
     return {
         {MCPSpace::notebook,
-         NotebookSpace::source(
-             [this] {
-               return onMain([this] {
-                 std::vector<NotebookEntry> all;
-                 for (const auto& [day, entries] : notebook_.entries()) all.insert(all.end(), entries.begin(), entries.end());
-                 return all;
-               });
-             },
+         notebookIndex_.source([this](const std::function<void()>& work) { return mainQueue_.sync(work); },
              [this](const NotebookEntry& entry) -> MCPSourceResult<bool> {
                auto added = mainQueue_.syncResult([&]() -> MCPSourceResult<bool> {
-                 if (data_.exitDuringAdd) {
-                   // As if the application ended between the receipt and the note.
-                   defaults_.flush();
-                   std::_Exit(3);
-                 }
-                 if (notebookContainsFile(notebook_.entries(), mcpFileName(entry))) return false;
+                 // As if the application were killed: nothing more is saved.
+                 if (data_.crashDuringAdd == false) std::_Exit(3);
+                 if (notebookIndex_.contains(mcpFileName(entry))) return false;
                  if (auto saved = notebook_.appendEntry(entry); !saved) {
                    return std::unexpected(MCPSourceError{saved.error().description()});
                  }
+                 if (data_.crashDuringAdd == true) std::_Exit(3);
                  return true;
                });
                if (!added) return std::unexpected(MCPSourceError{"the application is stopping"});
@@ -230,6 +224,7 @@ class Host {
   SwitchableFileOps ops_;
   AppData data_;
   NotebookStore notebook_;
+  NotebookReadIndex notebookIndex_{notebook_};
   MCPConnectionStore connections_;
   MCPActivityLog activity_;
   MCPRequestReceipts receipts_;

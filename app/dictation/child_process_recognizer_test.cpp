@@ -1,0 +1,116 @@
+#include "app/dictation/child_process_recognizer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/base/text.h"
+#include "tests/support/temp_dir.h"
+
+namespace wf {
+namespace {
+
+const std::string program = WF_RECOGNIZER_PROGRAM;
+const std::string tinyModel = WF_TINY_MODEL_DIR;
+const char* const modelFiles[] = {"encoder.int8.onnx", "decoder.int8.onnx", "joiner.int8.onnx", "tokens.txt"};
+
+std::vector<float> silence(double seconds) { return std::vector<float>(static_cast<std::size_t>(seconds * 16000)); }
+
+// One second with a loud noise burst in its middle half.
+std::vector<float> noiseBurst() {
+  std::vector<float> samples = silence(1);
+  std::mt19937 generator(7);
+  std::uniform_real_distribution<float> noise(-0.5f, 0.5f);
+  for (std::size_t i = 4000; i < 12000; ++i) samples[i] = noise(generator);
+  return samples;
+}
+
+// The tiny model copied into `dir`, with `change` applied to its files.
+std::string modelCopy(const test::TempDir& dir, const std::function<void(std::string& name, std::string& bytes)>& change) {
+  for (const char* file : modelFiles) {
+    std::string name = file;
+    std::string bytes = test::readFile(tinyModel + "/" + file);
+    change(name, bytes);
+    if (!name.empty()) dir.write("model/" + name, bytes);
+  }
+  return dir / "model";
+}
+
+TEST(ChildProcessRecognizerTest, SilenceGivesNothingAndNoiseGivesTheModelsOneWord) {
+  auto recognizer = ChildProcessRecognizerLoader(program).load(tinyModel);
+  ASSERT_TRUE(recognizer) << recognizer.error().reason;
+  EXPECT_EQ((*recognizer)->recognize(silence(1)), "");
+  auto text = (*recognizer)->recognize(noiseBurst());
+  ASSERT_TRUE(text);
+  const auto words = splitAtWhiteSpace(*text);
+  EXPECT_FALSE(words.empty());
+  for (auto word : words) EXPECT_EQ(word, "yes");
+  // The same input gives the same text.
+  EXPECT_EQ((*recognizer)->recognize(noiseBurst()), text);
+  EXPECT_EQ((*recognizer)->recognize({}), "");
+}
+
+// Models that cannot be loaded fail the load with a reason, whether the
+// child reports it or dies of it, and never take this process down.
+TEST(ChildProcessRecognizerTest, ModelsThatCannotBeLoaded) {
+  struct Case {
+    const char* name;
+    std::function<void(std::string&, std::string&)> change;
+    // How the reason begins (the runtime's own words may follow).
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"a missing file",
+       [](std::string& name, std::string&) {
+         if (name == "joiner.int8.onnx") name.clear();
+       },
+       "The speech model is incomplete: joiner.int8.onnx is missing."},
+      {"a truncated encoder",
+       [](std::string& name, std::string& bytes) {
+         if (name == "encoder.int8.onnx") bytes.resize(bytes.size() / 2);
+       },
+       "The speech model could not be loaded: Load model from "},
+      {"a bad token list makes the runtime exit",
+       [](std::string& name, std::string& bytes) {
+         if (name == "tokens.txt") bytes = "<blk> 0\n\xe2\x96\x81yes 1\n\xe2\x96\x81no 2\n";
+       },
+       "The speech model could not be loaded: the recognizer failed (it exited with status 255). Its files may be "
+       "damaged; delete the model and download it again."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    auto recognizer = ChildProcessRecognizerLoader(program).load(modelCopy(dir, c.change));
+    ASSERT_FALSE(recognizer);
+    EXPECT_TRUE(recognizer.error().reason.starts_with(c.reason)) << recognizer.error().reason;
+  }
+  EXPECT_TRUE(ChildProcessRecognizerLoader(program).load(tinyModel));
+}
+
+TEST(ChildProcessRecognizerTest, AMissingProgramFailsCleanly) {
+  auto recognizer = ChildProcessRecognizerLoader("/nonexistent/wrenfold-recognizer").load(tinyModel);
+  ASSERT_FALSE(recognizer);
+  EXPECT_EQ(recognizer.error().reason, "The speech recognizer could not be started: No such file or directory.");
+}
+
+TEST(ChildProcessRecognizerTest, AChildThatDiesFailsOneRecordingAndTheNextStartsAnother) {
+  auto recognizer = ChildProcessRecognizer::start(program, tinyModel);
+  ASSERT_TRUE(recognizer);
+  const pid_t first = *(*recognizer)->processIdentifier();
+  ASSERT_EQ(::kill(first, SIGKILL), 0);
+  auto failed = (*recognizer)->recognize(noiseBurst());
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error().reason, "The speech recognizer failed (it stopped with signal 9).");
+  EXPECT_FALSE((*recognizer)->processIdentifier());
+
+  auto text = (*recognizer)->recognize(noiseBurst());
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(text->starts_with("yes"));
+  EXPECT_NE((*recognizer)->processIdentifier(), first);
+}
+
+}  // namespace
+}  // namespace wf

@@ -1,0 +1,27 @@
+#include "app/dictation/recognizer_task.h"
+
+namespace wf {
+
+void RecognizerTask::complete(Result result) {
+  std::vector<std::function<void(const Result&)>> waiting;
+  {
+    std::lock_guard lock(mutex_);
+    if (result_) return;
+    result_ = std::move(result);
+    waiting.swap(waiting_);
+  }
+  for (auto& continuation : waiting) continuation(*result_);
+}
+
+void RecognizerTask::onCompletion(std::function<void(const Result&)> continuation) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!result_) {
+      waiting_.push_back(std::move(continuation));
+      return;
+    }
+  }
+  continuation(*result_);
+}
+
+}  // namespace wf

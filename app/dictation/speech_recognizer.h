@@ -1,0 +1,35 @@
+#pragma once
+// The on-device recognizer as the model store uses it: loaded once from the
+// model's folder, then asked to recognise one recording at a time. Both
+// calls block and are made on background threads.
+#include <expected>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace wf {
+
+// Why loading or recognising failed, for the user.
+struct RecognizerError {
+  std::string reason;
+  std::string description() const { return reason; }
+  friend bool operator==(const RecognizerError&, const RecognizerError&) = default;
+};
+
+class SpeechRecognizer {
+ public:
+  virtual ~SpeechRecognizer() = default;
+  // The text of 16 kHz mono samples, as the recognizer gives it. Safe from
+  // any thread; calls are answered one at a time.
+  virtual std::expected<std::string, RecognizerError> recognize(std::span<const float> samples) = 0;
+};
+
+class SpeechRecognizerLoader {
+ public:
+  virtual ~SpeechRecognizerLoader() = default;
+  // Loads the model in `folder` and prepares a recognizer for it. Safe from
+  // any thread.
+  virtual std::expected<std::shared_ptr<SpeechRecognizer>, RecognizerError> load(const std::string& folder) = 0;
+};
+
+}  // namespace wf

@@ -1,0 +1,87 @@
+#include "app/keys/paste_sessions.h"
+
+#include <utility>
+
+namespace wf {
+
+PasteSessions::~PasteSessions() {
+  if (newest_) {
+    newest_->timer.cancel();
+    newest_->reads.reset();
+  }
+}
+
+std::vector<PasteboardItem> PasteSessions::snapshot(const Pasteboard& pasteboard) {
+  std::vector<PasteboardItem> result;
+  for (const auto& item : pasteboard.items()) {
+    PasteboardItem copy;
+    for (const auto& representation : item.representations)
+      if (representation.data) copy.representations.push_back(representation);
+    if (!copy.representations.empty()) result.push_back(std::move(copy));
+  }
+  return result;
+}
+
+void PasteSessions::restore(const std::vector<PasteboardItem>& snapshot, Pasteboard& pasteboard) {
+  if (snapshot.empty()) return;
+  pasteboard.clearContents();
+  pasteboard.writeItems(snapshot);
+}
+
+void PasteSessions::run(const std::function<void()>& write, const std::function<void()>& paste) {
+  auto session = std::make_shared<Session>();
+  if (newest_ && !newest_->done && pasteboard_.changeCount() == newest_->changeCountAfterWrite) {
+    // The previous session's text is still on the clipboard: the user's
+    // contents are in its snapshot, not on the clipboard.
+    session->snapshot = std::move(newest_->snapshot);
+  } else {
+    session->snapshot = snapshot(pasteboard_);
+  }
+  if (newest_) {
+    newest_->timer.cancel();
+    newest_->reads.reset();
+    newest_->done = true;
+  }
+  newest_ = session;
+
+  write();
+  session->changeCountAfterWrite = pasteboard_.changeCount();
+  session->written = pasteboard_.items();
+  arm(session);
+  paste();
+}
+
+void PasteSessions::arm(const std::shared_ptr<Session>& session) {
+  std::weak_ptr<Session> weak = session;
+  if (!pasteboard_.reportsPasteReads()) {
+    session->timer = mainQueue_.asyncAfter(fixedDelay, lifetime_.guard([this, weak] {
+      if (auto s = weak.lock()) finish(s);
+    }));
+    return;
+  }
+  session->timer = mainQueue_.asyncAfter(fallback, lifetime_.guard([this, weak] {
+    if (auto s = weak.lock()) finish(s);
+  }));
+  session->reads = pasteboard_.onPasteRead(lifetime_.guard([this, weak] {
+    auto s = weak.lock();
+    if (!s || s->done) return;
+    // The first read: the rest of the paste follows within the grace.
+    s->reads.reset();
+    s->timer.cancel();
+    s->timer = mainQueue_.asyncAfter(grace, lifetime_.guard([this, weak] {
+      if (auto again = weak.lock()) finish(again);
+    }));
+  }));
+}
+
+void PasteSessions::finish(const std::shared_ptr<Session>& session) {
+  if (session->done || session != newest_) return;
+  session->done = true;
+  session->reads.reset();
+  // Someone copied after our write: what they copied stays. The count alone
+  // can move for a change made before our write whose notice came late.
+  if (pasteboard_.changeCount() != session->changeCountAfterWrite && pasteboard_.items() != session->written) return;
+  restore(session->snapshot, pasteboard_);
+}
+
+}  // namespace wf

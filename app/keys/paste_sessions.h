@@ -1,0 +1,71 @@
+#pragma once
+// The user's clipboard around pastes of our own text. A paste session takes
+// a snapshot of every item with every readable type, writes our text, has
+// it pasted and then puts the snapshot back: where the clipboard tells when
+// the receiving application reads the paste, after its first read plus a
+// short grace (it may read another format next), or `fallback` after the
+// keystroke when it never reads; elsewhere `fixedDelay` after it. A busy
+// application that reads late thus still gets our text, not the user's.
+//
+// Sessions overlap when a date key is held until it repeats: the snapshot
+// is taken once, while a session's text is still on the clipboard the next
+// session takes over its snapshot, and only the newest session restores.
+// Nothing is restored once someone else copied after our write (what they
+// copied stays: the change count moved and the contents are no longer
+// ours; a late notice of a change made before our write moves the count
+// alone), and an empty snapshot is never written back (our text
+// stays on an empty clipboard).
+//
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/base/lifetime.h"
+#include "platform/main_queue.h"
+#include "platform/pasteboard.h"
+
+namespace wf {
+
+class PasteSessions {
+ public:
+  static constexpr double fixedDelay = 0.1;
+  static constexpr double grace = 0.05;
+  static constexpr double fallback = 1.0;
+
+  PasteSessions(Pasteboard& pasteboard, MainQueue& mainQueue) : pasteboard_(pasteboard), mainQueue_(mainQueue) {}
+  ~PasteSessions();
+  PasteSessions(const PasteSessions&) = delete;
+  PasteSessions& operator=(const PasteSessions&) = delete;
+
+  // One session: `write` puts our text on the clipboard, `paste` types the
+  // paste keystroke. Returns at once; the restore follows later.
+  void run(const std::function<void()>& write, const std::function<void()>& paste);
+
+  // Every item with its readable representations, in order.
+  static std::vector<PasteboardItem> snapshot(const Pasteboard& pasteboard);
+  // Replaces the clipboard's contents by the snapshot; an empty snapshot
+  // changes nothing.
+  static void restore(const std::vector<PasteboardItem>& snapshot, Pasteboard& pasteboard);
+
+ private:
+  struct Session {
+    std::vector<PasteboardItem> snapshot;
+    std::int64_t changeCountAfterWrite = 0;
+    std::vector<PasteboardItem> written;  // what our write left on the clipboard
+    bool done = false;  // restored, or gave up because someone copied
+    WorkItem timer;
+    Subscription reads;
+  };
+
+  void arm(const std::shared_ptr<Session>& session);
+  void finish(const std::shared_ptr<Session>& session);
+
+  Pasteboard& pasteboard_;
+  MainQueue& mainQueue_;
+  std::shared_ptr<Session> newest_;
+  Lifetime lifetime_;
+};
+
+}  // namespace wf

@@ -1,0 +1,366 @@
+#include "app/notebook/ui/notebook_entry_delegate.h"
+
+#include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextOption>
+#include <QToolTip>
+#include <cmath>
+
+#include "app/notebook/ui/symbol_image.h"
+#include "app/picker/ui/floating_panel.h"
+#include "app/picker/ui/qt_text.h"
+#include "app/picker/ui/theme_colour.h"
+
+namespace wf {
+
+namespace {
+
+// The text styles of the rows, in pixels.
+constexpr int captionPixels = 10;
+constexpr int titlePixels = 15;
+constexpr int sourceSpacing = 4;
+constexpr int contentSpacing = 4;
+constexpr int barWidth = 3;
+constexpr int stackSpacing = 8;
+constexpr int headerTop = 8;
+constexpr int headerBottom = 2;
+constexpr int dividerTop = 4;
+constexpr int buttonsWidth =
+    3 * NotebookEntryDelegate::buttonSize + 2 * NotebookEntryDelegate::buttonSpacing;
+
+QColor withAlpha(QColor colour, double alpha) {
+  colour.setAlphaF(static_cast<float>(alpha));
+  return colour;
+}
+
+struct RowColours {
+  QColor accent, primary, secondary, tertiary, link, separator, control, accentText, fill;
+};
+
+RowColours coloursFor(const QStyleOptionViewItem& option, const Theme& theme) {
+  const ColourScheme scheme = FloatingPanel::colourSchemeOf(option.palette);
+  RowColours c;
+  c.accent = systemAccentColour();
+  c.primary = themeColour(theme, Theme::Role::primaryText, scheme);
+  c.secondary = themeColour(theme, Theme::Role::secondaryText, scheme);
+  c.tertiary = withAlpha(c.primary, 0.4);
+  // The desktop's blue of links, at 70 %.
+  c.link = withAlpha(scheme == ColourScheme::dark ? QColor(0x0A, 0x84, 0xFF) : QColor(0x00, 0x7A, 0xFF), 0.7);
+  c.separator = themeColour(theme, Theme::Role::separator, scheme);
+  c.control = option.palette.color(QPalette::Base);
+  c.accentText = themeColour(theme, Theme::Role::accentText, scheme);
+  c.fill = themeColour(theme, Theme::Role::fill, scheme);
+  return c;
+}
+
+int documentHeight(const QTextDocument& document) { return static_cast<int>(std::ceil(document.size().height())); }
+
+}  // namespace
+
+struct NotebookEntryDelegate::EntryLayout {
+  NotebookEntryRow row;
+  QRect card;
+  std::optional<QRect> bar;
+  QRect time;
+  std::optional<QRect> from;
+  std::optional<QRect> link;
+  QString linkLabel;
+  std::optional<QRect> commentRect;
+  std::unique_ptr<QTextDocument> comment;
+  QRect textRect;
+  std::unique_ptr<QTextDocument> text;
+  QRect highlightButton, copyButton, deleteButton;
+  int height = 0;
+};
+
+NotebookEntryDelegate::NotebookEntryDelegate(std::function<Theme()> theme, DateFormat timeFormat, QObject* parent)
+    : QAbstractItemDelegate(parent), theme_(std::move(theme)), timeFormat_(std::move(timeFormat)) {}
+
+QFont NotebookEntryDelegate::textFont(const QFont& base) const { return pixelFont(base, textPixels); }
+
+std::unique_ptr<QTextDocument> NotebookEntryDelegate::textDocument(const QString& text, const QFont& font, int width) {
+  auto document = std::make_unique<QTextDocument>();
+  document->setDocumentMargin(0);
+  document->setDefaultFont(font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  document->setDefaultTextOption(option);
+  document->setPlainText(text);
+  document->setTextWidth(std::max(1, width));
+  return document;
+}
+
+std::optional<NotebookEntryRow> NotebookEntryDelegate::entryRow(const QModelIndex& index) const {
+  const auto* model = static_cast<const NotebookListModel*>(index.model());
+  const NotebookEntry* entry = model ? model->entry(index.row()) : nullptr;
+  if (!entry) return std::nullopt;
+  return NotebookEntryRow::make(*entry, timeFormat_);
+}
+
+NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QStyleOptionViewItem& option,
+                                                                      const NotebookEntry& entry) const {
+  EntryLayout l;
+  l.row = NotebookEntryRow::make(entry, timeFormat_);
+  const QRect rect = option.rect;
+  const QFont caption = pixelFont(option.font, captionPixels);
+  const QFontMetrics captionMetrics(caption);
+  const int top = rect.top() + cardInset;
+  const int right = rect.right() - cardInset;
+  int x = rect.left() + cardInset;
+  if (l.row.isHighlighted) x += barWidth + stackSpacing;
+  const int contentRight = right - stackSpacing - buttonsWidth;
+  const int contentWidth = std::max(1, contentRight - x + 1);
+
+  // The source line.
+  const int lineHeight = captionMetrics.height();
+  const QString time = qtString(l.row.time);
+  l.time = QRect(x, top, captionMetrics.horizontalAdvance(time), lineHeight);
+  int lineX = l.time.right() + 1 + sourceSpacing;
+  if (l.row.sourceText) {
+    const int width = captionMetrics.horizontalAdvance(qtString(*l.row.sourceText));
+    l.from = QRect(lineX, top, std::min(width, std::max(0, contentRight - lineX + 1)), lineHeight);
+    lineX = l.from->right() + 1 + sourceSpacing;
+  }
+  if (l.row.link) {
+    const int room = std::max(0, contentRight - lineX + 1);
+    l.linkLabel = captionMetrics.elidedText(qtString(l.row.link->label), Qt::ElideMiddle, room);
+    l.link = QRect(lineX, top, std::min(room, captionMetrics.horizontalAdvance(l.linkLabel)), lineHeight);
+  }
+  int y = top + lineHeight + contentSpacing;
+
+  if (l.row.comment) {
+    l.comment = textDocument(qtString(*l.row.comment), pixelFont(option.font, textPixels, QFont::Medium), contentWidth);
+    l.commentRect = QRect(x, y, contentWidth, documentHeight(*l.comment));
+    y = l.commentRect->bottom() + 1 + contentSpacing;
+  }
+  l.text = textDocument(qtString(entry.text), textFont(option.font), contentWidth);
+  l.textRect = QRect(x, y, contentWidth, documentHeight(*l.text));
+  y = l.textRect.bottom() + 1;
+
+  const int buttonTop = top + (lineHeight - buttonSize) / 2;
+  int buttonX = right - buttonsWidth + 1;
+  for (QRect* button : {&l.highlightButton, &l.copyButton, &l.deleteButton}) {
+    *button = QRect(buttonX, buttonTop, buttonSize, buttonSize);
+    buttonX += buttonSize + buttonSpacing;
+  }
+  const int cardBottom = std::max(y, l.deleteButton.bottom() + 1) + cardInset;
+  l.card = QRect(rect.left(), rect.top(), rect.width(), cardBottom - rect.top());
+  if (l.row.isHighlighted) l.bar = QRect(rect.left() + cardInset, top, barWidth, cardBottom - cardInset - top);
+  l.height = l.card.height() + rowSpacing;
+  return l;
+}
+
+int NotebookEntryDelegate::headerHeight(const QFont& base) const {
+  const QFontMetrics title(pixelFont(base, titlePixels, QFont::DemiBold));
+  return headerTop + title.height() + headerBottom + rowSpacing;
+}
+
+int NotebookEntryDelegate::estimatedHeight(NotebookListModel::Kind kind) const {
+  switch (kind) {
+    case NotebookListModel::Kind::header: return headerHeight(QFont());
+    case NotebookListModel::Kind::divider: return dividerTop + 1 + rowSpacing;
+    case NotebookListModel::Kind::entry:
+      // A source line and three lines of text.
+      return 2 * cardInset + QFontMetrics(pixelFont(QFont(), captionPixels)).height() + contentSpacing +
+             3 * QFontMetrics(textFont(QFont())).lineSpacing() + rowSpacing;
+  }
+  return 0;
+}
+
+QSize NotebookEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const auto* model = static_cast<const NotebookListModel*>(index.model());
+  if (!model) return {};
+  switch (model->row(index.row()).kind) {
+    case NotebookListModel::Kind::header: return {option.rect.width(), headerHeight(option.font)};
+    case NotebookListModel::Kind::divider:
+      return {option.rect.width(), estimatedHeight(NotebookListModel::Kind::divider)};
+    case NotebookListModel::Kind::entry: {
+      const NotebookEntry* entry = model->entry(index.row());
+      if (!entry) return {option.rect.width(), 0};
+      QStyleOptionViewItem measured = option;
+      measured.rect.moveTop(0);
+      return {option.rect.width(), layoutEntry(measured, *entry).height};
+    }
+  }
+  return {};
+}
+
+void NotebookEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
+  const auto* model = static_cast<const NotebookListModel*>(index.model());
+  if (!model) return;
+  const auto& row = model->row(index.row());
+  switch (row.kind) {
+    case NotebookListModel::Kind::header: paintHeader(*painter, option, *model, row); break;
+    case NotebookListModel::Kind::divider: paintDivider(*painter, option); break;
+    case NotebookListModel::Kind::entry:
+      if (const NotebookEntry* entry = model->entry(index.row())) paintEntry(*painter, option, *entry);
+      break;
+  }
+}
+
+void NotebookEntryDelegate::paintHeader(QPainter& painter, const QStyleOptionViewItem& option,
+                                        const NotebookListModel& model, const NotebookListModel::Row& row) const {
+  const RowColours c = coloursFor(option, theme_());
+  const QFont titleFont = pixelFont(option.font, titlePixels, QFont::DemiBold);
+  const QFont keyFont = pixelFont(option.font, captionPixels);
+  const QFont badgeFont = pixelFont(option.font, captionPixels, QFont::Medium);
+  const QFontMetrics title(titleFont), key(keyFont), badge(badgeFont);
+  const int baseline = option.rect.top() + headerTop + title.ascent();
+  int x = option.rect.left();
+
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QString titleText = qtString(model.dayTitle(row.section));
+  painter.setFont(titleFont);
+  painter.setPen(c.primary);
+  painter.drawText(QPoint(x, baseline), titleText);
+  x += title.horizontalAdvance(titleText) + stackSpacing;
+
+  const QString keyText = qtString(model.section(row.section).key);
+  painter.setFont(keyFont);
+  painter.setPen(c.tertiary);
+  painter.drawText(QPoint(x, baseline), keyText);
+  x += key.horizontalAdvance(keyText) + stackSpacing;
+
+  if (model.isToday(row.section)) {
+    const QString today = QStringLiteral("Today");
+    const QRect box(x, baseline - badge.ascent() - 1, badge.horizontalAdvance(today) + 12, badge.height() + 2);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(c.fill);
+    painter.drawRoundedRect(box, 4, 4);
+    painter.setFont(badgeFont);
+    painter.setPen(c.accentText);
+    painter.drawText(QPoint(x + 6, baseline), today);
+  }
+
+  const QString count = qtString(NotebookListing::entryCountText(model.section(row.section).entries.size()));
+  painter.setFont(keyFont);
+  painter.setPen(c.secondary);
+  painter.drawText(QPoint(option.rect.right() + 1 - key.horizontalAdvance(count), baseline), count);
+  painter.restore();
+}
+
+void NotebookEntryDelegate::paintDivider(QPainter& painter, const QStyleOptionViewItem& option) const {
+  const RowColours c = coloursFor(option, theme_());
+  painter.fillRect(QRect(option.rect.left(), option.rect.top() + dividerTop, option.rect.width(), 1), c.separator);
+}
+
+void NotebookEntryDelegate::paintEntry(QPainter& painter, const QStyleOptionViewItem& option,
+                                       const NotebookEntry& entry) const {
+  const RowColours c = coloursFor(option, theme_());
+  const EntryLayout l = layoutEntry(option, entry);
+  const bool hovering = option.state.testFlag(QStyle::State_MouseOver);
+
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath card;
+  card.addRoundedRect(QRectF(l.card), cardRadius, cardRadius);
+  painter.fillPath(card, l.row.isHighlighted ? withAlpha(c.accent, 0.04) : c.control);
+  if (l.row.isHighlighted) {
+    painter.setPen(QPen(withAlpha(c.accent, 0.2), 1));
+    painter.drawPath(card);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withAlpha(c.accent, 0.6));
+    painter.drawRoundedRect(QRectF(*l.bar), 1.5, 1.5);
+  }
+
+  const QFont caption = pixelFont(option.font, captionPixels);
+  painter.setFont(caption);
+  painter.setPen(c.secondary);
+  painter.drawText(l.time.adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter, qtString(l.row.time));
+  if (l.from) {
+    painter.setPen(c.tertiary);
+    // Cut only when the line has no room for it all.
+    const QString from = qtString(*l.row.sourceText);
+    const QFontMetrics metrics(caption);
+    painter.drawText(l.from->adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.horizontalAdvance(from) <= l.from->width()
+                         ? from
+                         : metrics.elidedText(from, Qt::ElideRight, l.from->width()));
+  }
+  if (l.link) {
+    // An address that is not opened reads as plain text.
+    painter.setPen(l.row.link->opens ? c.link : c.tertiary);
+    painter.drawText(l.link->adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter, l.linkLabel);
+  }
+
+  auto drawDocument = [&](const QTextDocument& document, const QRect& at, const QColor& colour) {
+    painter.save();
+    painter.translate(at.topLeft());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = option.palette;
+    context.palette.setColor(QPalette::Text, colour);
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
+  };
+  if (l.comment) drawDocument(*l.comment, *l.commentRect, c.primary);
+  drawDocument(*l.text, l.textRect, c.primary);
+
+  if (hovering) {
+    drawSymbol(painter, l.row.highlightSymbol(), QRectF(l.highlightButton).adjusted(2.5, 2.5, -2.5, -2.5),
+               l.row.isHighlighted ? c.accent : c.secondary);
+    drawSymbol(painter, NotebookEntryRow::copySymbol, QRectF(l.copyButton).adjusted(2.5, 2.5, -2.5, -2.5), c.primary);
+    drawSymbol(painter, NotebookEntryRow::deleteSymbol, QRectF(l.deleteButton).adjusted(2.5, 2.5, -2.5, -2.5),
+               c.primary);
+  }
+  painter.restore();
+}
+
+NotebookEntryDelegate::Part NotebookEntryDelegate::partAt(const QStyleOptionViewItem& option,
+                                                          const QModelIndex& index, QPoint point) const {
+  const auto* model = static_cast<const NotebookListModel*>(index.model());
+  const NotebookEntry* entry = model ? model->entry(index.row()) : nullptr;
+  if (!entry) return Part::none;
+  const EntryLayout l = layoutEntry(option, *entry);
+  if (l.highlightButton.contains(point)) return Part::highlightButton;
+  if (l.copyButton.contains(point)) return Part::copyButton;
+  if (l.deleteButton.contains(point)) return Part::deleteButton;
+  if (l.link && l.link->contains(point)) return Part::link;
+  if (l.textRect.contains(point)) return Part::text;
+  return Part::none;
+}
+
+QRect NotebookEntryDelegate::partRect(const QStyleOptionViewItem& option, const QModelIndex& index,
+                                      Part part) const {
+  const auto* model = static_cast<const NotebookListModel*>(index.model());
+  const NotebookEntry* entry = model ? model->entry(index.row()) : nullptr;
+  if (!entry) return {};
+  const EntryLayout l = layoutEntry(option, *entry);
+  switch (part) {
+    case Part::highlightButton: return l.highlightButton;
+    case Part::copyButton: return l.copyButton;
+    case Part::deleteButton: return l.deleteButton;
+    case Part::link: return l.link.value_or(QRect());
+    case Part::text: return l.textRect;
+    case Part::none: return {};
+  }
+  return {};
+}
+
+bool NotebookEntryDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) {
+  auto row = entryRow(index);
+  QString tip;
+  if (row) {
+    switch (partAt(option, index, event->pos())) {
+      case Part::highlightButton: tip = qtString(row->highlightTooltip()); break;
+      case Part::copyButton: tip = qtString(NotebookEntryRow::copyTooltip); break;
+      case Part::deleteButton: tip = qtString(NotebookEntryRow::deleteTooltip); break;
+      case Part::link: tip = qtString(row->link->address); break;
+      case Part::text:
+      case Part::none: break;
+    }
+  }
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    return false;
+  }
+  QToolTip::showText(event->globalPos(), tip, view);
+  return true;
+}
+
+}  // namespace wf

@@ -1,0 +1,378 @@
+#include "app/notebook/ui/notebook_entry_list_view.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "app/picker/ui/theme_colour.h"
+
+namespace wf {
+
+namespace {
+
+constexpr double frameInterval = 1.0 / 60;
+constexpr int lineStep = 40;
+
+double easeInOut(double t) { return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2; }
+
+}  // namespace
+
+NotebookEntryListView::NotebookEntryListView(NotebookListModel& model, NotebookEntryDelegate& delegate,
+                                             MainQueue& mainQueue, QWidget* parent)
+    : QAbstractItemView(parent), model_(model), delegate_(delegate), mainQueue_(mainQueue) {
+  setSelectionMode(NoSelection);
+  setEditTriggers(NoEditTriggers);
+  setDragEnabled(false);
+  setAutoScroll(false);
+  setMouseTracking(true);
+  setVerticalScrollMode(ScrollPerPixel);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFrameShape(QFrame::NoFrame);
+  setModel(&model_);
+  setItemDelegate(&delegate_);
+  QObject::connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { holdTopRow(); });
+  resetHeights();
+}
+
+NotebookEntryListView::~NotebookEntryListView() { stopScrollAnimation(); }
+
+int NotebookEntryListView::rowCount() const { return model_.rowCount(); }
+
+int NotebookEntryListView::contentWidth() const { return std::max(1, viewport()->width() - 2 * padding); }
+
+int NotebookEntryListView::verticalOffset() const { return verticalScrollBar()->value(); }
+
+std::int64_t NotebookEntryListView::rowTop(int row) const {
+  return padding + offsets_.offset(static_cast<std::size_t>(row));
+}
+
+int NotebookEntryListView::rowAtViewportY(int y) const {
+  return static_cast<int>(offsets_.rowAt(std::int64_t{verticalOffset()} + y - padding));
+}
+
+std::optional<int> NotebookEntryListView::firstVisibleRow() const {
+  if (rowCount() == 0) return std::nullopt;
+  return rowAtViewportY(0);
+}
+
+QStyleOptionViewItem NotebookEntryListView::rowOption(int row) const {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.rect = QRect(padding, static_cast<int>(rowTop(row) - verticalOffset()), contentWidth(),
+                      offsets_.height(static_cast<std::size_t>(row)));
+  option.state.setFlag(QStyle::State_MouseOver, hoveredRow_ == row);
+  return option;
+}
+
+QRect NotebookEntryListView::visualRect(const QModelIndex& index) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  return rowOption(index.row()).rect;
+}
+
+QModelIndex NotebookEntryListView::indexAt(const QPoint& point) const {
+  if (rowCount() == 0 || point.x() < padding || point.x() >= padding + contentWidth()) return {};
+  const std::int64_t y = std::int64_t{verticalOffset()} + point.y();
+  if (y < padding || y >= padding + offsets_.total()) return {};
+  return model_.index(rowAtViewportY(point.y()));
+}
+
+void NotebookEntryListView::scrollTo(const QModelIndex& index, ScrollHint) {
+  if (!index.isValid()) return;
+  setScrollValue(rowTop(index.row()));
+  ensureLaidOut();
+}
+
+// ---- Heights ---------------------------------------------------------------
+
+void NotebookEntryListView::resetHeights() {
+  const int estimates[] = {delegate_.estimatedHeight(NotebookListModel::Kind::header),
+                           delegate_.estimatedHeight(NotebookListModel::Kind::entry),
+                           delegate_.estimatedHeight(NotebookListModel::Kind::divider)};
+  std::vector<int> heights(static_cast<std::size_t>(rowCount()));
+  for (std::size_t row = 0; row < heights.size(); ++row)
+    heights[row] = estimates[static_cast<int>(model_.row(static_cast<int>(row)).kind)];
+  offsets_.reset(std::move(heights));
+  measuredWidth_ = contentWidth();
+  anchorRow_ = 0;
+}
+
+bool NotebookEntryListView::measure(int row) {
+  const int height = delegate_.sizeHint(rowOption(row), model_.index(row)).height();
+  return offsets_.setMeasured(static_cast<std::size_t>(row), height) != 0;
+}
+
+void NotebookEntryListView::ensureLaidOut() {
+  if (adjusting_) return;
+  adjusting_ = true;
+  const int count = rowCount();
+  if (contentWidth() != measuredWidth_ && count > 0) {
+    // Every height changes with the width; the top row stays where it is.
+    const int first = rowAtViewportY(0);
+    const std::int64_t screenY = rowTop(first) - verticalOffset();
+    resetHeights();
+    updateScrollRange();
+    setScrollValue(rowTop(first) - screenY);
+    anchorRow_ = first;
+  }
+  const int height = viewport()->height();
+  for (int pass = 0; pass < 8 && count > 0; ++pass) {
+    const std::int64_t scroll = verticalOffset();
+    const auto anchorTop = rowTop(std::min(anchorRow_, count - 1)) - scroll;
+    if (anchorRow_ >= count || anchorTop >= height ||
+        anchorTop + offsets_.height(static_cast<std::size_t>(anchorRow_)) <= 0)
+      anchorRow_ = rowAtViewportY(0);
+    std::int64_t shift = 0;
+    bool changed = false;
+    for (int row = rowAtViewportY(0); row < count && rowTop(row) - scroll < height; ++row) {
+      if (offsets_.isMeasured(static_cast<std::size_t>(row))) continue;
+      const int before = offsets_.height(static_cast<std::size_t>(row));
+      changed |= measure(row);
+      // A row above the anchor grew or shrank: the anchor keeps its place.
+      if (row < anchorRow_) shift += offsets_.height(static_cast<std::size_t>(row)) - before;
+    }
+    if (!changed) break;
+    updateScrollRange();
+    if (shift != 0) setScrollValue(scroll + shift);
+  }
+  if (count > 0) anchorRow_ = rowAtViewportY(0);
+  updateScrollRange();
+  placeOverlay();
+  adjusting_ = false;
+}
+
+void NotebookEntryListView::updateScrollRange() {
+  const std::int64_t total = 2 * padding + offsets_.total();
+  const auto maximum = static_cast<int>(std::max<std::int64_t>(0, total - viewport()->height()));
+  QScrollBar* bar = verticalScrollBar();
+  bar->setPageStep(std::max(1, viewport()->height()));
+  bar->setSingleStep(lineStep);
+  if (bar->maximum() != maximum || bar->minimum() != 0) bar->setRange(0, maximum);
+}
+
+void NotebookEntryListView::setScrollValue(std::int64_t value) {
+  QScrollBar* bar = verticalScrollBar();
+  bar->setValue(static_cast<int>(std::clamp<std::int64_t>(value, 0, bar->maximum())));
+}
+
+void NotebookEntryListView::updateGeometries() {
+  QAbstractItemView::updateGeometries();
+  updateScrollRange();
+}
+
+void NotebookEntryListView::scrollContentsBy(int, int) {
+  viewport()->update();
+  ensureLaidOut();
+}
+
+void NotebookEntryListView::resizeEvent(QResizeEvent* event) {
+  QAbstractItemView::resizeEvent(event);
+  ensureLaidOut();
+}
+
+// ---- Changes of the listing ------------------------------------------------
+
+void NotebookEntryListView::holdTopRow() {
+  if (resetAnchor_ || rowCount() == 0) return;
+  const int first = rowAtViewportY(0);
+  resetAnchor_ = model_.identity(first);
+  resetAnchorScreenY_ = rowTop(first) - verticalOffset();
+}
+
+void NotebookEntryListView::reset() {
+  QAbstractItemView::reset();
+  removeOverlay();
+  stopScrollAnimation();
+  hoveredRow_.reset();
+  pressedRow_.reset();
+  resetHeights();
+  updateScrollRange();
+  std::optional<int> anchor = resetAnchor_ ? model_.rowOf(*resetAnchor_) : std::nullopt;
+  resetAnchor_.reset();
+  setScrollValue(anchor ? rowTop(*anchor) - resetAnchorScreenY_ : 0);
+  if (anchor) anchorRow_ = *anchor;
+  ensureLaidOut();
+  viewport()->update();
+}
+
+// ---- Scrolling to a day ----------------------------------------------------
+
+void NotebookEntryListView::scrollRowToTop(int row) {
+  stopScrollAnimation();
+  if (row < 0 || row >= rowCount()) return;
+  const std::int64_t start = verticalOffset();
+  auto elapsed = std::make_shared<double>(0);
+  scrollAnimation_ = mainQueue_.scheduleRepeating(frameInterval, [this, row, start, elapsed] {
+    *elapsed += frameInterval;
+    const double t = std::min(1.0, *elapsed / scrollDuration);
+    // The row's place is read afresh: rows passing by get measured.
+    const std::int64_t target = std::min<std::int64_t>(rowTop(row), verticalScrollBar()->maximum());
+    setScrollValue(start + std::llround(static_cast<double>(target - start) * easeInOut(t)));
+    if (t < 1.0) return;
+    stopScrollAnimation();
+    setScrollValue(rowTop(row));
+    anchorRow_ = row;
+    ensureLaidOut();
+  });
+}
+
+void NotebookEntryListView::stopScrollAnimation() { scrollAnimation_.invalidate(); }
+
+// ---- Painting --------------------------------------------------------------
+
+void NotebookEntryListView::paintEvent(QPaintEvent*) {
+  ensureLaidOut();
+  QPainter painter(viewport());
+  painter.fillRect(viewport()->rect(), palette().color(QPalette::AlternateBase));
+  const int count = rowCount();
+  if (count == 0) return;
+  const std::int64_t scroll = verticalOffset();
+  for (int row = rowAtViewportY(0); row < count && rowTop(row) - scroll < viewport()->height(); ++row) {
+    if (!offsets_.isMeasured(static_cast<std::size_t>(row))) measure(row);
+    delegate_.paint(&painter, rowOption(row), model_.index(row));
+  }
+}
+
+// ---- The pointer -----------------------------------------------------------
+
+void NotebookEntryListView::setHovered(std::optional<int> row) {
+  if (row == hoveredRow_) return;
+  hoveredRow_ = row;
+  viewport()->update();
+}
+
+void NotebookEntryListView::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  pressedRow_.reset();
+  pressedPart_ = NotebookEntryDelegate::Part::none;
+  if (!index.isValid() || event->button() != Qt::LeftButton) {
+    removeOverlay();
+    return;
+  }
+  const auto part = delegate_.partAt(rowOption(index.row()), index, event->position().toPoint());
+  if (part == NotebookEntryDelegate::Part::text) {
+    showOverlay(index.row());
+    forwarding_ = true;
+    forwardToOverlay(event);
+    return;
+  }
+  removeOverlay();
+  pressedRow_ = index.row();
+  pressedPart_ = part;
+}
+
+void NotebookEntryListView::mouseMoveEvent(QMouseEvent* event) {
+  if (forwarding_) {
+    forwardToOverlay(event);
+    return;
+  }
+  const QModelIndex index = indexAt(event->position().toPoint());
+  setHovered(index.isValid() ? std::optional<int>(index.row()) : std::nullopt);
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  if (index.isValid()) {
+    switch (delegate_.partAt(rowOption(index.row()), index, event->position().toPoint())) {
+      case NotebookEntryDelegate::Part::text: shape = Qt::IBeamCursor; break;
+      case NotebookEntryDelegate::Part::link:
+        if (auto row = delegate_.entryRow(index); row && row->link && row->link->opens) shape = Qt::PointingHandCursor;
+        break;
+      default: break;
+    }
+  }
+  viewport()->setCursor(shape);
+}
+
+void NotebookEntryListView::mouseReleaseEvent(QMouseEvent* event) {
+  if (forwarding_) {
+    forwardToOverlay(event);
+    forwarding_ = false;
+    return;
+  }
+  const QModelIndex index = indexAt(event->position().toPoint());
+  const auto pressedRow = std::exchange(pressedRow_, std::nullopt);
+  if (!index.isValid() || pressedRow != index.row() || event->button() != Qt::LeftButton) return;
+  const auto part = delegate_.partAt(rowOption(index.row()), index, event->position().toPoint());
+  if (part != pressedPart_ || part == NotebookEntryDelegate::Part::none || part == NotebookEntryDelegate::Part::text)
+    return;
+  if (onPartActivated) onPartActivated(index.row(), part);
+}
+
+bool NotebookEntryListView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Leave) setHovered(std::nullopt);
+  return QAbstractItemView::viewportEvent(event);
+}
+
+void NotebookEntryListView::keyPressEvent(QKeyEvent* event) {
+  QScrollBar* bar = verticalScrollBar();
+  switch (event->key()) {
+    case Qt::Key_Up: bar->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Down: bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case Qt::Key_PageUp: bar->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case Qt::Key_PageDown: bar->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case Qt::Key_Home: bar->triggerAction(QAbstractSlider::SliderToMinimum); break;
+    case Qt::Key_End: bar->triggerAction(QAbstractSlider::SliderToMaximum); break;
+    default: QAbstractItemView::keyPressEvent(event); return;
+  }
+  event->accept();
+}
+
+// ---- Selecting part of a text ----------------------------------------------
+
+void NotebookEntryListView::showOverlay(int row) {
+  const NotebookEntry* entry = model_.entry(row);
+  if (!entry) return;
+  if (!overlay_) {
+    overlay_ = new QTextEdit(viewport());
+    overlay_->setReadOnly(true);
+    overlay_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    overlay_->setFrameShape(QFrame::NoFrame);
+    overlay_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    overlay_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    overlay_->setLineWrapMode(QTextEdit::WidgetWidth);
+    overlay_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    overlay_->document()->setDocumentMargin(0);
+    overlay_->viewport()->setAutoFillBackground(false);
+    overlay_->setAutoFillBackground(false);
+    overlay_->setFont(delegate_.textFont(font()));
+    setPaletteColours(*overlay_, {{QPalette::Base, Qt::transparent}});
+  }
+  overlayRow_ = row;
+  overlay_->setPlainText(QString::fromStdString(entry->text));
+  placeOverlay();
+  overlay_->show();
+  overlay_->setFocus(Qt::MouseFocusReason);
+}
+
+void NotebookEntryListView::placeOverlay() {
+  if (!overlay_) return;
+  if (overlayRow_ < 0 || overlayRow_ >= rowCount()) {
+    overlay_->hide();
+    return;
+  }
+  const QRect rect = delegate_.partRect(rowOption(overlayRow_), model_.index(overlayRow_), NotebookEntryDelegate::Part::text);
+  overlay_->setGeometry(rect);
+  overlay_->setVisible(rect.isValid() && rect.intersects(viewport()->rect()));
+}
+
+void NotebookEntryListView::removeOverlay() {
+  forwarding_ = false;
+  overlayRow_ = -1;
+  if (!overlay_) return;
+  overlay_->hide();
+  overlay_->deleteLater();
+  overlay_ = nullptr;
+}
+
+void NotebookEntryListView::forwardToOverlay(QMouseEvent* event) {
+  if (!overlay_) return;
+  QWidget* target = overlay_->viewport();
+  const QPointF local = target->mapFrom(viewport(), event->position());
+  QMouseEvent forwarded(event->type(), local, event->scenePosition(), event->globalPosition(), event->button(),
+                        event->buttons(), event->modifiers());
+  QApplication::sendEvent(target, &forwarded);
+}
+
+}  // namespace wf

@@ -1,0 +1,103 @@
+// The settings window's decisions made without Qt: the version line, the
+// maker's addresses, the Formats examples, the welcome pages' date check
+// and the acknowledgements' texts.
+#include <gtest/gtest.h>
+
+#include "app/settings/acknowledgement_texts.h"
+#include "app/settings/format_reference.h"
+#include "app/settings/maker_addresses.h"
+#include "app/settings/version_line.h"
+#include "app/settings/welcome_page.h"
+#include "platform/fake/in_memory_user_defaults.h"
+
+namespace wf {
+namespace {
+
+// Monday 16 March 2026, 14:05:30 UTC.
+constexpr Date moment = Date::fromUnix(1773669930);
+
+TEST(VersionLine, SaysTheVersionOrNothing) {
+  EXPECT_EQ(versionLine("2.0"), "Version 2.0");
+  EXPECT_EQ(versionLine(""), "");
+  EXPECT_FALSE(applicationVersion().empty());
+}
+
+TEST(MakerAddresses, UnsetOrEmptyAddressesAreAbsentAndTheGuidesHaveADefault) {
+  InMemoryUserDefaults defaults;
+  MakerAddresses none = MakerAddresses::read(defaults);
+  EXPECT_EQ(none.guidesPageAddress, MakerAddresses::defaultGuidesPageAddress());
+  EXPECT_FALSE(none.aboutWebsiteAddress);
+  EXPECT_FALSE(none.supportMailAddress);
+  defaults.setString(MakerAddresses::aboutWebsiteAddressKey, "https://example.com");
+  defaults.setString(MakerAddresses::supportMailAddressKey, "");
+  defaults.setString(MakerAddresses::guidesPageAddressKey, "https://example.com/guides");
+  MakerAddresses set = MakerAddresses::read(defaults);
+  EXPECT_EQ(set.aboutWebsiteAddress, "https://example.com");
+  EXPECT_FALSE(set.supportMailAddress);
+  EXPECT_EQ(set.guidesPageAddress, "https://example.com/guides");
+}
+
+TEST(FormatPreview, WritesTheMomentInEnglishWithThePattern) {
+  struct Case {
+    const char* pattern;
+    const char* expected;
+  };
+  const Case cases[] = {{"yyyy-MM-dd", "2026-03-16"}, {"HH:mm", "14:05"},        {"EEEE", "Monday"},
+                        {"EEE d MMM", "Mon 16 Mar"},  {"hh:mm:ss a", "02:05:30 PM"}, {"", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(formatPreview(c.pattern, moment, TimeZone::utc()), c.expected);
+  }
+  // The reference's examples describe that moment.
+  for (const FormatHint& hint : formatReference) {
+    SCOPED_TRACE(std::string(hint.token));
+    if (hint.token == "a") continue;
+    const std::string shown = formatPreview(hint.token, moment, TimeZone::utc());
+    EXPECT_NE(std::string(hint.meaning).find("(" + shown + ")"), std::string::npos);
+  }
+}
+
+TEST(WelcomePage, TheDateCheckFindsTodayAnywhereAndOnlyForTheCurrentMinute) {
+  const TimeZone utc = TimeZone::utc();
+  const Locale posix("en_US_POSIX");
+  EXPECT_TRUE(typedTodaysDate("it is 2026-03-16!", "yyyy-MM-dd", moment, utc, posix));
+  EXPECT_FALSE(typedTodaysDate("2026-03-15", "yyyy-MM-dd", moment, utc, posix));
+  EXPECT_TRUE(typedTodaysDate("14:05", "HH:mm", moment, utc, posix));
+  EXPECT_FALSE(typedTodaysDate("14:05", "HH:mm", moment.adding(60), utc, posix));
+  // Any page other than the first two is the last.
+  EXPECT_EQ(WelcomePage::make(7, false, true).title, "Try it.");
+  EXPECT_TRUE(WelcomePage::make(3, false, false).note.empty());
+}
+
+TEST(AcknowledgementTexts, ReadOnceLeavingOutMissingAndUndecodableTexts) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> libraries, updater;
+    std::string credits, expected;
+  };
+  const Case cases[] = {
+      {"both", "LIBS", "UPDATER", "CREDITS", "CREDITS\n\n\nLIBS\n\n\nUPDATER"},
+      {"no updater notice", "LIBS", std::nullopt, "CREDITS", "CREDITS\n\n\nLIBS"},
+      {"undecodable libraries", std::string("\xff\xfe"), "UPDATER", "CREDITS", "CREDITS\n\n\nUPDATER"},
+      {"neither", std::nullopt, std::nullopt, "CREDITS", "CREDITS"},
+      {"no credits", "LIBS", std::nullopt, "", "LIBS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int reads = 0;
+    AcknowledgementTexts texts(
+        [&](std::string_view name) -> std::optional<std::string> {
+          ++reads;
+          if (name == "Acknowledgements") return c.libraries;
+          if (name == "Acknowledgements-Updater") return c.updater;
+          return std::nullopt;
+        },
+        "Updater");
+    EXPECT_EQ(texts.sheetText(c.credits), c.expected);
+    EXPECT_EQ(texts.sheetText(c.credits), c.expected);
+    EXPECT_EQ(reads, 2);
+  }
+}
+
+}  // namespace
+}  // namespace wf

@@ -1,0 +1,7 @@
+# The notebook window over 1,000 and 100,000 entries: opening it to its
+# first paint, and a search keystroke to the updated list.
+wf_add_benchmark(notebook_window_bench
+  SOURCES ${PROJECT_SOURCE_DIR}/bench/notebook_window_bench.cpp
+          ${PROJECT_SOURCE_DIR}/bench/support/qt_benchmark_main.cpp
+  LINKS wf_notebook_ui wf_bench_test_support wf_platform_posix wf_platform_fake wf_test_support
+  SMOKE "/1000/")

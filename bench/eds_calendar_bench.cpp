@@ -1,0 +1,183 @@
+// The desktop's calendars through Evolution Data Server, with a calendar of
+// 2,000 events of which 500 recur (daily, weekly and monthly, in three
+// zones, some with excluded dates): the time from making the store to the
+// first meetings of the month, as the application's refresh on each notice
+// gets them (with the service cold, then running); a month's range query
+// answered from the mirror; and the expansion of that month alone, without
+// the service. Runs on a private session bus (tests/support/eds_session.sh).
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/linux/eds_calendar_store.h"
+#include "platform/linux/eds_series_expander.h"
+#include "platform/linux/qt_main_queue.h"
+#include "platform/posix/system_clock.h"
+#include "tests/support/eds_test_session.h"
+#include "tests/support/qt_wait.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/zoned_dates.h"
+
+namespace wf {
+namespace {
+
+constexpr int singleEvents = 1500;
+constexpr int recurringEvents = 500;
+
+TimeZone berlin() { return test::zone("Europe/Berlin"); }
+Date inBerlin(int year, int month, int day) { return test::at(berlin(), year, month, day); }
+const Date march = inBerlin(2025, 3, 1);
+const Date april = inBerlin(2025, 4, 1);
+
+std::string utcStamp(Date date) {
+  std::time_t seconds = static_cast<std::time_t>(date.unixSeconds());
+  char text[20];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", std::gmtime(&seconds));
+  return text;
+}
+
+// 1,500 single events spread over February to April, and 500 recurring
+// events that began in 2024.
+const std::string& bulkCalendar() {
+  static const std::string ics = [] {
+    std::string text = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Wrenfold//Benchmark//EN\n";
+    const Date first = inBerlin(2025, 2, 1);
+    const double spacing = (inBerlin(2025, 5, 1).timeIntervalSince(first)) / singleEvents;
+    for (int i = 0; i < singleEvents; ++i) {
+      const Date start = first.adding(i * spacing);
+      text += "BEGIN:VEVENT\nUID:single-" + std::to_string(i) + "@example.com\nDTSTAMP:20250101T000000Z\nDTSTART:" +
+              utcStamp(start) + "\nDTEND:" + utcStamp(start.adding(1800)) + "\nSUMMARY:Meeting " + std::to_string(i) +
+              "\nLOCATION:https://example.zoom.us/j/" + std::to_string(100000 + i) +
+              "\nATTENDEE;CN=Someone:mailto:someone@example.com\nEND:VEVENT\n";
+    }
+    constexpr const char* zones[] = {"Europe/Berlin", "America/New_York", "Asia/Tokyo"};
+    constexpr const char* rules[] = {"FREQ=DAILY;UNTIL=20251231T000000Z", "FREQ=WEEKLY;BYDAY=MO,TH",
+                                     "FREQ=MONTHLY;BYMONTHDAY=11"};
+    for (int i = 0; i < recurringEvents; ++i) {
+      const std::string zone = zones[i % 3];
+      const std::string day = std::to_string(10 + i % 18);
+      const std::string hour = std::to_string(100 + 7 + i % 10).substr(1);
+      text += "BEGIN:VEVENT\nUID:series-" + std::to_string(i) + "@example.com\nDTSTAMP:20250101T000000Z\n" +
+              "DTSTART;TZID=" + zone + ":202401" + day + "T" + hour + "0000\nDTEND;TZID=" + zone + ":202401" + day +
+              "T" + hour + "3000\nRRULE:" + rules[i % 3] + "\n" +
+              (i % 5 == 0 ? "EXDATE;TZID=" + zone + ":20250312T" + hour + "0000\n" : std::string()) +
+              "SUMMARY:Series " + std::to_string(i) + "\nEND:VEVENT\n";
+    }
+    return text + "END:VCALENDAR\n";
+  }();
+  return ics;
+}
+
+// Seeds the session's calendar files once, before the service first starts.
+void seedOnce() {
+  static const bool seeded = [] {
+    static test::TempDir dir;
+    test::EdsTestSession session;
+    session.addCalendar("bulk", "Bulk", "local-stub", dir.write("bulk.ics", bulkCalendar()));
+    return true;
+  }();
+  (void)seeded;
+}
+
+EdsCalendarStore::Options options() {
+  EdsCalendarStore::Options options;
+  options.currentTimeZone = [] { return berlin(); };
+  return options;
+}
+
+// Answers each notice with the month's query, as the meetings store's
+// refresh does, until meetings arrive: their number, or 0 after the bound.
+std::size_t firstMeetingsOf(EdsCalendarStore& store) {
+  std::size_t found = 0;
+  auto refresh = store.onStoreChanged([&] {
+    if (store.authorizationStatus() == CalendarAuthorization::fullAccess) {
+      found = store.events(march, april, {"bulk"}).size();
+    }
+  });
+  test::turnQtLoopUntil([&] { return found > 0; }, std::chrono::seconds(120));
+  return found;
+}
+
+// From making the store to the month's meetings.
+void firstMeetings(benchmark::State& state) {
+  seedOnce();
+  SystemClock clock;
+  QtMainQueue queue(clock);
+  for (auto _ : state) {
+    const auto begin = std::chrono::steady_clock::now();
+    EdsCalendarStore store(queue, options());
+    const std::size_t found = firstMeetingsOf(store);
+    if (found == 0) {
+      state.SkipWithError("no meetings within the bound");
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+    state.counters["occurrences"] = static_cast<double>(found);
+  }
+}
+
+void BM_FirstMeetingsColdService(benchmark::State& state) { firstMeetings(state); }
+BENCHMARK(BM_FirstMeetingsColdService)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FirstMeetingsAfterStart(benchmark::State& state) { firstMeetings(state); }
+BENCHMARK(BM_FirstMeetingsAfterStart)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_MonthRangeQuery(benchmark::State& state) {
+  seedOnce();
+  SystemClock clock;
+  QtMainQueue queue(clock);
+  EdsCalendarStore store(queue, options());
+  const std::size_t found = firstMeetingsOf(store);
+  if (found == 0) {
+    state.SkipWithError("no meetings within the bound");
+    return;
+  }
+  for (auto _ : state) {
+    auto events = store.events(march, april, {"bulk"});
+    benchmark::DoNotOptimize(events.data());
+  }
+  state.counters["occurrences"] = static_cast<double>(found);
+}
+BENCHMARK(BM_MonthRangeQuery)->Unit(benchmark::kMicrosecond);
+
+void BM_ExpandMonth(benchmark::State& state) {
+  auto calendar = GRef<ICalComponent>::adopt(i_cal_component_new_from_string(bulkCalendar().c_str()));
+  std::map<std::string, EdsSeries> series;
+  for (auto event = GRef<ICalComponent>::adopt(
+           i_cal_component_get_first_component(calendar.get(), I_CAL_VEVENT_COMPONENT));
+       event; event = GRef<ICalComponent>::adopt(
+                  i_cal_component_get_next_component(calendar.get(), I_CAL_VEVENT_COMPONENT))) {
+    series[i_cal_component_get_uid(event.get())].master = event;
+  }
+  const EdsSeriesExpander expander(march, april, berlin(), [](const char* tzid) {
+    return i_cal_timezone_get_builtin_timezone(tzid);
+  });
+  std::size_t occurrences = 0;
+  for (auto _ : state) {
+    occurrences = 0;
+    for (const auto& [uid, one] : series) occurrences += expander.expand(one).size();
+    benchmark::DoNotOptimize(occurrences);
+  }
+  state.counters["events"] = static_cast<double>(series.size());
+  state.counters["occurrences"] = static_cast<double>(occurrences);
+}
+BENCHMARK(BM_ExpandMonth)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace wf
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,1 +1,0 @@
-// Lets a library be declared before any of its sources exist.

@@ -1,0 +1,131 @@
+#include "platform/base/json_string.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/base/text.h"
+
+namespace wf {
+namespace {
+
+constexpr char hexDigits[] = "0123456789abcdef";
+
+// Whether any of the eight bytes at `p` is a control character, a double
+// quote or a backslash (exact as a whole, though not as to which byte).
+bool needsEscape(const char* p) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull;
+  constexpr std::uint64_t highBits = 0x8080808080808080ull;
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  auto hasZeroByte = [&](std::uint64_t x) { return ((x - ones) & ~x & highBits) != 0; };
+  const bool control = ((word - ones * 0x20) & ~word & highBits) != 0;
+  return control || hasZeroByte(word ^ (ones * '"')) || hasZeroByte(word ^ (ones * '\\'));
+}
+
+std::optional<unsigned> hexQuad(std::string_view text, std::size_t at) {
+  if (at + 4 > text.size()) return std::nullopt;
+  unsigned value = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    char c = text[i];
+    value <<= 4;
+    if (c >= '0' && c <= '9') {
+      value |= static_cast<unsigned>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      value |= static_cast<unsigned>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      value |= static_cast<unsigned>(c - 'A' + 10);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return value;
+}
+
+}  // namespace
+
+void appendJsonString(std::string& out, std::string_view text) {
+  if (!isValidUtf8(text)) {
+    // Rare: the JSON writer's own replacement rules, exactly.
+    out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return;
+  }
+  out.reserve(out.size() + text.size() + 2);
+  out.push_back('"');
+  std::size_t copiedUpTo = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // Eight bytes at a time while none of them needs an escape.
+    while (text.size() - i >= 8 && !needsEscape(text.data() + i)) i += 8;
+    if (i >= text.size()) break;
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+    out.append(text, copiedUpTo, i - copiedUpTo);
+    copiedUpTo = i + 1;
+    switch (byte) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: {
+        const char escaped[] = {'\\', 'u', '0', '0', hexDigits[byte >> 4], hexDigits[byte & 0xF]};
+        out.append(escaped, sizeof escaped);
+      }
+    }
+  }
+  out.append(text, copiedUpTo);
+  out.push_back('"');
+}
+
+std::string jsonStringLiteral(std::string_view text) {
+  std::string out;
+  appendJsonString(out, text);
+  return out;
+}
+
+std::optional<std::size_t> endOfJsonString(std::string_view text, std::size_t openingQuote) {
+  if (openingQuote >= text.size() || text[openingQuote] != '"') return std::nullopt;
+  std::size_t plainFrom = openingQuote + 1;
+  std::size_t i = plainFrom;
+  // Runs of plain bytes are checked for UTF-8 as a whole.
+  auto plainRunIsValid = [&](std::size_t end) { return isValidUtf8(text.substr(plainFrom, end - plainFrom)); };
+  while (i < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == '"') {
+      if (!plainRunIsValid(i)) return std::nullopt;
+      return i + 1;
+    }
+    if (byte < 0x20) return std::nullopt;
+    if (byte != '\\') {
+      ++i;
+      continue;
+    }
+    if (!plainRunIsValid(i) || i + 1 >= text.size()) return std::nullopt;
+    const char kind = text[i + 1];
+    if (kind == 'u') {
+      auto unit = hexQuad(text, i + 2);
+      if (!unit) return std::nullopt;
+      i += 6;
+      if (*unit >= 0xDC00 && *unit <= 0xDFFF) return std::nullopt;
+      if (*unit >= 0xD800 && *unit <= 0xDBFF) {
+        // A high surrogate must be followed by the escape of a low one.
+        if (i + 1 >= text.size() || text[i] != '\\' || text[i + 1] != 'u') return std::nullopt;
+        auto low = hexQuad(text, i + 2);
+        if (!low || *low < 0xDC00 || *low > 0xDFFF) return std::nullopt;
+        i += 6;
+      }
+    } else if (kind == '"' || kind == '\\' || kind == '/' || kind == 'b' || kind == 'f' || kind == 'n' ||
+               kind == 'r' || kind == 't') {
+      i += 2;
+    } else {
+      return std::nullopt;
+    }
+    plainFrom = i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace wf

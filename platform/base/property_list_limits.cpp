@@ -1,0 +1,232 @@
+#include "platform/base/property_list_limits.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/error.h"
+
+namespace wf {
+
+namespace {
+
+// The texts of the failures parsePropertyList already reports.
+std::unexpected<PropertyListError> notAPropertyList() {
+  return std::unexpected(PropertyListError{"The data isn't a property list in XML or binary form."});
+}
+std::unexpected<PropertyListError> nestedTooDeeply() {
+  return std::unexpected(PropertyListError{"The property list is nested too deeply."});
+}
+std::unexpected<PropertyListError> tooManyValues() {
+  return std::unexpected(PropertyListError{"The property list holds too many values."});
+}
+
+constexpr std::string_view binaryMagic = "bplist00";
+constexpr std::size_t trailerSize = 32;
+
+std::uint64_t readBigEndian(const unsigned char* p, std::size_t size) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < size; ++i) value = (value << 8) | p[i];
+  return value;
+}
+
+// ---- Binary form ------------------------------------------------------------
+
+class BinaryList {
+ public:
+  // The trailer and the offset table; none when either is out of range.
+  static std::optional<BinaryList> open(std::string_view bytes) {
+    BinaryList list;
+    list.bytes_ = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t size = bytes.size();
+    if (size < binaryMagic.size() + 1 + trailerSize) return std::nullopt;
+    const unsigned char* trailer = list.bytes_ + size - trailerSize;
+    list.offsetSize_ = trailer[6];
+    list.refSize_ = trailer[7];
+    list.count_ = readBigEndian(trailer + 8, 8);
+    list.top_ = readBigEndian(trailer + 16, 8);
+    list.table_ = readBigEndian(trailer + 24, 8);
+    if (list.offsetSize_ < 1 || list.offsetSize_ > 8 || list.refSize_ < 1 || list.refSize_ > 8) return std::nullopt;
+    // Objects lie between the header and the offset table, one byte at least
+    // each; the table lies between them and the trailer.
+    if (list.table_ <= binaryMagic.size() || list.table_ > size - trailerSize) return std::nullopt;
+    if (list.count_ == 0 || list.count_ > list.table_ - binaryMagic.size()) return std::nullopt;
+    if (list.count_ > (size - trailerSize - list.table_) / list.offsetSize_) return std::nullopt;
+    if (list.top_ >= list.count_) return std::nullopt;
+    for (std::uint64_t object = 0; object < list.count_; ++object) {
+      std::uint64_t offset = list.offset(object);
+      if (offset < binaryMagic.size() || offset >= list.table_) return std::nullopt;
+    }
+    return list;
+  }
+
+  std::uint64_t count() const { return count_; }
+  std::uint64_t top() const { return top_; }
+
+  // The references an object holds (a dictionary's keys and values alike),
+  // or none for an object that holds none.
+  struct References {
+    std::uint64_t start = 0;
+    std::uint64_t count = 0;
+  };
+  // Fails when the references do not fit before the offset table.
+  std::expected<References, PropertyListError> references(std::uint64_t object) const {
+    std::uint64_t at = offset(object);
+    unsigned marker = bytes_[at];
+    unsigned kind = marker >> 4;
+    bool isArrayOrSet = kind == 0xA || kind == 0xC;
+    if (!isArrayOrSet && kind != 0xD) return References{};
+    std::uint64_t count = marker & 0x0F;
+    std::uint64_t start = at + 1;
+    if (count == 0x0F) {  // the count follows as an integer object
+      if (start >= table_ || (bytes_[start] >> 4) != 0x1) return notAPropertyList();
+      std::size_t size = std::size_t{1} << (bytes_[start] & 0x0F);
+      if (size > 8 || size > table_ - start - 1) return notAPropertyList();
+      count = readBigEndian(bytes_ + start + 1, size);
+      start += 1 + size;
+    }
+    std::uint64_t room = (table_ - start) / refSize_;
+    if (count > room || (!isArrayOrSet && count > room / 2)) return notAPropertyList();
+    return References{start, isArrayOrSet ? count : 2 * count};
+  }
+
+  std::uint64_t reference(const References& references, std::uint64_t index) const {
+    return readBigEndian(bytes_ + references.start + index * refSize_, refSize_);
+  }
+
+ private:
+  std::uint64_t offset(std::uint64_t object) const {
+    return readBigEndian(bytes_ + table_ + object * offsetSize_, offsetSize_);
+  }
+
+  const unsigned char* bytes_ = nullptr;
+  std::size_t offsetSize_ = 0;
+  std::size_t refSize_ = 0;
+  std::uint64_t count_ = 0;
+  std::uint64_t top_ = 0;
+  std::uint64_t table_ = 0;
+};
+
+// Walks the objects reachable from the top once each (a shared object's
+// results are remembered), without recursion: the deepest value below each
+// object and how many values it stands for.
+std::expected<void, PropertyListError> checkBinary(std::string_view bytes) {
+  auto list = BinaryList::open(bytes);
+  if (!list) return notAPropertyList();
+
+  enum class State : std::uint8_t { unseen, open, done };
+  std::vector<State> state(list->count(), State::unseen);
+  // For a done object: levels below it, and the values it stands for.
+  std::vector<std::uint32_t> height(list->count(), 0);
+  std::vector<std::uint64_t> values(list->count(), 0);
+
+  struct Frame {
+    std::uint64_t object;
+    BinaryList::References references;
+    std::uint64_t next = 0;
+    std::uint32_t height = 0;
+    std::uint64_t values = 1;
+  };
+  std::vector<Frame> stack;
+  auto open = [&](std::uint64_t object) -> std::expected<void, PropertyListError> {
+    auto references = list->references(object);
+    if (!references) return propagate(references);
+    state[object] = State::open;
+    stack.push_back(Frame{object, *references});
+    return {};
+  };
+  if (auto opened = open(list->top()); !opened) return opened;
+
+  while (!stack.empty()) {
+    std::size_t depth = stack.size() - 1;
+    Frame& frame = stack.back();
+    if (frame.next < frame.references.count) {
+      std::uint64_t child = list->reference(frame.references, frame.next++);
+      if (child >= list->count()) return notAPropertyList();
+      // A container inside itself; libplist refuses it too.
+      if (state[child] == State::open) return notAPropertyList();
+      if (state[child] == State::unseen) {
+        if (depth + 1 > static_cast<std::size_t>(maxPropertyListDepth)) return nestedTooDeeply();
+        if (auto opened = open(child); !opened) return opened;
+        continue;
+      }
+      if (depth + 1 + height[child] > static_cast<std::size_t>(maxPropertyListDepth)) return nestedTooDeeply();
+      frame.height = std::max(frame.height, height[child] + 1);
+      frame.values = std::min(frame.values + values[child], std::uint64_t{maxPropertyListValues} + 1);
+      continue;
+    }
+    Frame done = frame;
+    stack.pop_back();
+    state[done.object] = State::done;
+    height[done.object] = done.height;
+    values[done.object] = done.values;
+    if (done.values > maxPropertyListValues) return tooManyValues();
+    if (!stack.empty()) {
+      Frame& parent = stack.back();
+      parent.height = std::max(parent.height, done.height + 1);
+      parent.values = std::min(parent.values + done.values, std::uint64_t{maxPropertyListValues} + 1);
+    }
+  }
+  return {};
+}
+
+// ---- XML form ---------------------------------------------------------------
+
+// The nesting of elements, counted from the tags alone: comments, CDATA
+// sections, processing instructions and declarations are skipped, quoted
+// attribute values may hold ">", and "<x/>" opens nothing.
+std::expected<void, PropertyListError> checkXml(std::string_view text) {
+  // The plist element and a leaf element around the deepest value.
+  constexpr std::size_t maxElementDepth = maxPropertyListDepth + 2;
+  std::size_t depth = 0;
+  std::size_t at = text.find('<');
+  auto skipPast = [&](std::string_view end) {
+    std::size_t found = text.find(end, at);
+    at = found == std::string_view::npos ? text.size() : found + end.size();
+  };
+  while (at < text.size()) {
+    std::string_view rest = text.substr(at);
+    if (rest.starts_with("<!--")) {
+      skipPast("-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      skipPast("]]>");
+    } else if (rest.starts_with("<?")) {
+      skipPast("?>");
+    } else if (rest.starts_with("<!")) {
+      skipPast(">");
+    } else if (rest.starts_with("</")) {
+      if (depth > 0) --depth;
+      skipPast(">");
+    } else {
+      // An opening tag: find its end outside quoted values.
+      std::size_t end = at + 1;
+      char quote = 0;
+      for (; end < text.size(); ++end) {
+        char c = text[end];
+        if (quote != 0) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          break;
+        }
+      }
+      if (end >= text.size()) break;
+      if (text[end - 1] != '/' && ++depth > maxElementDepth) return nestedTooDeeply();
+      at = end + 1;
+    }
+    at = text.find('<', at);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::expected<void, PropertyListError> checkPropertyListLimits(std::string_view bytes) {
+  if (bytes.starts_with(binaryMagic)) return checkBinary(bytes);
+  return checkXml(bytes);
+}
+
+}  // namespace wf

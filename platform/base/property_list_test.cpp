@@ -1,0 +1,371 @@
+#include "platform/base/property_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wf {
+namespace {
+
+using Type = PropertyValue::Type;
+
+// One value of every type, with the edges each type has.
+PropertyValue everyType(bool fractionalDates) {
+  PropertyValue::Dictionary nested{
+      {"empty array", PropertyValue::array({})},
+      {"empty dictionary", PropertyValue::dictionary({})},
+      {"list", PropertyValue::array({PropertyValue::integer(1), PropertyValue::string("two"),
+                                     PropertyValue::boolean(false), PropertyValue::real(4.5)})},
+  };
+  PropertyValue::Dictionary all{
+      {"text", PropertyValue::string("plain")},
+      {"empty text", PropertyValue::string("")},
+      {"markup", PropertyValue::string("a <b> & \"c\" 'd' ]]>")},
+      {"unicode", PropertyValue::string("caf\xC3\xA9 \xF0\x9F\x98\x80 \xE2\x80\xA8 Z\xCC\x8C")},
+      {"controls", PropertyValue::string("tab\tline\nreturn\r end")},
+      {"zero", PropertyValue::integer(0)},
+      {"negative", PropertyValue::integer(-5)},
+      {"int64 min", PropertyValue::integer(std::numeric_limits<std::int64_t>::min())},
+      {"int64 max", PropertyValue::integer(std::numeric_limits<std::int64_t>::max())},
+      {"whole real", PropertyValue::real(2.0)},
+      {"tenth", PropertyValue::real(0.1)},
+      {"huge", PropertyValue::real(1e300)},
+      {"tiny", PropertyValue::real(-2.5e-310)},
+      {"true", PropertyValue::boolean(true)},
+      {"false", PropertyValue::boolean(false)},
+      {"date", PropertyValue::date(Date{fractionalDates ? 795038400.123456789 : 795038400.0})},
+      {"date before 2001", PropertyValue::date(Date{fractionalDates ? -99.5 : -86400.0})},
+      {"bytes", PropertyValue::data(std::string("\x00\x01\xFF\x7F", 4))},
+      {"json", PropertyValue::data(R"([{"id":"A"}])")},
+      {"empty bytes", PropertyValue::data(std::string())},
+      {"", PropertyValue::string("empty key")},
+      {"k\xC3\xA9y", PropertyValue::dictionary(nested)},
+  };
+  return PropertyValue::dictionary(std::move(all));
+}
+
+TEST(PropertyList, EveryTypeRoundTripsThroughBothForms) {
+  struct Case {
+    const char* name;
+    PropertyListFormat format;
+    bool fractionalDates;
+  };
+  for (const Case& c : {Case{"xml", PropertyListFormat::xml, false}, Case{"binary", PropertyListFormat::binary, true}}) {
+    SCOPED_TRACE(c.name);
+    PropertyValue original = everyType(c.fractionalDates);
+    auto bytes = serializePropertyList(original, c.format);
+    ASSERT_TRUE(bytes) << bytes.error().description();
+    EXPECT_EQ(bytes->starts_with("bplist00"), c.format == PropertyListFormat::binary);
+    auto parsed = parsePropertyList(*bytes);
+    ASSERT_TRUE(parsed) << parsed.error().description();
+    EXPECT_EQ(*parsed, original);
+  }
+}
+
+TEST(PropertyList, TypesAreKeptApart) {
+  // 2.0 stays a real, 1 stays an integer, true stays a Bool, bytes stay data.
+  PropertyValue::Dictionary values{{"real", PropertyValue::real(2.0)},
+                                   {"integer", PropertyValue::integer(1)},
+                                   {"bool", PropertyValue::boolean(true)},
+                                   {"data", PropertyValue::data("text")},
+                                   {"string", PropertyValue::string("text")}};
+  for (auto format : {PropertyListFormat::xml, PropertyListFormat::binary}) {
+    auto parsed = parsePropertyList(*serializePropertyList(PropertyValue::dictionary(values), format));
+    ASSERT_TRUE(parsed);
+    const auto& d = *parsed->asDictionary();
+    EXPECT_EQ(d.at("real").type(), Type::real);
+    EXPECT_EQ(d.at("integer").type(), Type::integer);
+    EXPECT_EQ(d.at("bool").type(), Type::boolean);
+    EXPECT_EQ(d.at("data").type(), Type::data);
+    EXPECT_EQ(d.at("string").type(), Type::string);
+    EXPECT_NE(d.at("data"), d.at("string"));
+  }
+}
+
+TEST(PropertyList, BinaryKeepsDatesExactlyAndXmlWritesWholeSeconds) {
+  Date instant{795038400.75};
+  auto binary = parsePropertyList(*serializePropertyList(PropertyValue::date(instant), PropertyListFormat::binary));
+  ASSERT_TRUE(binary);
+  EXPECT_EQ(*binary->asDate(), instant);
+
+  auto xml = serializePropertyList(PropertyValue::date(instant), PropertyListFormat::xml);
+  ASSERT_TRUE(xml);
+  EXPECT_NE(xml->find("<date>2026-03-12T20:00:00Z</date>"), std::string::npos) << *xml;
+}
+
+TEST(PropertyList, NonFiniteRealsSurviveTheBinaryForm) {
+  PropertyValue values = PropertyValue::array({PropertyValue::real(std::numeric_limits<double>::infinity()),
+                                               PropertyValue::real(-std::numeric_limits<double>::infinity())});
+  auto parsed = parsePropertyList(*serializePropertyList(values, PropertyListFormat::binary));
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(*parsed, values);
+  auto nan = parsePropertyList(
+      *serializePropertyList(PropertyValue::real(std::numeric_limits<double>::quiet_NaN()), PropertyListFormat::binary));
+  ASSERT_TRUE(nan);
+  EXPECT_TRUE(std::isnan(*nan->asReal()));
+}
+
+TEST(PropertyList, ReadsXmlWrittenByOtherTools) {
+  // Apple's layout: DOCTYPE, indentation, <true/>, data split over lines.
+  const std::string xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>Ansi 0 Color</key>
+	<dict>
+		<key>Blue Component</key>
+		<real>0.25490196078431371</real>
+		<key>Color Space</key>
+		<string>sRGB</string>
+	</dict>
+	<key>shortcutsVersion</key>
+	<integer>13</integer>
+	<key>isActive</key>
+	<true/>
+	<key>shortcuts</key>
+	<data>
+	W3siaWQiOiJ
+	BIn1d
+	</data>
+	<key>when</key>
+	<date>2024-01-02T03:04:05Z</date>
+</dict>
+</plist>
+)";
+  auto parsed = parsePropertyList(xml);
+  ASSERT_TRUE(parsed) << parsed.error().description();
+  const auto& d = *parsed->asDictionary();
+  EXPECT_EQ(*d.at("Ansi 0 Color").asDictionary()->at("Blue Component").asReal(), 0.25490196078431371);
+  EXPECT_EQ(*d.at("Ansi 0 Color").asDictionary()->at("Color Space").asString(), "sRGB");
+  EXPECT_EQ(*d.at("shortcutsVersion").asInteger(), 13);
+  EXPECT_EQ(*d.at("isActive").asBoolean(), true);
+  EXPECT_EQ(*d.at("shortcuts").asData(), R"([{"id":"A"}])");
+  EXPECT_EQ(d.at("when").asDate()->secondsSinceReferenceDate, 725857445.0);
+}
+
+// A binary list of one dictionary whose one key is the string object
+// `key` (marker byte included) and whose value is the integer 1.
+std::string binaryWithKey(const std::string& key) {
+  std::string bytes = "bplist00";
+  bytes += std::string("\xD1\x01\x02", 3);  // object 0: a dictionary, key 1, value 2
+  std::size_t keyOffset = bytes.size();
+  bytes += key;  // object 1
+  std::size_t valueOffset = bytes.size();
+  bytes += std::string("\x10\x01", 2);  // object 2: the integer 1
+  std::size_t table = bytes.size();
+  bytes += static_cast<char>(8);
+  bytes += static_cast<char>(keyOffset);
+  bytes += static_cast<char>(valueOffset);
+  std::string trailer(32, '\0');
+  trailer[6] = 1;   // offset size
+  trailer[7] = 1;   // object reference size
+  trailer[15] = 3;  // objects
+  trailer[31] = static_cast<char>(table);
+  return bytes + trailer;
+}
+
+TEST(PropertyList, RefusesWhatIsNotAPropertyList) {
+  auto binary = *serializePropertyList(PropertyValue::dictionary({{"a", PropertyValue::integer(1)}}),
+                                       PropertyListFormat::binary);
+  ASSERT_EQ(parsePropertyList(binaryWithKey(std::string("\x51" "a", 2))),
+            PropertyValue::dictionary({{"a", PropertyValue::integer(1)}}));
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"garbage", "not a property list at all"},
+      {"old text form", "{ isActive = YES; dateFormat = \"yyyy\"; }"},
+      {"unfinished xml", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>"},
+      {"truncated binary", binary.substr(0, binary.size() - 10)},
+      {"binary header only", "bplist00"},
+      {"invalid utf-8 in xml", "<plist version=\"1.0\"><dict><key>a</key><string>\xFF\xFE</string></dict></plist>"},
+      // A key holding NUL must be refused, never reach libplist's key
+      // accessor (which aborts on it).
+      {"binary UTF-16 key holding NUL", binaryWithKey(std::string("\x62\0a\0\0", 5))},
+      {"xml key holding NUL", "<plist version=\"1.0\"><dict><key>a&#0;b</key><integer>1</integer></dict></plist>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parsed = parsePropertyList(c.bytes);
+    EXPECT_FALSE(parsed);
+    if (!parsed) {
+      EXPECT_FALSE(parsed.error().description().empty());
+    }
+  }
+}
+
+TEST(PropertyList, RefusesToWriteWhatCannotBeReadBack) {
+  struct Case {
+    const char* name;
+    PropertyValue value;
+  };
+  const Case cases[] = {
+      {"NUL in a string", PropertyValue::string(std::string("a\0b", 3))},
+      {"invalid UTF-8 in a string", PropertyValue::string("\xC3\x28")},
+      {"encoded surrogate", PropertyValue::array({PropertyValue::string("\xED\xA0\x80")})},
+      {"invalid UTF-8 in a key", PropertyValue::dictionary({{"\xFF", PropertyValue::integer(1)}})},
+      {"NUL in a nested key",
+       PropertyValue::dictionary({{"a", PropertyValue::dictionary({{std::string("b\0", 2), PropertyValue::integer(1)}})}})},
+      {"non-finite date", PropertyValue::date(Date{std::numeric_limits<double>::infinity()})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(checkPropertyList(c.value));
+    EXPECT_FALSE(serializePropertyList(c.value, PropertyListFormat::xml));
+    EXPECT_FALSE(serializePropertyList(c.value, PropertyListFormat::binary));
+  }
+  // Bytes are bytes: NUL and invalid UTF-8 are fine in data.
+  EXPECT_TRUE(checkPropertyList(PropertyValue::data(std::string("\0\xFF", 2))));
+}
+
+// A binary list of arrays only: object i holds the references in
+// `arrays[i]`; object 0 is the top. References and offsets take four bytes.
+std::string binaryArrays(const std::vector<std::vector<std::uint32_t>>& arrays) {
+  auto bigEndian = [](std::uint64_t value, int size) {
+    std::string out;
+    for (int i = size - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+  };
+  std::string bytes = "bplist00";
+  std::vector<std::uint64_t> offsets;
+  for (const auto& references : arrays) {
+    offsets.push_back(bytes.size());
+    if (references.size() < 15) {
+      bytes += static_cast<char>(0xA0 | references.size());
+    } else {
+      bytes += static_cast<char>(0xAF);
+      bytes += static_cast<char>(0x12);  // a four-byte integer: the count
+      bytes += bigEndian(references.size(), 4);
+    }
+    for (auto reference : references) bytes += bigEndian(reference, 4);
+  }
+  std::uint64_t table = bytes.size();
+  for (auto offset : offsets) bytes += bigEndian(offset, 4);
+  bytes += std::string(6, '\0');
+  bytes += static_cast<char>(4);  // offset size
+  bytes += static_cast<char>(4);  // reference size
+  bytes += bigEndian(arrays.size(), 8);
+  bytes += bigEndian(0, 8);  // the top object
+  bytes += bigEndian(table, 8);
+  return bytes;
+}
+
+// `depth` arrays, each inside the one before; the innermost is empty.
+std::string nestedBinaryArrays(std::uint32_t depth) {
+  std::vector<std::vector<std::uint32_t>> arrays(depth);
+  for (std::uint32_t i = 0; i + 1 < depth; ++i) arrays[i] = {i + 1};
+  return binaryArrays(arrays);
+}
+
+std::string repeated(std::string_view text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string nestedXmlArrays(std::size_t depth) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+  return xml + repeated("<array>", depth) + repeated("</array>", depth) + "</plist>";
+}
+
+std::size_t depthOf(const PropertyValue& value) {
+  std::size_t depth = 0;
+  for (const PropertyValue* inner = &value; inner->asArray() && !inner->asArray()->empty();
+       inner = &inner->asArray()->front())
+    ++depth;
+  return depth;
+}
+
+TEST(PropertyList, CraftedNestingIsRefusedBeforeLibplistReadsIt) {
+  // Each level refers twice to the next: 2^40 values once expanded.
+  std::vector<std::vector<std::uint32_t>> doubling(41);
+  for (std::uint32_t i = 0; i < 40; ++i) doubling[i] = {i + 1, i + 1};
+  // 4,096 places of one array of 300: more than a million values.
+  std::vector<std::vector<std::uint32_t>> wide = {std::vector<std::uint32_t>(4096, 1),
+                                                  std::vector<std::uint32_t>(300, 2), {}};
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string error;
+  };
+  const std::string tooDeep = "The property list is nested too deeply.";
+  const std::string damaged = "The data isn't a property list in XML or binary form.";
+  const Case cases[] = {
+      // Under the size cap of a scheme file, it took seconds and overflowed
+      // a small stack.
+      {"37,000 nested binary arrays", nestedBinaryArrays(37000), tooDeep},
+      {"one binary level too deep", nestedBinaryArrays(514), tooDeep},
+      {"200,000 nested XML arrays", nestedXmlArrays(200000), tooDeep},
+      {"one XML level too deep", nestedXmlArrays(514), tooDeep},
+      {"XML nesting in elements with attributes", "<plist>" + repeated("<dict a='>'>", 600), tooDeep},
+      {"a shared array doubling at every level", binaryArrays(doubling), "The property list holds too many values."},
+      {"a million values from one shared array", binaryArrays(wide), "The property list holds too many values."},
+      {"an array inside itself", binaryArrays({{1}, {0}}), damaged},
+      {"a reference past the last object", binaryArrays({{1}, {7}}), damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parsed = parsePropertyList(c.bytes);
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_EQ(parsed.error().description(), c.error);
+  }
+
+  // The deepest nesting that is read still is.
+  auto deepest = parsePropertyList(nestedBinaryArrays(513));
+  ASSERT_TRUE(deepest.has_value()) << deepest.error().description();
+  EXPECT_EQ(depthOf(*deepest), 512u);
+  auto deepestXml = parsePropertyList(nestedXmlArrays(513));
+  ASSERT_TRUE(deepestXml.has_value()) << deepestXml.error().description();
+  EXPECT_EQ(depthOf(*deepestXml), 512u);
+  // Tags inside comments, text and CDATA nest nothing.
+  auto quoted = parsePropertyList("<plist><!--" + repeated("<array>", 1000) + "--><array><string><![CDATA[" +
+                                  repeated("<array>", 1000) + "]]></string><string>&lt;array&gt;</string></array></plist>");
+  ASSERT_TRUE(quoted.has_value()) << quoted.error().description();
+  EXPECT_EQ(quoted->asArray()->size(), 2u);
+  // A shared object is read at each place, as long as the values stay few.
+  EXPECT_EQ(parsePropertyList(binaryArrays({{1, 1, 1}, {2, 2}, {}})),
+            PropertyValue::array(std::vector<PropertyValue>(
+                3, PropertyValue::array({PropertyValue::array({}), PropertyValue::array({})}))));
+}
+
+TEST(PropertyList, ABinaryTableOutOfRangeIsRefused) {
+  const std::string good = binaryArrays({{1}, {}});
+  ASSERT_TRUE(parsePropertyList(good).has_value());
+  const std::size_t trailer = good.size() - 32;
+  const std::size_t table = trailer - 8;
+  auto patched = [&](std::size_t at, std::string bytes) {
+    std::string copy = good;
+    copy.replace(at, bytes.size(), bytes);
+    return copy;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"an offset inside the header", patched(table + 4, std::string("\0\0\0\x02", 4))},
+      {"an offset in the offset table", patched(table + 4, std::string("\0\0\0", 3) + static_cast<char>(table))},
+      {"more objects than the file can hold", patched(trailer + 8, std::string("\0\0\0\0\x7F\xFF\xFF\xFF", 8))},
+      {"a top object past the last", patched(trailer + 16, std::string("\0\0\0\0\0\0\0\x02", 8))},
+      {"the offset table past the trailer", patched(trailer + 24, std::string("\0\0\0\0\0\0\x10\0", 8))},
+      {"no offset size", patched(trailer + 6, std::string("\0", 1))},
+      {"a count running past the objects", patched(8, "\xAF\x12\x7F\xFF\xFF\xFF")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto parsed = parsePropertyList(c.bytes);
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_EQ(parsed.error().description(), "The data isn't a property list in XML or binary form.");
+  }
+}
+
+}  // namespace
+}  // namespace wf

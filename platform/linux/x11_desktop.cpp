@@ -1,0 +1,61 @@
+#include "platform/linux/x11_desktop.h"
+
+#include "platform/linux/x11_rules/desktop_entries.h"
+#include "platform/linux/qt_pasteboard.h"
+#include "platform/linux/x11_accessibility.h"
+#include "platform/linux/x11_connection.h"
+#include "platform/linux/x11_event_tap.h"
+#include "platform/linux/x11_key_synthesizer.h"
+#include "platform/linux/x11_keyboard.h"
+#include "platform/linux/x11_windows.h"
+#include "platform/linux/x11_workspace.h"
+#include "platform/linux/xkb_caps_lock_key_access.h"
+#include "platform/linux/x11_rules/xkb_caps_lock_remap.h"
+
+namespace wf {
+
+X11Desktop::X11Desktop(Services services) {
+  std::string noDisplay;
+  if (auto opened = X11Connection::open(services.displayName)) {
+    connection_ = std::move(*opened);
+    keyboard_ = std::make_unique<X11Keyboard>(*connection_, services.clock);
+    windows_ = std::make_unique<X11Windows>(*connection_);
+  } else {
+    noDisplay = opened.error().description();
+  }
+  pasteboard_ = std::make_unique<QtPasteboard>();
+  eventTap_ = std::make_unique<X11EventTap>(keyboard_.get());
+  keySynthesizer_ = std::make_unique<X11KeySynthesizer>(
+      X11KeySynthesizer::Services{keyboard_.get(), windows_.get(), *pasteboard_, *pasteboard_});
+  workspace_ = std::make_unique<X11Workspace>(windows_.get(), DesktopEntries(DesktopEntries::foldersFromEnvironment()));
+  accessibility_ = std::make_unique<X11Accessibility>(keyboard_.get(), noDisplay, X11Accessibility::isWaylandSession());
+  if (connection_) keyAccess_ = std::make_unique<XkbCapsLockKeyAccess>(*connection_);
+  remap_ = std::make_unique<XkbCapsLockRemap>(keyAccess_.get(),
+                                              SavedCapsLockKeys(services.keymapFolder, ProcessIdentity::current()),
+                                              connection_ ? connection_->displayName() : std::string());
+  if (keyboard_) mappingWatch_ = keyboard_->onMappingChanged([this](bool) { remap_->keyboardMappingChanged(); });
+}
+
+X11Desktop::~X11Desktop() {
+  mappingWatch_.reset();
+  // The keymap goes back before the connection closes.
+  remap_.reset();
+  keyAccess_.reset();
+  accessibility_.reset();
+  workspace_.reset();
+  keySynthesizer_.reset();
+  eventTap_.reset();
+  pasteboard_.reset();
+  windows_.reset();
+  keyboard_.reset();
+  connection_.reset();
+}
+
+EventTap& X11Desktop::eventTap() { return *eventTap_; }
+KeySynthesizer& X11Desktop::keySynthesizer() { return *keySynthesizer_; }
+Pasteboard& X11Desktop::pasteboard() { return *pasteboard_; }
+Workspace& X11Desktop::workspace() { return *workspace_; }
+Accessibility& X11Desktop::accessibility() { return *accessibility_; }
+CapsLockRemap& X11Desktop::capsLockRemap() { return *remap_; }
+
+}  // namespace wf

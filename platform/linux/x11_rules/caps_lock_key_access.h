@@ -1,0 +1,18 @@
+#pragma once
+// Reading and writing the Caps Lock key's definition in the X server's
+// keymap (XkbCapsLockKeyAccess talks to the server; tests use a fake).
+#include <expected>
+
+#include "platform/caps_lock_remap.h"
+#include "platform/linux/x11_rules/caps_lock_key.h"
+
+namespace wf {
+
+class CapsLockKeyAccess {
+ public:
+  virtual ~CapsLockKeyAccess() = default;
+  virtual std::expected<CapsLockKey, CapsLockRemapError> read() = 0;
+  virtual std::expected<void, CapsLockRemapError> write(const CapsLockKey& key) = 0;
+};
+
+}  // namespace wf

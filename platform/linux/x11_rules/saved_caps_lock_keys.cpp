@@ -1,0 +1,114 @@
+#include "platform/linux/x11_rules/saved_caps_lock_keys.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "platform/base/file_path.h"
+#include "platform/base/files.h"
+
+namespace wf {
+namespace {
+
+constexpr const char* prefix = "caps-lock-";
+constexpr std::size_t contentsCap = 64u << 10;
+
+// Field 22 of /proc/<pid>/stat, after the parenthesised command name
+// (which may itself hold spaces and parentheses).
+std::optional<unsigned long long> startTimeOf(pid_t pid) {
+  auto stat = readFileCapped("/proc/" + std::to_string(pid) + "/stat", 4096);
+  if (!stat) return std::nullopt;
+  auto close = stat->rfind(')');
+  if (close == std::string::npos) return std::nullopt;
+  unsigned long long start = 0;
+  // After ") ": state (3), then fields 4..21, then starttime (22).
+  if (std::sscanf(stat->c_str() + close + 1,
+                  " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                  &start) != 1)
+    return std::nullopt;
+  return start;
+}
+
+std::string header(const ProcessIdentity& owner, const std::string& display) {
+  return "// Wrenfold Caps Lock key: pid " + std::to_string(owner.pid) + " start " + std::to_string(owner.startTime) +
+         " display " + display + "\n";
+}
+
+std::optional<SavedCapsLockKeys::Saved> parse(const std::string& path, std::string text) {
+  auto end = text.find('\n');
+  if (end == std::string::npos) return std::nullopt;
+  long long pid = 0;
+  unsigned long long start = 0;
+  char display[256] = {};
+  if (std::sscanf(text.c_str(), "// Wrenfold Caps Lock key: pid %lld start %llu display %255s", &pid, &start, display) != 3)
+    return std::nullopt;
+  SavedCapsLockKeys::Saved saved;
+  saved.path = path;
+  saved.owner = {static_cast<pid_t>(pid), start};
+  saved.display = display;
+  saved.contents = text.substr(end + 1);
+  return saved;
+}
+
+}  // namespace
+
+ProcessIdentity ProcessIdentity::current() {
+  const pid_t pid = ::getpid();
+  return {pid, startTimeOf(pid).value_or(0)};
+}
+
+bool ProcessIdentity::isRunning(const ProcessIdentity& identity) {
+  if (identity.pid <= 0) return false;
+  if (auto start = startTimeOf(identity.pid)) return *start == identity.startTime;
+  // No /proc: the process id alone.
+  return ::kill(identity.pid, 0) == 0 || errno == EPERM;
+}
+
+std::string SavedCapsLockKeys::displayKey(const std::string& display) {
+  auto colon = display.rfind(':');
+  if (colon == std::string::npos) return display;
+  auto dot = display.find('.', colon);
+  return dot == std::string::npos ? display : display.substr(0, dot);
+}
+
+std::string SavedCapsLockKeys::ownPath() const {
+  return joinPath(folder_, prefix + std::to_string(self_.pid));
+}
+
+std::expected<std::string, SystemError> SavedCapsLockKeys::save(const std::string& display, const std::string& contents) {
+  if (auto made = ensurePrivateFolder(folder_); !made) return std::unexpected(made.error());
+  const std::string path = ownPath();
+  if (auto written = writeFileAtomically(path, header(self_, displayKey(display)) + contents, 0600); !written)
+    return std::unexpected(written.error());
+  return path;
+}
+
+std::vector<SavedCapsLockKeys::Saved> SavedCapsLockKeys::leftBehind(const std::string& display) const {
+  std::vector<Saved> result;
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder_.c_str()), ::closedir);
+  if (!dir) return result;
+  const std::string key = displayKey(display);
+  while (const dirent* entry = ::readdir(dir.get())) {
+    const std::string name = entry->d_name;
+    if (name.rfind(prefix, 0) != 0) continue;
+    auto text = readRegularFileAt(::dirfd(dir.get()), name, contentsCap);
+    if (!text) continue;
+    auto saved = parse(joinPath(folder_, name), std::move(*text));
+    if (!saved || saved->display != key) continue;
+    if (saved->owner == self_) continue;
+    if (saved->owner.pid != self_.pid && isRunning_(saved->owner)) continue;
+    result.push_back(std::move(*saved));
+  }
+  std::sort(result.begin(), result.end(), [](const Saved& a, const Saved& b) { return a.path < b.path; });
+  return result;
+}
+
+void SavedCapsLockKeys::remove(const std::string& path) const { ::unlink(path.c_str()); }
+
+}  // namespace wf

@@ -1,0 +1,114 @@
+#pragma once
+// User defaults kept in one property-list file per domain (the standard
+// domain at Paths::standardDefaultsFile(), the app group's suite at
+// Paths::suiteDefaultsFile()).
+//
+// Memory is the truth while the object lives: a write is visible to every
+// reader at once, and a background thread writes the whole domain atomically
+// (binary form, mode 0600, folder made private) about 100 ms after the first
+// of a burst of changes; flush() and the destructor write at once. Every
+// write is synced with its folder before it counts as saved, so once flush()
+// succeeds the values survive a kill or a power loss.
+//
+// A file that cannot be parsed is moved aside as "<name>.corrupt-<stamp>"
+// (local time, yyyyMMdd-HHmmss, "-2", "-3"... when taken) with a
+// "[Wrenfold] " line before the domain is written again, and the domain
+// starts empty. A file that exists but cannot be read for another reason
+// (permissions, too many open files) is left alone: the domain starts empty
+// and this object never writes it.
+//
+// Another process that reads a domain (the widget reads the suite the
+// application writes) opens it read-only and calls reload() when the file
+// changes; a read-only object never moves, creates or writes the file, and
+// its own set()/remove() stay in memory.
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/base/files.h"
+#include "platform/user_defaults.h"
+
+namespace wf {
+
+struct PlistUserDefaultsOptions {
+  enum class Access { readWrite, readOnly };
+  Access access = Access::readWrite;
+  // From the first unsaved change to the background write.
+  std::chrono::milliseconds writeDelay{100};
+  // Called after each successful write of the file, on the writing thread.
+  std::function<void()> didWrite;
+  // Called after each write of the file that failed (the changes stay in
+  // memory and are tried again with the next change), on the writing thread.
+  std::function<void()> didFailToWrite;
+  // The calls of every write of the file (a test makes one step fail).
+  FileWriteOps* fileOps = &FileWriteOps::system();
+};
+
+class PlistUserDefaults final : public UserDefaults {
+ public:
+  using Options = PlistUserDefaultsOptions;
+
+  // Loads the domain from `path` (absent file: empty domain).
+  explicit PlistUserDefaults(std::string path, Options options = {});
+  // Writes what is still pending, then stops the writer.
+  ~PlistUserDefaults() override;
+  PlistUserDefaults(const PlistUserDefaults&) = delete;
+  PlistUserDefaults& operator=(const PlistUserDefaults&) = delete;
+
+  std::optional<PropertyValue> object(std::string_view key) const override;
+  void set(std::string_view key, PropertyValue value) override;
+  void remove(std::string_view key) override;
+  // Succeeds when nothing is pending afterwards: the file holds memory and
+  // is synced. A read-only object has nothing of its own to write and always
+  // succeeds; an object whose file could not be read fails with
+  // fileUnreadable as long as it has changes.
+  std::expected<void, UserDefaultsFlushError> flush() override;
+  PropertyValue::Dictionary dictionaryRepresentation() const override;
+
+  // Replaces the values in memory with what the file holds now (an empty
+  // domain when it is absent or unusable). A writable object first writes
+  // its pending changes; if that fails, memory is kept as it is.
+  void reload();
+
+  const std::string& path() const { return path_; }
+
+ private:
+  enum class LoadResult { loaded, absent, damaged, unreadable };
+  struct Loaded {
+    LoadResult result = LoadResult::absent;
+    PropertyValue::Dictionary values;
+    std::string problem;
+  };
+
+  Loaded readFile() const;
+  // Applies a load to memory; called with mutex_ held.
+  void adoptLocked(Loaded loaded);
+  void moveAsideLocked(const std::string& why);
+  // Writes and syncs the whole domain; says why on failure (and logs it).
+  std::expected<void, UserDefaultsFlushError> writeFile(const PropertyValue::Dictionary& values) const;
+  void scheduleWriteLocked();
+  void writerLoop();
+
+  const std::string path_;
+  const Options options_;
+
+  // Serialises file writes (and reloads), so a newer snapshot is never
+  // overwritten by an older one. Taken before mutex_.
+  std::mutex writeMutex_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  PropertyValue::Dictionary values_;
+  std::uint64_t generation_ = 0;       // bumped by every change
+  std::uint64_t savedGeneration_ = 0;  // what the file holds
+  bool writeScheduled_ = false;
+  bool stopping_ = false;
+  // False for a read-only object and for a file we could not read.
+  bool mayWrite_ = true;
+  std::thread writer_;
+};
+
+}  // namespace wf

@@ -1,0 +1,22 @@
+#pragma once
+// The real ProcessRunner: posix_spawn with an argument vector (no shell, no
+// PATH search), every descriptor above standard error closed in the child,
+// default signal dispositions and an empty signal mask restored there (the
+// application ignores SIGPIPE; its children must not inherit that), and
+// waitpid retried on EINTR. Detached children are reaped by a small thread
+// each. No Qt: the relay and test hosts may use it too.
+#include "platform/process.h"
+
+namespace wf {
+
+class PosixProcessRunner final : public ProcessRunner {
+ public:
+  std::expected<ExitStatus, SystemError> run(const std::string& path,
+                                             const std::vector<std::string>& arguments) override;
+  std::expected<CapturedOutput, SystemError> runCapturingOutput(const std::string& path,
+                                                                const std::vector<std::string>& arguments) override;
+  std::expected<pid_t, SystemError> spawnDetached(const std::string& path,
+                                                  const std::vector<std::string>& arguments) override;
+};
+
+}  // namespace wf

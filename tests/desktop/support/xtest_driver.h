@@ -1,0 +1,53 @@
+#pragma once
+// Types as a person would, through XTest on a connection of its own (so the
+// events are another client's, as a keyboard's are): physical key codes,
+// in particular 66, the Caps Lock key, so the remap is exercised. Each call
+// returns once the server has processed it. Keys still held when it goes
+// are released, so one case cannot leave a key down for the next.
+#include <cstdint>
+#include <initializer_list>
+#include <set>
+
+struct _XDisplay;
+
+namespace wf::test {
+
+class XTestDriver {
+ public:
+  static constexpr unsigned capsLock = 66;
+
+  XTestDriver();
+  ~XTestDriver();
+  XTestDriver(const XTestDriver&) = delete;
+  XTestDriver& operator=(const XTestDriver&) = delete;
+
+  bool connected() const { return display_ != nullptr; }
+  void press(unsigned keycode);
+  void release(unsigned keycode);
+  void tap(unsigned keycode);
+  // Presses in order, releases in reverse order.
+  void chord(std::initializer_list<unsigned> keycodes);
+  // The keycode that produces `keysym` now (0 when none does).
+  unsigned keycodeOf(std::uint32_t keysym);
+  // Gives `window` the input focus (what a click does without a window
+  // manager).
+  void focus(unsigned long window);
+  // The window that has the input focus now.
+  unsigned long focusedWindow();
+  // Moves the pointer and double-clicks the first button there (selects a
+  // word).
+  void doubleClick(int x, int y);
+  // Grabs one key for this client (as a second instance would).
+  void grabKey(unsigned keycode);
+  void ungrabKey(unsigned keycode);
+  // Grabs the whole keyboard, as a locked screen or an open menu does.
+  bool grabKeyboard();
+  void ungrabKeyboard();
+  _XDisplay* display() const { return display_; }
+
+ private:
+  _XDisplay* display_;
+  std::set<unsigned> held_;
+};
+
+}  // namespace wf::test

@@ -1,0 +1,96 @@
+// The application itself on a real X server, started as a user starts it
+// (a home and configuration of its own): while it runs Caps Lock sends the
+// Vetch key, Caps+D types the date into the window in front, and SIGTERM
+// ends it cleanly with the keymap exactly as it was.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "tests/desktop/support/desktop_keymap.h"
+#include "tests/desktop/support/desktop_process.h"
+#include "tests/desktop/support/desktop_wait.h"
+#include "tests/desktop/support/target_window.h"
+#include "tests/desktop/support/xtest_driver.h"
+#include "tests/support/temp_dir.h"
+
+namespace wf::test {
+namespace {
+
+constexpr unsigned capsKey = XTestDriver::capsLock;
+constexpr unsigned dKey = 40;  // the date shortcut's key
+// Starting the whole application (stores, the bridge, the tray) takes
+// longer than a backend does; a bound, not a wait.
+constexpr double startSeconds = 60;
+
+const std::regex datePattern("\\d{4}-\\d{2}-\\d{2}");
+
+class ApplicationDesktopTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The child inherits these: a person who has used the application
+    // before (the welcome window would take the focus) and nothing else.
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+      ::setenv(name, home.mkdir(name).c_str(), 1);
+    home.write("XDG_CONFIG_HOME/wrenfold/com.wrenfold.app.plist",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<plist version=\"1.0\"><dict><key>welcome.shown.v1</key><true/></dict></plist>\n");
+    before = DesktopKeymap::now();
+    ASSERT_TRUE(before.capsIsCapsLock()) << before.keys;
+    ASSERT_TRUE(driver.connected());
+    ASSERT_TRUE(target.ready());
+  }
+
+  void TearDown() override {
+    if (!HasFailure()) return;
+    if (application)
+      for (const auto& line : application->lines()) std::fprintf(stderr, "wrenfold: %s\n", line.c_str());
+    for (const auto& line : target.process().lines()) std::fprintf(stderr, "target: %s\n", line.c_str());
+    // Stopped (killed when it does not stop) before the keymap is judged.
+    application.reset();
+  }
+
+  void startApplication() {
+    const char* path = std::getenv("WF_WRENFOLD");
+    application = std::make_unique<DesktopProcess>(path ? path : "wrenfold", std::vector<std::string>{});
+  }
+
+  bool applicationSaid(const std::string& line, double seconds = desktopWaitSeconds) {
+    return waitFor([&] { return application->find(line).has_value(); }, seconds);
+  }
+
+  TempDir home;
+  DesktopKeymap before;
+  XTestDriver driver;
+  TargetWindow target;
+  std::unique_ptr<DesktopProcess> application;
+};
+
+TEST_F(ApplicationDesktopTest, CapsLockIsTheVetchKeyWhileItRunsAndComesBackAtSIGTERM) {
+  startApplication();
+  ASSERT_TRUE(application->started());
+  ASSERT_TRUE(applicationSaid("CapsLockRemapper: Caps Lock → F18 active", startSeconds));
+  const DesktopKeymap remapped = DesktopKeymap::now();
+  EXPECT_TRUE(remapped.capsSendsF18()) << remapped.keys;
+  EXPECT_TRUE(remapped.lockIsEmpty()) << remapped.modifiers;
+
+  driver.focus(target.window());
+  ASSERT_TRUE(waitFor([&] { return driver.focusedWindow() == target.window(); }));
+  driver.press(capsKey);
+  driver.tap(dKey);
+  driver.release(capsKey);
+  ASSERT_TRUE(waitFor([&] { return std::regex_match(target.lineText(), datePattern); })) << target.lineText();
+
+  const int status = application->stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  EXPECT_TRUE(application->find("CapsLockRemapper: Caps Lock restored").has_value());
+  EXPECT_EQ(DesktopKeymap::now(), before) << "the keymap was left changed";
+}
+
+}  // namespace
+}  // namespace wf::test
