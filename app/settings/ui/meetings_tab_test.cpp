@@ -5,6 +5,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "app/meetings/calendars_unavailable_text.h"
 #include "app/meetings/meeting_template.h"
 #include "app/menu/meetings_section_provider.h"
 #include "app/settings/ui/settings_test_support.h"
@@ -65,6 +66,17 @@ TEST(MeetingsTab, DeniedAccessOpensThePermissionPageAndNoCalendarsSaySo) {
   test::settle(f.h);
   ASSERT_NE(f.tab->accessText(), nullptr);
   EXPECT_EQ(f.tab->accessText()->text(), QStringLiteral("No calendars in GNOME Calendar or Evolution."));
+}
+
+TEST(MeetingsTab, WithoutACalendarServiceItSaysWhereCalendarsComeFrom) {
+  Fixture f;
+  f.h.calendar.setAuthorization(CalendarAuthorization::unavailable);
+  f.show();
+  EXPECT_EQ(f.tab->accessButton(), nullptr) << "there is no permission to ask for";
+  ASSERT_NE(f.tab->accessText(), nullptr);
+  EXPECT_EQ(f.tab->accessText()->text(), QString::fromUtf8(CalendarsUnavailableText::help.data(),
+                                                           qsizetype(CalendarsUnavailableText::help.size())));
+  EXPECT_TRUE(f.tab->calendarToggles().empty());
 }
 
 TEST(MeetingsTab, DaysAheadStaysWithinAWeek) {
