@@ -37,6 +37,7 @@
 #include "app/picker/ui/picker_window.h"
 #include "app/picker/ui/qt_floating_panel_controller.h"
 #include "app/settings/maker_addresses.h"
+#include "app/settings/ui/dictation_tab.h"
 #include "app/settings/ui/settings_root.h"
 #include "app/settings/ui/welcome_view.h"
 #include "platform/base/diagnostics.h"
@@ -308,6 +309,8 @@ int main(int argc, char** argv) {
                              .modelCredits = std::string(modelCreditsText()),
                              .timeZone = TimeZone::current(),
                              .mayFollowTerminal = GhosttyConfig::isOutsideSandbox()});
+  // Dictation's section, over the controller and the model store of AppState.
+  settingsRoot.sections().add(DictationTab::section(state, workspace, mainQueue));
   shell.router().registerWindow(std::string(AppWindow::settings), [&] { return settingsRoot.makeWindow(); });
   shell.router().registerWindow(std::string(AppWindow::welcome), [&] {
     return new WelcomeView({.theme = Theme{state.caretColours()},
