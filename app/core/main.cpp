@@ -37,7 +37,10 @@
 #include "app/picker/ui/picker_window.h"
 #include "app/picker/ui/qt_floating_panel_controller.h"
 #include "app/settings/maker_addresses.h"
+#include "app/settings/ui/accessibility_banner.h"
+#include "app/settings/ui/connections_tab.h"
 #include "app/settings/ui/dictation_tab.h"
+#include "app/settings/ui/section_pages.h"
 #include "app/settings/ui/settings_root.h"
 #include "app/settings/ui/welcome_view.h"
 #include "platform/base/diagnostics.h"
@@ -309,6 +312,16 @@ int main(int argc, char** argv) {
                              .modelCredits = std::string(modelCreditsText()),
                              .timeZone = TimeZone::current(),
                              .mayFollowTerminal = GhosttyConfig::isOutsideSandbox()});
+  // The relay sits beside this program (both are built and installed into
+  // one folder); the set-up texts start it with a connection's token file.
+  SectionPages::registerWith(settingsRoot.sections(), state,
+                             {.clock = clock,
+                              .workspace = workspace,
+                              .pasteboard = pasteboard,
+                              .relayPath = &ConnectionsTab::relayPathBesideProgram,
+                              .makeAccessibilityBanner = [&state](QWidget* parent) -> QWidget* {
+                                return new AccessibilityBanner(state, parent);
+                              }});
   // Dictation's section, over the controller and the model store of AppState.
   settingsRoot.sections().add(DictationTab::section(state, workspace, mainQueue));
   shell.router().registerWindow(std::string(AppWindow::settings), [&] { return settingsRoot.makeWindow(); });

@@ -1,12 +1,11 @@
 #include "app/settings/dictation_section.h"
 
 #include "app/dictation/dictation_model_texts.h"
+#include "app/settings/shortcuts_section.h"
 
 namespace wf {
 
 namespace {
-// The Vetch key as a key cap in front of a key's name.
-constexpr std::string_view keyCapPrefix = "⇪+";
 // Space: the key dictation is held on when the list has no dictate row.
 constexpr std::uint16_t spaceKeyCode = 49;
 }  // namespace
@@ -19,7 +18,7 @@ std::string DictationSection::dictateKey(const std::vector<Shortcut>& shortcuts)
       keyCode = shortcut.keyCode;
       break;
     }
-  return std::string(keyCapPrefix) + Shortcut::keyName(keyCode);
+  return std::string(ShortcutsSection::keyCapPrefix) + Shortcut::keyName(keyCode);
 }
 
 std::string DictationSection::switchSubtitle(const std::vector<Shortcut>& shortcuts) {
