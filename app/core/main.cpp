@@ -38,6 +38,7 @@
 #include "app/settings/maker_addresses.h"
 #include "app/settings/ui/accessibility_banner.h"
 #include "app/settings/ui/connections_tab.h"
+#include "app/settings/ui/dictation_tab.h"
 #include "app/settings/ui/section_pages.h"
 #include "app/settings/ui/settings_root.h"
 #include "app/settings/ui/welcome_view.h"
@@ -313,6 +314,8 @@ int main(int argc, char** argv) {
                               .makeAccessibilityBanner = [&state](QWidget* parent) -> QWidget* {
                                 return new AccessibilityBanner(state, parent);
                               }});
+  // Dictation's section, over the controller and the model store of AppState.
+  settingsRoot.sections().add(DictationTab::section(state, workspace, mainQueue));
   shell.router().registerWindow(std::string(AppWindow::settings), [&] { return settingsRoot.makeWindow(); });
   shell.router().registerWindow(std::string(AppWindow::welcome), [&] {
     return new WelcomeView({.theme = Theme{state.caretColours()},
