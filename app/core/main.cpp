@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QRect>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,10 +38,12 @@
 #include "app/settings/maker_addresses.h"
 #include "app/settings/ui/accessibility_banner.h"
 #include "app/settings/ui/connections_tab.h"
+#include "app/settings/ui/dictation_tab.h"
 #include "app/settings/ui/section_pages.h"
 #include "app/settings/ui/settings_root.h"
 #include "app/settings/ui/welcome_view.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/program_path.h"
 #include "platform/base/file_path.h"
 #include "platform/base/paths.h"
 #include "platform/linux/autostart_login_items.h"
@@ -94,14 +95,6 @@ struct DesktopWithoutX11 {
   wf::LinuxAccessibility accessibility{eventTap};
   wf::UnavailableCapsLockRemap capsLockRemap;
 };
-
-// The running program, for the login item to start.
-std::string executablePath() {
-  char buffer[PATH_MAX];
-  ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return "wrenfold";
-  return std::string(buffer, static_cast<std::size_t>(length));
-}
 
 }  // namespace
 
@@ -195,7 +188,7 @@ int main(int argc, char** argv) {
   // event loop dispatches on this thread; made after the main queue and
   // gone before it. AppState refreshes the meetings on its change notices.
   EdsCalendarStore calendarStore(mainQueue);
-  AutostartLoginItems loginItems(paths.configHome() + "/autostart", executablePath());
+  AutostartLoginItems loginItems(paths.configHome() + "/autostart", runningProgramPath().value_or("wrenfold"));
   QtAlerts alerts;
   QtFileChooser fileChooser;
 
@@ -321,6 +314,8 @@ int main(int argc, char** argv) {
                               .makeAccessibilityBanner = [&state](QWidget* parent) -> QWidget* {
                                 return new AccessibilityBanner(state, parent);
                               }});
+  // Dictation's section, over the controller and the model store of AppState.
+  settingsRoot.sections().add(DictationTab::section(state, workspace, mainQueue));
   shell.router().registerWindow(std::string(AppWindow::settings), [&] { return settingsRoot.makeWindow(); });
   shell.router().registerWindow(std::string(AppWindow::welcome), [&] {
     return new WelcomeView({.theme = Theme{state.caretColours()},

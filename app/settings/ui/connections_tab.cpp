@@ -1,6 +1,5 @@
 #include "app/settings/ui/connections_tab.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -8,6 +7,7 @@
 #include "app/settings/ui/box_frame.h"
 #include "app/settings/ui/pinned_top_layout.h"
 #include "app/settings/ui/settings_style.h"
+#include "platform/base/program_path.h"
 
 namespace wf {
 
@@ -89,7 +89,7 @@ ConnectionsTab::ConnectionsTab(Services services, std::string relayPath, QWidget
 }
 
 std::string ConnectionsTab::relayPathBesideProgram() {
-  return (QCoreApplication::applicationDirPath() + QStringLiteral("/wrenfold-mcp")).toStdString();
+  return programBesideRunningProgram("wrenfold-mcp");
 }
 
 void ConnectionsTab::render() {
