@@ -1,6 +1,9 @@
 #include "app/keys/paste_sessions.h"
 
+#include <string>
 #include <utility>
+
+#include "platform/base/diagnostics.h"
 
 namespace wf {
 
@@ -12,8 +15,12 @@ PasteSessions::~PasteSessions() {
 }
 
 std::vector<PasteboardItem> PasteSessions::snapshot(const Pasteboard& pasteboard) {
+  return readable(pasteboard.items());
+}
+
+std::vector<PasteboardItem> PasteSessions::readable(const std::vector<PasteboardItem>& items) {
   std::vector<PasteboardItem> result;
-  for (const auto& item : pasteboard.items()) {
+  for (const auto& item : items) {
     PasteboardItem copy;
     for (const auto& representation : item.representations)
       if (representation.data) copy.representations.push_back(representation);
@@ -34,8 +41,11 @@ void PasteSessions::run(const std::function<void()>& write, const std::function<
     // The previous session's text is still on the clipboard: the user's
     // contents are in its snapshot, not on the clipboard.
     session->snapshot = std::move(newest_->snapshot);
+    session->unreadable = newest_->unreadable;
   } else {
-    session->snapshot = snapshot(pasteboard_);
+    const auto items = pasteboard_.items();
+    session->snapshot = readable(items);
+    session->unreadable = session->snapshot.empty() && !items.empty();
   }
   if (newest_) {
     newest_->timer.cancel();
@@ -81,6 +91,10 @@ void PasteSessions::finish(const std::shared_ptr<Session>& session) {
   // Someone copied after our write: what they copied stays. The count alone
   // can move for a change made before our write whose notice came late.
   if (pasteboard_.changeCount() != session->changeCountAfterWrite && pasteboard_.items() != session->written) return;
+  if (session->unreadable) {
+    logLine(std::string(unreadableClipboardLine));
+    return;
+  }
   restore(session->snapshot, pasteboard_);
 }
 

@@ -14,12 +14,15 @@
 // copied stays: the change count moved and the contents are no longer
 // ours; a late notice of a change made before our write moves the count
 // alone), and an empty snapshot is never written back (our text
-// stays on an empty clipboard).
+// stays on an empty clipboard). When the clipboard held something but
+// none of it could be read (its owner did not answer), our text stays too,
+// and the diagnostic sink says so: the user's contents are gone.
 //
 // Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/lifetime.h"
@@ -33,6 +36,8 @@ class PasteSessions {
   static constexpr double fixedDelay = 0.1;
   static constexpr double grace = 0.05;
   static constexpr double fallback = 1.0;
+  static constexpr std::string_view unreadableClipboardLine =
+      "The clipboard's earlier contents could not be read, so the pasted text stays on it";
 
   PasteSessions(Pasteboard& pasteboard, MainQueue& mainQueue) : pasteboard_(pasteboard), mainQueue_(mainQueue) {}
   ~PasteSessions();
@@ -45,6 +50,7 @@ class PasteSessions {
 
   // Every item with its readable representations, in order.
   static std::vector<PasteboardItem> snapshot(const Pasteboard& pasteboard);
+  static std::vector<PasteboardItem> readable(const std::vector<PasteboardItem>& items);
   // Replaces the clipboard's contents by the snapshot; an empty snapshot
   // changes nothing.
   static void restore(const std::vector<PasteboardItem>& snapshot, Pasteboard& pasteboard);
@@ -52,6 +58,8 @@ class PasteSessions {
  private:
   struct Session {
     std::vector<PasteboardItem> snapshot;
+    // The clipboard held items, and none could be read.
+    bool unreadable = false;
     std::int64_t changeCountAfterWrite = 0;
     std::vector<PasteboardItem> written;  // what our write left on the clipboard
     bool done = false;  // restored, or gave up because someone copied

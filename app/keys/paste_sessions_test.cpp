@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/diagnostics.h"
 #include "platform/fake/fake_pasteboard.h"
 #include "platform/fake/manual_scheduler.h"
 #include "tests/support/case_name.h"
@@ -139,6 +140,48 @@ TEST(PasteSessions, SnapshotKeepsEveryReadableTypeOfEveryItem) {
             (std::vector<PasteboardItem>{PasteboardItem{{{"text/html", "<b>one</b>"}, {"text/plain", "one"}}},
                                          PasteboardItem{{{"image/png", "PNG"}}}}));
 }
+
+// The user's clipboard as the session finds it, and whether the session
+// must say it could not be put back.
+struct UnreadableCase {
+  const char* name;
+  std::vector<PasteboardItem> before;
+  bool reported;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
+
+class PasteSessionsUnreadableTest : public testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(PasteSessionsUnreadableTest, OurTextStaysWhenNothingCanBePutBack) {
+  const UnreadableCase& c = GetParam();
+  ManualScheduler scheduler;
+  FakePasteboard pasteboard;
+  pasteboard.setReportsPasteReads(true);
+  pasteboard.simulateOtherAppWrite(c.before);
+  PasteSessions sessions(pasteboard, scheduler);
+  DiagnosticCapture log;
+
+  sessions.run(
+      [&] {
+        pasteboard.clearContents();
+        pasteboard.setString("2024-05-06");
+      },
+      [] {});
+  pasteboard.simulatePasteRead();
+  scheduler.advance(PasteSessions::fallback);
+
+  EXPECT_EQ(pasteboard.string(), "2024-05-06");
+  EXPECT_EQ(log.contains(PasteSessions::unreadableClipboardLine), c.reported);
+}
+
+const UnreadableCase unreadableCases[] = {
+    {"an owner that never answered is reported", {PasteboardItem{{{"text/plain", std::nullopt}}}}, true},
+    {"an empty clipboard has nothing to report", {}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Clipboards, PasteSessionsUnreadableTest, testing::ValuesIn(unreadableCases),
+                         test::CaseName{});
 
 }  // namespace
 }  // namespace wf
