@@ -35,7 +35,17 @@ void PasteSessions::restore(const std::vector<PasteboardItem>& snapshot, Pastebo
   pasteboard.writeItems(snapshot);
 }
 
-void PasteSessions::run(const std::function<void()>& write, const std::function<void()>& paste) {
+void PasteSessions::run(std::function<void()> write, std::function<void()> paste) {
+  // The previous paste has not been read yet: writing now would hand its
+  // reader our next text instead.
+  if (pasteboard_.reportsPasteReads() && newest_ && !newest_->done && !newest_->read) {
+    waiting_.push_back({std::move(write), std::move(paste)});
+    return;
+  }
+  start(write, paste);
+}
+
+void PasteSessions::start(const std::function<void()>& write, const std::function<void()>& paste) {
   auto session = std::make_shared<Session>();
   if (newest_ && !newest_->done && pasteboard_.changeCount() == newest_->changeCountAfterWrite) {
     // The previous session's text is still on the clipboard: the user's
@@ -76,6 +86,7 @@ void PasteSessions::arm(const std::shared_ptr<Session>& session) {
     auto s = weak.lock();
     if (!s || s->done) return;
     // The first read: the rest of the paste follows within the grace.
+    s->read = true;
     s->reads.reset();
     s->timer.cancel();
     s->timer = mainQueue_.asyncAfter(grace, lifetime_.guard([this, weak] {
@@ -86,6 +97,13 @@ void PasteSessions::arm(const std::shared_ptr<Session>& session) {
 
 void PasteSessions::finish(const std::shared_ptr<Session>& session) {
   if (session->done || session != newest_) return;
+  if (!waiting_.empty()) {
+    // The next paste of the same hold takes over the user's contents.
+    Waiting next = std::move(waiting_.front());
+    waiting_.pop_front();
+    start(next.write, next.paste);
+    return;
+  }
   session->done = true;
   session->reads.reset();
   // Someone copied after our write: what they copied stays. The count alone

@@ -7,6 +7,10 @@
 // keystroke when it never reads; elsewhere `fixedDelay` after it. A busy
 // application that reads late thus still gets our text, not the user's.
 //
+// Where reads are reported, a session asked for before the previous one's
+// paste was read waits for that read (and its grace), so shortcuts chained
+// in one hold each paste their own text, in order.
+//
 // Sessions overlap when a date key is held until it repeats: the snapshot
 // is taken once, while a session's text is still on the clipboard the next
 // session takes over its snapshot, and only the newest session restores.
@@ -20,6 +24,7 @@
 //
 // Main thread only.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -46,7 +51,7 @@ class PasteSessions {
 
   // One session: `write` puts our text on the clipboard, `paste` types the
   // paste keystroke. Returns at once; the restore follows later.
-  void run(const std::function<void()>& write, const std::function<void()>& paste);
+  void run(std::function<void()> write, std::function<void()> paste);
 
   // Every item with its readable representations, in order.
   static std::vector<PasteboardItem> snapshot(const Pasteboard& pasteboard);
@@ -63,16 +68,24 @@ class PasteSessions {
     std::int64_t changeCountAfterWrite = 0;
     std::vector<PasteboardItem> written;  // what our write left on the clipboard
     bool done = false;  // restored, or gave up because someone copied
+    bool read = false;  // the receiving application read our text
     WorkItem timer;
     Subscription reads;
   };
 
+  struct Waiting {
+    std::function<void()> write;
+    std::function<void()> paste;
+  };
+
+  void start(const std::function<void()>& write, const std::function<void()>& paste);
   void arm(const std::shared_ptr<Session>& session);
   void finish(const std::shared_ptr<Session>& session);
 
   Pasteboard& pasteboard_;
   MainQueue& mainQueue_;
   std::shared_ptr<Session> newest_;
+  std::deque<Waiting> waiting_;
   Lifetime lifetime_;
 };
 
