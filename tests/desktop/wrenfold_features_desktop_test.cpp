@@ -209,6 +209,22 @@ class ApplicationFeaturesDesktopTest : public testing::Test {
     }
   }
 
+  // The largest of them: a window rather than Caret's bubble beside it.
+  unsigned long largestShownWindow() {
+    unsigned long largest = 0;
+    long largestArea = -1;
+    for (unsigned long window : shownWindows()) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(driver.display(), window, &attributes)) continue;
+      const long area = long(attributes.width) * attributes.height;
+      if (area > largestArea) {
+        largest = window;
+        largestArea = area;
+      }
+    }
+    return largest;
+  }
+
   void screenshot(const std::string& name, unsigned long window = 0) {
     const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(window ? window : target.window());
     const std::string path = std::string(WF_GALLERY_DIR) + "/desktop/" + name + ".png";
@@ -316,7 +332,7 @@ TEST_F(ApplicationFeaturesDesktopTest, ASecondStartHandsOverToTheRunningInstance
   const int status = second.stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
   EXPECT_TRUE(waitFor([&] { return shownWindows().size() > before; }));
-  screenshot("menu-window", shownWindows().back());
+  screenshot("menu-window", largestShownWindow());
   // The menu closes on a double tap.
   driver.tap(capsKey);
   driver.tap(capsKey);
@@ -371,8 +387,12 @@ TEST_F(ApplicationFeaturesDesktopTest, SelectionsAreSavedToTheNotebookWithTheirS
   // The notebook window shows them.
   focus(target);
   vetch(openNotebookKey);
-  ASSERT_TRUE(waitFor([&] { return !shownWindows().empty(); }));
-  screenshot("notebook-window", shownWindows().front());
+  ASSERT_TRUE(waitFor([&] {
+    XWindowAttributes attributes;
+    const unsigned long window = largestShownWindow();
+    return window && XGetWindowAttributes(driver.display(), window, &attributes) && attributes.width > 300;
+  }));
+  screenshot("notebook-window", largestShownWindow());
 }
 
 }  // namespace
