@@ -24,9 +24,7 @@ std::string MCPConnection::accessSummary() const {
   std::string summary;
   for (MCPSpace space : spaces) {
     if (!summary.empty()) summary += ", ";
-    std::string part(rawValue(space));
-    part[0] = static_cast<char>(part[0] - 'a' + 'A');  // every raw value starts with a lower-case ASCII letter
-    summary += part;
+    summary += spaceTitle(space);
     if (std::ranges::find(writeSpaces, space) != writeSpaces.end()) summary += " (read and add notes)";
   }
   return summary;

@@ -19,4 +19,10 @@ std::optional<MCPSpace> mcpSpaceFromRawValue(std::string_view raw) {
   return std::nullopt;
 }
 
+std::string spaceTitle(MCPSpace space) {
+  std::string title(rawValue(space));
+  title[0] = static_cast<char>(title[0] - 'a' + 'A');  // every raw value starts with a lower-case ASCII letter
+  return title;
+}
+
 }  // namespace wf

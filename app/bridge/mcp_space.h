@@ -3,6 +3,7 @@
 // raw texts; a text names a space only when it equals a raw text exactly.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace wf {
@@ -18,6 +19,8 @@ inline constexpr std::array<MCPSpace, 4> allMCPSpaces = {
 };
 
 std::string_view rawValue(MCPSpace space);
+// The raw text capitalised ("Notebook", "Meetings"), as people read it.
+std::string spaceTitle(MCPSpace space);
 std::optional<MCPSpace> mcpSpaceFromRawValue(std::string_view raw);
 
 }  // namespace wf

@@ -328,6 +328,9 @@ class AppState {
   void recheckAccessibility();
   // Asks for the permission again and opens the system's page for it.
   void requestAccessibility();
+  // Why the keys cannot be read, in the user's words (an X11 session is
+  // needed, say); empty when nothing more is known than the missing access.
+  std::string accessibilityReason() const { return services_.accessibility.untrustedReason(); }
   // The menu's on/off switch.
   void toggleActive();
   void rememberActivatedApp(const RunningApplication& application);

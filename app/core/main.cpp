@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QRect>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -37,9 +36,14 @@
 #include "app/picker/ui/picker_window.h"
 #include "app/picker/ui/qt_floating_panel_controller.h"
 #include "app/settings/maker_addresses.h"
+#include "app/settings/ui/accessibility_banner.h"
+#include "app/settings/ui/connections_tab.h"
+#include "app/settings/ui/dictation_tab.h"
+#include "app/settings/ui/section_pages.h"
 #include "app/settings/ui/settings_root.h"
 #include "app/settings/ui/welcome_view.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/program_path.h"
 #include "platform/base/file_path.h"
 #include "platform/base/paths.h"
 #include "platform/linux/autostart_login_items.h"
@@ -84,21 +88,15 @@ void useOffscreenPlatformWithoutDisplay() {
 // Qt's offscreen platform): the clipboard and the workspace through Qt
 // alone, and no keyboard, so the Vetch key stays off.
 struct DesktopWithoutX11 {
+  explicit DesktopWithoutX11(std::string reason) : accessibility(eventTap, std::move(reason)) {}
+
   wf::QtPasteboard pasteboard;
   wf::NullEventTap eventTap;
   wf::NullKeySynthesizer keySynthesizer;
   wf::QtWorkspace workspace;
-  wf::LinuxAccessibility accessibility{eventTap};
+  wf::LinuxAccessibility accessibility;
   wf::UnavailableCapsLockRemap capsLockRemap;
 };
-
-// The running program, for the login item to start.
-std::string executablePath() {
-  char buffer[PATH_MAX];
-  ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-  if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return "wrenfold";
-  return std::string(buffer, static_cast<std::size_t>(length));
-}
 
 }  // namespace
 
@@ -173,9 +171,10 @@ int main(int argc, char** argv) {
   });
   std::unique_ptr<DesktopWithoutX11> withoutX11;
   if (!x11Desktop->connection()) {
-    logLine(x11Desktop->accessibility().untrustedReason() + "; Caps Lock is left as it is");
+    const std::string reason = x11Desktop->accessibility().untrustedReason();
+    logLine(reason + "; Caps Lock is left as it is");
     x11Desktop.reset();
-    withoutX11 = std::make_unique<DesktopWithoutX11>();
+    withoutX11 = std::make_unique<DesktopWithoutX11>(reason);
   }
   Pasteboard& pasteboard = x11Desktop ? x11Desktop->pasteboard() : withoutX11->pasteboard;
   EventTap& eventTap = x11Desktop ? x11Desktop->eventTap() : withoutX11->eventTap;
@@ -192,7 +191,7 @@ int main(int argc, char** argv) {
   // event loop dispatches on this thread; made after the main queue and
   // gone before it. AppState refreshes the meetings on its change notices.
   EdsCalendarStore calendarStore(mainQueue);
-  AutostartLoginItems loginItems(paths.configHome() + "/autostart", executablePath());
+  AutostartLoginItems loginItems(paths.configHome() + "/autostart", runningProgramPath().value_or("wrenfold"));
   QtAlerts alerts;
   QtFileChooser fileChooser;
 
@@ -308,6 +307,18 @@ int main(int argc, char** argv) {
                              .modelCredits = std::string(modelCreditsText()),
                              .timeZone = TimeZone::current(),
                              .mayFollowTerminal = GhosttyConfig::isOutsideSandbox()});
+  // The relay sits beside this program (both are built and installed into
+  // one folder); the set-up texts start it with a connection's token file.
+  SectionPages::registerWith(settingsRoot.sections(), state,
+                             {.clock = clock,
+                              .workspace = workspace,
+                              .pasteboard = pasteboard,
+                              .relayPath = &ConnectionsTab::relayPathBesideProgram,
+                              .makeAccessibilityBanner = [&state](QWidget* parent) -> QWidget* {
+                                return new AccessibilityBanner(state, parent);
+                              }});
+  // Dictation's section, over the controller and the model store of AppState.
+  settingsRoot.sections().add(DictationTab::section(state, workspace, mainQueue));
   shell.router().registerWindow(std::string(AppWindow::settings), [&] { return settingsRoot.makeWindow(); });
   shell.router().registerWindow(std::string(AppWindow::welcome), [&] {
     return new WelcomeView({.theme = Theme{state.caretColours()},

@@ -105,7 +105,7 @@ TEST(DictationModelTextsTest, DiskSpaceMessage) {
 
 TEST(DictationModelTextsTest, RequirementAndCredits) {
   EXPECT_EQ(dictationRequirementText(),
-            "Needs a 64-bit PC and 671 MB of free disk space. Your computer prepares the model once, in about 45 "
+            "Needs a 64-bit PC and 670 MB of free disk space. Your computer prepares the model once, in about 45 "
             "seconds.");
   EXPECT_EQ(modelCreditsMarkdown(),
             "Speech model: [Parakeet TDT 0.6B v3 by NVIDIA](https://huggingface.co/nvidia/parakeet-tdt-0.6b-v3), "

@@ -16,8 +16,9 @@ inline constexpr std::string_view modelRepository = "csukuangfj/sherpa-onnx-nemo
 // The four files together, in bytes and in MB (10^6 bytes).
 inline constexpr std::int64_t modelDownloadBytes = 670'478'772;
 inline constexpr double modelDownloadSize = 670.478772;
-// The size as buttons and the requirement line show it.
-inline constexpr std::string_view modelDownloadSizeLabel = "671 MB";
+// The size as buttons and the requirement line show it: the status line's
+// total, rounded the same way.
+inline constexpr std::string_view modelDownloadSizeLabel = "670 MB";
 // The least free space with which a download starts.
 inline constexpr std::int64_t modelRequiredFreeSpace = 800'000'000;
 

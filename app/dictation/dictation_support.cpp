@@ -1,9 +1,6 @@
 #include "app/dictation/dictation_support.h"
 
-#include <unistd.h>
-
-#include <climits>
-
+#include "platform/base/program_path.h"
 #include "platform/base/text.h"
 
 namespace wf {
@@ -19,12 +16,6 @@ bool isDictationSupported([[maybe_unused]] ProcessRunner& runner,
 #endif
 }
 
-std::string recognizerProgramBesideExecutable() {
-  char path[PATH_MAX];
-  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "wrenfold-recognizer";
-  std::string executable(path, static_cast<std::size_t>(length));
-  return executable.substr(0, executable.rfind('/') + 1) + "wrenfold-recognizer";
-}
+std::string recognizerProgramBesideExecutable() { return programBesideRunningProgram("wrenfold-recognizer"); }
 
 }  // namespace wf

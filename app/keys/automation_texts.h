@@ -12,6 +12,9 @@ namespace wf::AutomationTexts {
 
 // The shortcut category, the menu section and the settings group.
 inline constexpr std::string_view categoryTitle = "Automations";
+// The line under that group's title in the settings.
+inline constexpr std::string_view categoryDescription =
+    "Run your own automations from ~/.config/wrenfold/automations. Click \"Add\" to import.";
 // The label of a shortcut row added in the settings, and its add button.
 inline constexpr std::string_view newShortcutLabel = "Automation";
 inline constexpr std::string_view addButton = "Add Automation";

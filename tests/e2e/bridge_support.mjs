@@ -53,9 +53,9 @@ export function sha256(text) {
 
 // Starts the host in `home` and resolves once its socket listens. The host
 // stops when the test ends (or earlier through stop()).
-export async function startHost(t, home, program = hostPath) {
+export async function startHost(t, home, program = hostPath, args = []) {
   if (!program) throw new Error('WRENFOLD_BRIDGE_HOST must name the built bridge_test_host');
-  const child = spawn(program, [], {
+  const child = spawn(program, args, {
     env: { HOME: home, TZ: 'UTC', LC_ALL: 'C.UTF-8' },
     stdio: ['pipe', 'pipe', 'inherit'],
   });
@@ -114,13 +114,14 @@ export function connect(host, name, spaces, write = false) {
 }
 
 // The official client, speaking to a relay that reads `tokenFile`.
-export async function startClient(t, home, tokenFile) {
-  const transport = new StdioClientTransport({
-    command: relayPath,
-    args: ['--token-file', tokenFile],
-    env: { HOME: home },
-    stderr: 'pipe',
-  });
+export function startClient(t, home, tokenFile) {
+  return startClientWith(t, home, relayPath, ['--token-file', tokenFile]);
+}
+
+// The official client over the MCP server that `command` with `args` starts,
+// as an assistant configured with them starts it.
+export async function startClientWith(t, home, command, args) {
+  const transport = new StdioClientTransport({ command, args, env: { HOME: home }, stderr: 'pipe' });
   const client = new Client({ name: 'wrenfold-bridge-e2e', version: '1.0.0' });
   await client.connect(transport);
   onCleanup(t, () => client.close());

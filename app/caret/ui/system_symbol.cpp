@@ -15,7 +15,7 @@ namespace wf {
 
 namespace {
 
-constexpr std::array<SystemSymbol, 23> symbols = {{
+constexpr std::array<SystemSymbol, 25> symbols = {{
     {"star.fill", "starred-symbolic", "star-fill"},
     {"calendar", "x-office-calendar-symbolic", "calendar"},
     {"doc.text", "text-x-generic-symbolic", "file-text"},
@@ -38,6 +38,8 @@ constexpr std::array<SystemSymbol, 23> symbols = {{
     {"checkmark.circle.fill", "emblem-ok-symbolic", "check-circle-fill"},
     {"arrow.up.right", "external-link-symbolic", "arrow-up-right"},
     {"envelope", "mail-unread-symbolic", "envelope"},
+    {"plus.circle", "list-add-symbolic", "plus-circle"},
+    {"minus.circle.fill", "list-remove-symbolic", "dash-circle-fill"},
     {"line.3.horizontal", "open-menu-symbolic", "list"},
 }};
 

@@ -141,6 +141,9 @@ GeneralTab::GeneralTab(Services services, QWidget* parent)
   accessLayout->addStretch(1);
   accessLayout->addWidget(grantAccess_);
   access->addRow(accessRow);
+  accessibilityReason_ = captionLabel(QString());
+  accessibilityReason_->setWordWrap(true);
+  access->addRow(accessibilityReason_);
   QObject::connect(grantAccess_, &QPushButton::clicked, this, [&state] { state.requestAccessibility(); });
 
   // ---- Guides ----
@@ -259,6 +262,9 @@ void GeneralTab::refresh() {
   accessibilityText_->setText(granted ? QStringLiteral("Accessibility access granted")
                                       : QStringLiteral("Accessibility access required"));
   grantAccess_->setVisible(!granted);
+  const std::string reason = granted ? std::string() : state.accessibilityReason();
+  accessibilityReason_->setText(QString::fromStdString(reason));
+  accessibilityReason_->setVisible(!reason.empty());
 }
 
 void GeneralTab::changeEvent(QEvent* event) {

@@ -54,6 +54,7 @@ class GeneralTab final : public QWidget {
   QCheckBox& nextMeetingSwitch() { return *nextMeeting_; }
   const QLabel& accessibilityText() const { return *accessibilityText_; }
   QPushButton& grantAccessButton() { return *grantAccess_; }
+  const QLabel& accessibilityReason() const { return *accessibilityReason_; }
   const QLabel& versionText() const { return *version_; }
   QPushButton& acknowledgementsButton() { return *acknowledgementsButton_; }
   QPushButton& resetShortcutsButton() { return *resetShortcuts_; }
@@ -80,6 +81,7 @@ class GeneralTab final : public QWidget {
   QCheckBox* nextMeeting_;
   QLabel* accessibilitySymbol_;
   QLabel* accessibilityText_;
+  QLabel* accessibilityReason_;
   QPushButton* grantAccess_;
   QLabel* version_;
   QPushButton* acknowledgementsButton_;

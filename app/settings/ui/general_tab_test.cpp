@@ -156,6 +156,28 @@ TEST(GeneralTab, TheAccessibilityRowFollowsThePermission) {
   EXPECT_FALSE(page.tab->grantAccessButton().isVisible());
 }
 
+TEST(GeneralTab, TheAccessibilityRowSaysWhyTheKeysCannotBeRead) {
+  GeneralPage page;
+  page.window->show();
+  page.s.state.hasAccessibility.set(false);
+  page.s.settle();
+  EXPECT_FALSE(page.tab->accessibilityReason().isVisible()) << "no reason known, none shown";
+
+  const std::string why = "The Vetch key needs an X11 session: this Wayland session has no X11 display";
+  page.s.h.accessibility.setTrusted(false);
+  page.s.h.accessibility.setUntrustedReason(why);
+  page.s.state.hasAccessibility.set(true);
+  page.s.state.hasAccessibility.set(false);
+  page.s.settle();
+  EXPECT_TRUE(page.tab->accessibilityReason().isVisible());
+  EXPECT_EQ(page.tab->accessibilityReason().text().toStdString(), why);
+
+  page.s.h.accessibility.setTrusted(true);
+  page.s.state.hasAccessibility.set(true);
+  page.s.settle();
+  EXPECT_FALSE(page.tab->accessibilityReason().isVisible());
+}
+
 TEST(GeneralTab, ShowWelcomeAgainOpensTheWelcomeWindowWhenWindowsCanOpen) {
   GeneralPage page;
   page.tab->showWelcomeButton().click();

@@ -115,7 +115,7 @@ QWidget* FormGroup::addLabelledRow(const QString& label, QWidget* content) {
   return row;
 }
 
-QWidget* switchRow(const QString& title, const QString& subtitle, QCheckBox*& toggle) {
+QWidget* switchRow(const QString& title, const QString& subtitle, QCheckBox*& toggle, QLabel** subtitleLabel) {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +123,11 @@ QWidget* switchRow(const QString& title, const QString& subtitle, QCheckBox*& to
   column->setSpacing(2);
   auto* label = new QLabel(title);
   column->addWidget(label);
-  if (!subtitle.isEmpty()) column->addWidget(captionLabel(subtitle));
+  if (!subtitle.isEmpty() || subtitleLabel) {
+    QLabel* caption = captionLabel(subtitle);
+    column->addWidget(caption);
+    if (subtitleLabel) *subtitleLabel = caption;
+  }
   layout->addLayout(column, 1);
   toggle = new QCheckBox;
   toggle->setAccessibleName(title);

@@ -51,8 +51,10 @@ class FormGroup final : public QWidget {
 
 // A switch at the trailing edge of a row whose title (with an optional
 // subtitle in caption size below it) stands at the leading edge. The
-// switch's accessible name is the title.
-QWidget* switchRow(const QString& title, const QString& subtitle, QCheckBox*& toggle);
+// switch's accessible name is the title. `subtitleLabel`, when given,
+// receives the subtitle's label, for a view that rewrites it.
+QWidget* switchRow(const QString& title, const QString& subtitle, QCheckBox*& toggle,
+                   QLabel** subtitleLabel = nullptr);
 
 // The form: a scrolling column of groups, 20 points apart.
 class FormPage final : public QWidget {

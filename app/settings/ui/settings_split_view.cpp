@@ -79,10 +79,14 @@ void SettingsSplitView::show(SettingsTab tab) {
 void SettingsSplitView::highlight(SettingsTab tab) {
   highlighting_ = true;
   auto row = std::find(rows_.begin(), rows_.end(), tab);
-  if (row == rows_.end())
+  if (row == rows_.end()) {
+    // No current row either: the list would frame its first row when it
+    // takes the focus, and no row stands for this section.
+    sidebar_->setCurrentIndex(QModelIndex());
     sidebar_->clearSelection();
-  else
+  } else {
     sidebar_->setCurrentRow(int(row - rows_.begin()));
+  }
   highlighting_ = false;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The settings window over an AppState of fakes, for the settings views'
 // tests and gallery: the root with its sections, a window opener that
-// records, and turning Qt's loop and the virtual scheduler until the views
-// have redrawn.
+// records, turning Qt's loop and the virtual scheduler until the views
+// have redrawn, and key presses as X delivers them (with the X key code Qt
+// reports as the native scan code).
 #include <QApplication>
+#include <QKeyEvent>
 #include <memory>
 
 #include "app/core/app_state_test_support.h"
@@ -11,6 +13,31 @@
 #include "app/settings/ui/settings_view.h"
 
 namespace wf::test {
+
+// The views redraw on the next turn; deferred work of AppState runs on
+// virtual time.
+inline void settle(AppStateHarness& h) {
+  for (int i = 0; i < 3; ++i) {
+    h.queues.drainAll();
+    h.scheduler.runUntilIdle();
+    QApplication::processEvents();
+  }
+}
+
+// X key codes (evdev + 8) of the keys the tests press.
+namespace xkey {
+inline constexpr unsigned escape = 9, four = 13, minus = 20, a = 38, d = 40, f = 41, space = 65;
+}
+
+// Presses (and releases) a key over the application, as the window system
+// would deliver it to `target`.
+inline void pressKey(QWidget& target, unsigned x11Keycode, Qt::Key key = Qt::Key_unknown,
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, x11Keycode, 0, 0, text);
+  QApplication::sendEvent(&target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, x11Keycode, 0, 0, text);
+  QApplication::sendEvent(&target, &release);
+}
 
 struct SettingsHarness {
   AppStateHarness h;
@@ -29,15 +56,7 @@ struct SettingsHarness {
     return std::unique_ptr<SettingsView>(static_cast<SettingsView*>(root.makeWindow()));
   }
 
-  // The views redraw on the next turn; deferred work of AppState runs on
-  // virtual time.
-  void settle() {
-    for (int i = 0; i < 3; ++i) {
-      h.queues.drainAll();
-      h.scheduler.runUntilIdle();
-      QApplication::processEvents();
-    }
-  }
+  void settle() { test::settle(h); }
 };
 
 // The settings window open on one section, its page made by selecting it.

@@ -1,6 +1,6 @@
 #include "platform/linux/x11_rules/desktop_entries.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/base/files.h"
+#include "platform/base/folder_listing.h"
 
 namespace wf {
 namespace {
@@ -72,19 +73,17 @@ void DesktopEntries::load() const {
   loaded_ = true;
   std::set<std::string> seen;
   for (const auto& folder : folders_) {
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir) continue;
-    std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(dir.get())) {
-      std::string name = entry->d_name;
-      if (name.size() > 8 && name.compare(name.size() - 8, 8, ".desktop") == 0) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    for (const auto& name : names) {
+    auto entries = listFolderSorted(dir.get());
+    if (!entries) continue;
+    for (const FolderEntry& entry : *entries) {
+      const std::string& name = entry.raw;
+      if (name.size() <= 8 || name.compare(name.size() - 8, 8, ".desktop") != 0) continue;
       std::string identifier = name.substr(0, name.size() - 8);
       // An earlier folder's entry hides a later one of the same name.
       if (!seen.insert(identifier).second) continue;
-      auto text = readRegularFileAt(::dirfd(dir.get()), name, entryCap);
+      auto text = readRegularFileAt(dir.get(), name, entryCap);
       if (!text) continue;
       if (auto entry = parse(identifier, *text)) entries_.push_back(std::move(*entry));
     }

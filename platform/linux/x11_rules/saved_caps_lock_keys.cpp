@@ -1,6 +1,6 @@
 #include "platform/linux/x11_rules/saved_caps_lock_keys.h"
 
-#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 
 #include "platform/base/file_path.h"
 #include "platform/base/files.h"
+#include "platform/base/folder_listing.h"
 
 namespace wf {
 namespace {
@@ -91,13 +92,15 @@ std::expected<std::string, SystemError> SavedCapsLockKeys::save(const std::strin
 
 std::vector<SavedCapsLockKeys::Saved> SavedCapsLockKeys::leftBehind(const std::string& display) const {
   std::vector<Saved> result;
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder_.c_str()), ::closedir);
-  if (!dir) return result;
+  UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder) return result;
+  auto entries = listFolderSorted(folder.get());
+  if (!entries) return result;
   const std::string key = displayKey(display);
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
+  for (const FolderEntry& entry : *entries) {
+    const std::string& name = entry.raw;
     if (name.rfind(prefix, 0) != 0) continue;
-    auto text = readRegularFileAt(::dirfd(dir.get()), name, contentsCap);
+    auto text = readRegularFileAt(folder.get(), name, contentsCap);
     if (!text) continue;
     auto saved = parse(joinPath(folder_, name), std::move(*text));
     if (!saved || saved->display != key) continue;

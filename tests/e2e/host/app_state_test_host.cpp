@@ -3,7 +3,7 @@
 // group's container, user defaults, token files), its socket server and tool
 // service, the Qt main loop, and fakes for the desktop (the clipboard, the
 // keys we post and the application in front, which copies the selection the
-// test gives it).
+// test gives it), with the settings window over it, drawn offscreen.
 //
 // Control lines: one JSON object per line on standard input, one JSON answer
 // per line on standard output (other lines there are diagnostics). The end
@@ -13,20 +13,43 @@
 //                                    front and runs the save shortcut; answers
 //                                    once the save has run -> {"feedback"}
 //   {"cmd":"notebook"}               -> {"texts":[..],"sources":[..]} as AppState holds them
+//   {"cmd":"addInSettings","name":..,"spaces":[..],"addsNotes":bool}
+//                                    opens Settings on Connections, fills in
+//                                    the add sheet as a user would and presses
+//                                    Add and both Copy buttons -> {"terminalCommand",
+//                                    "desktopConfig" (as copied), "shownTexts" (the
+//                                    sheet's labels)}; then presses Done
+//   {"cmd":"revokeInSettings","name":..}
+//                                    presses Revoke on that connection's row and
+//                                    confirms -> {"connections": how many are left}
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
 
 #include "app/core/app_state.h"
+#include "app/core/window_opener.h"
 #include "app/dictation/testing/fake_model_downloader.h"
 #include "app/dictation/testing/fake_recognizer_loader.h"
+#include "app/settings/ui/add_connection_sheet.h"
+#include "app/settings/ui/connection_config_view.h"
+#include "app/settings/ui/connection_row.h"
+#include "app/settings/ui/connections_tab.h"
+#include "app/settings/ui/section_pages.h"
+#include "app/settings/ui/settings_root.h"
+#include "app/settings/ui/settings_split_view.h"
+#include "app/settings/ui/settings_view.h"
 #include "platform/base/json.h"
 #include "platform/fake/fake_accessibility.h"
 #include "platform/fake/fake_alerts.h"
@@ -65,9 +88,50 @@ class FrontApplication {
   std::optional<std::string> selection;
 };
 
+// The settings window as the application's window router opens it, with
+// the sections the application registers; one window, made when first
+// opened.
+class SettingsWindow final : public WindowOpener {
+ public:
+  SettingsWindow(AppState& state, Workspace& workspace, Pasteboard& pasteboard, const Clock& clock,
+                 std::string relayPath)
+      : root_({.state = state,
+               .workspace = workspace,
+               .clock = clock,
+               .addresses = {},
+               .modelCredits = {},
+               .timeZone = TimeZone::utc(),
+               .mayFollowTerminal = false}) {
+    SectionPages::registerWith(root_.sections(), state,
+                               {.clock = clock,
+                                .workspace = workspace,
+                                .pasteboard = pasteboard,
+                                .relayPath = [relayPath] { return relayPath; }});
+  }
+
+  void openWindow(std::string_view identifier) override {
+    if (identifier != "settings") return;
+    if (!window_) window_.reset(static_cast<SettingsView*>(root_.makeWindow()));
+    window_->show();
+  }
+
+  // The section shown, once the window is open.
+  QWidget* page() const { return window_ ? window_->splitView().page() : nullptr; }
+
+ private:
+  SettingsRoot root_;
+  std::unique_ptr<SettingsView> window_;
+};
+
+std::vector<std::string> labelTexts(QWidget& widget) {
+  std::vector<std::string> texts;
+  for (QLabel* label : widget.findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
+  return texts;
+}
+
 class Host {
  public:
-  explicit Host(const Paths& paths)
+  Host(const Paths& paths, std::string relayPath)
       : paths_(paths),
         defaults_(paths.standardDefaultsFile()),
         mainQueue_(clock_),
@@ -97,7 +161,9 @@ class Host {
             .modelDownloader = modelDownloader_,
             .recognizerLoader = recognizerLoader_,
             .showMicrophoneDenied = {},
-        }) {
+        }),
+        settings_(state_, workspace_, pasteboard_, clock_, std::move(relayPath)) {
+    state_.setOpenWindowAction(&settings_);
     workspace_.setFrontmostApplication(RunningApplication{4711, "Editor", "org.example.editor"});
     state_.start();
   }
@@ -138,10 +204,65 @@ class Host {
       }
       return reply({{"texts", texts}, {"sources", sources}});
     }
+    if (cmd == "addInSettings") return addInSettings(c);
+    if (cmd == "revokeInSettings") return revokeInSettings(c.value("name", ""));
     reply({{"error", "unknown command"}});
   }
 
  private:
+  // The Connections section, opened as the menu's Settings item opens it.
+  ConnectionsTab* connectionsSection() {
+    state_.openSettings(SettingsTab::connections);
+    QApplication::processEvents();
+    return dynamic_cast<ConnectionsTab*>(settings_.page());
+  }
+
+  void addInSettings(const Json& c) {
+    ConnectionsTab* section = connectionsSection();
+    if (!section) return reply({{"error", "the Connections section did not open"}});
+    section->addConnectionButton().click();
+    AddConnectionSheet* sheet = section->addSheet();
+    if (!sheet) return reply({{"error", "no add sheet"}});
+    QTest::keyClicks(&sheet->nameField(), QString::fromStdString(c.value("name", "")));
+    for (const std::string& raw : c.value("spaces", std::vector<std::string>{})) {
+      auto space = mcpSpaceFromRawValue(raw);
+      QCheckBox* toggle = space ? sheet->spaceToggle(*space) : nullptr;
+      if (!toggle) return reply({{"error", "the sheet offers no space " + raw}});
+      toggle->click();
+    }
+    if (c.value("addsNotes", false)) sheet->readAndAddNotes().click();
+    if (!sheet->addButton().isEnabled()) return reply({{"error", "Add is not enabled"}});
+    sheet->addButton().click();
+    if (!sheet->errorText().isEmpty()) return reply({{"error", sheet->errorText().toStdString()}});
+    ConnectionConfigView* setUp = sheet->setUp();
+    if (!setUp) return reply({{"error", "no set-up after Add"}});
+    setUp->copyTerminalButton().click();
+    const std::string terminalCommand = pasteboard_.string().value_or("");
+    setUp->copyDesktopButton().click();
+    const std::string desktopConfig = pasteboard_.string().value_or("");
+    const std::vector<std::string> shown = labelTexts(*sheet);
+    setUp->doneButton().click();
+    QApplication::processEvents();
+    reply({{"terminalCommand", terminalCommand}, {"desktopConfig", desktopConfig}, {"shownTexts", shown}});
+  }
+
+  void revokeInSettings(const std::string& name) {
+    ConnectionsTab* section = connectionsSection();
+    if (!section) return reply({{"error", "the Connections section did not open"}});
+    // The rows follow the store's order.
+    const auto& connections = state_.mcpConnections().connections();
+    auto it = std::find_if(connections.begin(), connections.end(),
+                           [&name](const MCPConnection& connection) { return connection.name == name; });
+    const auto index = static_cast<std::size_t>(it - connections.begin());
+    if (it == connections.end() || index >= section->connectionRows().size())
+      return reply({{"error", "no row for " + name}});
+    section->connectionRows()[index]->revokeButton().click();
+    if (!section->revokeConfirmButton()) return reply({{"error", "no confirmation"}});
+    section->revokeConfirmButton()->click();
+    QApplication::processEvents();
+    reply({{"connections", state_.mcpConnections().connections().size()}});
+  }
+
   const Paths& paths_;
   PlistUserDefaults defaults_;
   SystemClock clock_;
@@ -167,16 +288,20 @@ class Host {
   test::FakeRecognizerLoader recognizerLoader_;
   FrontApplication front_;
   AppState state_;
+  SettingsWindow settings_;
 };
 
 }  // namespace
 }  // namespace wf
 
+// Usage: app_state_test_host [<relay program the set-up texts start>]
 int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
-  QCoreApplication app(argc, argv);
+  // The windows are drawn, never shown on a display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   const wf::Paths paths = wf::Paths::fromProcessEnvironment();
-  wf::Host host(paths);
+  wf::Host host(paths, argc > 1 ? argv[1] : "wrenfold-mcp");
   if (!host.bridgeRunning()) {
     std::fprintf(stderr, "app_state_test_host: the bridge did not start\n");
     return 1;

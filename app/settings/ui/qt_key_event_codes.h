@@ -1,0 +1,20 @@
+#pragma once
+// A Qt key event in the terms shortcuts store: the key by its position
+// (QKeyEvent::nativeScanCode(), the X key code, through the keyboard
+// backend's own key-code table, X11KeyCodes; never Qt::Key, which follows
+// the layout), and the modifiers as AppKit flag bits, mapped as the keyboard
+// backend maps X's modifiers: Control is Command, Super (Qt's Meta) is
+// Control, Alt is Option, Shift is Shift.
+#include <QKeyEvent>
+#include <cstdint>
+#include <optional>
+
+namespace wf {
+
+// The stored key code of the event's key; none for a key the table does
+// not know (or an event without a native key code).
+std::optional<std::uint16_t> macKeyCodeOfKeyEvent(const QKeyEvent& event);
+
+std::uint64_t modifierFlagsOfQtModifiers(Qt::KeyboardModifiers modifiers);
+
+}  // namespace wf

@@ -1,0 +1,209 @@
+#include "app/settings/ui/shortcuts_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTest>
+
+#include "app/keys/automation_texts.h"
+#include "app/settings/shortcuts_section.h"
+#include "app/settings/ui/settings_test_support.h"
+
+namespace wf {
+namespace {
+
+Shortcut on(std::uint16_t keyCode, ShortcutAction action, std::string label = "row", bool enabled = true) {
+  return Shortcut(Uuid::random(), keyCode, std::move(label), std::move(action), enabled);
+}
+
+struct Fixture {
+  test::AppStateHarness h;
+  AppState& state = h.build();
+  std::unique_ptr<ShortcutsTab> tab;
+  // Every list the state published (each is one save).
+  std::vector<std::vector<Shortcut>> saves;
+  Subscription watch;
+
+  void show(std::vector<Shortcut> shortcuts, ShortcutsTab::Services services) {
+    state.shortcuts.set(std::move(shortcuts));
+    tab = std::make_unique<ShortcutsTab>(state, std::move(services));
+    tab->resize(760, 520);
+    tab->show();
+    test::settle(h);
+    bool first = true;
+    watch = state.shortcuts.subscribe([this, first](const std::vector<Shortcut>& list) mutable {
+      if (!std::exchange(first, false)) saves.push_back(list);
+    });
+  }
+  void show(std::vector<Shortcut> shortcuts) { show(std::move(shortcuts), {.clock = h.scheduler}); }
+  std::string stored() const {
+    return h.defaults.data(AppState::shortcutsKey).value_or("");
+  }
+};
+
+TEST(ShortcutsTab, AnEmptyListShowsOnlyTheAddButtonsAndTheBannerWhileNotTrusted) {
+  Fixture f;
+  f.state.hasAccessibility.set(false);
+  f.show({}, {.clock = f.h.scheduler, .makeAccessibilityBanner = [](QWidget* parent) {
+                return new QLabel(QStringLiteral("banner"), parent);
+              }});
+  EXPECT_TRUE(f.tab->shownCategories().empty());
+  EXPECT_TRUE(f.tab->rows().empty());
+  EXPECT_TRUE(f.tab->addSnippetButton().isVisible());
+  ASSERT_NE(f.tab->accessibilityBanner(), nullptr);
+  f.state.hasAccessibility.set(true);
+  test::settle(f.h);
+  EXPECT_EQ(f.tab->accessibilityBanner(), nullptr);
+}
+
+TEST(ShortcutsTab, GroupsFollowCategoryOrderAndLeaveDictationOut) {
+  Fixture f;
+  f.show({on(0, ShortcutAction::saveToNotebook()), on(1, ShortcutAction::insertDate("yyyy-MM-dd"), "Date"),
+          on(2, ShortcutAction::dictate()), on(3, ShortcutAction::insertCustomText("x"))});
+  EXPECT_EQ(f.tab->shownCategories(),
+            (std::vector<ShortcutCategory>{ShortcutCategory::dateTime, ShortcutCategory::notebook,
+                                           ShortcutCategory::personalSnippets}));
+  ASSERT_EQ(f.tab->rows().size(), 3u);
+  // The date row shows its label and today's date in its pattern.
+  ShortcutRow& date = *f.tab->rows()[0];
+  EXPECT_EQ(date.labelText()->text(), QStringLiteral("Date"));
+  EXPECT_EQ(date.example()->text(), QStringLiteral("2025-06-10"));
+  EXPECT_EQ(f.tab->rows()[1]->example()->text(), QStringLiteral("—"));
+  EXPECT_EQ(f.tab->deleteButton(0), nullptr);
+  EXPECT_EQ(f.tab->deleteButton(1), nullptr);
+  EXPECT_NE(f.tab->deleteButton(3), nullptr);
+}
+
+TEST(ShortcutsTab, AddingTakesTheLowestFreeKeyAndStopsWhenNoneIsLeft) {
+  Fixture f;
+  f.show({on(0, ShortcutAction::dictate()), on(Shortcut::noKey, ShortcutAction::openNotebook())});
+  f.tab->addSnippetButton().click();
+  test::settle(f.h);
+  f.tab->addKeyComboButton().click();
+  test::settle(f.h);
+  const auto& list = *f.state.shortcuts;
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[2].label, "Snippet");
+  EXPECT_EQ(list[2].keyCode, 1);  // S: A belongs to dictation
+  EXPECT_EQ(list[3].label, "Key Combo");
+  EXPECT_EQ(list[3].keyCode, 2);
+  EXPECT_NE(f.stored().find("Key Combo"), std::string::npos);
+
+  // Fill every key, then the buttons change nothing.
+  std::vector<Shortcut> full;
+  for (std::uint16_t code : Shortcut::assignableKeyCodes())
+    full.push_back(on(code, ShortcutAction::insertCustomText(""), "x", false));
+  f.state.shortcuts.set(full);
+  test::settle(f.h);
+  f.tab->addSnippetButton().click();
+  f.tab->addKeyComboButton().click();
+  f.tab->addAppleShortcutButton().click();
+  test::settle(f.h);
+  EXPECT_EQ(f.state.shortcuts->size(), full.size());
+  // Deleting one frees its key for the next add.
+  f.tab->deleteRow(5);
+  test::settle(f.h);
+  f.tab->addSnippetButton().click();
+  EXPECT_EQ(f.state.shortcuts->back().keyCode, full[5].keyCode);
+}
+
+TEST(ShortcutsTab, AddingAnAutomationListsTheAutomationsFolder) {
+  Fixture f;
+  f.show({});
+  f.tab->addAppleShortcutButton().click();
+  test::settle(f.h);
+  ASSERT_EQ(f.state.shortcuts->size(), 1u);
+  EXPECT_EQ(f.state.shortcuts->front().label, AutomationTexts::newShortcutLabel);
+  ASSERT_EQ(f.tab->rows().size(), 1u);
+  // The folder does not exist: no automations, so the name field shows.
+  AppleShortcutPicker* picker = f.tab->rows()[0]->automationPicker();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_NE(picker->nameField(), nullptr);
+  EXPECT_EQ(picker->nameField()->placeholderText().toStdString(), AutomationTexts::namePlaceholder);
+}
+
+TEST(ShortcutsTab, DeletingTheLastRowOfAGroupRemovesTheGroup) {
+  Fixture f;
+  f.show({on(0, ShortcutAction::insertCustomText("a")), on(1, ShortcutAction::pastePlainText())});
+  f.tab->deleteButton(0)->click();
+  test::settle(f.h);
+  EXPECT_EQ(f.tab->shownCategories(), (std::vector<ShortcutCategory>{ShortcutCategory::clipboard}));
+  EXPECT_EQ(f.saves.size(), 1u);
+}
+
+TEST(ShortcutsTab, DeletingTwoRowsOfAGroupSavesAfterEachFromTheHigherDown) {
+  Fixture f;
+  f.show({on(0, ShortcutAction::insertCustomText("a"), "a"), on(1, ShortcutAction::pastePlainText(), "p"),
+          on(2, ShortcutAction::insertCustomText("b"), "b"), on(3, ShortcutAction::insertCustomText("c"), "c")});
+  f.tab->deleteShortcuts(ShortcutCategory::personalSnippets, {0, 1});
+  ASSERT_EQ(f.saves.size(), 2u);
+  EXPECT_EQ(f.saves[0].size(), 3u);
+  EXPECT_EQ(f.saves[0][2].label, "c");  // b (list position 2) went first
+  ASSERT_EQ(f.saves[1].size(), 2u);
+  EXPECT_EQ(f.saves[1][0].label, "p");
+  EXPECT_EQ(f.saves[1][1].label, "c");
+  // Delete on a row of a group without minus buttons works too.
+  test::settle(f.h);
+  f.tab->deleteShortcuts(ShortcutCategory::clipboard, {0, 7});
+  EXPECT_EQ(f.state.shortcuts->size(), 1u);
+}
+
+TEST(ShortcutRow, TypingSavesEveryKeystrokeAndKeepsTheField) {
+  Fixture f;
+  f.show({on(0, ShortcutAction::insertCustomText("hi"), "Greeting")});
+  ShortcutRow* row = f.tab->rows()[0];
+  EXPECT_EQ(row->labelField()->text(), QStringLiteral("Greeting"));
+  EXPECT_EQ(row->snippetField()->text(), QStringLiteral("hi"));
+  row->snippetField()->setFocus();
+  row->snippetField()->end(false);
+  QTest::keyClicks(row->snippetField(), "!?");
+  test::settle(f.h);
+  EXPECT_EQ(f.saves.size(), 2u);
+  EXPECT_EQ((*f.state.shortcuts)[0].action, ShortcutAction::insertCustomText("hi!?"));
+  // The same row and field, still being typed in.
+  EXPECT_EQ(f.tab->rows()[0], row);
+  EXPECT_EQ(row->snippetField()->cursorPosition(), 4);
+  row->snippetField()->clear();
+  Q_EMIT row->snippetField()->textEdited(QString());
+  EXPECT_EQ((*f.state.shortcuts)[0].action, ShortcutAction::insertCustomText(""));
+  QTest::keyClicks(row->labelField(), "s");
+  EXPECT_EQ((*f.state.shortcuts)[0].label, "Greetings");
+}
+
+TEST(ShortcutRow, SwitchingOnSwitchesOffTheOtherShortcutOnItsKey) {
+  Fixture f;
+  f.show({on(4, ShortcutAction::insertCustomText("a")), on(4, ShortcutAction::insertCustomText("b"), "b", false)});
+  f.tab->rows()[1]->enableSwitch().click();
+  test::settle(f.h);
+  EXPECT_FALSE((*f.state.shortcuts)[0].isEnabled);
+  EXPECT_TRUE((*f.state.shortcuts)[1].isEnabled);
+  EXPECT_FALSE(f.tab->rows()[0]->enableSwitch().isChecked());
+  EXPECT_TRUE(f.tab->rows()[1]->enableSwitch().isChecked());
+}
+
+TEST(AppleShortcutPicker, NameFieldUntilListedThenAChooserThatKeepsTheTick) {
+  Fixture f;
+  f.show({on(0, ShortcutAction::runAppleShortcut("", false), "Automation")});
+  AppleShortcutPicker* picker = f.tab->rows()[0]->automationPicker();
+  ASSERT_NE(picker->nameField(), nullptr);
+  QTest::keyClicks(picker->nameField(), "tidy");
+  EXPECT_EQ((*f.state.shortcuts)[0].action, ShortcutAction::runAppleShortcut("tidy", false));
+
+  f.state.availableAppleShortcuts.set({"backup", "tidy"});
+  test::settle(f.h);
+  picker = f.tab->rows()[0]->automationPicker();
+  ASSERT_NE(picker->chooser(), nullptr);
+  EXPECT_EQ(picker->nameField(), nullptr);
+  EXPECT_EQ(picker->chooser()->itemText(0).toStdString(), AutomationTexts::noChoice);
+  EXPECT_EQ(picker->chooser()->currentText(), QStringLiteral("tidy"));
+  picker->captureBox().click();
+  EXPECT_EQ((*f.state.shortcuts)[0].action, ShortcutAction::runAppleShortcut("tidy", true));
+  picker->chooser()->activated(1);
+  EXPECT_EQ((*f.state.shortcuts)[0].action, ShortcutAction::runAppleShortcut("backup", true));
+  picker->chooser()->activated(0);
+  EXPECT_EQ((*f.state.shortcuts)[0].action, ShortcutAction::runAppleShortcut("", true));
+  EXPECT_EQ((*f.state.shortcuts)[0].label, "Automation");
+}
+
+}  // namespace
+}  // namespace wf
