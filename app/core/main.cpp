@@ -88,11 +88,13 @@ void useOffscreenPlatformWithoutDisplay() {
 // Qt's offscreen platform): the clipboard and the workspace through Qt
 // alone, and no keyboard, so the Vetch key stays off.
 struct DesktopWithoutX11 {
+  explicit DesktopWithoutX11(std::string reason) : accessibility(eventTap, std::move(reason)) {}
+
   wf::QtPasteboard pasteboard;
   wf::NullEventTap eventTap;
   wf::NullKeySynthesizer keySynthesizer;
   wf::QtWorkspace workspace;
-  wf::LinuxAccessibility accessibility{eventTap};
+  wf::LinuxAccessibility accessibility;
   wf::UnavailableCapsLockRemap capsLockRemap;
 };
 
@@ -169,9 +171,10 @@ int main(int argc, char** argv) {
   });
   std::unique_ptr<DesktopWithoutX11> withoutX11;
   if (!x11Desktop->connection()) {
-    logLine(x11Desktop->accessibility().untrustedReason() + "; Caps Lock is left as it is");
+    const std::string reason = x11Desktop->accessibility().untrustedReason();
+    logLine(reason + "; Caps Lock is left as it is");
     x11Desktop.reset();
-    withoutX11 = std::make_unique<DesktopWithoutX11>();
+    withoutX11 = std::make_unique<DesktopWithoutX11>(reason);
   }
   Pasteboard& pasteboard = x11Desktop ? x11Desktop->pasteboard() : withoutX11->pasteboard;
   EventTap& eventTap = x11Desktop ? x11Desktop->eventTap() : withoutX11->eventTap;

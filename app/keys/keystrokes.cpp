@@ -26,8 +26,9 @@ void Keystrokes::postCommandKey(std::uint16_t keyCode) {
 
 void Keystrokes::insertText(std::string_view text) {
   auto& pasteboard = services_.pasteboard;
+  // The session may start later, after an earlier paste was read.
   pasteSessions_.run(
-      [&] {
+      [&pasteboard, text = std::string(text)] {
         pasteboard.clearContents();
         pasteboard.setString(text);
       },

@@ -1,6 +1,9 @@
 #include "app/keys/paste_sessions.h"
 
+#include <string>
 #include <utility>
+
+#include "platform/base/diagnostics.h"
 
 namespace wf {
 
@@ -12,8 +15,12 @@ PasteSessions::~PasteSessions() {
 }
 
 std::vector<PasteboardItem> PasteSessions::snapshot(const Pasteboard& pasteboard) {
+  return readable(pasteboard.items());
+}
+
+std::vector<PasteboardItem> PasteSessions::readable(const std::vector<PasteboardItem>& items) {
   std::vector<PasteboardItem> result;
-  for (const auto& item : pasteboard.items()) {
+  for (const auto& item : items) {
     PasteboardItem copy;
     for (const auto& representation : item.representations)
       if (representation.data) copy.representations.push_back(representation);
@@ -28,14 +35,27 @@ void PasteSessions::restore(const std::vector<PasteboardItem>& snapshot, Pastebo
   pasteboard.writeItems(snapshot);
 }
 
-void PasteSessions::run(const std::function<void()>& write, const std::function<void()>& paste) {
+void PasteSessions::run(std::function<void()> write, std::function<void()> paste) {
+  // The previous paste has not been read yet: writing now would hand its
+  // reader our next text instead.
+  if (pasteboard_.reportsPasteReads() && newest_ && !newest_->done && !newest_->read) {
+    waiting_.push_back({std::move(write), std::move(paste)});
+    return;
+  }
+  start(write, paste);
+}
+
+void PasteSessions::start(const std::function<void()>& write, const std::function<void()>& paste) {
   auto session = std::make_shared<Session>();
   if (newest_ && !newest_->done && pasteboard_.changeCount() == newest_->changeCountAfterWrite) {
     // The previous session's text is still on the clipboard: the user's
     // contents are in its snapshot, not on the clipboard.
     session->snapshot = std::move(newest_->snapshot);
+    session->unreadable = newest_->unreadable;
   } else {
-    session->snapshot = snapshot(pasteboard_);
+    const auto items = pasteboard_.items();
+    session->snapshot = readable(items);
+    session->unreadable = session->snapshot.empty() && !items.empty();
   }
   if (newest_) {
     newest_->timer.cancel();
@@ -66,6 +86,7 @@ void PasteSessions::arm(const std::shared_ptr<Session>& session) {
     auto s = weak.lock();
     if (!s || s->done) return;
     // The first read: the rest of the paste follows within the grace.
+    s->read = true;
     s->reads.reset();
     s->timer.cancel();
     s->timer = mainQueue_.asyncAfter(grace, lifetime_.guard([this, weak] {
@@ -76,11 +97,22 @@ void PasteSessions::arm(const std::shared_ptr<Session>& session) {
 
 void PasteSessions::finish(const std::shared_ptr<Session>& session) {
   if (session->done || session != newest_) return;
+  if (!waiting_.empty()) {
+    // The next paste of the same hold takes over the user's contents.
+    Waiting next = std::move(waiting_.front());
+    waiting_.pop_front();
+    start(next.write, next.paste);
+    return;
+  }
   session->done = true;
   session->reads.reset();
   // Someone copied after our write: what they copied stays. The count alone
   // can move for a change made before our write whose notice came late.
   if (pasteboard_.changeCount() != session->changeCountAfterWrite && pasteboard_.items() != session->written) return;
+  if (session->unreadable) {
+    logLine(std::string(unreadableClipboardLine));
+    return;
+  }
   restore(session->snapshot, pasteboard_);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/diagnostics.h"
 #include "platform/fake/fake_pasteboard.h"
 #include "platform/fake/manual_scheduler.h"
 #include "tests/support/case_name.h"
@@ -104,6 +105,16 @@ const Case cases[] = {
      {paste(0, "first"), read(0.01), paste(0.03, "second"), expect(0.07, "second"), read(0.5),
       expect(0.5499, "second"), expect(0.55, "user's text")},
      {"first", "second"}},
+    {"shortcuts chained in one hold each paste their own text, in turn",
+     true,
+     {paste(0, "first"), paste(0.001, "second"), read(0.002), expect(0.0519, "first"), expect(0.052, "second"),
+      read(0.06), expect(0.1099, "second"), expect(0.11, "user's text")},
+     {"first", "second"}},
+    {"a waiting paste still starts when the one before is never read",
+     true,
+     {paste(0, "first"), paste(0.001, "second"), expect(0.999, "first"), expect(1.0, "second"), read(1.01),
+      expect(1.06, "user's text")},
+     {"second"}},
     {"a copy made after our write stays",
      true,
      {paste(0, "x"), read(0.01), otherCopy(0.02, "copied just now"), expect(2, "copied just now")},
@@ -139,6 +150,48 @@ TEST(PasteSessions, SnapshotKeepsEveryReadableTypeOfEveryItem) {
             (std::vector<PasteboardItem>{PasteboardItem{{{"text/html", "<b>one</b>"}, {"text/plain", "one"}}},
                                          PasteboardItem{{{"image/png", "PNG"}}}}));
 }
+
+// The user's clipboard as the session finds it, and whether the session
+// must say it could not be put back.
+struct UnreadableCase {
+  const char* name;
+  std::vector<PasteboardItem> before;
+  bool reported;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
+
+class PasteSessionsUnreadableTest : public testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(PasteSessionsUnreadableTest, OurTextStaysWhenNothingCanBePutBack) {
+  const UnreadableCase& c = GetParam();
+  ManualScheduler scheduler;
+  FakePasteboard pasteboard;
+  pasteboard.setReportsPasteReads(true);
+  pasteboard.simulateOtherAppWrite(c.before);
+  PasteSessions sessions(pasteboard, scheduler);
+  DiagnosticCapture log;
+
+  sessions.run(
+      [&] {
+        pasteboard.clearContents();
+        pasteboard.setString("2024-05-06");
+      },
+      [] {});
+  pasteboard.simulatePasteRead();
+  scheduler.advance(PasteSessions::fallback);
+
+  EXPECT_EQ(pasteboard.string(), "2024-05-06");
+  EXPECT_EQ(log.contains(PasteSessions::unreadableClipboardLine), c.reported);
+}
+
+const UnreadableCase unreadableCases[] = {
+    {"an owner that never answered is reported", {PasteboardItem{{{"text/plain", std::nullopt}}}}, true},
+    {"an empty clipboard has nothing to report", {}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Clipboards, PasteSessionsUnreadableTest, testing::ValuesIn(unreadableCases),
+                         test::CaseName{});
 
 }  // namespace
 }  // namespace wf

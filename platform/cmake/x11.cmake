@@ -49,8 +49,12 @@ if(TARGET wf_platform_linux)
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_workspace.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_paste_read_filter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_x11_selection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/xkb_caps_lock_key_access.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_desktop.cpp
   )
+  # Qt's platform interface (private headers) for the xcb platform's
+  # clipboard time (QtX11Selection).
   target_link_libraries(wf_platform_linux PUBLIC wf_platform_x11_rules PkgConfig::X11_CLIENT)
+  target_link_libraries(wf_platform_linux PRIVATE Qt6::GuiPrivate)
 endif()

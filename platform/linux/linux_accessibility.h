@@ -5,6 +5,9 @@
 // prompt; when keys cannot be intercepted it prints one diagnostic line
 // the first time instead, so the start-up wait (which re-checks without
 // prompting) never repeats it.
+#include <string>
+#include <utility>
+
 #include "platform/accessibility.h"
 #include "platform/event_tap.h"
 
@@ -12,13 +15,18 @@ namespace wf {
 
 class LinuxAccessibility : public Accessibility {
  public:
-  explicit LinuxAccessibility(const EventTap& keyboard) : keyboard_(keyboard) {}
+  // `reason`: why no keyboard backend can intercept keys, in the user's
+  // words, for the Accessibility row; empty when unknown.
+  explicit LinuxAccessibility(const EventTap& keyboard, std::string reason = {})
+      : keyboard_(keyboard), reason_(std::move(reason)) {}
 
   bool isProcessTrusted() const override { return keyboard_.canInterceptKeys(); }
   bool isProcessTrustedPrompting() override;
+  std::string untrustedReason() const override { return isProcessTrusted() ? std::string() : reason_; }
 
  private:
   const EventTap& keyboard_;
+  std::string reason_;
   bool told_ = false;
 };
 

@@ -32,5 +32,16 @@ TEST(LinuxAccessibility, TrustedOnceTheKeyboardCanInterceptKeys) {
   EXPECT_TRUE(capture.lines().empty());
 }
 
+TEST(LinuxAccessibility, GivesTheReasonItWasGivenOnlyWhileUntrusted) {
+  FakeEventTap keyboard;
+  keyboard.setTapCreationFails(true);
+  const std::string why = "The Vetch key needs an X11 session: this Wayland session has no X11 display";
+  LinuxAccessibility accessibility(keyboard, why);
+  EXPECT_EQ(accessibility.untrustedReason(), why);
+  keyboard.setTapCreationFails(false);
+  EXPECT_EQ(accessibility.untrustedReason(), "");
+  EXPECT_EQ(LinuxAccessibility(keyboard).untrustedReason(), "");
+}
+
 }  // namespace
 }  // namespace wf

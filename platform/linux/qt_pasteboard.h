@@ -9,12 +9,21 @@
 //
 // On X11 the formats an owner lists include the protocol's own targets
 // (TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS...); they are no data, so
-// snapshots leave them out and they are never written back. Paste reads
-// are reported (X11PasteReadFilter), and the primary selection is there
-// for terminals that copy and paste through it.
+// snapshots leave them out and they are never written back. A type the
+// owner lists but whose bytes never arrive (it did not answer in time)
+// reads as unreadable, not as empty. Paste reads are reported
+// (X11PasteReadFilter), and the primary selection is there for terminals
+// that copy and paste through it.
+//
+// Given the server's time, every read and write is stamped with it
+// (QtX11Selection): right after another application's copy, Qt's own idea
+// of the time may still be older than that copy. A write that still does
+// not make us the owner is said on the diagnostic sink.
 //
 // Main thread only; needs a QGuiApplication.
 #include <QObject>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/linux/primary_selection.h"
@@ -30,7 +39,10 @@ class X11PasteReadFilter;
 
 class QtPasteboard : public QObject, public Pasteboard, public PrimarySelection {
  public:
-  explicit QtPasteboard(QObject* parent = nullptr);
+  // The X server's time now; empty without X11.
+  using ServerTime = std::function<std::uint32_t()>;
+
+  explicit QtPasteboard(ServerTime serverTime = {}, QObject* parent = nullptr);
   ~QtPasteboard() override;
 
   std::int64_t changeCount() const override { return changeCount_; }
@@ -49,6 +61,12 @@ class QtPasteboard : public QObject, public Pasteboard, public PrimarySelection 
  private:
   // A copy of what the clipboard holds now, to change and set back.
   QMimeData* copyOfContents() const;
+  // Brings Qt's time up to the server's before a read or write.
+  void catchUp() const;
+  // Hands `mime` to the clipboard and says so when it did not take.
+  void claim(QMimeData* mime, bool primary);
+  ServerTime serverTime_;
+  mutable bool timeUnsettable_ = false;
   QClipboard* clipboard_;
   std::int64_t changeCount_ = 0;
   detail::Slots<> pasteReads_;

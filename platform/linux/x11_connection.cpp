@@ -6,6 +6,7 @@
 
 #include "platform/linux/x11_connection.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdlib>
@@ -71,6 +72,7 @@ X11Connection::X11Connection(Display* display) : display_(display) {
 
 X11Connection::~X11Connection() {
   loop_.reset();
+  if (timeWindow_) XDestroyWindow(display_, timeWindow_);
   XCloseDisplay(display_);
   ourDisplays.erase(display_);
   if (ourDisplays.empty()) {
@@ -143,6 +145,29 @@ unsigned long X11Connection::atom(const char* name) {
   Atom value = XInternAtom(display_, name, False);
   atoms_.emplace(name, value);
   return value;
+}
+
+unsigned long X11Connection::serverTime() {
+  if (!timeWindow_) {
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    timeWindow_ = XCreateWindow(display_, root(), -1, -1, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                                CWEventMask, &attributes);
+  }
+  // Appending nothing to a property changes nothing, and the server still
+  // reports the change with its time. Only that event is taken from the
+  // queue; the others stay for the next drain.
+  XChangeProperty(display_, timeWindow_, atom("_WRENFOLD_SERVER_TIME"), XA_INTEGER, 8, PropModeAppend, nullptr, 0);
+  XEvent event;
+  XIfEvent(
+      display_, &event,
+      [](Display*, XEvent* candidate, XPointer window) {
+        return candidate->type == PropertyNotify && candidate->xproperty.window == *reinterpret_cast<Window*>(window)
+                   ? True
+                   : False;
+      },
+      reinterpret_cast<XPointer>(&timeWindow_));
+  return event.xproperty.time;
 }
 
 }  // namespace wf

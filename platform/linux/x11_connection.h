@@ -64,12 +64,19 @@ class X11Connection {
 
   unsigned long atom(const char* name);
 
+  // The server's time now, as it stamps events and selection changes (one
+  // round trip). A clipboard request stamped earlier than the owner's
+  // taking of the clipboard is refused by the owner, and a claim stamped
+  // earlier than the last change is ignored by the server.
+  unsigned long serverTime();
+
  private:
   explicit X11Connection(_XDisplay* display);
   struct Loop;
 
   _XDisplay* display_;
   long rootMask_ = 0;
+  unsigned long timeWindow_ = 0;
   bool draining_ = false;
   std::map<std::string, unsigned long, std::less<>> atoms_;
   detail::Slots<_XEvent&> events_;

@@ -23,7 +23,9 @@ X11Desktop::X11Desktop(Services services) {
   } else {
     noDisplay = opened.error().description();
   }
-  pasteboard_ = std::make_unique<QtPasteboard>();
+  QtPasteboard::ServerTime serverTime;
+  if (connection_) serverTime = [connection = connection_.get()] { return std::uint32_t(connection->serverTime()); };
+  pasteboard_ = std::make_unique<QtPasteboard>(std::move(serverTime));
   eventTap_ = std::make_unique<X11EventTap>(keyboard_.get());
   keySynthesizer_ = std::make_unique<X11KeySynthesizer>(
       X11KeySynthesizer::Services{keyboard_.get(), windows_.get(), *pasteboard_, *pasteboard_});

@@ -90,6 +90,10 @@ void X11KeySynthesizer::typeKey(std::uint16_t keyCode, bool keyDown, std::uint64
     keys.push_back({key, false});
     keys.push_back({key, true});
   }
+  // The key itself may still be down: the shortcut's own key (V for the
+  // second clipboard's paste) while the person's finger is on it. The
+  // server drops a press of a key that is down, so it is released first.
+  if (keyboard.isHeld(*keycode)) keys.push_back({*keycode, false});
   keys.push_back({*keycode, true});
   for (auto it = wanted.rbegin(); it != wanted.rend(); ++it) keys.push_back({*it, false});
   for (unsigned key : held) keys.push_back({key, true});

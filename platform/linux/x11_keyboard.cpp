@@ -190,16 +190,27 @@ bool X11Keyboard::isMacKeyDown(std::uint16_t macKeyCode) {
   return keycode && isKeycodeDown(*keycode);
 }
 
-std::vector<unsigned> X11Keyboard::heldModifierKeycodes() {
-  // The server's state, not the events seen so far: a modifier pressed a
-  // moment ago counts even before its event reached us.
+namespace {
+
+// The server's state, not the events seen so far: a key pressed a moment
+// ago counts even before its event reached us.
+struct ServerKeys {
   char keys[32] = {};
-  XQueryKeymap(connection_.display(), keys);
+  explicit ServerKeys(Display* display) { XQueryKeymap(display, keys); }
+  bool down(unsigned keycode) const { return keycode < 256 && (keys[keycode / 8] & (1 << (keycode % 8))); }
+};
+
+}  // namespace
+
+std::vector<unsigned> X11Keyboard::heldModifierKeycodes() {
+  const ServerKeys server(connection_.display());
   std::vector<unsigned> held;
   for (const auto& [keycode, flag] : machine_.modifierKeycodes())
-    if (keycode < 256 && (keys[keycode / 8] & (1 << (keycode % 8)))) held.push_back(keycode);
+    if (server.down(keycode)) held.push_back(keycode);
   return held;
 }
+
+bool X11Keyboard::isHeld(unsigned keycode) { return ServerKeys(connection_.display()).down(keycode); }
 
 std::uint64_t X11Keyboard::heldFlags() {
   std::uint64_t flags = 0;

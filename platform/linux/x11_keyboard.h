@@ -72,6 +72,8 @@ class X11Keyboard : private X11TapMachine::Server {
   std::optional<unsigned> keycodeForKeysym(std::uint32_t keysym);
   // The modifier keys down in the hardware now, and their flags.
   std::vector<unsigned> heldModifierKeycodes();
+  // Whether the key is down on the server now (on any keyboard).
+  bool isHeld(unsigned keycode);
   std::uint64_t heldFlags();
   // Types keys for the focused window (our grab released around them).
   void type(const std::vector<X11TapMachine::Key>& keys) { machine_.type(keys); }

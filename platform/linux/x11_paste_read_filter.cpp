@@ -9,15 +9,13 @@
 
 #include <xcb/xcb.h>
 
+#include "platform/linux/qt_x11_selection.h"
 #include "platform/linux/x11_rules/x11_clipboard_targets.h"
 
 namespace wf {
 namespace {
 
-xcb_connection_t* qtConnection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
+xcb_connection_t* qtConnection() { return QtX11Selection::connection(); }
 
 template <class Reply>
 using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;

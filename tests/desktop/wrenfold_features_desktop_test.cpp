@@ -1,9 +1,12 @@
 // The application's Vetch-key features as a person uses them, one table
 // per feature, against one running wrenfold: each row holds Caps Lock,
-// presses the shortcut's key in the focused target window, and checks
-// what the window's field holds, that neither key reached the window
-// itself, and that the user's clipboard is theirs again afterwards. The
-// window after each row goes into the gallery.
+// presses the shortcut's keys in the focused target window, and checks
+// what the window's field holds, that none of the keys reached the window
+// itself, and that the user's clipboard is theirs again afterwards. Then
+// a rich paste, a second start of the program (its menu window opens) and
+// the notebook's saves. The windows after each row go into the
+// gallery. When the suite ends the application quits, and Caps Lock, the
+// lock modifier and the bridge's socket must be as before it started.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -18,7 +21,17 @@
 #include <string>
 #include <vector>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/base/json.h"
+#include "platform/base/paths.h"
 #include "platform/linux/x11_rules/x11_key_codes.h"
+#include "tests/desktop/support/desktop_keymap.h"
 #include "tests/desktop/support/desktop_process.h"
 #include "tests/desktop/support/desktop_wait.h"
 #include "tests/desktop/support/target_window.h"
@@ -34,10 +47,43 @@ const std::string usersClipboard = "user's clipboard";
 
 struct Row {
   const char* name;
-  std::uint16_t key;     // the shortcut's stored key
-  const char* before;    // the field's text before the keys ("" for none)
-  const char* expected;  // what the field holds afterwards (a pattern)
+  std::vector<std::uint16_t> keys;  // the shortcuts' stored keys, pressed in one hold of Caps Lock
+  const char* before;               // the field's text before the keys ("" for none)
+  const char* expected;             // what the field holds afterwards (a pattern)
 };
+
+// Stored keys of the shortcuts used beyond the tables.
+constexpr std::uint16_t dateKey = 2;
+constexpr std::uint16_t saveKey = 1;
+constexpr std::uint16_t saveHighlightedKey = 4;
+constexpr std::uint16_t saveWithCommentKey = 0;
+constexpr std::uint16_t markdownToHTMLKey = 5;
+constexpr std::uint16_t openNotebookKey = 45;
+constexpr unsigned returnKey = 36;
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every entry of the notebook file, of every day.
+std::vector<Json> notebookEntries() {
+  const std::string path = Paths::fromProcessEnvironment().groupContainer() + "/notebook.json";
+  auto days = parseJson(readText(path));
+  std::vector<Json> entries;
+  if (!days || !days->is_object()) return entries;
+  for (const auto& [day, list] : days->items())
+    for (const auto& entry : list) entries.push_back(entry);
+  return entries;
+}
+
+std::optional<Json> notebookEntryWithText(const std::string& text) {
+  for (const auto& entry : notebookEntries())
+    if (entry.value("text", std::string()) == text) return entry;
+  return std::nullopt;
+}
 
 class ApplicationFeaturesDesktopTest : public testing::Test {
  protected:
@@ -56,20 +102,34 @@ class ApplicationFeaturesDesktopTest : public testing::Test {
   }
 
   static void TearDownTestSuite() {
+    const std::string socket = relaySocket();
+    EXPECT_EQ(::access(socket.c_str(), F_OK), 0) << "the bridge was not listening at " << socket;
     const int status = application->stop();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+    const DesktopKeymap after = DesktopKeymap::now();
+    EXPECT_TRUE(after.capsIsCapsLock()) << after.keys;
+    EXPECT_FALSE(after.lockIsEmpty()) << after.modifiers;
+    EXPECT_NE(::access(socket.c_str(), F_OK), 0) << socket << " was left behind";
     delete application;
     application = nullptr;
     delete home;
     home = nullptr;
   }
 
+  static std::string relaySocket() {
+    return Paths::fromProcessEnvironment().groupContainer() + "/mcp.sock";
+  }
+
   void SetUp() override {
     ASSERT_TRUE(started) << "wrenfold did not remap Caps Lock";
     ASSERT_TRUE(driver.connected());
     ASSERT_TRUE(target.ready());
-    driver.focus(target.window());
-    ASSERT_TRUE(waitFor([&] { return driver.focusedWindow() == target.window(); }));
+    focus(target);
+  }
+
+  void focus(TargetWindow& window) {
+    driver.focus(window.window());
+    ASSERT_TRUE(waitFor([&] { return driver.focusedWindow() == window.window(); }));
   }
 
   void TearDown() override {
@@ -78,12 +138,13 @@ class ApplicationFeaturesDesktopTest : public testing::Test {
     for (const auto& line : target.process().lines()) std::fprintf(stderr, "target: %s\n", line.c_str());
   }
 
-  void setField(const std::string& text) {
-    ASSERT_TRUE(target.command(text.empty() ? "clear" : "set " + text));
+  void setField(const std::string& text, TargetWindow* into = nullptr) {
+    TargetWindow& window = into ? *into : target;
+    ASSERT_TRUE(window.command(text.empty() ? "clear" : "set " + text));
   }
 
   // The user copied something in another application (the target).
-  void userCopies() { ASSERT_TRUE(target.command("copy " + usersClipboard)); }
+  void userCopies(const std::string& text = usersClipboard) { ASSERT_TRUE(target.command("copy " + text)); }
 
   std::string clipboard() {
     const std::size_t from = target.process().lines().size();
@@ -94,20 +155,52 @@ class ApplicationFeaturesDesktopTest : public testing::Test {
     return line.substr(line.find(" clipboard ") + 11);
   }
 
-  // Caps Lock held, the shortcut's key pressed.
-  void vetch(std::uint16_t key) {
-    const auto keycode = X11KeyCodes::x11KeycodeForMacKeyCode(key);
-    ASSERT_TRUE(keycode.has_value()) << key;
+  // Caps Lock held, the shortcuts' keys pressed in turn.
+  void vetch(const std::vector<std::uint16_t>& keys) {
     driver.press(capsKey);
-    driver.tap(*keycode);
+    for (std::uint16_t key : keys) {
+      const auto keycode = X11KeyCodes::x11KeycodeForMacKeyCode(key);
+      EXPECT_TRUE(keycode.has_value()) << key;
+      if (keycode) driver.tap(*keycode);
+    }
     driver.release(capsKey);
+  }
+  void vetch(std::uint16_t key) { vetch(std::vector<std::uint16_t>{key}); }
+
+  // Top-level windows of the application that are shown now.
+  std::vector<unsigned long> shownWindows() {
+    Display* display = driver.display();
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<unsigned long> shown;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return shown;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+      Atom type = 0;
+      int format = 0;
+      unsigned long items = 0;
+      unsigned long after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                             &data) == Success &&
+          data && items == 1 && *reinterpret_cast<unsigned long*>(data) == (unsigned long)(application->pid()))
+        shown.push_back(children[i]);
+      if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    return shown;
   }
 
   // Neither Caps Lock nor the shortcut's key reached the window as itself
   // (the pastes' and copies' own Control chords do).
-  void expectNoKeyLeaked(std::uint16_t key) {
+  void expectNoKeyLeaked(std::uint16_t key) { expectNoKeyLeaked(key, target); }
+  void expectNoKeyLeaked(std::uint16_t key, TargetWindow& window) {
     const std::string keycode = " " + std::to_string(*X11KeyCodes::x11KeycodeForMacKeyCode(key)) + " ";
-    for (const auto& press : target.keyPresses()) {
+    for (const auto& press : window.keyPresses()) {
       EXPECT_EQ(press.find(" 66"), std::string::npos) << press;
       const std::string padded = press + " ";
       if (padded.find(keycode) != std::string::npos) {
@@ -116,23 +209,41 @@ class ApplicationFeaturesDesktopTest : public testing::Test {
     }
   }
 
-  void screenshot(const std::string& name) {
-    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(target.window());
+  // The largest of them: a window rather than Caret's bubble beside it.
+  unsigned long largestShownWindow() {
+    unsigned long largest = 0;
+    long largestArea = -1;
+    for (unsigned long window : shownWindows()) {
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(driver.display(), window, &attributes)) continue;
+      const long area = long(attributes.width) * attributes.height;
+      if (area > largestArea) {
+        largest = window;
+        largestArea = area;
+      }
+    }
+    return largest;
+  }
+
+  void screenshot(const std::string& name, unsigned long window = 0) {
+    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(window ? window : target.window());
     const std::string path = std::string(WF_GALLERY_DIR) + "/desktop/" + name + ".png";
     EXPECT_TRUE(picture.save(QString::fromStdString(path))) << path;
   }
 
-  void runRows(const char* feature, const std::vector<Row>& rows) {
+  void runRows(const char* feature, const std::vector<Row>& rows, TargetWindow* into = nullptr) {
+    TargetWindow& window = into ? *into : target;
+    if (into) focus(window);
     for (const Row& row : rows) {
       SCOPED_TRACE(row.name);
-      setField(row.before);
+      setField(row.before, &window);
       userCopies();
-      vetch(row.key);
       const std::regex expected(row.expected);
-      EXPECT_TRUE(waitFor([&] { return std::regex_match(target.lineText(), expected); })) << target.lineText();
+      vetch(row.keys);
+      EXPECT_TRUE(waitFor([&] { return std::regex_match(window.lineText(), expected); })) << window.lineText();
       EXPECT_TRUE(waitFor([&] { return clipboard() == usersClipboard; })) << clipboard();
-      expectNoKeyLeaked(row.key);
-      screenshot(std::string(feature) + "-" + row.name);
+      for (std::uint16_t key : row.keys) expectNoKeyLeaked(key, window);
+      screenshot(std::string(feature) + "-" + row.name, window.window());
     }
   }
 
@@ -149,23 +260,25 @@ bool ApplicationFeaturesDesktopTest::started = false;
 
 TEST_F(ApplicationFeaturesDesktopTest, TextStamps) {
   runRows("text-stamps", {
-                             {"date", 2, "", R"(\d{4}-\d{2}-\d{2})"},
-                             {"time", 17, "at ", R"(at \d{2}:\d{2})"},
-                             {"iso-week", 13, "", R"(W\d{2})"},
-                             {"iso-8601", 34, "", R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}Z)"},
+                             {"date", {2}, "", R"(\d{4}-\d{2}-\d{2})"},
+                             {"time", {17}, "at ", R"(at \d{2}:\d{2})"},
+                             {"iso-week", {13}, "", R"(W\d{2})"},
+                             {"iso-8601", {34}, "", R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}Z)"},
+                             {"date-and-time-in-one-hold", {2, 17}, "", R"(\d{4}-\d{2}-\d{2}\d{2}:\d{2})"},
                          });
 }
 
 TEST_F(ApplicationFeaturesDesktopTest, Snippets) {
   runRows("snippets", {
-                          {"email", 18, "", "you@example\\.com"},
-                          {"phone", 19, "call ", "call \\+1 555-0100"},
-                          {"name", 20, "", "Your Name"},
+                          {"email", {18}, "", "you@example\\.com"},
+                          {"phone", {19}, "call ", "call \\+1 555-0100"},
+                          {"name", {20}, "", "Your Name"},
                       });
 }
 
 TEST_F(ApplicationFeaturesDesktopTest, PastePlainText) {
-  runRows("paste-plain", {{"into-empty-field", 35, "", "user's clipboard"}, {"after-text", 35, "x ", "x user's clipboard"}});
+  runRows("paste-plain",
+          {{"into-empty-field", {35}, "", "user's clipboard"}, {"after-text", {35}, "x ", "x user's clipboard"}});
 }
 
 TEST_F(ApplicationFeaturesDesktopTest, SecondClipboardCopiesAndPastesBesideTheUsers) {
@@ -188,6 +301,98 @@ TEST_F(ApplicationFeaturesDesktopTest, SecondClipboardCopiesAndPastesBesideTheUs
   expectNoKeyLeaked(8);
   expectNoKeyLeaked(9);
   screenshot("second-clipboard-paste");
+}
+
+// Markdown on the clipboard pasted as HTML into a text area that takes
+// formatted text: the markup is gone, the formatted text is there, and the
+// clipboard keeps the converted contents.
+TEST_F(ApplicationFeaturesDesktopTest, MarkdownIsPastedAsFormattedText) {
+  TargetWindow rich({"--rich"});
+  ASSERT_TRUE(rich.ready());
+  focus(rich);
+  ASSERT_TRUE(rich.command("focus edit"));
+  userCopies("**bold** and _leaning_ words");
+  vetch(markdownToHTMLKey);
+  const std::regex formatted(R"(\s*bold and leaning words\s*)");
+  EXPECT_TRUE(waitFor([&] { return std::regex_match(rich.editText(), formatted); })) << rich.editText();
+  EXPECT_TRUE(waitFor([&] { return clipboard() == "**bold** and _leaning_ words"; })) << clipboard();
+  expectNoKeyLeaked(markdownToHTMLKey, rich);
+  screenshot("rich-paste-html", rich.window());
+}
+
+// Without a tray the running instance opens its menu when the program is
+// started again; the second process hands over and ends.
+TEST_F(ApplicationFeaturesDesktopTest, ASecondStartHandsOverToTheRunningInstance) {
+  // Caret's bubble of an earlier row may still be up.
+  const std::size_t before = shownWindows().size();
+  const char* path = std::getenv("WF_WRENFOLD");
+  DesktopProcess second(path ? path : "wrenfold", {});
+  ASSERT_TRUE(second.started());
+  ASSERT_TRUE(waitFor([&] { return !second.running(); }));
+  const int status = second.stop();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+  EXPECT_TRUE(waitFor([&] { return shownWindows().size() > before; }));
+  screenshot("menu-window", largestShownWindow());
+  // The menu closes on a double tap.
+  driver.tap(capsKey);
+  driver.tap(capsKey);
+  EXPECT_TRUE(waitFor([&] { return shownWindows().size() <= before; })) << shownWindows().size();
+}
+
+// The selection in the window in front saved into the notebook: the entry
+// names the window's application as its source, and the user's clipboard
+// (used for the copy) is theirs again afterwards.
+TEST_F(ApplicationFeaturesDesktopTest, SelectionsAreSavedToTheNotebookWithTheirSource) {
+  struct Save {
+    const char* name;
+    std::uint16_t key;
+    const char* text;
+    bool highlighted;
+    const char* comment;  // typed into the comment popup; null without one
+  };
+  const Save saves[] = {
+      {"save", saveKey, "plain saved words", false, nullptr},
+      {"highlighted", saveHighlightedKey, "highlighted saved words", true, nullptr},
+      {"with-comment", saveWithCommentKey, "commented saved words", false, "why"},
+  };
+  for (const Save& save : saves) {
+    SCOPED_TRACE(save.name);
+    focus(target);
+    setField(save.text);
+    userCopies();
+    ASSERT_TRUE(target.command("select-all"));
+    vetch(save.key);
+    if (save.comment) {
+      // The popup takes the keyboard; the comment is typed there.
+      ASSERT_TRUE(waitFor([&] { return driver.focusedWindow() != target.window(); }));
+      for (char letter : std::string(save.comment)) {
+        // A lower-case letter's keysym is its character.
+        const unsigned keycode = driver.keycodeOf(static_cast<std::uint32_t>(letter));
+        ASSERT_NE(keycode, 0u) << letter;
+        driver.tap(keycode);
+      }
+      driver.tap(returnKey);
+    }
+    std::optional<Json> entry;
+    ASSERT_TRUE(waitFor([&] { return (entry = notebookEntryWithText(save.text)).has_value(); }))
+        << readText(Paths::fromProcessEnvironment().groupContainer() + "/notebook.json");
+    EXPECT_EQ(entry->value("isHighlighted", false), save.highlighted);
+    EXPECT_EQ(entry->value("userComment", std::string()), save.comment ? save.comment : "");
+    ASSERT_TRUE(entry->contains("source"));
+    EXPECT_NE((*entry)["source"].value("appName", std::string()).find("desktop-target"), std::string::npos)
+        << (*entry)["source"].dump();
+    EXPECT_TRUE(waitFor([&] { return clipboard() == usersClipboard; })) << clipboard();
+    expectNoKeyLeaked(save.key);
+  }
+  // The notebook window shows them.
+  focus(target);
+  vetch(openNotebookKey);
+  ASSERT_TRUE(waitFor([&] {
+    XWindowAttributes attributes;
+    const unsigned long window = largestShownWindow();
+    return window && XGetWindowAttributes(driver.display(), window, &attributes) && attributes.width > 300;
+  }));
+  screenshot("notebook-window", largestShownWindow());
 }
 
 }  // namespace

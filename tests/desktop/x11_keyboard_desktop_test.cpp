@@ -140,6 +140,19 @@ TEST_F(VetchKeyDesktopTest, AModifierThePersonHoldsIsLiftedForOurPasteAndPutBack
   driver.release(leftShiftKey);
 }
 
+TEST_F(VetchKeyDesktopTest, AKeyThePersonStillHoldsIsTypedForOurPasteAnyway) {
+  // V is still down when we type Control-V (the second clipboard's paste
+  // runs on Caps+V); the server would drop a press of a key that is down.
+  constexpr unsigned vKey = 55;
+  driver.press(vKey);
+  ASSERT_TRUE(waitFor([&] { return target.lineText().starts_with("v"); })) << target.lineText();
+  host.keystrokes().insertText(" pasted");
+  // The held key may have repeated meanwhile.
+  const std::regex typed("v+ pasted");
+  EXPECT_TRUE(waitFor([&] { return std::regex_match(target.lineText(), typed); })) << target.lineText();
+  driver.release(vKey);
+}
+
 TEST_F(VetchKeyDesktopTest, ADoubleTapTogglesTheMenuPanel) {
   driver.tap(capsKey);
   driver.tap(capsKey);

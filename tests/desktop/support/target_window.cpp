@@ -23,15 +23,23 @@ TargetWindow::TargetWindow(std::vector<std::string> arguments) {
   window_ = std::strtoul(body(process_->lines()[*ready]).substr(6).c_str(), nullptr, 10);
 }
 
-std::string TargetWindow::lineText() {
-  const auto& lines = process_->lines();
+namespace {
+
+// The text after the newest "<what> " line ("" before any).
+std::string lastText(const std::vector<std::string>& lines, const std::string& what) {
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     std::string rest = body(*it);
-    if (rest.rfind("text line ", 0) == 0) return rest.substr(10);
-    if (rest == "text line") return {};
+    if (rest.rfind(what + " ", 0) == 0) return rest.substr(what.size() + 1);
+    if (rest == what) return {};
   }
   return {};
 }
+
+}  // namespace
+
+std::string TargetWindow::lineText() { return lastText(process_->lines(), "text line"); }
+
+std::string TargetWindow::editText() { return lastText(process_->lines(), "text edit"); }
 
 bool TargetWindow::command(const std::string& command) {
   const std::size_t from = process_->lines().size();

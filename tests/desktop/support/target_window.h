@@ -25,6 +25,8 @@ class TargetWindow {
 
   // The field's text after its last change ("" before any).
   std::string lineText();
+  // The text area's plain text after its last change (newlines as \n).
+  std::string editText();
   // Waits until the field holds `text`.
   bool waitForLineText(const std::string& text);
   // Key presses the window received, as "<name> <X key code>".

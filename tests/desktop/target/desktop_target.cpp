@@ -19,7 +19,8 @@
 // --busy-paste <ms> keeps the event loop busy for that long when a paste
 // key (Control-V, Shift-Insert) arrives, before the paste is made: a busy
 // application that reads the clipboard late. --class <name> sets the
-// window class (WM_CLASS).
+// window class (WM_CLASS). --rich lets the text area take formatted text
+// (a paste of HTML shows as its text, not as markup).
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -96,9 +97,12 @@ class KeyReporter : public QObject {
 
 int main(int argc, char** argv) {
   int busyPasteMs = 0;
+  bool rich = false;
   QString windowClass = QStringLiteral("wrenfold-desktop-target");
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (std::string(argv[i]) == "--busy-paste") busyPasteMs = std::atoi(argv[++i]);
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--rich") rich = true;
+    else if (i + 1 == argc) break;
+    else if (std::string(argv[i]) == "--busy-paste") busyPasteMs = std::atoi(argv[++i]);
     else if (std::string(argv[i]) == "--class") windowClass = QString::fromUtf8(argv[++i]);
   }
   // Qt names the window class after the program.
@@ -113,7 +117,7 @@ int main(int argc, char** argv) {
   auto* layout = new QVBoxLayout(&window);
   auto* line = new QLineEdit;
   auto* edit = new QTextEdit;
-  edit->setAcceptRichText(false);
+  edit->setAcceptRichText(rich);
   layout->addWidget(line);
   layout->addWidget(edit);
   window.resize(480, 240);
