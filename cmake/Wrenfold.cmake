@@ -13,6 +13,8 @@ function(wf_target_defaults target)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
+  wf_sanitizer_options(${target})
+  wf_library_build_options(${target})
 endfunction()
 
 # A logic library: plain C++ that must not see Qt. Its target is wf_<name>;
@@ -74,14 +76,15 @@ endfunction()
 # A GoogleTest executable; every case is listed by CTest.
 #   wf_add_test(notebook_store_test SOURCES notebook_store_test.cpp LINKS wf_notebook wf_platform_fake)
 # QT: the test needs a QApplication (offscreen); it links wf_test_qt_main
-# instead of gtest_main. LABEL: a CTest label for every case (gallery for
+# instead of gtest_main. THREADS: the program starts threads (the tsan
+# preset runs it). LABEL: a further CTest label for every case (gallery for
 # the tests that render the gallery, eds for those on a private session bus,
 # audio and speech for those that need a real sound server or speech
-# runtime), so `ctest -L <label>` picks them. LAUNCHER: a command (with its arguments) that
-# runs the test program, for listing and for each case (a private session
-# bus, say).
+# runtime), so `ctest -L <label>` picks them. LAUNCHER: a command (with its
+# arguments) that runs the test program, for listing and for each case (a
+# private session bus, say).
 function(wf_add_test name)
-  cmake_parse_arguments(ARG "QT" "LABEL" "SOURCES;LINKS;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "QT;THREADS" "LABEL" "SOURCES;LINKS;LAUNCHER" ${ARGN})
   if(WF_FUZZ)
     return()
   endif()
@@ -93,19 +96,18 @@ function(wf_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} wf_test_support GTest::gtest_main GTest::gmock)
   endif()
   wf_target_defaults(${name})
-  # The discovered tests' properties reach CTest split at every semicolon,
-  # so each property carries a single value: one variable is set through
-  # ENVIRONMENT, the other through ENVIRONMENT_MODIFICATION.
-  set(properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8")
-  if(ARG_LABEL)
-    list(APPEND properties LABELS ${ARG_LABEL})
-  endif()
+  wf_test_build_options(${name})
   if(ARG_LAUNCHER)
-    # gtest_discover_tests runs the program, for listing and for each case,
-    # through the target's emulator.
+    # CTest runs the program, for listing and for each case, through the
+    # target's emulator.
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${ARG_LAUNCHER}")
   endif()
-  gtest_discover_tests(${name} PROPERTIES ${properties} DISCOVERY_TIMEOUT 60)
+  if(ARG_LAUNCHER)
+    set(isolated ON)
+  else()
+    set(isolated OFF)
+  endif()
+  wf_register_gtest(${name} QT ${ARG_QT} THREADS ${ARG_THREADS} LABEL "${ARG_LABEL}" ISOLATED ${isolated})
 endfunction()
 
 # What only the tests of a library use (shared fixtures, fakes of peers):
@@ -155,12 +157,12 @@ function(wf_add_benchmark name)
   set_tests_properties(bench.${name} PROPERTIES LABELS "${labels}" ENVIRONMENT "WF_BENCH_SMOKE=1")
 endfunction()
 
-# A libFuzzer target, built only in the fuzz preset. CTest replays the
+# A libFuzzer target, built only in the fuzz and asan presets. CTest replays the
 # committed corpus, then fuzzes for about ten seconds with a fixed seed.
 #   wf_add_fuzz_target(markdown_fuzz SOURCES markdown_fuzz.cpp LINKS wf_keys CORPUS corpus/markdown)
 function(wf_add_fuzz_target name)
   cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;LINKS" ${ARGN})
-  if(NOT WF_FUZZ)
+  if(NOT WF_FUZZ_TARGETS)
     return()
   endif()
   if(NOT ARG_SECONDS)
@@ -179,6 +181,7 @@ function(wf_add_fuzz_target name)
             sh -c "rm -rf '${work}' && mkdir -p '${work}' && exec '$<TARGET_FILE:${name}>' -seed=1 -max_total_time=${ARG_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 '${work}' '${corpus}'")
   set_tests_properties(fuzz.${name}.replay fuzz.${name}.run PROPERTIES LABELS fuzz)
   set_tests_properties(fuzz.${name}.run PROPERTIES DEPENDS fuzz.${name}.replay)
+  wf_register_fuzz_target(${name})
 endfunction()
 
 # Includes <dir>/cmake/<name>.cmake for each listed area that exists yet. A

@@ -231,15 +231,18 @@ TEST(ExchangeWithApp, ConnectsToASocketPathOfAnyLength) {
 
 TEST(ExchangeWithApp, AnAppThatNeverAnswersEndsInTheTimeout) {
   test::TempDir dir;
-  FakeAppListener app(dir / "mcp.sock");
+  // Declared before the listener: its thread waits on them until it is
+  // joined, so they must outlive it.
   std::promise<void> released;
-  auto release = released.get_future();
-  app.serve([&](const std::string&) -> std::optional<std::string> {
+  std::shared_future<void> release = released.get_future().share();
+  FakeAppListener app(dir / "mcp.sock");
+  app.serve([release](const std::string&) -> std::optional<std::string> {
     release.wait();
     return std::nullopt;
   });
   EXPECT_EQ(exchangeWithApp(request, app.path(), 0.05), storageError(relayNoAnswerMessage));
   released.set_value();
+  app.join();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev
   libicu-dev nlohmann-json3-dev libplist-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-19 libclang-rt-19-dev
+  clang-19 libclang-rt-19-dev llvm-19
   unrtf libcmark-dev
   qt6-svg-dev xdg-utils desktop-file-utils
   bootstrap-icons

@@ -17,7 +17,8 @@
 namespace wf {
 namespace {
 
-const Date startTime{795'400'000};
+using test::timelineStart;
+using test::timelineTexts;
 
 // Newest first: the first text is the newest note.
 std::string notebookOf(std::initializer_list<const char*> texts) {
@@ -28,12 +29,6 @@ std::string notebookOf(std::initializer_list<const char*> texts) {
     entries.push_back(test::numberedEntry(n, text, 1000 - n));
   }
   return test::notebookFileOf(entries);
-}
-
-std::vector<std::string> texts(const NotebookTimelineEntry& entry) {
-  std::vector<std::string> result;
-  for (const auto& e : entry.entries) result.push_back(e.text);
-  return result;
 }
 
 PlistUserDefaults::Options readOnly() {
@@ -70,7 +65,7 @@ class NotebookWidgetHostTest : public testing::Test {
 
   test::TempDir root;
   const std::string container = root / "Q7ZT4MVX2R.com.wrenfold.app";
-  ManualScheduler scheduler{startTime};
+  ManualScheduler scheduler{timelineStart};
   FakeDirectoryWatcher watcher;
   PlistUserDefaults suite{suitePath(), readOnly()};
   NotebookWidgetProvider provider{scheduler, {container, &suite}};
@@ -79,17 +74,18 @@ class NotebookWidgetHostTest : public testing::Test {
 TEST_F(NotebookWidgetHostTest, AtomicReplacementShowsAfterTheChangeNotice) {
   replaceNotebook(notebookOf({"first"}));
   auto host = startHost();
-  EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"first"});
+  EXPECT_EQ(timelineTexts(host->entry().value()), std::vector<std::string>{"first"});
 
   replaceNotebook(notebookOf({"newer", "first"}));
   scheduler.advance(2);
-  EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"first"}) << "nothing told the widget yet";
+  EXPECT_EQ(timelineTexts(host->entry().value()), std::vector<std::string>{"first"}) << "nothing told the widget yet";
 
   std::vector<std::vector<std::string>> seen;
-  auto subscription = host->entry().subscribe([&](const NotebookTimelineEntry& e) { seen.push_back(texts(e)); });
+  auto subscription =
+      host->entry().subscribe([&](const NotebookTimelineEntry& e) { seen.push_back(timelineTexts(e)); });
   EXPECT_EQ(watcher.change(notebookPath()), 1);
-  EXPECT_EQ(texts(host->entry().value()), (std::vector<std::string>{"newer", "first"}));
-  EXPECT_EQ(host->entry()->date, startTime.adding(2));
+  EXPECT_EQ(timelineTexts(host->entry().value()), (std::vector<std::string>{"newer", "first"}));
+  EXPECT_EQ(host->entry()->date, timelineStart.adding(2));
   EXPECT_EQ(seen.size(), 2u);
   EXPECT_EQ(scheduler.pendingCount(), 1u) << "one reload is due, not one per timeline";
 }
@@ -100,15 +96,15 @@ TEST_F(NotebookWidgetHostTest, TimelineIsRebuiltOnceFifteenMinutesHavePassed) {
   replaceNotebook(notebookOf({"second"}));
 
   scheduler.advance(899.9);
-  EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"first"});
+  EXPECT_EQ(timelineTexts(host->entry().value()), std::vector<std::string>{"first"});
   scheduler.advance(0.1);
-  EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"second"});
-  EXPECT_EQ(host->entry()->date, startTime.adding(900));
+  EXPECT_EQ(timelineTexts(host->entry().value()), std::vector<std::string>{"second"});
+  EXPECT_EQ(host->entry()->date, timelineStart.adding(900));
 
   replaceNotebook(notebookOf({"third"}));
   scheduler.advance(900);
-  EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"third"});
-  EXPECT_EQ(host->entry()->date, startTime.adding(1800));
+  EXPECT_EQ(timelineTexts(host->entry().value()), std::vector<std::string>{"third"});
+  EXPECT_EQ(host->entry()->date, timelineStart.adding(1800));
 }
 
 TEST_F(NotebookWidgetHostTest, ChangeNoticeStartsTheFifteenMinutesAgain) {
@@ -117,13 +113,13 @@ TEST_F(NotebookWidgetHostTest, ChangeNoticeStartsTheFifteenMinutesAgain) {
   scheduler.advance(600);
   replaceNotebook(notebookOf({"second"}));
   watcher.change(notebookPath());
-  EXPECT_EQ(host->entry()->date, startTime.adding(600));
+  EXPECT_EQ(host->entry()->date, timelineStart.adding(600));
 
   replaceNotebook(notebookOf({"third"}));
   scheduler.advance(300);  // where the first timeline's reload would have been
-  EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"second"});
+  EXPECT_EQ(timelineTexts(host->entry().value()), std::vector<std::string>{"second"});
   scheduler.advance(600);
-  EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"third"});
+  EXPECT_EQ(timelineTexts(host->entry().value()), std::vector<std::string>{"third"});
 }
 
 TEST_F(NotebookWidgetHostTest, ReloadDateIsOnTheWallClockSoSleepDoesNotDelayIt) {
@@ -131,8 +127,8 @@ TEST_F(NotebookWidgetHostTest, ReloadDateIsOnTheWallClockSoSleepDoesNotDelayIt) 
   auto host = startHost();
   replaceNotebook(notebookOf({"second"}));
   scheduler.jumpWallTime(3600);  // the machine slept an hour
-  EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"second"});
-  EXPECT_EQ(host->entry()->date, startTime.adding(3600));
+  EXPECT_EQ(timelineTexts(host->entry().value()), std::vector<std::string>{"second"});
+  EXPECT_EQ(host->entry()->date, timelineStart.adding(3600));
 }
 
 TEST_F(NotebookWidgetHostTest, ColourChangesInTheSharedDefaultsAreReadAgain) {
@@ -191,12 +187,12 @@ TEST_F(NotebookWidgetHostTest, ContainerMadeLaterIsWatchedFromThen) {
   root.mkdir("Q7ZT4MVX2R.com.wrenfold.app");
   replaceNotebook(notebookOf({"first"}));
   EXPECT_EQ(watcher.change(container), 1) << "the folder above reports the container's creation";
-  EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"first"});
+  EXPECT_EQ(timelineTexts(host->entry().value()), std::vector<std::string>{"first"});
   EXPECT_EQ(watcher.watchesCreated(), 2) << "watched anew now that it exists";
 
   replaceNotebook(notebookOf({"second"}));
   watcher.change(notebookPath());
-  EXPECT_EQ(texts(host->entry().value()), std::vector<std::string>{"second"});
+  EXPECT_EQ(timelineTexts(host->entry().value()), std::vector<std::string>{"second"});
   EXPECT_EQ(watcher.watchesCreated(), 2) << "an unchanged folder keeps its watch";
   EXPECT_EQ(watcher.liveWatches().size(), 1u);
 }

@@ -11,19 +11,14 @@
 namespace wf {
 namespace {
 
-const Date startTime{795'400'000};
+using test::timelineStart;
+using test::timelineTexts;
 
 // Seven notes: "n7" is the newest, "n3" is highlighted.
 std::string sevenNotes() {
   std::vector<NotebookEntry> entries;
   for (int n = 1; n <= 7; ++n) entries.push_back(test::numberedEntry(n, "n" + std::to_string(n), 100.0 * n, n == 3));
   return test::notebookFileOf(entries);
-}
-
-std::vector<std::string> texts(const NotebookTimelineEntry& entry) {
-  std::vector<std::string> result;
-  for (const auto& e : entry.entries) result.push_back(e.text);
-  return result;
 }
 
 // Tones that pass the readability test: a preset's.
@@ -55,7 +50,7 @@ class NotebookWidgetProviderTest : public testing::Test {
     return NotebookWidgetProvider(clock, NotebookWidgetSources{std::move(container), defaults});
   }
 
-  ManualScheduler clock{startTime};
+  ManualScheduler clock{timelineStart};
   test::TempDir folder;
   InMemoryUserDefaults defaults;
 };
@@ -74,8 +69,8 @@ TEST_F(NotebookWidgetProviderTest, EachFamilyKeepsItsCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(familyName(c.family));
-    EXPECT_EQ(texts(widget.makeNotebookTimelineEntry(c.family)), c.shown);
-    EXPECT_EQ(texts(widget.snapshot(c.family)), c.shown);
+    EXPECT_EQ(timelineTexts(widget.makeNotebookTimelineEntry(c.family)), c.shown);
+    EXPECT_EQ(timelineTexts(widget.snapshot(c.family)), c.shown);
   }
 }
 
@@ -85,9 +80,9 @@ TEST_F(NotebookWidgetProviderTest, TimelineHoldsOneEntryDueAgainAfterFifteenMinu
   clock.advance(12.5);
   auto timeline = widget.timeline(WidgetFamily::systemMedium);
   ASSERT_EQ(timeline.entries.size(), 1u);
-  EXPECT_EQ(timeline.entries[0].date, startTime.adding(12.5));
-  EXPECT_EQ(timeline.reloadDate, startTime.adding(12.5 + 900));
-  EXPECT_EQ(texts(timeline.entries[0]), (std::vector<std::string>{"n7", "n6", "n5"}));
+  EXPECT_EQ(timeline.entries[0].date, timelineStart.adding(12.5));
+  EXPECT_EQ(timeline.reloadDate, timelineStart.adding(12.5 + 900));
+  EXPECT_EQ(timelineTexts(timeline.entries[0]), (std::vector<std::string>{"n7", "n6", "n5"}));
 }
 
 TEST_F(NotebookWidgetProviderTest, PlaceholderReadsNothing) {
@@ -96,7 +91,7 @@ TEST_F(NotebookWidgetProviderTest, PlaceholderReadsNothing) {
   recording.inner.setString("caretColour.v1", "teal");
   auto entry = provider(folder.path(), &recording).placeholder();
   EXPECT_TRUE(recording.reads.empty());
-  EXPECT_EQ(entry.date, startTime);
+  EXPECT_EQ(entry.date, timelineStart);
   EXPECT_TRUE(entry.entries.empty());
   EXPECT_EQ(entry.caretColour, CaretColour::iris);
   EXPECT_EQ(entry.terminalTones, std::nullopt);
@@ -123,7 +118,7 @@ TEST_F(NotebookWidgetProviderTest, UnusableNotebookFilesGiveNoEntries) {
     c.arrange(container);
     auto entry = provider(container.path(), &defaults).makeNotebookTimelineEntry(WidgetFamily::systemLarge);
     EXPECT_TRUE(entry.entries.empty());
-    EXPECT_EQ(entry.date, startTime);
+    EXPECT_EQ(entry.date, timelineStart);
   }
 }
 
@@ -131,7 +126,7 @@ TEST_F(NotebookWidgetProviderTest, NoContainerStillTakesColoursFromTheSuite) {
   defaults.setString("caretColour.v1", "coral");
   auto entry = provider(std::nullopt, &defaults).makeNotebookTimelineEntry(WidgetFamily::systemMedium);
   EXPECT_TRUE(entry.entries.empty());
-  EXPECT_EQ(entry.date, startTime);
+  EXPECT_EQ(entry.date, timelineStart);
   EXPECT_EQ(entry.caretColour, CaretColour::coral);
 }
 
@@ -180,7 +175,7 @@ TEST_F(NotebookWidgetProviderTest, NoSuiteGivesIrisWithoutTones) {
   auto entry = provider(folder.path(), nullptr).makeNotebookTimelineEntry(WidgetFamily::systemSmall);
   EXPECT_EQ(entry.caretColour, CaretColour::iris);
   EXPECT_EQ(entry.terminalTones, std::nullopt);
-  EXPECT_EQ(texts(entry), std::vector<std::string>{"n7"});
+  EXPECT_EQ(timelineTexts(entry), std::vector<std::string>{"n7"});
 }
 
 }  // namespace

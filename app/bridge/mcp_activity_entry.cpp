@@ -1,6 +1,7 @@
 #include "app/bridge/mcp_activity_entry.h"
 
 #include "app/bridge/mcp_connection.h"
+#include "platform/base/json.h"
 
 namespace wf {
 

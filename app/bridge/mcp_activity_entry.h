@@ -8,7 +8,7 @@
 
 #include "app/bridge/mcp_space.h"
 #include "platform/base/date.h"
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 #include "platform/base/uuid.h"
 
 namespace wf {

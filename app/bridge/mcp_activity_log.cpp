@@ -1,6 +1,7 @@
 #include "app/bridge/mcp_activity_log.h"
 
 #include "app/bridge/mcp_stored_value.h"
+#include "platform/base/json.h"
 
 namespace wf {
 

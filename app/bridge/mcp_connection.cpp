@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/base/json.h"
+
 namespace wf {
 
 OrderedJson encodeSpaces(const std::vector<MCPSpace>& spaces) {

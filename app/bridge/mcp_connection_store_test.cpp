@@ -19,6 +19,7 @@
 #include "platform/base/crypto.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/files.h"
+#include "platform/base/json.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
 #include "platform/posix/plist_user_defaults.h"

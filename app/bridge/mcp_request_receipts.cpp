@@ -1,6 +1,7 @@
 #include "app/bridge/mcp_request_receipts.h"
 
 #include "app/bridge/mcp_stored_value.h"
+#include "platform/base/json.h"
 #include "platform/base/json_string.h"
 
 namespace wf {

@@ -27,7 +27,7 @@
 #include <string_view>
 
 #include "platform/base/date.h"
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 #include "platform/base/uuid.h"
 #include "platform/user_defaults.h"
 #include "shared/relay/mcp_relay_response.h"

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/base/diagnostics.h"
+#include "platform/base/json.h"
 #include "platform/base/json_string.h"
 #include "platform/base/uuid.h"
 #include "shared/relay/mcp_relay.h"

@@ -32,7 +32,7 @@
 #include "app/bridge/mcp_space.h"
 #include "app/bridge/mcp_space_source.h"
 #include "platform/base/date.h"
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 #include "shared/relay/mcp_error_code.h"
 #include "shared/relay/mcp_relay_argument.h"
 #include "shared/relay/mcp_relay_request.h"

@@ -12,6 +12,7 @@
 #include "app/bridge/mcp_service.h"
 #include "platform/base/crypto.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/json.h"
 #include "shared/relay/mcp_relay.h"
 
 namespace wf {

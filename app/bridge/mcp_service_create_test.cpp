@@ -19,8 +19,8 @@ using S = MCPSpace;
 
 const std::string fileName = "20261101T093000Z-3fa94c2e.md";
 
-Json createArguments(const std::string& requestID, const std::string& content = "The note",
-                     const std::string& name = fileName) {
+Json createArgumentsWithID(const std::string& requestID, const std::string& content = "The note",
+                           const std::string& name = fileName) {
   return Json{{"space", "notebook"}, {"name", name}, {"content", content}, {"request_id", requestID}};
 }
 
@@ -56,8 +56,8 @@ class CreateFileTest : public ::testing::Test {
 };
 
 TEST_F(CreateFileTest, TheSameCallTwiceAddsOneNoteAndAnswersTheSameBothTimes) {
-  MCPRelayResponse first = create(createArguments("request-0001-abcdef"));
-  MCPRelayResponse second = create(createArguments("request-0001-abcdef"));
+  MCPRelayResponse first = create(createArgumentsWithID("request-0001-abcdef"));
+  MCPRelayResponse second = create(createArgumentsWithID("request-0001-abcdef"));
 
   EXPECT_FALSE(first.isError);
   EXPECT_EQ(second, first);
@@ -76,19 +76,19 @@ TEST_F(CreateFileTest, TheSameCallTwiceAddsOneNoteAndAnswersTheSameBothTimes) {
 }
 
 TEST_F(CreateFileTest, TheSameIdentifierWithOtherArgumentsIsAConflict) {
-  ASSERT_FALSE(create(createArguments("request-0001-abcdef")).isError);
-  MCPRelayResponse other = create(createArguments("request-0001-abcdef", "Other content"));
+  ASSERT_FALSE(create(createArgumentsWithID("request-0001-abcdef")).isError);
+  MCPRelayResponse other = create(createArgumentsWithID("request-0001-abcdef", "Other content"));
   EXPECT_EQ(other.text,
             errorBodyText("request_conflict", "This request_id was already used with other arguments."));
   EXPECT_EQ(h.notebookEntries().size(), 1u);
   // The receipt still holds the first call.
-  EXPECT_FALSE(create(createArguments("request-0001-abcdef")).isError);
+  EXPECT_FALSE(create(createArgumentsWithID("request-0001-abcdef")).isError);
 }
 
 TEST_F(CreateFileTest, AnExistingNameIsAnsweredAndReplayedLikeASuccess) {
-  MCPRelayResponse created = create(createArguments("request-0001-abcdef"));
-  MCPRelayResponse exists = create(createArguments("request-0002-abcdef", "Again"));
-  MCPRelayResponse replayed = create(createArguments("request-0002-abcdef", "Again"));
+  MCPRelayResponse created = create(createArgumentsWithID("request-0001-abcdef"));
+  MCPRelayResponse exists = create(createArgumentsWithID("request-0002-abcdef", "Again"));
+  MCPRelayResponse replayed = create(createArgumentsWithID("request-0002-abcdef", "Again"));
 
   EXPECT_FALSE(created.isError);
   const std::string existsText =
@@ -105,10 +105,10 @@ TEST_F(CreateFileTest, AnExistingNameIsAnsweredAndReplayedLikeASuccess) {
 
 TEST_F(CreateFileTest, ReceiptsBelongToOneConnection) {
   auto other = h.addConnection("Other", {S::notebook}, true);
-  ASSERT_FALSE(create(createArguments("shared-request-id-1")).isError);
+  ASSERT_FALSE(create(createArgumentsWithID("shared-request-id-1")).isError);
   // The same identifier on another connection is a call of its own: it
   // reaches the add and meets the note the first connection added.
-  MCPRelayResponse second = h.call(other.token, "create_file", createArguments("shared-request-id-1"));
+  MCPRelayResponse second = h.call(other.token, "create_file", createArgumentsWithID("shared-request-id-1"));
   EXPECT_TRUE(second.isError);
   EXPECT_NE(second.text.find("already_exists"), std::string::npos);
   EXPECT_EQ(h.receipts.receipt(writer.connection.id, "shared-request-id-1")->result, "ok");
@@ -116,9 +116,9 @@ TEST_F(CreateFileTest, ReceiptsBelongToOneConnection) {
 }
 
 TEST_F(CreateFileTest, ARefusedCallLeavesNoReceiptSoACorrectedRetryAdds) {
-  EXPECT_TRUE(create(createArguments("request-0001-abcdef", "")).isError);
+  EXPECT_TRUE(create(createArgumentsWithID("request-0001-abcdef", "")).isError);
   EXPECT_FALSE(h.receipts.receipt(writer.connection.id, "request-0001-abcdef"));
-  EXPECT_FALSE(create(createArguments("request-0001-abcdef", "Fixed")).isError);
+  EXPECT_FALSE(create(createArgumentsWithID("request-0001-abcdef", "Fixed")).isError);
   EXPECT_EQ(h.notebookEntries().size(), 1u);
 }
 
@@ -127,7 +127,8 @@ TEST_F(CreateFileTest, AReceiptLeftPendingByAnEarlierRunMakesTheRetryUncertain) 
   {
     MCPRequestReceipts earlierRun(h.defaults);
     earlierRun.begin(writer.connection.id, "request-0001-abcdef",
-                     MCPService::requestFingerprint("create_file", test::argumentsOf(createArguments("request-0001-abcdef"))),
+                     MCPService::requestFingerprint("create_file",
+                                                    test::argumentsOf(createArgumentsWithID("request-0001-abcdef"))),
                      Date{});
   }
   MCPRequestReceipts relaunched(h.defaults);
@@ -138,7 +139,9 @@ TEST_F(CreateFileTest, AReceiptLeftPendingByAnEarlierRunMakesTheRetryUncertain) 
                       .meetingsEnabled = [] { return false; },
                       .now = [this] { return h.scheduler.now(); }});
 
-  Json request{{"token", writer.token}, {"tool", "create_file"}, {"arguments", createArguments("request-0001-abcdef")}};
+  Json request{{"token", writer.token},
+               {"tool", "create_file"},
+               {"arguments", createArgumentsWithID("request-0001-abcdef")}};
   auto answer = MCPRelayResponse::decode(service.respond(request.dump())).value();
   EXPECT_EQ(answer.text, errorBodyText("uncertain_write",
                                        "An earlier request with this request_id didn't finish, so Wrenfold can't tell "
@@ -150,14 +153,14 @@ TEST_F(CreateFileTest, AReceiptLeftPendingByAnEarlierRunMakesTheRetryUncertain) 
 TEST_F(CreateFileTest, ANoteThatWasNotSavedIsNotAddedAndMayBeRetried) {
   h.notebookHarness.ops.failCall(test::ScriptedFileOps::Call::renameat);
   DiagnosticCapture diagnostics;
-  MCPRelayResponse failed = create(createArguments("request-0001-abcdef"));
+  MCPRelayResponse failed = create(createArgumentsWithID("request-0001-abcdef"));
   EXPECT_TRUE(diagnostics.contains("Notebook save failed"));
   EXPECT_EQ(failed.text, errorBodyText("storage_error", "Wrenfold couldn't add the file."));
   EXPECT_TRUE(h.notebookEntries().empty());
   EXPECT_FALSE(h.receipts.receipt(writer.connection.id, "request-0001-abcdef"));
 
   h.notebookHarness.ops.clear();
-  EXPECT_FALSE(create(createArguments("request-0001-abcdef")).isError);
+  EXPECT_FALSE(create(createArgumentsWithID("request-0001-abcdef")).isError);
   EXPECT_EQ(h.notebookEntries().size(), 1u);
   EXPECT_EQ(results(), (std::vector<std::string>{"storage_error", "ok"}));
 }
@@ -168,7 +171,7 @@ TEST_F(CreateFileTest, AnAddThatThrowsIsAStorageErrorAndLeavesNoReceipt) {
       -> MCPSourceResult<std::optional<MCPNewItem>> {
     return MCPNewItem{.bytes = "x", .add = []() -> MCPSourceResult<bool> { throw std::runtime_error("state gone"); }};
   };
-  EXPECT_EQ(create(createArguments("request-0001-abcdef")).text,
+  EXPECT_EQ(create(createArgumentsWithID("request-0001-abcdef")).text,
             errorBodyText("storage_error", "Wrenfold couldn't add the file."));
   EXPECT_FALSE(h.receipts.receipt(writer.connection.id, "request-0001-abcdef"));
 }
@@ -185,7 +188,7 @@ TEST_F(CreateFileTest, TheReceiptIsDurableBeforeTheNoteIsAddedAndBeforeTheAnswer
             .value();
     return add();
   });
-  MCPRelayResponse answer = create(createArguments(id));
+  MCPRelayResponse answer = create(createArgumentsWithID(id));
   ASSERT_FALSE(answer.isError);
 
   ASSERT_TRUE(durableAtAdd);
@@ -202,12 +205,12 @@ TEST_F(CreateFileTest, AReceiptThatCannotBeMadeDurableIsAStorageError) {
 
   // Before the add: nothing is added, nothing is remembered, a retry adds.
   h.defaults.setFlushError(diskFull);
-  EXPECT_EQ(create(createArguments("request-0001-abcdef")).text,
+  EXPECT_EQ(create(createArgumentsWithID("request-0001-abcdef")).text,
             errorBodyText("storage_error", "Wrenfold couldn't add the file."));
   EXPECT_TRUE(h.notebookEntries().empty());
   EXPECT_FALSE(h.receipts.receipt(writer.connection.id, "request-0001-abcdef"));
   h.defaults.setFlushError(std::nullopt);
-  EXPECT_FALSE(create(createArguments("request-0001-abcdef")).isError);
+  EXPECT_FALSE(create(createArgumentsWithID("request-0001-abcdef")).isError);
   EXPECT_EQ(h.notebookEntries().size(), 1u);
 
   // After the add: the note is there, and the answer says so without
@@ -217,7 +220,7 @@ TEST_F(CreateFileTest, AReceiptThatCannotBeMadeDurableIsAStorageError) {
     h.defaults.setFlushError(diskFull);
     return added;
   });
-  const Json second = createArguments("request-0002-abcdef", "Second", "20261101T093100Z-0badf00d.md");
+  const Json second = createArgumentsWithID("request-0002-abcdef", "Second", "20261101T093100Z-0badf00d.md");
   EXPECT_EQ(create(second).text,
             errorBodyText("storage_error", "Wrenfold added the file but couldn't record the answer for repeats of "
                                            "this request. List the space to check."));

@@ -7,6 +7,7 @@
 
 #include "app/bridge/mcp_service.h"
 #include "platform/base/crypto.h"
+#include "platform/base/json.h"
 #include "platform/base/text.h"
 
 namespace wf {

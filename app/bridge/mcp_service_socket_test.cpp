@@ -13,6 +13,7 @@
 #include "app/bridge/mcp_service.h"
 #include "app/bridge/mcp_service_test_support.h"
 #include "app/bridge/mcp_socket_server.h"
+#include "platform/base/json.h"
 #include "shared/relay/socket_io.h"
 
 namespace wf {

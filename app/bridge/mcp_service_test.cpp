@@ -12,6 +12,7 @@
 #include "app/bridge/mcp_service_test_support.h"
 #include "platform/base/crypto.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/json.h"
 #include "tests/support/case_name.h"
 
 namespace wf {

@@ -214,7 +214,11 @@ void MCPSocketServer::serveLoop(std::stop_token token) {
       return !advance(c, now);
     });
     if (accepting && watched[1].revents != 0 && !acceptPendingConnections(open, now)) {
-      acceptPausedUntil = options_.steadySeconds() + std::chrono::duration<double>(options_.acceptBackoff).count();
+      if (options_.backOff) {
+        options_.backOff(options_.acceptBackoff);
+      } else {
+        acceptPausedUntil = options_.steadySeconds() + std::chrono::duration<double>(options_.acceptBackoff).count();
+      }
     }
   }
 }

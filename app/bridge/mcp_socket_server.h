@@ -63,6 +63,10 @@ class MCPSocketServer final {
     // pending connection keeps the socket readable, so without it the
     // thread would spin until the shortage ends.
     std::chrono::milliseconds acceptBackoff{100};
+    // Spends such a pause in place of the serving thread's own wait (which
+    // stop() cuts short and during which open connections are still
+    // served). Tests put a recorder here to see each pause without spending it.
+    std::function<void(std::chrono::milliseconds)> backOff;
     SteadyClock steadySeconds = steadyClockSeconds;
   };
 

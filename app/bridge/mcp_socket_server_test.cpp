@@ -525,26 +525,31 @@ TEST_F(MCPSocketServerTest, AServerRunningAsAnotherUserRefusesRoot) {
 }
 
 TEST_F(MCPSocketServerTest, BacksOffWhenAcceptRunsOutOfDescriptorsOrMemory) {
-  using Clock = std::chrono::steady_clock;
-  constexpr auto backoff = std::chrono::milliseconds(40);
+  // Each accept and each pause, in the order the serving thread made them.
   std::mutex mutex;
-  std::vector<Clock::time_point> attempts;
+  std::vector<std::string> events;
+  auto record = [&](std::string event) {
+    std::lock_guard lock(mutex);
+    events.push_back(std::move(event));
+    return events.size();
+  };
   const int shortages[] = {EMFILE, ENFILE, ENOMEM};
 
   MCPSocketServer::Options options;
-  options.acceptBackoff = backoff;
+  options.acceptBackoff = std::chrono::milliseconds(40);
+  options.backOff = [&](std::chrono::milliseconds pause) { record("pause " + std::to_string(pause.count()) + " ms"); };
+  int attempts = 0;  // the serving thread's alone
   options.accept = [&](int listenFd) {
-    std::size_t attempt;
-    {
-      std::lock_guard lock(mutex);
-      attempts.push_back(Clock::now());
-      attempt = attempts.size();
-    }
-    if (attempt <= std::size(shortages)) {
-      errno = shortages[attempt - 1];
+    if (attempts < static_cast<int>(std::size(shortages))) {
+      record("accept fails: " + std::string(std::strerror(shortages[attempts])));
+      errno = shortages[attempts++];
       return -1;
     }
-    return MCPSocketServer::acceptPending(listenFd);
+    int fd = MCPSocketServer::acceptPending(listenFd);
+    int error = errno;
+    record(fd >= 0 ? "accept" : "accept finds nothing");
+    errno = error;
+    return fd;
   };
   MCPSocketServer server(socketPath(), handler_.handler(), options);
   ASSERT_TRUE(server.start());
@@ -553,11 +558,20 @@ TEST_F(MCPSocketServerTest, BacksOffWhenAcceptRunsOutOfDescriptorsOrMemory) {
   EXPECT_EQ(relayExchange(socketPath(), "patient"), "reply:patient");
   server.stop();
 
+  const std::vector<std::string> expected = {
+      "accept fails: Too many open files",
+      "pause 40 ms",
+      "accept fails: Too many open files in system",
+      "pause 40 ms",
+      "accept fails: Cannot allocate memory",
+      "pause 40 ms",
+      "accept",
+  };
   std::lock_guard lock(mutex);
-  ASSERT_GE(attempts.size(), std::size(shortages) + 1);
-  for (std::size_t i = 1; i <= std::size(shortages); ++i) {
-    EXPECT_GE(attempts[i] - attempts[i - 1], backoff) << "retry " << i << " came without a pause";
-  }
+  ASSERT_GE(events.size(), expected.size());
+  EXPECT_EQ(std::vector(events.begin(), events.begin() + expected.size()), expected);
+  // Once the queue is empty the thread goes back to waiting, without a pause.
+  for (std::size_t i = expected.size(); i < events.size(); ++i) EXPECT_EQ(events[i], "accept finds nothing");
 }
 
 TEST_F(MCPSocketServerTest, StopReleasesAHandlerBlockedInAMainQueueHop) {

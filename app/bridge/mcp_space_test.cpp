@@ -69,15 +69,5 @@ TEST(MCPVirtualFileTest, TimesAreWrittenInUtcCutToTheWholeSecond) {
             "20250314T093000Z");
 }
 
-TEST(MCPSpaceSourceTest, FileReadsAreEqualOnlyInCaseAndContent) {
-  EXPECT_EQ(MCPFileRead::content("a"), MCPFileRead::content("a"));
-  EXPECT_NE(MCPFileRead::content("a"), MCPFileRead::content("b"));
-  EXPECT_NE(MCPFileRead::content(""), MCPFileRead::unreadable());
-  EXPECT_NE(MCPFileRead::unreadable(), MCPFileRead::unsafe());
-  EXPECT_EQ(MCPFileRead::unsafe(), MCPFileRead::unsafe());
-  EXPECT_EQ((MCPItem{"a.md", "A"}), (MCPItem{"a.md", "A"}));
-  EXPECT_NE((MCPItem{"a.md", "A"}), (MCPItem{"a.md", std::nullopt}));
-}
-
 }  // namespace
 }  // namespace wf

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 #include "platform/undecodable_backup.h"
 #include "platform/user_defaults.h"
 

@@ -1,6 +1,7 @@
 #include "app/caret/caret_colour.h"
 
 #include "app/caret/colour_contrast.h"
+#include "platform/base/json.h"
 #include "platform/undecodable_backup.h"
 
 namespace wf {

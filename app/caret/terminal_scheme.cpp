@@ -5,6 +5,7 @@
 #include "app/caret/base16_file.h"
 #include "app/caret/ghostty_theme_file.h"
 #include "app/caret/iterm_colors_file.h"
+#include "platform/base/json.h"
 #include "platform/base/property_list.h"
 #include "platform/base/text.h"
 #include "platform/undecodable_backup.h"

@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "app/caret/rgb_colour.h"
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 #include "platform/user_defaults.h"
 
 namespace wf {

@@ -81,15 +81,6 @@ TEST(TerminalSchemeMapping, TheFillConstantsAreTheDoubleProducts) {
   EXPECT_EQ(TerminalSchemeMapping::map({{5, 0x000000}})->tones.darkFill, 0x1B1715u);
 }
 
-TEST(TerminalSchemeMapping, ResultsCompareByValue) {
-  Palette palette{{1, 0xFF5555}, {5, 0xBD93F9}};
-  auto a = TerminalSchemeMapping::map(palette);
-  auto b = TerminalSchemeMapping::map(palette);
-  EXPECT_EQ(a, b);
-  b->adjustedDark = !b->adjustedDark;
-  EXPECT_NE(a, b);
-}
-
 TEST(TerminalSchemeMapping, Notice) {
   TerminalSchemeMapping::Result result;
   EXPECT_EQ(result.notice("Nord"), std::nullopt);

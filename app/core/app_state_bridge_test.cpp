@@ -16,6 +16,7 @@
 #include "app/core/app_state_test_support.h"
 #include "app/core/simulated_application.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/json.h"
 #include "shared/relay/mcp_relay_response.h"
 #include "shared/relay/shared_container.h"
 #include "shared/relay/socket_io.h"
@@ -26,7 +27,7 @@ namespace {
 using test::AppStateHarness;
 using test::SimulatedApplication;
 
-const RunningApplication editor{501, "Editor", "org.example.editor"};
+using test::editor;
 
 // One relay exchange on a thread of its own: the request, a half-close, the
 // whole answer.

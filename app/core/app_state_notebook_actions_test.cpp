@@ -19,9 +19,9 @@ using test::clipboardStates;
 using test::itemOf;
 using test::SimulatedApplication;
 
-const RunningApplication editor{501, "Editor", "org.example.editor"};
+using test::editor;
 const RunningApplication safari{502, "Safari", "com.apple.Safari"};
-const RunningApplication ourselves{4242, "Wrenfold", "com.wrenfold.app"};
+using test::ourselves;
 
 struct SaveFixture {
   AppStateHarness h;

@@ -17,8 +17,8 @@ using test::AppStateHarness;
 using test::RecordingOpener;
 using test::SimulatedApplication;
 
-const RunningApplication editor{501, "Editor", "org.example.editor"};
-const RunningApplication ourselves{4242, "Wrenfold", "com.wrenfold.app"};
+using test::editor;
+using test::ourselves;
 
 PickerItem row(std::string label, PickerAction action) {
   return PickerItem{Uuid::random(), std::move(label), std::nullopt, std::move(action), std::nullopt};

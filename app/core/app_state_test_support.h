@@ -32,9 +32,15 @@
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
 #include "platform/fake/wav_file_audio_input.h"
+#include "platform/workspace.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf::test {
+
+// The application the user works in, and this one, as the workspace lists
+// them.
+inline const RunningApplication editor{501, "Editor", "org.example.editor"};
+inline const RunningApplication ourselves{4242, "Wrenfold", "com.wrenfold.app"};
 
 // The bubble's messages, as shown.
 class RecordingFeedbackPanel final : public CaretFeedbackPanel {

@@ -3,15 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/core/app_state_test_support.h"
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/manual_scheduler.h"
 
 namespace wf {
 namespace {
 
-const RunningApplication editor{101, "Editor", "org.example.editor"};
+const RunningApplication targetEditor{101, "Editor", "org.example.editor"};
 const RunningApplication browser{202, "Browser", "org.example.browser"};
-const RunningApplication ourselves{4242, "Wrenfold", "com.wrenfold.app"};
+using test::ourselves;
 
 struct HandbackFixture {
   ManualScheduler scheduler;
@@ -26,8 +27,8 @@ struct HandbackFixture {
 
 TEST(FocusHandback, AnApplicationAlreadyInFrontGetsTheActionAfterItSettles) {
   HandbackFixture f;
-  f.workspace.setFrontmostApplication(editor);
-  f.handback->run(editor, f.action("paste"));
+  f.workspace.setFrontmostApplication(targetEditor);
+  f.handback->run(targetEditor, f.action("paste"));
   f.scheduler.advance(FocusHandback::settleDelay - 0.01);
   EXPECT_TRUE(f.ran.empty());
   f.scheduler.advance(0.01);
@@ -38,10 +39,10 @@ TEST(FocusHandback, AnApplicationAlreadyInFrontGetsTheActionAfterItSettles) {
 
 TEST(FocusHandback, TheActionWaitsForTheApplicationToComeForward) {
   HandbackFixture f;
-  f.workspace.setRunning(editor, true);
+  f.workspace.setRunning(targetEditor, true);
   f.workspace.setFrontmostApplication(ourselves);
-  f.handback->run(editor, f.action("paste"));
-  EXPECT_EQ(f.workspace.activationRequests(), std::vector<RunningApplication>{editor});
+  f.handback->run(targetEditor, f.action("paste"));
+  EXPECT_EQ(f.workspace.activationRequests(), std::vector<RunningApplication>{targetEditor});
   EXPECT_TRUE(f.handback->isWaiting());
 
   f.scheduler.advance(0.4);
@@ -49,14 +50,14 @@ TEST(FocusHandback, TheActionWaitsForTheApplicationToComeForward) {
   f.workspace.simulateActivation(browser);
   f.scheduler.advance(0.2);
   EXPECT_TRUE(f.ran.empty());
-  f.workspace.simulateActivation(editor);
+  f.workspace.simulateActivation(targetEditor);
   EXPECT_FALSE(f.handback->isWaiting());
   f.scheduler.advance(FocusHandback::settleDelay - 0.01);
   EXPECT_TRUE(f.ran.empty());
   f.scheduler.advance(0.01);
   EXPECT_EQ(f.ran, std::vector<std::string>{"paste"});
   // Only one notice is awaited: the next activation runs nothing more.
-  f.workspace.simulateActivation(editor);
+  f.workspace.simulateActivation(targetEditor);
   f.scheduler.advance(1.0);
   EXPECT_EQ(f.ran.size(), 1u);
   EXPECT_FALSE(f.workspace.hasActivationObservers());
@@ -64,28 +65,28 @@ TEST(FocusHandback, TheActionWaitsForTheApplicationToComeForward) {
 
 TEST(FocusHandback, WaitingGivesUpAfterOneSecond) {
   HandbackFixture f;
-  f.workspace.setRunning(editor, true);
-  f.handback->run(editor, f.action("paste"));
+  f.workspace.setRunning(targetEditor, true);
+  f.handback->run(targetEditor, f.action("paste"));
   f.scheduler.advance(FocusHandback::activationTimeout - 0.01);
   EXPECT_TRUE(f.handback->isWaiting());
   f.scheduler.advance(0.01);
   EXPECT_FALSE(f.handback->isWaiting());
   EXPECT_FALSE(f.workspace.hasActivationObservers());
-  f.workspace.simulateActivation(editor);
+  f.workspace.simulateActivation(targetEditor);
   f.scheduler.advance(1.0);
   EXPECT_TRUE(f.ran.empty());
 }
 
 TEST(FocusHandback, ANewActionDropsTheOneStillWaiting) {
   HandbackFixture f;
-  f.workspace.setRunning(editor, true);
-  f.handback->run(editor, f.action("first"));
+  f.workspace.setRunning(targetEditor, true);
+  f.handback->run(targetEditor, f.action("first"));
   f.scheduler.advance(0.5);
-  f.handback->run(editor, f.action("second"));
+  f.handback->run(targetEditor, f.action("second"));
   // The first request's give-up time passes without dropping the second.
   f.scheduler.advance(0.6);
   EXPECT_TRUE(f.handback->isWaiting());
-  f.workspace.simulateActivation(editor);
+  f.workspace.simulateActivation(targetEditor);
   f.scheduler.advance(1.0);
   EXPECT_EQ(f.ran, std::vector<std::string>{"second"});
 }
@@ -95,7 +96,7 @@ TEST(FocusHandback, NoTargetOrATerminatedOneDropsTheAction) {
     const char* name;
     std::optional<RunningApplication> target;
   };
-  const Case cases[] = {{"no target", std::nullopt}, {"terminated", editor}};
+  const Case cases[] = {{"no target", std::nullopt}, {"terminated", targetEditor}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     HandbackFixture f;
@@ -118,7 +119,7 @@ TEST(FocusHandback, CancellingOrGoingAwayDropsTheWaitingActionButNotOneAlreadyDu
       {"gone while waiting", [](HandbackFixture& f) { f.handback.reset(); }, {}},
       {"gone after the activation",
        [](HandbackFixture& f) {
-         f.workspace.simulateActivation(editor);
+         f.workspace.simulateActivation(targetEditor);
          f.handback.reset();
        },
        {"paste"}},
@@ -126,13 +127,13 @@ TEST(FocusHandback, CancellingOrGoingAwayDropsTheWaitingActionButNotOneAlreadyDu
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     HandbackFixture f;
-    f.workspace.setRunning(editor, true);
-    f.handback->run(editor, f.action("paste"));
+    f.workspace.setRunning(targetEditor, true);
+    f.handback->run(targetEditor, f.action("paste"));
     c.meanwhile(f);
     if (!f.handback) {
       EXPECT_FALSE(f.workspace.hasActivationObservers());
     }
-    f.workspace.simulateActivation(editor);
+    f.workspace.simulateActivation(targetEditor);
     f.scheduler.advance(2.0);
     EXPECT_EQ(f.ran, c.ran);
   }
@@ -140,10 +141,10 @@ TEST(FocusHandback, CancellingOrGoingAwayDropsTheWaitingActionButNotOneAlreadyDu
 
 TEST(FocusHandback, AnEmptyActionOnlyGivesTheFocusBack) {
   HandbackFixture f;
-  f.workspace.setRunning(editor, true);
-  f.handback->run(editor, {});
-  EXPECT_EQ(f.workspace.activationRequests(), std::vector<RunningApplication>{editor});
-  f.workspace.simulateActivation(editor);
+  f.workspace.setRunning(targetEditor, true);
+  f.handback->run(targetEditor, {});
+  EXPECT_EQ(f.workspace.activationRequests(), std::vector<RunningApplication>{targetEditor});
+  f.workspace.simulateActivation(targetEditor);
   EXPECT_NO_THROW(f.scheduler.advance(1.0));
   EXPECT_EQ(f.scheduler.pendingCount(), 0u);
 }

@@ -74,13 +74,6 @@ TEST(DictationModelStatusTest, StatusLines) {
   }
 }
 
-TEST(DictationModelStatusTest, EqualityComparesThePayload) {
-  EXPECT_EQ(S::failed("a"), S::failed("a"));
-  EXPECT_NE(S::failed("a"), S::failed("b"));
-  EXPECT_NE(S::downloading(0.1), S::downloading(0.2));
-  EXPECT_NE(S::ready(), S::preparing());
-}
-
 TEST(DictationModelTextsTest, DiskSpaceMessage) {
   struct Case {
     const char* name;

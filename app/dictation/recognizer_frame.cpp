@@ -68,6 +68,8 @@ std::expected<std::optional<RecognizerFrame>, SystemError> readRecognizerFrame(i
 }
 
 std::string encodeSamples(std::span<const float> samples) {
+  // An empty span may hold no buffer at all, which memcpy must not be given.
+  if (samples.empty()) return {};
   std::string bytes(samples.size_bytes(), '\0');
   std::memcpy(bytes.data(), samples.data(), bytes.size());
   return bytes;
@@ -75,6 +77,7 @@ std::string encodeSamples(std::span<const float> samples) {
 
 std::vector<float> decodeSamples(std::string_view bytes) {
   std::vector<float> samples(bytes.size() / sizeof(float));
+  if (samples.empty()) return samples;
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
   return samples;
 }

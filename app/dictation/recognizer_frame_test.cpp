@@ -43,6 +43,11 @@ TEST(RecognizerFrameTest, FramesAndSamplesGoThroughWhole) {
   EXPECT_EQ(readRecognizerFrame(pair.b.get()), std::nullopt);
 }
 
+TEST(RecognizerFrameTest, NoSamplesEncodeToAnEmptyPayload) {
+  EXPECT_EQ(encodeSamples({}), "");
+  EXPECT_TRUE(decodeSamples("").empty());
+}
+
 TEST(RecognizerFrameTest, DamagedStreams) {
   struct Case {
     const char* name;

@@ -6,6 +6,7 @@
 #include "app/keys/shortcut.h"
 #include "app/keys/shortcut_category.h"
 #include "app/keys/stored_shortcut_list.h"
+#include "platform/base/json.h"
 
 namespace wf {
 namespace {

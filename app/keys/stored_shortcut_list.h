@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/keys/shortcut.h"
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 
 namespace wf {
 

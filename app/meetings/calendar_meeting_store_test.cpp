@@ -14,7 +14,7 @@ namespace {
 using test::at;
 using test::zone;
 
-struct Fixture {
+struct CalendarFixture {
   ManualScheduler scheduler;
   FakeCalendarStore calendars;
   TimeZone currentZone = zone("Europe/Berlin");
@@ -33,7 +33,7 @@ CalendarEvent event(std::string calendar, std::string uid, Date start, double mi
 }
 
 TEST(CalendarMeetingStore, MapsThePermission) {
-  Fixture f;
+  CalendarFixture f;
   const std::pair<CalendarAuthorization, CalendarAccess> cases[] = {
       {CalendarAuthorization::notDetermined, CalendarAccess::notDetermined},
       {CalendarAuthorization::restricted, CalendarAccess::denied},
@@ -50,7 +50,7 @@ TEST(CalendarMeetingStore, MapsThePermission) {
 }
 
 TEST(CalendarMeetingStore, DeliversTheAccessReadAfterTheAnswerOnTheMainQueue) {
-  Fixture f;
+  CalendarFixture f;
   f.calendars.setRequestAnswer(CalendarAuthorization::fullAccess);
   std::vector<CalendarAccess> answers;
   f.store->requestAccess([&](CalendarAccess access) {
@@ -73,7 +73,7 @@ TEST(CalendarMeetingStore, DeliversTheAccessReadAfterTheAnswerOnTheMainQueue) {
 }
 
 TEST(CalendarMeetingStore, AnAnswerAfterTheStoreHasGoneIsDenied) {
-  Fixture f;
+  CalendarFixture f;
   f.calendars.setRequestAnswer(CalendarAuthorization::fullAccess);
   std::optional<CalendarAccess> answer;
   f.store->requestAccess([&](CalendarAccess access) { answer = access; });
@@ -84,7 +84,7 @@ TEST(CalendarMeetingStore, AnAnswerAfterTheStoreHasGoneIsDenied) {
 }
 
 TEST(CalendarMeetingStore, ListsCalendarsOfSeveralAccountsByAccountThenTitle) {
-  Fixture f;
+  CalendarFixture f;
   f.calendars.addCalendar({"b1", "Team", "B"});
   f.calendars.addCalendar({"a1", "apple", "A"});
   f.calendars.addCalendar({"a2", "Zebra", "A"});
@@ -96,7 +96,7 @@ TEST(CalendarMeetingStore, ListsCalendarsOfSeveralAccountsByAccountThenTitle) {
 }
 
 TEST(CalendarMeetingStore, SkipsCalendarsThatAreGoneAndAsksNothingWhenNoneIsLeft) {
-  Fixture f;
+  CalendarFixture f;
   f.calendars.addCalendar({"a", "A", std::nullopt});
   const Date day = at(f.currentZone, 2025, 6, 12);
   f.calendars.addEvent(event("a", "u1", day.adding(9 * 3600)));
@@ -112,7 +112,7 @@ TEST(CalendarMeetingStore, SkipsCalendarsThatAreGoneAndAsksNothingWhenNoneIsLeft
 }
 
 TEST(CalendarMeetingStore, OccurrencesOfARecurringEventHaveOneKeyPerDay) {
-  Fixture f;
+  CalendarFixture f;
   f.calendars.addCalendar({"a", "A", "iCloud"});
   // Daily at 09:00 Berlin time, over the night summer time ends.
   f.calendars.addDailyOccurrences(event("a", "daily", at(f.currentZone, 2025, 10, 25, 9, 0)), 3, f.currentZone);
@@ -135,7 +135,7 @@ TEST(CalendarMeetingStore, OccurrencesOfARecurringEventHaveOneKeyPerDay) {
 }
 
 TEST(CalendarMeetingStore, AllDayEventsAndTheZoneOfTheMomentOfReading) {
-  Fixture f;
+  CalendarFixture f;
   f.calendars.addCalendar({"a", "A", std::nullopt});
   f.calendars.addEvent(FakeCalendarStore::allDay(event("a", "holiday", Date{}), 2025, 6, 12, 1, f.currentZone));
   f.calendars.addEvent(event("a", "late", at(f.currentZone, 2025, 6, 12, 23, 30)));

@@ -15,7 +15,7 @@ using test::at;
 
 TimeZone berlin() { return test::zone("Europe/Berlin"); }
 
-struct Fixture {
+struct MeetingsFixture {
   ManualScheduler scheduler{at(berlin(), 2025, 6, 12, 23, 30)};
   FakeCalendarStore calendars;
   InMemoryUserDefaults defaults;
@@ -24,7 +24,7 @@ struct Fixture {
   std::unique_ptr<MeetingsStore> store = std::make_unique<MeetingsStore>(
       MeetingsStore::Services{adapter, settings, Calendar::gregorian(berlin()), scheduler});
 
-  Fixture() {
+  MeetingsFixture() {
     calendars.setAuthorization(CalendarAuthorization::fullAccess);
     calendars.addCalendar({"work", "Work", "Exchange"});
     calendars.addCalendar({"home", "Home", "iCloud"});
@@ -48,7 +48,7 @@ struct Fixture {
 };
 
 TEST(MeetingsStore, StartsEmptyAndAsksNothing) {
-  Fixture f;
+  MeetingsFixture f;
   EXPECT_EQ(f.store->access(), CalendarAccess::notDetermined);
   EXPECT_TRUE(f.store->calendars().empty());
   EXPECT_TRUE(f.store->meetings().empty());
@@ -57,7 +57,7 @@ TEST(MeetingsStore, StartsEmptyAndAsksNothing) {
 }
 
 TEST(MeetingsStore, FetchesFromTheStartOfTodayOverTheDaysAhead) {
-  Fixture f;
+  MeetingsFixture f;
   const auto now = f.scheduler.now();  // 23:30
   struct Case {
     int daysAhead;
@@ -79,7 +79,7 @@ TEST(MeetingsStore, FetchesFromTheStartOfTodayOverTheDaysAhead) {
 }
 
 TEST(MeetingsStore, TheWindowCountsCalendarDaysAcrossADaylightSavingChange) {
-  Fixture f;
+  MeetingsFixture f;
   f.settings.daysAhead.set(2);
   f.store->refresh(at(berlin(), 2025, 10, 25, 8, 0));
   const auto query = f.calendars.eventQueries().back();
@@ -89,7 +89,7 @@ TEST(MeetingsStore, TheWindowCountsCalendarDaysAcrossADaylightSavingChange) {
 }
 
 TEST(MeetingsStore, ExcludedCalendarsAreNotFetched) {
-  Fixture f;
+  MeetingsFixture f;
   f.add("work", "w", at(berlin(), 2025, 6, 12, 9));
   f.add("home", "h", at(berlin(), 2025, 6, 12, 10));
   f.settings.excludedCalendarIDs.set({"home"});
@@ -107,7 +107,7 @@ TEST(MeetingsStore, ExcludedCalendarsAreNotFetched) {
 }
 
 TEST(MeetingsStore, KeepsTheStoresOrder) {
-  Fixture f;
+  MeetingsFixture f;
   f.add("work", "late", at(berlin(), 2025, 6, 12, 15));
   f.add("home", "early", at(berlin(), 2025, 6, 12, 8));
   f.store->refresh(f.scheduler.now());
@@ -115,7 +115,7 @@ TEST(MeetingsStore, KeepsTheStoresOrder) {
 }
 
 TEST(MeetingsStore, WithoutAccessShowsNothingAndAlwaysPublishesTheAccess) {
-  Fixture f;
+  MeetingsFixture f;
   f.add("work", "w", at(berlin(), 2025, 6, 12, 9));
   f.store->refresh(f.scheduler.now());
   ASSERT_EQ(f.store->meetings().size(), 1u);
@@ -142,7 +142,7 @@ TEST(MeetingsStore, WithoutAccessShowsNothingAndAlwaysPublishesTheAccess) {
 }
 
 TEST(MeetingsStore, RequestingAccessRefreshesWithTheCurrentTimeOnceAnswered) {
-  Fixture f;
+  MeetingsFixture f;
   f.calendars.setAuthorization(CalendarAuthorization::notDetermined);
   f.add("work", "w", at(berlin(), 2025, 6, 12, 9));
   f.store->requestAccess();
@@ -155,7 +155,7 @@ TEST(MeetingsStore, RequestingAccessRefreshesWithTheCurrentTimeOnceAnswered) {
 }
 
 TEST(MeetingsStore, AnAnswerAfterTheStoreHasGoneDoesNothing) {
-  Fixture f;
+  MeetingsFixture f;
   f.store->requestAccess();
   f.store.reset();
   f.calendars.answerAccessRequests();
@@ -164,7 +164,7 @@ TEST(MeetingsStore, AnAnswerAfterTheStoreHasGoneDoesNothing) {
 }
 
 TEST(MeetingsStore, MeetingForKeyGivesTheFirstWithThatKey) {
-  Fixture f;
+  MeetingsFixture f;
   f.add("work", "same", at(berlin(), 2025, 6, 12, 9));
   f.add("work", "same", at(berlin(), 2025, 6, 12, 15));
   f.store->refresh(f.scheduler.now());
@@ -175,7 +175,7 @@ TEST(MeetingsStore, MeetingForKeyGivesTheFirstWithThatKey) {
 }
 
 TEST(MeetingsStore, RefreshLeavesTheNotedKeysAlone) {
-  Fixture f;
+  MeetingsFixture f;
   int willChange = 0;
   auto subscription = f.store->onWillChange([&] { ++willChange; });
   f.store->setNotedKeys({"u\n2025-06-12"});

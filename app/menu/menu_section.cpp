@@ -1,5 +1,7 @@
 #include "app/menu/menu_section.h"
 
+#include "platform/base/json.h"
+
 namespace wf {
 
 OrderedJson MenuSection::encoded() const {

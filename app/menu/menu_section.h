@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 
 namespace wf {
 

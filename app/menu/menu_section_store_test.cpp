@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/meetings/meeting_test_support.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/json.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
 #include "platform/undecodable_backup.h"
@@ -329,10 +331,10 @@ Meeting timed(Date start, Date end, bool allDay = false) {
   return m;
 }
 
-Date tuesday(int hour, int minute, int second = 0) { return at(london(), 2025, 6, 10, hour, minute, second); }
+Date tuesdayAt(int hour, int minute, int second = 0) { return at(london(), 2025, 6, 10, hour, minute, second); }
 
 TEST(MenuSectionMeetingsRule, CurrentMeetingWindowAndBoundaries) {
-  const Meeting m = timed(tuesday(10, 0), tuesday(10, 30));
+  const Meeting m = timed(tuesdayAt(10, 0), tuesdayAt(10, 30));
   struct Case {
     const char* name;
     Date now;
@@ -340,11 +342,11 @@ TEST(MenuSectionMeetingsRule, CurrentMeetingWindowAndBoundaries) {
     std::optional<Date> boundary;
   };
   const Case cases[] = {
-      {"well before", tuesday(9, 30), false, tuesday(9, 45)},
-      {"a second before the lead", tuesday(9, 44, 59), false, tuesday(9, 45)},
-      {"at the lead", tuesday(9, 45), true, tuesday(10, 30)},
-      {"during", tuesday(10, 10), true, tuesday(10, 30)},
-      {"at the end", tuesday(10, 30), false, std::nullopt},
+      {"well before", tuesdayAt(9, 30), false, tuesdayAt(9, 45)},
+      {"a second before the lead", tuesdayAt(9, 44, 59), false, tuesdayAt(9, 45)},
+      {"at the lead", tuesdayAt(9, 45), true, tuesdayAt(10, 30)},
+      {"during", tuesdayAt(10, 10), true, tuesdayAt(10, 30)},
+      {"at the end", tuesdayAt(10, 30), false, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -352,10 +354,11 @@ TEST(MenuSectionMeetingsRule, CurrentMeetingWindowAndBoundaries) {
     EXPECT_EQ(MenuSectionStore::nextBoundary({m}, c.now), c.boundary);
   }
   const Meeting allDay = timed(at(london(), 2025, 6, 10), at(london(), 2025, 6, 11), true);
-  EXPECT_FALSE(MenuSectionStore::hasCurrentMeeting({allDay}, tuesday(12, 0)));
-  EXPECT_EQ(MenuSectionStore::nextBoundary({allDay}, tuesday(0, 0)), std::nullopt);
+  EXPECT_FALSE(MenuSectionStore::hasCurrentMeeting({allDay}, tuesdayAt(12, 0)));
+  EXPECT_EQ(MenuSectionStore::nextBoundary({allDay}, tuesdayAt(0, 0)), std::nullopt);
   // The earliest moment over several meetings.
-  EXPECT_EQ(MenuSectionStore::nextBoundary({m, timed(tuesday(9, 50), tuesday(9, 55))}, tuesday(9, 30)), tuesday(9, 35));
+  EXPECT_EQ(MenuSectionStore::nextBoundary({m, timed(tuesdayAt(9, 50), tuesdayAt(9, 55))}, tuesdayAt(9, 30)),
+            tuesdayAt(9, 35));
 }
 
 class MeetingsFirstTest : public MenuSectionStoreTest {
@@ -383,7 +386,7 @@ class MeetingsFirstTest : public MenuSectionStoreTest {
 };
 
 TEST_F(MeetingsFirstTest, TheMeetingsSectionLeadsFromFifteenMinutesBeforeUntilTheEnd) {
-  store->setMeetings({timed(tuesday(10, 0), tuesday(10, 30))});
+  store->setMeetings({timed(tuesdayAt(10, 0), tuesdayAt(10, 30))});
   store->tick();
   EXPECT_EQ(store->displayedSections(), saved);
   EXPECT_EQ(scheduler.nextDueIn(), 15 * 60.0);
@@ -403,16 +406,16 @@ TEST_F(MeetingsFirstTest, TheMeetingsSectionLeadsFromFifteenMinutesBeforeUntilTh
   scheduler.advance(45 * 60);
   EXPECT_EQ(store->displayedSections(), saved);
   EXPECT_EQ(scheduler.pendingCount(), 0u);
-  EXPECT_EQ(ticks, (std::vector<Date>{tuesday(9, 30), tuesday(9, 45), tuesday(10, 30)}));
+  EXPECT_EQ(ticks, (std::vector<Date>{tuesdayAt(9, 30), tuesdayAt(9, 45), tuesdayAt(10, 30)}));
   EXPECT_EQ(storedLayout().size(), 4u) << "the rule writes nothing";
 }
 
 TEST_F(MeetingsFirstTest, AJumpOfWallTimeRefreshesAtOnce) {
-  store->setMeetings({timed(tuesday(10, 0), tuesday(10, 30)), timed(tuesday(12, 0), tuesday(13, 0))});
+  store->setMeetings({timed(tuesdayAt(10, 0), tuesdayAt(10, 30)), timed(tuesdayAt(12, 0), tuesdayAt(13, 0))});
   store->tick();
   // The machine sleeps from 09:30 until 10:10.
   scheduler.jumpWallTime(40 * 60);
-  EXPECT_EQ(store->now(), tuesday(10, 10));
+  EXPECT_EQ(store->now(), tuesdayAt(10, 10));
   EXPECT_TRUE(meetingsShownFirst());
   scheduler.advance(20 * 60);
   EXPECT_EQ(store->displayedSections(), saved);
@@ -425,7 +428,7 @@ TEST_F(MeetingsFirstTest, AJumpOfWallTimeRefreshesAtOnce) {
 }
 
 TEST_F(MeetingsFirstTest, NoMoveWhenOffOrHiddenButTheRefreshStillRuns) {
-  store->setMeetings({timed(tuesday(9, 40), tuesday(10, 0))});
+  store->setMeetings({timed(tuesdayAt(9, 40), tuesdayAt(10, 0))});
   store->setMovesMeetingsFirst(false);
   store->tick();
   EXPECT_EQ(store->displayedSections(), saved);
@@ -448,7 +451,7 @@ TEST_F(MeetingsFirstTest, OnlyAllDayMeetingsNeitherMoveNorSchedule) {
 }
 
 TEST_F(MeetingsFirstTest, AtMostOneRefreshPendingAndNoneAfterTheStoreIsGone) {
-  store->setMeetings({timed(tuesday(10, 0), tuesday(10, 30))});
+  store->setMeetings({timed(tuesdayAt(10, 0), tuesdayAt(10, 30))});
   store->tick();
   store->tick();
   EXPECT_EQ(scheduler.pendingCount(), 1u);

@@ -6,7 +6,7 @@ namespace wf {
 namespace {
 
 // Tuesday 10 June 2025, 09:05 UTC.
-constexpr Date testNow = Date::fromUnix(1749546300);
+constexpr Date detailNow = Date::fromUnix(1749546300);
 
 struct DetailCase {
   const char* name;
@@ -54,7 +54,7 @@ TEST_P(ShortcutDetail, IsTheRowsRightHandText) {
   const ShortcutDetailContext context{
       .pickerGroups = groups,
       .secondaryClipboard = GetParam().secondaryClipboard,
-      .now = testNow,
+      .now = detailNow,
       .timeZone = TimeZone::utc(),
   };
   Shortcut shortcut(Uuid::random(), 2, "Row", GetParam().action, true);

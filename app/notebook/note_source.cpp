@@ -1,5 +1,7 @@
 #include "app/notebook/note_source.h"
 
+#include "platform/base/json.h"
+
 namespace wf {
 
 OrderedJson NoteSource::encoded() const {

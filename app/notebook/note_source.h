@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 
 namespace wf {
 

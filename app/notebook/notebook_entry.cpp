@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/notebook/note_time_label.h"
+#include "platform/base/json.h"
 
 namespace wf {
 

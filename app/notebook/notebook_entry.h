@@ -8,7 +8,7 @@
 #include "app/notebook/note_source.h"
 #include "platform/base/calendar.h"
 #include "platform/base/date.h"
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 #include "platform/base/locale.h"
 #include "platform/base/uuid.h"
 

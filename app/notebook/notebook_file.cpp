@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/base/files.h"
+#include "platform/base/json.h"
 
 namespace wf {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/notebook/notebook_entry.h"
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 
 namespace wf {
 

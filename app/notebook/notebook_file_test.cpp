@@ -18,8 +18,8 @@ using test::readFile;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr const char* idA = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
-constexpr const char* idB = "3F371127-B019-4006-84BB-D9EE98927E01";
+using test::entryIdA;
+using test::entryIdB;
 
 std::string entry(const char* id, const std::string& text, const std::string& extra = "") {
   return std::string(R"({"id":")") + id + R"(","text":")" + text + R"(","timestamp":795350400.5)" + extra + "}";
@@ -28,11 +28,11 @@ std::string entry(const char* id, const std::string& text, const std::string& ex
 // A notebook with every kind of member, as the application writes it.
 const std::string& validNotebook() {
   static const std::string text =
-      std::string(R"({"2026-03-13":[)") + entry(idA, "plain") + "," +
-      entry(idB, "caf\xC3\xA9 \\\"quoted\\\" \\u00e9",
+      std::string(R"({"2026-03-13":[)") + entry(entryIdA, "plain") + "," +
+      entry(entryIdB, "caf\xC3\xA9 \\\"quoted\\\" \\u00e9",
             R"(,"userComment":"why","isHighlighted":true,"source":{"appName":"Safari","bundleIdentifier":)"
             R"("com.apple.Safari","url":"https://example.org/?a=1&b=2"})") +
-      R"(],"2026-03-14":[)" + entry(idA, "a copy of an id", R"(,"source":{"appName":"Notes"})") + "]}\n";
+      R"(],"2026-03-14":[)" + entry(entryIdA, "a copy of an id", R"(,"source":{"appName":"Notes"})") + "]}\n";
   return text;
 }
 
@@ -54,11 +54,11 @@ TEST(NotebookFile, ReadsOneObjectOfDaysOrNothing) {
       {"a day that is null", R"({"d":null})", false},
       {"an entry that is a number", R"({"d":[1]})", false},
       {"text after the object", "{} {}", false},
-      {"invalid UTF-8 in a text", "{\"d\":[" + entry(idA, "bad \xFF byte") + "]}", false},
-      {"an overlong UTF-8 sequence", "{\"d\":[" + entry(idA, "\xC0\xAF") + "]}", false},
-      {"an unpaired surrogate escape", "{\"d\":[" + entry(idA, "\\ud800") + "]}", false},
+      {"invalid UTF-8 in a text", "{\"d\":[" + entry(entryIdA, "bad \xFF byte") + "]}", false},
+      {"an overlong UTF-8 sequence", "{\"d\":[" + entry(entryIdA, "\xC0\xAF") + "]}", false},
+      {"an unpaired surrogate escape", "{\"d\":[" + entry(entryIdA, "\\ud800") + "]}", false},
       {"a NUL byte between members", std::string("{\"d\":[]\0}", 9), false},
-      {"one bad entry among good ones", "{\"d\":[" + entry(idA, "ok") + R"(,{"id":"x","text":"","timestamp":1}]})",
+      {"one bad entry among good ones", "{\"d\":[" + entry(entryIdA, "ok") + R"(,{"id":"x","text":"","timestamp":1}]})",
        false},
       {"nested far too deep", std::string(100000, '[') + std::string(100000, ']'), false},
   };
@@ -70,8 +70,8 @@ TEST(NotebookFile, ReadsOneObjectOfDaysOrNothing) {
 }
 
 TEST(NotebookFile, KeepsEveryCopyOfAnIdAndEveryEmptyDay) {
-  auto days = NotebookFile::decode(std::string(R"({"d":[)") + entry(idA, "one") + "," + entry(idA, "two") +
-                                   R"(],"e":[],"f":[)" + entry(idA, "three") + "]}");
+  auto days = NotebookFile::decode(std::string(R"({"d":[)") + entry(entryIdA, "one") + "," + entry(entryIdA, "two") +
+                                   R"(],"e":[],"f":[)" + entry(entryIdA, "three") + "]}");
   ASSERT_TRUE(days.has_value());
   EXPECT_THAT(test::allTexts(*days), ElementsAre("one", "two", "three"));
   EXPECT_EQ(days->at("e").size(), 0u);
@@ -179,14 +179,14 @@ TEST(NotebookFileDamage, CorruptionsLoadOrAreMovedAside) {
   };
   const Case cases[] = {
       {"duplicate ids", good, true},
-      {"a lower-case id", replaced(idB, "3f371127-b019-4006-84bb-d9ee98927e01"), true},
+      {"a lower-case id", replaced(entryIdB, "3f371127-b019-4006-84bb-d9ee98927e01"), true},
       {"invalid UTF-8", replaced("plain", "pl\xFF\xFEin"), false},
       {"a text that is a number", replaced(R"("plain")", "42"), false},
       {"a timestamp that is a string", replaced("795350400.5", R"("795350400.5")"), false},
       {"a highlight that is a string", replaced("true", R"("yes")"), false},
       {"a source that is an array", replaced(R"({"appName":"Notes"})", R"(["Notes"])"), false},
       {"a source without a name", replaced(R"("appName":"Notes")", R"("name":"Notes")"), false},
-      {"an id that is not a UUID", replaced(idA, "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B1Z"), false},
+      {"an id that is not a UUID", replaced(entryIdA, "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B1Z"), false},
       {"a day that is an object", replaced("[", "{"), false},
       {"a timestamp beyond any double", replaced("795350400.5", "1e999"), false},
       {"the top level as an array", "[" + good + "]", false},

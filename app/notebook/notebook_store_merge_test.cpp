@@ -27,8 +27,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::MatchesRegex;
 
-constexpr const char* idA = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
-constexpr const char* idB = "3F371127-B019-4006-84BB-D9EE98927E01";
+using test::entryIdA;
+using test::entryIdB;
 constexpr const char* idC = "0A1B2C3D-4E5F-4061-8273-94A5B6C7D8E9";
 
 // One entry object at a Berlin time.
@@ -73,8 +73,8 @@ TEST(NotebookUnionMerge, TheCurrentNotebookAloneIsRefiledAndSortedByTime) {
   MergeHarness h;
   h.writeNotebookFile("notebook.json", std::string(R"({"2026-03-01":[)") +
                                            entry(idC, "third", berlinTime(2026, 3, 14, 10, 0)) + "," +
-                                           entry(idA, "first", berlinTime(2026, 3, 13, 9, 0)) + R"(],"wrong":[)" +
-                                           entry(idB, "second", berlinTime(2026, 3, 14, 8, 0)) + "]}");
+                                           entry(entryIdA, "first", berlinTime(2026, 3, 13, 9, 0)) + R"(],"wrong":[)" +
+                                           entry(entryIdB, "second", berlinTime(2026, 3, 14, 8, 0)) + "]}");
   auto made = makeCapturing(h);
   EXPECT_THAT(made.lines, ElementsAre("[Wrenfold] Union-merged 3 notebook entries from 1 source(s)"));
   EXPECT_EQ(h.version(), 2);
@@ -102,14 +102,14 @@ TEST(NotebookUnionMerge, TheNewestFileWinsButEarlierCommentsAndHighlightsSurvive
   const std::string older = writeAt(
       h.home / "older.json",
       std::string(R"({"x":[)") +
-          entry(idA, "old A", early, R"(,"userComment":"old note","isHighlighted":true,"source":{"appName":"Old"})") +
-          "," + entry(idB, "old B", early, R"(,"userComment":"old note")") + "," +
+          entry(entryIdA, "old A", early, R"(,"userComment":"old note","isHighlighted":true,"source":{"appName":"Old"})") +
+          "," + entry(entryIdB, "old B", early, R"(,"userComment":"old note")") + "," +
           entry(idC, "old C", early, R"(,"userComment":"old note")") + "]}",
       1000);
   const std::string newer = writeAt(
       h.home / "newer.json",
-      std::string(R"({"y":[)") + entry(idA, "new A", late, R"(,"source":{"appName":"New"})") + "," +
-          entry(idB, "new B", late, R"(,"userComment":"")") + "," +
+      std::string(R"({"y":[)") + entry(entryIdA, "new A", late, R"(,"source":{"appName":"New"})") + "," +
+          entry(entryIdB, "new B", late, R"(,"userComment":"")") + "," +
           entry(idC, "new C", late, R"(,"userComment":"new note","isHighlighted":false)") + "]}",
       2000);
   // Listed newest first: the modification dates decide, not the list.
@@ -121,16 +121,16 @@ TEST(NotebookUnionMerge, TheNewestFileWinsButEarlierCommentsAndHighlightsSurvive
   std::map<std::string, NotebookEntry> byId;
   for (const auto& e : merged) byId.emplace(e.id.string(), e);
   // Text, time and source come from the newer copy.
-  EXPECT_EQ(byId.at(idA).text, "new A");
-  EXPECT_EQ(byId.at(idA).timestamp, late);
-  EXPECT_EQ(byId.at(idA).source, (NoteSource{"New", std::nullopt, std::nullopt}));
+  EXPECT_EQ(byId.at(entryIdA).text, "new A");
+  EXPECT_EQ(byId.at(entryIdA).timestamp, late);
+  EXPECT_EQ(byId.at(entryIdA).source, (NoteSource{"New", std::nullopt, std::nullopt}));
   // A missing comment takes the older one; an empty one is a comment.
-  EXPECT_EQ(byId.at(idA).userComment, "old note");
-  EXPECT_EQ(byId.at(idB).userComment, "");
+  EXPECT_EQ(byId.at(entryIdA).userComment, "old note");
+  EXPECT_EQ(byId.at(entryIdB).userComment, "");
   EXPECT_EQ(byId.at(idC).userComment, "new note");
   // Highlighted when either copy was.
-  EXPECT_TRUE(byId.at(idA).isHighlighted);
-  EXPECT_FALSE(byId.at(idB).isHighlighted);
+  EXPECT_TRUE(byId.at(entryIdA).isHighlighted);
+  EXPECT_FALSE(byId.at(entryIdB).isHighlighted);
   // The sources themselves are only read.
   EXPECT_TRUE(pathExists(older));
   EXPECT_TRUE(pathExists(newer));
@@ -141,10 +141,10 @@ TEST(NotebookUnionMerge, EqualDatesKeepTheOrderOfTheList) {
     SCOPED_TRACE(reversed);
     MergeHarness h;
     const std::string one = writeAt(h.home / "one.json", std::string(R"({"d":[)") +
-                                                              entry(idA, "one", berlinTime(2026, 3, 1)) + "]}",
+                                                              entry(entryIdA, "one", berlinTime(2026, 3, 1)) + "]}",
                                     5000);
     const std::string two = writeAt(h.home / "two.json", std::string(R"({"d":[)") +
-                                                              entry(idA, "two", berlinTime(2026, 3, 1)) + "]}",
+                                                              entry(entryIdA, "two", berlinTime(2026, 3, 1)) + "]}",
                                     5000);
     auto sources = reversed ? std::vector<std::string>{two, one} : std::vector<std::string>{one, two};
     auto made = makeCapturing(h, sources);
@@ -155,7 +155,7 @@ TEST(NotebookUnionMerge, EqualDatesKeepTheOrderOfTheList) {
 TEST(NotebookUnionMerge, AFileNamedTwiceIsReadOnce) {
   MergeHarness h;
   const std::string file =
-      writeAt(h.home / "a/notebook.json", std::string(R"({"d":[)") + entry(idA, "once", berlinTime(2026, 3, 1)) +
+      writeAt(h.home / "a/notebook.json", std::string(R"({"d":[)") + entry(entryIdA, "once", berlinTime(2026, 3, 1)) +
                                               "]}",
               1000);
   auto made = makeCapturing(h, std::vector<std::string>{file, h.home / "a/./../a/notebook.json", file,
@@ -168,7 +168,7 @@ TEST(NotebookUnionMerge, AStoredVersionAboveOneSkipsIt) {
     SCOPED_TRACE(stored);
     MergeHarness h;
     h.defaults.setInteger(NotebookStore::mergeVersionKey, stored);
-    const std::string content = std::string(R"({"wrong":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "]}";
+    const std::string content = std::string(R"({"wrong":[)") + entry(entryIdA, "a", berlinTime(2026, 3, 1)) + "]}";
     h.writeNotebookFile("notebook.json", content);
     auto made = makeCapturing(h);
     EXPECT_THAT(made.lines, IsEmpty());
@@ -180,9 +180,9 @@ TEST(NotebookUnionMerge, AStoredVersionAboveOneSkipsIt) {
 TEST(NotebookUnionMerge, FindsTheEarlierLocationsUnderTheHomeFolder) {
   MergeHarness h;
   writeAt(h.paths.groupContainer("group.com.wrenfold.app") + "/notebook.json",
-          std::string(R"({"d":[)") + entry(idA, "old group", berlinTime(2026, 1, 1)) + "]}", 1000);
+          std::string(R"({"d":[)") + entry(entryIdA, "old group", berlinTime(2026, 1, 1)) + "]}", 1000);
   writeAt(h.paths.applicationSupport() + "/Wrenfold/notebook.json",
-          std::string(R"({"d":[)") + entry(idB, "support folder", berlinTime(2026, 1, 2)) + "]}", 2000);
+          std::string(R"({"d":[)") + entry(entryIdB, "support folder", berlinTime(2026, 1, 2)) + "]}", 2000);
   writeAt(h.notebookPath(), std::string(R"({"d":[)") + entry(idC, "current", berlinTime(2026, 1, 3)) + "]}", 3000);
   EXPECT_EQ(h.paths.groupContainer("group.com.wrenfold.app"),
             h.home.path() + "/.local/share/group-containers/group.com.wrenfold.app");
@@ -197,8 +197,8 @@ TEST(NotebookUnionMerge, AnUnreadableOwnFileIsMovedAsideBeforeItIsReplaced) {
   MergeHarness h;
   const std::string older =
       writeAt(h.home / "older.json",
-              std::string(R"({"d":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "," +
-                  entry(idB, "b", berlinTime(2026, 3, 2)) + "]}",
+              std::string(R"({"d":[)") + entry(entryIdA, "a", berlinTime(2026, 3, 1)) + "," +
+                  entry(entryIdB, "b", berlinTime(2026, 3, 2)) + "]}",
               1000);
   writeAt(h.notebookPath(), "{\"truncated\":[", 2000);
   auto made = makeCapturing(h, std::vector<std::string>{h.notebookPath(), older});
@@ -229,7 +229,7 @@ TEST(NotebookUnionMerge, AnUnreadableOwnFileAloneIsLeftToTheLoad) {
 TEST(NotebookUnionMerge, AnOwnFileThatCannotBeMovedAsideIsNotReplaced) {
   MergeHarness h;
   const std::string older =
-      writeAt(h.home / "older.json", std::string(R"({"d":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "]}",
+      writeAt(h.home / "older.json", std::string(R"({"d":[)") + entry(entryIdA, "a", berlinTime(2026, 3, 1)) + "]}",
               1000);
   writeAt(h.notebookPath(), "damaged", 2000);
   h.ops.failWhen([](auto call, const std::string& to) {
@@ -250,7 +250,7 @@ TEST(NotebookUnionMerge, AnOwnFileThatCannotBeMovedAsideIsNotReplaced) {
 TEST(NotebookUnionMerge, AnOwnFileThatCannotBeOpenedIsNotReplaced) {
   MergeHarness h;
   const std::string older =
-      writeAt(h.home / "older.json", std::string(R"({"d":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "]}",
+      writeAt(h.home / "older.json", std::string(R"({"d":[)") + entry(entryIdA, "a", berlinTime(2026, 3, 1)) + "]}",
               1000);
   // A socket exists but cannot be opened: an error, not content to judge.
   std::filesystem::create_directories(h.directory());
@@ -278,7 +278,7 @@ TEST(NotebookUnionMerge, AnOwnFileThatCannotBeOpenedIsNotReplaced) {
 
 TEST(NotebookUnionMerge, AFailedWriteLeavesItDueForTheNextStart) {
   MergeHarness h;
-  const std::string content = std::string(R"({"wrong":[)") + entry(idA, "a", berlinTime(2026, 3, 1)) + "]}";
+  const std::string content = std::string(R"({"wrong":[)") + entry(entryIdA, "a", berlinTime(2026, 3, 1)) + "]}";
   h.writeNotebookFile("notebook.json", content);
   h.ops.failCall(ScriptedFileOps::Call::renameat, ENOSPC);
   {
@@ -297,8 +297,8 @@ TEST(NotebookUnionMerge, AFailedWriteLeavesItDueForTheNextStart) {
 // that stays.
 void writeEarlierEdition(MergeHarness& h) {
   writeAt(h.paths.groupContainer("group.com.wrenfold.app") + "/notebook.json",
-          std::string(R"({"d":[)") + entry(idA, "deleted", berlinTime(2026, 1, 1)) + "," +
-              entry(idB, "kept", berlinTime(2026, 1, 2)) + "]}",
+          std::string(R"({"d":[)") + entry(entryIdA, "deleted", berlinTime(2026, 1, 1)) + "," +
+              entry(entryIdB, "kept", berlinTime(2026, 1, 2)) + "]}",
           1000);
 }
 
@@ -329,7 +329,7 @@ TEST(NotebookUnionMerge, ANoteDeletedJustBeforeAKillStaysDeleted) {
     try {
       PlistUserDefaults settings(settingsPath, neverOnItsOwn);
       NotebookStore store(servicesWith(h, settings));
-      if (!store.deleteEntry(*Uuid::parse(idA))) ::_exit(1);
+      if (!store.deleteEntry(*Uuid::parse(entryIdA))) ::_exit(1);
       ::raise(SIGKILL);
     } catch (...) {
     }
@@ -354,7 +354,7 @@ TEST(NotebookUnionMerge, AMergeIsRecordedBesideTheNotebookWhenTheSettingsCannotB
   {
     auto made = makeCapturing(h);
     EXPECT_THAT(made.lines, ElementsAre("[Wrenfold] Union-merged 2 notebook entries from 1 source(s)"));
-    ASSERT_TRUE(made.store->deleteEntry(*Uuid::parse(idA)));
+    ASSERT_TRUE(made.store->deleteEntry(*Uuid::parse(entryIdA)));
   }
   EXPECT_TRUE(pathExists(h.directory() + "/notebook.merged"));
 
@@ -382,7 +382,7 @@ TEST(NotebookUnionMerge, AMergeThatCannotBeRecordedKeepsChangesUnsavedUntilItIs)
   const std::string merged = readFile(h.notebookPath());
 
   // A deletion saved now would come back with the merge at the next start.
-  auto refused = made.store->deleteEntry(*Uuid::parse(idA));
+  auto refused = made.store->deleteEntry(*Uuid::parse(entryIdA));
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().kind, NotebookStore::SaveError::Kind::refused);
   EXPECT_EQ(readFile(h.notebookPath()), merged);
@@ -390,7 +390,7 @@ TEST(NotebookUnionMerge, AMergeThatCannotBeRecordedKeepsChangesUnsavedUntilItIs)
 
   // Once the record can be written, changes are saved again.
   h.ops.clear();
-  ASSERT_TRUE(made.store->deleteEntry(*Uuid::parse(idA)));
+  ASSERT_TRUE(made.store->deleteEntry(*Uuid::parse(entryIdA)));
   EXPECT_TRUE(pathExists(h.directory() + "/notebook.merged"));
   EXPECT_THAT(test::allTexts(made.store->entries()), ElementsAre("kept"));
 }

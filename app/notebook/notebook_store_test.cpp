@@ -28,8 +28,8 @@ using ::testing::MatchesRegex;
 using ::testing::Not;
 using ::testing::StartsWith;
 
-constexpr const char* idA = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
-constexpr const char* idB = "3F371127-B019-4006-84BB-D9EE98927E01";
+using test::entryIdA;
+using test::entryIdB;
 
 NotebookDays readDays(const std::string& path) {
   auto days = NotebookFile::decode(readFile(path));
@@ -158,18 +158,18 @@ TEST(NotebookStore, UnknownIdsChangeAndWriteNothing) {
 
 TEST(NotebookStore, DuplicateIdsAreKeptAndOnlyTheFirstCopyIsChanged) {
   NotebookHarness h;
-  h.writeNotebookFile("notebook.json", std::string(R"({"2026-03-14":[)") + entryJson(idA, "later", 100) +
-                                           R"(],"2026-03-13":[)" + entryJson(idA, "earlier", 50) + "," +
-                                           entryJson(idB, "other", 60) + "]}");
+  h.writeNotebookFile("notebook.json", std::string(R"({"2026-03-14":[)") + entryJson(entryIdA, "later", 100) +
+                                           R"(],"2026-03-13":[)" + entryJson(entryIdA, "earlier", 50) + "," +
+                                           entryJson(entryIdB, "other", 60) + "]}");
   auto store = h.makeStore();
   ASSERT_EQ(store->entries().size(), 2u);
 
   // Days are walked in key order, so the copy filed under the 13th is met first.
-  ASSERT_TRUE(store->toggleHighlight(*Uuid::parse(idA)));
+  ASSERT_TRUE(store->toggleHighlight(*Uuid::parse(entryIdA)));
   EXPECT_TRUE(store->entries().at("2026-03-13")[0].isHighlighted);
   EXPECT_FALSE(store->entries().at("2026-03-14")[0].isHighlighted);
 
-  ASSERT_TRUE(store->deleteEntry(*Uuid::parse(idA)));
+  ASSERT_TRUE(store->deleteEntry(*Uuid::parse(entryIdA)));
   auto days = readDays(h.notebookPath());
   EXPECT_THAT(textsOf(days["2026-03-13"]), ElementsAre("other"));
   EXPECT_THAT(textsOf(days["2026-03-14"]), ElementsAre("later"));
@@ -388,7 +388,7 @@ TEST(NotebookStore, AppendedEntriesKeepTheirIdAndTimeAndGoToTheEndOfTheirDay) {
   NotebookHarness h;
   auto store = h.makeStore();
   ASSERT_TRUE(store->addEntry("saved now", std::nullopt, false, std::nullopt));
-  const Uuid id = *Uuid::parse(idB);
+  const Uuid id = *Uuid::parse(entryIdB);
   ASSERT_TRUE(store->appendEntry(
       NotebookEntry{id, "captured earlier", std::nullopt, berlinTime(2026, 3, 14, 8, 0), false,
                     NoteSource{"Claude", std::nullopt, std::nullopt}}));
@@ -409,9 +409,9 @@ TEST(NotebookStore, ReadsByDayNewestFirst) {
     EXPECT_THAT(empty->sortedDayKeys(), IsEmpty());
     EXPECT_THAT(empty->todayEntries(), IsEmpty());
   }
-  h.writeNotebookFile("notebook.json", std::string(R"({"2026-03-14":[)") + entryJson(idA, "b", 20) + "," +
-                                           entryJson(idB, "a", 10) + R"(],"2025-12-31":[)" +
-                                           entryJson(idA, "old", 1) + R"(],"notes":[]})");
+  h.writeNotebookFile("notebook.json", std::string(R"({"2026-03-14":[)") + entryJson(entryIdA, "b", 20) + "," +
+                                           entryJson(entryIdB, "a", 10) + R"(],"2025-12-31":[)" +
+                                           entryJson(entryIdA, "old", 1) + R"(],"notes":[]})");
   auto store = h.makeStore();
   EXPECT_THAT(store->sortedDayKeys(), ElementsAre("notes", "2026-03-14", "2025-12-31"));
   EXPECT_THAT(textsOf(store->entriesForDay("2026-03-14")), ElementsAre("b", "a"));

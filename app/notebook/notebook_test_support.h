@@ -27,6 +27,10 @@
 
 namespace wf::test {
 
+// Entry identifiers the notebook's tests share.
+inline constexpr const char* entryIdA = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
+inline constexpr const char* entryIdB = "3F371127-B019-4006-84BB-D9EE98927E01";
+
 inline const TimeZone& berlin() {
   static const TimeZone berlinZone = zone("Europe/Berlin");
   return berlinZone;

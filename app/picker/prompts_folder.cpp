@@ -1,6 +1,7 @@
 #include "app/picker/prompts_folder.h"
 
 #include "platform/base/base64.h"
+#include "platform/base/json.h"
 
 namespace wf {
 namespace {

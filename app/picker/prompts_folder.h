@@ -11,7 +11,7 @@
 #include "app/picker/prompt_folder_error.h"
 #include "app/picker/prompt_scan.h"
 #include "platform/base/folder_bookmark.h"
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 #include "platform/base/uuid.h"
 
 namespace wf {

@@ -12,6 +12,7 @@
 #include "app/picker/starter_prompt_folder.h"
 #include "platform/base/base64.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/json.h"
 #include "platform/fake/fake_background_queues.h"
 #include "platform/fake/fake_file_coordination.h"
 #include "platform/fake/in_memory_user_defaults.h"
@@ -22,7 +23,7 @@
 namespace wf {
 namespace {
 
-std::string skill(std::string_view name) { return "---\nname: " + std::string(name) + "\n---\nBody\n"; }
+std::string skillText(std::string_view name) { return "---\nname: " + std::string(name) + "\n---\nBody\n"; }
 
 FolderBookmark::Data bookmarkOf(const std::string& path) {
   auto data = FolderBookmark::makeBookmark(path);
@@ -193,7 +194,7 @@ TEST_F(PromptsStoreTest, ChoosingAStaleFolderAgain) {
   const auto a = dir.mkdir("A");
   const auto b = dir.mkdir("B");
   const auto moved = dir.mkdir("Moved");
-  dir.write("Moved/x/SKILL.md", skill("x"));
+  dir.write("Moved/x/SKILL.md", skillText("x"));
   auto store = makeStore();
   ASSERT_TRUE(store->addFolder(a));
   ASSERT_TRUE(store->addFolder(moved));
@@ -231,9 +232,9 @@ TEST_F(PromptsStoreTest, ChoosingAStaleFolderAgain) {
 
 TEST_F(PromptsStoreTest, RemovingAFolderRemovesItsPromptsAtOnce) {
   const auto a = dir.mkdir("A");
-  dir.write("A/x/SKILL.md", skill("x"));
+  dir.write("A/x/SKILL.md", skillText("x"));
   const auto b = dir.mkdir("B");
-  dir.write("B/y/SKILL.md", skill("y"));
+  dir.write("B/y/SKILL.md", skillText("y"));
   auto store = makeStore();
   ASSERT_TRUE(store->addFolder(a));
   ASSERT_TRUE(store->addFolder(b));
@@ -263,7 +264,7 @@ TEST_F(PromptsStoreTest, ANewOrderIsPublishedAndSaved) {
 
 TEST_F(PromptsStoreTest, ARescanScansOnTheQueueAndPublishesOnTheMainQueue) {
   const auto a = dir.mkdir("A");
-  dir.write("A/x/SKILL.md", skill("x"));
+  dir.write("A/x/SKILL.md", skillText("x"));
   dir.write("A/big/SKILL.md", std::string(PromptFolder::promptFileLimit + 1, 'x'));
   auto store = makeStore();
   ASSERT_TRUE(store->addFolder(a));
@@ -301,7 +302,7 @@ TEST_F(PromptsStoreTest, ARescanScansOnTheQueueAndPublishesOnTheMainQueue) {
 }
 
 TEST_F(PromptsStoreTest, ARescanRunsOnItsOwnThread) {
-  dir.write("A/x/SKILL.md", skill("x"));
+  dir.write("A/x/SKILL.md", skillText("x"));
   ThreadQueues threads;
   PromptsStore store({defaults, scheduler, threads, coordination, Locale("en_US")});
   ASSERT_TRUE(store.addFolder(dir / "A"));
@@ -355,7 +356,7 @@ TEST_F(PromptsStoreTest, StaleAndFailedFoldersSayWhy) {
 
 TEST_F(PromptsStoreTest, AStaleFolderKeepsItsCacheUntilItLeavesTheList) {
   const auto a = dir.mkdir("A");
-  dir.write("A/x/SKILL.md", skill("x"));
+  dir.write("A/x/SKILL.md", skillText("x"));
   auto store = makeStore();
   ASSERT_TRUE(store->addFolder(a));
   rescan(*store);
@@ -383,7 +384,7 @@ TEST_F(PromptsStoreTest, AFolderRecreatedAtItsPathGetsFreshBookmarkData) {
   ASSERT_TRUE(store->addFolder(a));
   const auto old = store->folders()[0].bookmark;
   ASSERT_EQ(::rename(a.c_str(), (dir / "Old").c_str()), 0);
-  dir.write("A/x/SKILL.md", skill("x"));
+  dir.write("A/x/SKILL.md", skillText("x"));
 
   rescan(*store);
   EXPECT_NE(store->folders()[0].bookmark, old);
@@ -407,8 +408,8 @@ TEST_F(PromptsStoreTest, TwoStarterFoldersBothContributeInFolderOrder) {
 }
 
 TEST_F(PromptsStoreTest, OverlappingRescansPublishInTheOrderAsked) {
-  dir.write("A/x/SKILL.md", skill("x"));
-  dir.write("B/y/SKILL.md", skill("y"));
+  dir.write("A/x/SKILL.md", skillText("x"));
+  dir.write("B/y/SKILL.md", skillText("y"));
   auto store = makeStore();
   ASSERT_TRUE(store->addFolder(dir / "A"));
 
@@ -423,7 +424,7 @@ TEST_F(PromptsStoreTest, OverlappingRescansPublishInTheOrderAsked) {
 
 TEST_F(PromptsStoreTest, AResultForAFolderRemovedMeanwhileIsIgnored) {
   const auto a = dir.mkdir("A");
-  dir.write("A/x/SKILL.md", skill("x"));
+  dir.write("A/x/SKILL.md", skillText("x"));
   auto store = makeStore();
   ASSERT_TRUE(store->addFolder(a));
   const auto id = store->folders()[0].id;
@@ -438,7 +439,7 @@ TEST_F(PromptsStoreTest, AResultForAFolderRemovedMeanwhileIsIgnored) {
 
 TEST_F(PromptsStoreTest, AStoreThatIsGoneIgnoresItsPendingWork) {
   const auto a = dir.mkdir("A");
-  dir.write("A/x/SKILL.md", skill("x"));
+  dir.write("A/x/SKILL.md", skillText("x"));
   bool completed = false;
   {
     auto store = makeStore();

@@ -3,6 +3,8 @@
 #include <optional>
 #include <type_traits>
 
+#include "platform/base/json.h"
+
 namespace wf {
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/picker/picker_group.h"
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 
 namespace wf {
 

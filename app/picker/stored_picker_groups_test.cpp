@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/picker/stored_picker_groups.h"
+#include "platform/base/json.h"
 
 namespace wf {
 namespace {

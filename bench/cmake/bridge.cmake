@@ -1,8 +1,10 @@
 # One read_file of a 4 KB note through wrenfold-mcp and the bridge, against
 # the same read through the reference filesystem MCP server (a Node script on
-# the official client), median and p90, on the machine as it is and with every
-# core kept busy. CTest runs a handful of reads under one busy process so the
-# script does not rot; real figures come from running it by hand:
+# the official client, with the Node packages of tests/e2e: without them it
+# does not run, and e2e.node_packages says what to install), median and p90,
+# on the machine as it is and with every core kept busy. CTest runs a handful
+# of reads under one busy process so the script does not rot; real figures
+# come from running it by hand:
 #   WRENFOLD_MCP=... WRENFOLD_BRIDGE_HOST=... node bench/bridge_read_bench.mjs
 if(TARGET wrenfold-mcp AND TARGET bridge_test_host)
   find_program(WF_NODE node)
@@ -15,7 +17,8 @@ if(TARGET wrenfold-mcp AND TARGET bridge_test_host)
             WRENFOLD_BRIDGE_HOST=$<TARGET_FILE:bridge_test_host>
             WF_BENCH_SMOKE=1
             ${WF_NODE} ${PROJECT_SOURCE_DIR}/bench/bridge_read_bench.mjs)
-  set_tests_properties(bench.bridge_read PROPERTIES LABELS bench TIMEOUT 120)
+  set_tests_properties(bench.bridge_read PROPERTIES
+    LABELS "bench;node" FIXTURES_REQUIRED node_packages TIMEOUT 120)
 endif()
 
 # The tool service in process: a read_file of a 4 KB note among 1, 1,000 and

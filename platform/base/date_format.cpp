@@ -10,6 +10,8 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include "platform/base/icu_text.h"
+
 namespace wf {
 
 struct DateFormat::Impl {
@@ -21,16 +23,6 @@ struct DateFormat::Impl {
 namespace {
 
 enum class Kind : char { pattern = 'p', skeleton = 's', styles = 't' };
-
-icu::UnicodeString fromUtf8(std::string_view text) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string toUtf8(const icu::UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
 
 icu::DateFormat::EStyle icuStyle(DateStyle style) {
   switch (style) {
@@ -56,14 +48,14 @@ std::unique_ptr<icu::DateFormat> build(Kind kind, std::string_view form, const T
   std::unique_ptr<icu::DateFormat> format;
   switch (kind) {
     case Kind::pattern:
-      format = makeFromPattern(fromUtf8(form), icuLocale);
+      format = makeFromPattern(icuText(form), icuLocale);
       break;
     case Kind::skeleton: {
       UErrorCode status = U_ZERO_ERROR;
       std::unique_ptr<icu::DateTimePatternGenerator> generator(
           icu::DateTimePatternGenerator::createInstance(icuLocale, status));
       if (U_FAILURE(status)) return nullptr;
-      icu::UnicodeString pattern = generator->getBestPattern(fromUtf8(form), status);
+      icu::UnicodeString pattern = generator->getBestPattern(icuText(form), status);
       if (U_FAILURE(status)) return nullptr;
       format = makeFromPattern(pattern, icuLocale);
       break;
@@ -144,11 +136,11 @@ std::string DateFormat::format(Date date) const {
   if (!impl_->format) return {};
   icu::UnicodeString out;
   impl_->format->format(date.icuMillis(), out);
-  return toUtf8(out);
+  return utf8Text(out);
 }
 
 std::optional<Date> DateFormat::parse(std::string_view text) const {
-  icu::UnicodeString input = fromUtf8(text);
+  icu::UnicodeString input = icuText(text);
   std::lock_guard lock(impl_->mutex);
   if (!impl_->format || input.isEmpty()) return std::nullopt;
   icu::ParsePosition position(0);
@@ -163,7 +155,7 @@ std::string DateFormat::pattern() const {
   if (!simple) return {};
   icu::UnicodeString out;
   simple->toPattern(out);
-  return toUtf8(out);
+  return utf8Text(out);
 }
 
 std::string formatDate(Date date, std::string_view pattern, const TimeZone& zone, const Locale& locale) {

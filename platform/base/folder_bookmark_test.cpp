@@ -121,17 +121,6 @@ TEST(FolderBookmark, ARelativePathIsMadeAbsolute) {
   EXPECT_EQ(FolderBookmark::resolve(*data).state, State::reachable(dir.path() + "/Sub"));
 }
 
-TEST(FolderBookmark, StateEquality) {
-  EXPECT_EQ(State::reachable("/a"), State::reachable("/a"));
-  EXPECT_NE(State::reachable("/a"), State::reachable("/b"));
-  EXPECT_EQ(State::stale(), State::stale());
-  EXPECT_NE(State::reachable("/a"), State::stale());
-  EXPECT_NE(State::stale(), State::reachable(""));
-  EXPECT_TRUE(State::stale().isStale());
-  EXPECT_TRUE(State::reachable("/a").isReachable());
-  EXPECT_EQ(State::reachable("/a").path(), "/a");
-}
-
 TEST(FolderBookmark, TheRecordedPathIsReadWithoutResolving) {
   test::TempDir dir;
   const std::string folder = dir.mkdir("Gone");

@@ -25,45 +25,10 @@
 
 #include "platform/base/date.h"
 #include "platform/base/error.h"
+#include "platform/base/json_fwd.h"
 #include "platform/base/uuid.h"
 
 namespace wf {
-
-using Json = nlohmann::json;
-using OrderedJson = nlohmann::ordered_json;
-
-// Why a document did not decode, in the categories of the platform's decoder.
-struct DecodeError {
-  enum class Kind {
-    dataCorrupted,  // not JSON, or a value of the right type that is not acceptable
-    keyNotFound,    // a required member is missing
-    typeMismatch,   // a value of another JSON type
-    valueNotFound,  // null where a value is required
-  };
-
-  Kind kind = Kind::dataCorrupted;
-  // Where it happened: member names joined by ".", array positions as "[i]"
-  // (for example "[0].action.insertDate.format"); empty for the document.
-  std::string codingPath;
-  std::string message;
-
-  static DecodeError dataCorrupted(std::string message);
-  static DecodeError keyNotFound(std::string_view key);
-  static DecodeError typeMismatch(std::string message);
-  static DecodeError valueNotFound(std::string message);
-
-  // The same error, one level further out: inside member `key` / element `index`.
-  DecodeError under(std::string_view key) &&;
-  DecodeError under(std::size_t index) &&;
-
-  // The message followed by the coding path, for diagnostic lines.
-  std::string description() const;
-
-  friend bool operator==(const DecodeError&, const DecodeError&) = default;
-};
-
-template <class T>
-using Decoded = std::expected<T, DecodeError>;
 
 // Passes a decoding failure on as propagate does, placed inside the given
 // members or elements, innermost first:
@@ -222,15 +187,6 @@ auto decodeSingleCase(const Json& value, F&& kindFromName)
 }
 
 // ---- Writing ----------------------------------------------------------------
-
-// Why a value could not be written: only non-finite numbers, which JSON
-// cannot hold (writing them as null would make the file undecodable later).
-struct EncodeError {
-  std::string codingPath;
-  std::string message;
-  std::string description() const;
-  friend bool operator==(const EncodeError&, const EncodeError&) = default;
-};
 
 // Compact text (no spaces, no line breaks), non-ASCII written as UTF-8, "/"
 // not escaped, control characters as \uXXXX or their short escapes. Invalid

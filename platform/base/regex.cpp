@@ -7,13 +7,11 @@
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 
+#include "platform/base/icu_text.h"
+
 namespace wf {
 
 namespace {
-
-icu::UnicodeString fromUtf8(std::string_view text) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
 
 // Building an ICU matcher costs about as much as a short search, and the
 // converters run the same few patterns over and over; so each thread keeps
@@ -161,7 +159,7 @@ std::expected<Regex, RegexError> Regex::compile(std::string_view pattern, Option
   UErrorCode status = U_ZERO_ERROR;
   UParseError parseError{};
   std::shared_ptr<const icu::RegexPattern> compiled(
-      icu::RegexPattern::compile(fromUtf8(pattern), icuFlags(options), parseError, status));
+      icu::RegexPattern::compile(icuText(pattern), icuFlags(options), parseError, status));
   if (U_FAILURE(status) || !compiled) {
     return std::unexpected(RegexError{std::string(pattern), u_errorName(status),
                                       static_cast<std::size_t>(std::max(parseError.offset, 0))});
@@ -210,11 +208,11 @@ void Regex::enumerate(std::string_view text, VisitFunction visit, void* context)
 }
 
 std::string Regex::replacingAll(std::string_view text, std::string_view replacementTemplate) const {
-  icu::UnicodeString input = fromUtf8(text);
+  icu::UnicodeString input = icuText(text);
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::RegexMatcher> matcher(compiled_->matcher(input, status));
   if (U_FAILURE(status) || !matcher) return std::string(text);
-  icu::UnicodeString result = matcher->replaceAll(fromUtf8(replacementTemplate), status);
+  icu::UnicodeString result = matcher->replaceAll(icuText(replacementTemplate), status);
   if (status == U_INDEX_OUTOFBOUNDS_ERROR || status == U_REGEX_INVALID_CAPTURE_GROUP_NAME) {
     throw std::invalid_argument("Replacement template \"" + std::string(replacementTemplate) +
                                 "\" names a group that \"" + pattern_ + "\" does not have");

@@ -3,6 +3,8 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include "platform/base/icu_text.h"
+
 namespace wf {
 
 namespace {
@@ -10,9 +12,7 @@ namespace {
 std::string idOf(const icu::TimeZone& zone) {
   icu::UnicodeString id;
   zone.getID(id);
-  std::string out;
-  id.toUTF8String(out);
-  return out;
+  return utf8Text(id);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ TimeZone TimeZone::current() {
 
 std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
   if (identifier.empty()) return std::nullopt;
-  auto id = icu::UnicodeString::fromUTF8(icu::StringPiece(identifier.data(), static_cast<int32_t>(identifier.size())));
+  auto id = icuText(identifier);
   std::shared_ptr<const icu::TimeZone> zone(icu::TimeZone::createTimeZone(id));
   if (!zone) return std::nullopt;
   std::string resolved = idOf(*zone);

@@ -4,7 +4,7 @@
 target_sources(wf_platform_fake PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_calendar_store.cpp
 )
-wf_add_test(platform_calendar_test
+wf_add_test(platform_calendar_test THREADS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_calendar_store_test.cpp
   LINKS wf_platform_fake)
 

@@ -5,7 +5,7 @@ target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/program_path.cpp
 )
-wf_add_test(platform_core_test
+wf_add_test(platform_core_test THREADS
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../base/diagnostics_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/published_test.cpp

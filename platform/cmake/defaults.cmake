@@ -15,7 +15,7 @@ target_sources(wf_platform_posix PRIVATE
 target_sources(wf_platform_fake PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../fake/in_memory_user_defaults.cpp
 )
-wf_add_test(platform_defaults_test
+wf_add_test(platform_defaults_test THREADS
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../base/property_list_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../user_defaults_test.cpp

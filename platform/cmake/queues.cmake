@@ -25,7 +25,7 @@ if(TARGET wf_platform_linux)
   )
 endif()
 
-wf_add_test(platform_queues_test
+wf_add_test(platform_queues_test THREADS
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../fake/manual_scheduler_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_background_queues_test.cpp
@@ -34,7 +34,7 @@ wf_add_test(platform_queues_test
     ${CMAKE_CURRENT_LIST_DIR}/../posix/posix_process_runner_test.cpp
   LINKS wf_platform_posix wf_platform_fake)
 if(TARGET wf_platform_linux)
-  wf_add_test(platform_queues_qt_test QT
+  wf_add_test(platform_queues_qt_test QT THREADS
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_main_queue_test.cpp
     LINKS wf_platform_linux wf_platform_posix)
 endif()

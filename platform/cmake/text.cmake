@@ -9,7 +9,7 @@ target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/calendar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/date_format.cpp
 )
-wf_add_test(platform_text_test
+wf_add_test(platform_text_test THREADS
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../base/text_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/regex_test.cpp

@@ -61,9 +61,11 @@ TEST(QtMainQueue, DelayedWorkRunsUnlessCancelledAndDroppedHandlesDoNotCancel) {
   SystemClock clock;
   QtMainQueue queue(clock);
   std::vector<std::string> ran;
+  // Work runs in the order of its deadlines; asked for first, the negative
+  // delay is due first however long the next calls take.
+  queue.asyncAfter(-1, [&] { ran.push_back("negative-delay"); });
   WorkItem cancelled = queue.asyncAfter(0.001, [&] { ran.push_back("cancelled"); });
   queue.asyncAfter(0.001, [&] { ran.push_back("dropped-handle"); });
-  queue.asyncAfter(-1, [&] { ran.push_back("negative-delay"); });
   WorkItem marker = queue.asyncAfter(0.002, [&] { ran.push_back("marker"); });
   cancelled.cancel();
   ASSERT_TRUE(turnUntil([&] { return !ran.empty() && ran.back() == "marker"; }));

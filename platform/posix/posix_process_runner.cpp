@@ -81,11 +81,16 @@ std::expected<pid_t, SystemError> PosixProcessRunner::spawnDetached(const std::s
   auto pid = spawnChild(path, arguments, {});
   if (!pid) return pid;
   pid_t child = *pid;
+  // The thread keeps its own copy of the observer: it may outlive the runner.
+  auto reap = [child, reaped = reaped_] {
+    auto status = waitForChild(child);
+    if (reaped && status) reaped(child, *status);
+  };
   try {
-    std::thread([child] { (void)waitForChild(child); }).detach();
+    std::thread(reap).detach();
   } catch (const std::system_error&) {
     // No thread to spare: reap here rather than leave a zombie.
-    (void)waitForChild(child);
+    reap();
   }
   return child;
 }

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <memory>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace wf {
@@ -102,13 +104,18 @@ TEST(PosixProcessRunner, ChildStartsWithDefaultSignalHandling) {
 }
 
 TEST(PosixProcessRunner, DetachedChildIsReapedWithoutAnyoneWaiting) {
-  PosixProcessRunner runner;
-  auto pid = runner.spawnDetached("/bin/true", {});
+  // Shared with the reaping thread, which may outlive this test on failure.
+  auto reaped = std::make_shared<std::promise<std::pair<pid_t, ExitStatus>>>();
+  PosixProcessRunner runner([reaped](pid_t pid, ExitStatus status) { reaped->set_value({pid, status}); });
+  auto pid = runner.spawnDetached("/bin/sh", {"-c", "exit 3"});
   ASSERT_TRUE(pid.has_value());
-  // A zombie still answers kill(pid, 0); a reaped child does not. This
-  // waits for the reaper, it does not time anything.
-  auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (::kill(*pid, 0) == 0 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+
+  auto outcome = reaped->get_future();
+  // A generous bound for a loaded machine; the child ends at once.
+  ASSERT_EQ(outcome.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_EQ(outcome.get(), std::pair(*pid, ExitStatus::exited(3)));
+  // Reaped, not merely ended: a zombie would still answer kill(pid, 0).
+  EXPECT_EQ(::kill(*pid, 0), -1);
   EXPECT_EQ(errno, ESRCH);
 
   EXPECT_EQ(runner.spawnDetached("/nonexistent/wrenfold-tool", {}), std::unexpected(SystemError{ENOENT}));

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace wf {
 
 std::string_view rawValue(MCPErrorCode code) {

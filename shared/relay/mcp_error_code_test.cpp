@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/json.h"
+
 namespace wf {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "shared/relay/mcp_relay.h"
 
+#include "platform/base/json.h"
+
 namespace wf {
 
 Json MCPRelay::ErrorBody::toJson() const {

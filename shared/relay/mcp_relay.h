@@ -3,7 +3,7 @@
 // it: {"error":{"code":...,"message":...}}.
 #include <string>
 
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 #include "shared/relay/mcp_error_code.h"
 
 namespace wf {

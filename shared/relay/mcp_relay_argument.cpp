@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/base/json.h"
+
 namespace wf {
 
 MCPRelayArgument MCPRelayArgument::string(std::string text) {

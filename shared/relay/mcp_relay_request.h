@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 #include "shared/relay/mcp_relay_argument.h"
 
 namespace wf {

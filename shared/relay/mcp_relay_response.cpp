@@ -1,5 +1,6 @@
 #include "shared/relay/mcp_relay_response.h"
 
+#include "platform/base/json.h"
 #include "platform/base/json_string.h"
 
 namespace wf {

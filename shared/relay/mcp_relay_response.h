@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/base/json.h"
+#include "platform/base/json_fwd.h"
 
 namespace wf {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/json.h"
+
 namespace wf {
 namespace {
 

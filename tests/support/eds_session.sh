@@ -27,6 +27,14 @@ unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
+# Under the address sanitizer: GLib is built without frame pointers, so a
+# leak report's fast stack stops in g_malloc and names no caller; the slow
+# unwinder reaches the caller, which the leak suppressions need to tell the
+# calendar library's own leaks from ours.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+fi
+
 set --  -- "$@"
 if [ $with_service = no ]; then
   cat >"$root/bus.conf" <<CONF

@@ -9,14 +9,14 @@ namespace {
 
 const Calendar utcCalendar = Calendar::gregorian(TimeZone::utc());
 const Locale usEnglish{"en_US"};
-const Date drawnAt = *utcCalendar.date(2026, 3, 14, 15, 30);
+const Date drawingTime = *utcCalendar.date(2026, 3, 14, 15, 30);
 const QString ellipsis = QString(QChar(0x2026));
 
 WidgetNotebookEntry note(std::string text, bool highlighted = false, std::optional<std::string> comment = std::nullopt,
                          std::optional<std::string> appName = std::nullopt) {
   std::optional<WidgetNoteSource> source;
   if (appName) source = WidgetNoteSource{*appName, std::nullopt, std::nullopt};
-  return WidgetNotebookEntry{Uuid::random(), std::move(text), std::move(comment), drawnAt, highlighted, source};
+  return WidgetNotebookEntry{Uuid::random(), std::move(text), std::move(comment), drawingTime, highlighted, source};
 }
 
 const NotebookWidgetDrawing::PlacedText* find(const NotebookWidgetDrawing& drawing, const std::string& source) {
@@ -50,7 +50,7 @@ TEST(NotebookWidgetDrawing, LongTextsStopAtTheirLineLimitWithAnEllipsis) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    NotebookTimelineEntry entry{drawnAt, c.entries, CaretColour::iris, std::nullopt};
+    NotebookTimelineEntry entry{drawingTime, c.entries, CaretColour::iris, std::nullopt};
     auto drawing = NotebookWidgetDrawing::of(entry, c.family, WidgetColorScheme::light, utcCalendar, usEnglish);
     const auto* text = find(drawing, c.source);
     ASSERT_NE(text, nullptr);
@@ -60,7 +60,8 @@ TEST(NotebookWidgetDrawing, LongTextsStopAtTheirLineLimitWithAnEllipsis) {
 }
 
 TEST(NotebookWidgetDrawing, ShortTextsAreShownWhole) {
-  NotebookTimelineEntry entry{drawnAt, {note("Short note", false, std::nullopt, "Mail")}, CaretColour::iris, std::nullopt};
+  NotebookTimelineEntry entry{
+      drawingTime, {note("Short note", false, std::nullopt, "Mail")}, CaretColour::iris, std::nullopt};
   auto drawing = NotebookWidgetDrawing::of(entry, WidgetFamily::systemMedium, WidgetColorScheme::light, utcCalendar,
                                            usEnglish);
   ASSERT_NE(find(drawing, "Short note"), nullptr);
@@ -71,7 +72,7 @@ TEST(NotebookWidgetDrawing, ShortTextsAreShownWhole) {
 
 TEST(NotebookWidgetDrawing, RowsKeepTheirOrderAndHighlightedOnesAreTinted) {
   NotebookTimelineEntry entry{
-      drawnAt, {note("first", true), note("second"), note("third", true)}, CaretColour::coral, std::nullopt};
+      drawingTime, {note("first", true), note("second"), note("third", true)}, CaretColour::coral, std::nullopt};
   auto drawing = NotebookWidgetDrawing::of(entry, WidgetFamily::systemMedium, WidgetColorScheme::dark, utcCalendar,
                                            usEnglish);
   const auto* first = find(drawing, "first");
@@ -93,7 +94,7 @@ TEST(NotebookWidgetDrawing, RowsKeepTheirOrderAndHighlightedOnesAreTinted) {
 TEST(NotebookWidgetDrawing, OnlyWholeRowsAreShown) {
   std::vector<WidgetNotebookEntry> six;
   for (int i = 0; i < 6; ++i) six.push_back(note("row " + std::to_string(i), false, std::nullopt, longText));
-  NotebookTimelineEntry entry{drawnAt, six, CaretColour::iris, std::nullopt};
+  NotebookTimelineEntry entry{drawingTime, six, CaretColour::iris, std::nullopt};
   auto content = NotebookWidgetContent::make(entry, WidgetFamily::systemLarge, utcCalendar, usEnglish);
   auto drawing = NotebookWidgetDrawing::layOut(content, [](Theme::Role) { return QColor(Qt::white); }, QSize(360, 160));
   int rows = 0;
@@ -109,7 +110,7 @@ TEST(NotebookWidgetDrawing, OnlyWholeRowsAreShown) {
 }
 
 TEST(NotebookWidgetDrawing, EmptyStateSitsInTheMiddleOfTheFreeHeight) {
-  NotebookTimelineEntry entry{drawnAt, {}, CaretColour::iris, std::nullopt};
+  NotebookTimelineEntry entry{drawingTime, {}, CaretColour::iris, std::nullopt};
   auto drawing = NotebookWidgetDrawing::of(entry, WidgetFamily::systemLarge, WidgetColorScheme::light, utcCalendar,
                                            usEnglish);
   const auto* face = find(drawing, "[^_^]");
@@ -123,7 +124,7 @@ TEST(NotebookWidgetDrawing, EmptyStateSitsInTheMiddleOfTheFreeHeight) {
 }
 
 TEST(NotebookWidgetDrawing, PaintsTheBackgroundOfTheScheme) {
-  NotebookTimelineEntry entry{drawnAt, {}, CaretColour::iris, std::nullopt};
+  NotebookTimelineEntry entry{drawingTime, {}, CaretColour::iris, std::nullopt};
   for (auto [scheme, rgb] : {std::pair{WidgetColorScheme::light, 0xFFFFFFu}, std::pair{WidgetColorScheme::dark, 0x221E1Bu}}) {
     auto image = NotebookWidgetDrawing::of(entry, WidgetFamily::systemSmall, scheme, utcCalendar, usEnglish).image();
     EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, rgb);

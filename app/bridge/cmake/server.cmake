@@ -16,11 +16,11 @@ target_sources(wf_bridge PRIVATE
 target_link_libraries(wf_bridge PUBLIC wf_relay_wire)
 
 # Real Unix sockets in short temporary folders.
-wf_add_test(bridge_socket_server_test
+wf_add_test(bridge_socket_server_test THREADS
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/mcp_socket_server_test.cpp
   LINKS wf_bridge wf_platform_fake)
 
-wf_add_test(bridge_stores_test
+wf_add_test(bridge_stores_test THREADS
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/mcp_space_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/mcp_connection_store_test.cpp

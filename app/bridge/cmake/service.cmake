@@ -30,7 +30,7 @@ wf_add_test_support(bridge
 
 # The tool service over real stores: every refusal with its exact sentence,
 # the answers, idempotent adds, and many relays at once through the socket.
-wf_add_test(bridge_service_test
+wf_add_test(bridge_service_test THREADS
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/mcp_service_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/mcp_service_create_test.cpp

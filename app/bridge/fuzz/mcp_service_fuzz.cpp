@@ -16,6 +16,7 @@
 #include "app/bridge/notebook_space_source.h"
 #include "app/bridge/snippet_space_source.h"
 #include "platform/base/crypto.h"
+#include "platform/base/json.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
 

@@ -13,7 +13,7 @@ target_sources(wf_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../temporary_file_sweep.cpp
 )
 
-wf_add_test(core_launch_test
+wf_add_test(core_launch_test THREADS
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../app_route_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../url_scheme_handler_test.cpp

@@ -31,7 +31,7 @@ wf_add_test_support(core
   LINKS wf_core wf_dictation_test_support wf_menu_test_support wf_picker_test_support wf_platform_fake
         wf_test_support)
 
-wf_add_test(core_state_test
+wf_add_test(core_state_test THREADS
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_settings_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_lifecycle_test.cpp

@@ -7,7 +7,7 @@ target_sources(wf_dictation PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../microphone_audio_source.cpp
 )
 target_link_libraries(wf_dictation PUBLIC PkgConfig::SOXR)
-wf_add_test(dictation_microphone_test
+wf_add_test(dictation_microphone_test THREADS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../microphone_audio_source_test.cpp
   LINKS wf_dictation wf_platform_fake)
 if(TARGET wf_platform_linux)

@@ -20,7 +20,7 @@ target_sources(wf_meetings PRIVATE
 
 wf_add_test_support(meetings HEADERS meeting_test_support.h LINKS wf_meetings wf_test_support)
 
-wf_add_test(meetings_test
+wf_add_test(meetings_test THREADS
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/meeting_date_format_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/meeting_template_test.cpp

@@ -12,7 +12,7 @@ namespace {
 
 using test::NotebookHarness;
 
-struct Harness {
+struct CommentPopupHarness {
   test::QtWarningGuard warnings;
   NotebookHarness notebook;
   std::unique_ptr<NotebookStore> store = notebook.makeStore();
@@ -21,7 +21,7 @@ struct Harness {
   std::vector<std::string> failures;
   std::unique_ptr<CommentPopupWindow> popup;
 
-  explicit Harness(std::string captured = "The notebook keeps every saved selection with its source.") {
+  explicit CommentPopupHarness(std::string captured = "The notebook keeps every saved selection with its source.") {
     popup = std::make_unique<CommentPopupWindow>(CommentPopup::Options{
         .capturedText = std::move(captured),
         .source = NoteSource{"Safari", "com.apple.Safari", "https://example.org/notes"},
@@ -39,7 +39,7 @@ struct Harness {
 };
 
 TEST(CommentPopupWindow, ShowsTitleExcerptFieldAndHints) {
-  Harness h;
+  CommentPopupHarness h;
   EXPECT_EQ(h.popup->titleLabel().text(), QStringLiteral("Add a comment"));
   EXPECT_EQ(h.popup->excerptLabel().text(),
             QStringLiteral("The notebook keeps every saved selection with its source."));
@@ -72,7 +72,7 @@ TEST(CommentPopupWindow, TheExcerptIsCutToTwoLines) {
       EXPECT_LE(QFontMetrics(font).horizontalAdvance(line), CommentPopupWindow::excerptWidth);
   }
   // The popup shows eighty characters and "…" of a longer selection.
-  Harness h(std::string(81, 'a'));
+  CommentPopupHarness h(std::string(81, 'a'));
   EXPECT_TRUE(h.popup->excerptLabel().text().remove(u'\n').startsWith(QString(40, u'a')));
 }
 
@@ -95,7 +95,7 @@ TEST(CommentPopupWindow, KeysSaveSaveAndOpenOrCancel) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Harness h;
+    CommentPopupHarness h;
     h.type(c.typed);
     h.key(c.key, c.modifiers);
     EXPECT_EQ(h.saved, c.saved);
@@ -114,13 +114,13 @@ TEST(CommentPopupWindow, KeysSaveSaveAndOpenOrCancel) {
 }
 
 TEST(CommentPopupWindow, ControlReturnAnywhereInThePopupSavesAndOpens) {
-  Harness h;
+  CommentPopupHarness h;
   QTest::keyClick(h.popup.get(), Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(h.saved, std::vector<bool>{true});
 }
 
 TEST(CommentPopupWindow, AFailedWriteIsReportedAndNothingIsKept) {
-  Harness h;
+  CommentPopupHarness h;
   h.notebook.ops.failCall(test::ScriptedFileOps::Call::renameat);
   h.type("why");
   h.key(Qt::Key_Return);

@@ -9,7 +9,7 @@ namespace wf {
 namespace {
 
 constexpr int horizontalPadding = 8;
-constexpr int verticalPadding = 3;
+constexpr int buttonVerticalPadding = 3;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ void TodayButton::setOn(bool on) {
 QSize TodayButton::sizeHint() const {
   // As wide as the bold label, so switching does not move the toolbar.
   const QFontMetrics metrics(labelFont(true));
-  return {metrics.horizontalAdvance(text()) + 2 * horizontalPadding, metrics.height() + 2 * verticalPadding};
+  return {metrics.horizontalAdvance(text()) + 2 * horizontalPadding, metrics.height() + 2 * buttonVerticalPadding};
 }
 
 void TodayButton::paintEvent(QPaintEvent*) {

@@ -12,7 +12,7 @@ target_sources(wf_picker PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/prompts_store.cpp
 )
 
-wf_add_test(picker_prompts_test
+wf_add_test(picker_prompts_test THREADS
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/front_matter_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/prompt_test.cpp

@@ -15,12 +15,12 @@ namespace {
 
 constexpr const char* relay = "/opt/wren fold/bin/wrenfold-mcp";
 
-struct Fixture {
+struct ConnectionsFixture {
   test::AppStateHarness h;
   AppState& state = h.build();
   std::unique_ptr<ConnectionsTab> tab;
 
-  Fixture() {
+  ConnectionsFixture() {
     tab = std::make_unique<ConnectionsTab>(
         ConnectionsTab::Services{.store = state.mcpConnections(),
                                  .activity = state.mcpActivity(),
@@ -56,14 +56,14 @@ bool shows(QWidget& widget, const QString& text) {
 }
 
 TEST(ConnectionsTab, EmptyBoxesSayThereIsNothingYet) {
-  Fixture f;
+  ConnectionsFixture f;
   EXPECT_TRUE(shows(f.tab->connectionList(), QStringLiteral("No connections yet.")));
   EXPECT_TRUE(shows(f.tab->activityBox(), QStringLiteral("No requests yet.")));
   EXPECT_TRUE(f.tab->connectionRows().empty());
 }
 
 TEST(ConnectionsTab, AddingAConnectionWritesItsTokenAndShowsItsSetUpWithoutTheToken) {
-  Fixture f;
+  ConnectionsFixture f;
   f.tab->addConnectionButton().click();
   AddConnectionSheet* sheet = f.tab->addSheet();
   ASSERT_NE(sheet, nullptr);
@@ -100,7 +100,7 @@ TEST(ConnectionsTab, AddingAConnectionWritesItsTokenAndShowsItsSetUpWithoutTheTo
 }
 
 TEST(ConnectionsTab, NotebookWritingAndSpacesFollowTheSheetsChoices) {
-  Fixture f;
+  ConnectionsFixture f;
   f.tab->showAddSheet();
   AddConnectionSheet* sheet = f.tab->addSheet();
   QTest::keyClicks(&sheet->nameField(), "Desk");
@@ -127,7 +127,7 @@ TEST(ConnectionsTab, NotebookWritingAndSpacesFollowTheSheetsChoices) {
 }
 
 TEST(ConnectionsTab, AFailedAddShowsWhyAndKeepsTheForm) {
-  Fixture f;
+  ConnectionsFixture f;
   // A file where the tokens folder must go.
   std::filesystem::create_directories(std::filesystem::path(f.store().tokensDirectory()).parent_path());
   std::ofstream(f.store().tokensDirectory()) << "in the way";
@@ -148,7 +148,7 @@ TEST(ConnectionsTab, AFailedAddShowsWhyAndKeepsTheForm) {
 }
 
 TEST(ConnectionsTab, RevokingAsksFirstAndDeletesTheTokenFile) {
-  Fixture f;
+  ConnectionsFixture f;
   auto made = f.store().add("Claude", {MCPSpace::notebook}, {}, f.h.scheduler.now());
   ASSERT_TRUE(made);
   f.settle();
@@ -170,7 +170,7 @@ TEST(ConnectionsTab, RevokingAsksFirstAndDeletesTheTokenFile) {
 }
 
 TEST(ConnectionsTab, SetUpOfAListedConnectionCopiesTheDesktopEntry) {
-  Fixture f;
+  ConnectionsFixture f;
   auto made = f.store().add("Claude", {MCPSpace::notebook}, {MCPSpace::notebook}, f.h.scheduler.now());
   f.settle();
   f.tab->connectionRows()[0]->setupButton().click();
@@ -183,7 +183,7 @@ TEST(ConnectionsTab, SetUpOfAListedConnectionCopiesTheDesktopEntry) {
 }
 
 TEST(ConnectionsTab, MeetingSwitchesAndActivityLines) {
-  Fixture f;
+  ConnectionsFixture f;
   MeetingsAccessToggles& toggles = f.tab->meetingsToggles();
   EXPECT_FALSE(toggles.attendeesToggle().isEnabled());
   toggles.enabledToggle().click();
@@ -210,7 +210,7 @@ TEST(ConnectionsTab, MeetingSwitchesAndActivityLines) {
 }
 
 TEST(ConnectionsTab, TheListStopsGrowingAndTheActivityFillsTheRest) {
-  Fixture f;
+  ConnectionsFixture f;
   const int oneRow = [&] {
     f.store().add("One", {MCPSpace::notebook}, {}, f.h.scheduler.now());
     f.settle();

@@ -13,7 +13,7 @@
 namespace wf {
 namespace {
 
-struct Fixture {
+struct MeetingsFixture {
   test::AppStateHarness h;
   AppState& state = h.build();
   std::unique_ptr<MeetingsTab> tab;
@@ -28,7 +28,7 @@ struct Fixture {
 };
 
 TEST(MeetingsTab, AccessFlowFromAskingToTheCalendars) {
-  Fixture f;
+  MeetingsFixture f;
   f.h.calendar.setRequestAnswer(CalendarAuthorization::fullAccess);
   f.h.calendar.addCalendar({.identifier = "a", .title = "Team", .sourceTitle = "Work"});
   f.h.calendar.addCalendar({.identifier = "b", .title = "Team", .sourceTitle = "Home"});
@@ -51,7 +51,7 @@ TEST(MeetingsTab, AccessFlowFromAskingToTheCalendars) {
 }
 
 TEST(MeetingsTab, DeniedAccessOpensThePermissionPageAndNoCalendarsSaySo) {
-  Fixture f;
+  MeetingsFixture f;
   f.h.calendar.setAuthorization(CalendarAuthorization::denied);
   f.show();
   ASSERT_NE(f.tab->accessButton(), nullptr);
@@ -69,7 +69,7 @@ TEST(MeetingsTab, DeniedAccessOpensThePermissionPageAndNoCalendarsSaySo) {
 }
 
 TEST(MeetingsTab, WithoutACalendarServiceItSaysWhereCalendarsComeFrom) {
-  Fixture f;
+  MeetingsFixture f;
   f.h.calendar.setAuthorization(CalendarAuthorization::unavailable);
   f.show();
   EXPECT_EQ(f.tab->accessButton(), nullptr) << "there is no permission to ask for";
@@ -80,7 +80,7 @@ TEST(MeetingsTab, WithoutACalendarServiceItSaysWhereCalendarsComeFrom) {
 }
 
 TEST(MeetingsTab, DaysAheadStaysWithinAWeek) {
-  Fixture f;
+  MeetingsFixture f;
   f.show();
   f.tab->daysAhead().setValue(3);
   EXPECT_EQ(*f.settings().daysAhead, 3);
@@ -93,7 +93,7 @@ TEST(MeetingsTab, DaysAheadStaysWithinAWeek) {
 }
 
 TEST(MeetingsTab, DestinationAndFolderRow) {
-  Fixture f;
+  MeetingsFixture f;
   f.show();
   EXPECT_EQ(f.tab->folderTexts(), QStringList{QStringLiteral("Choose a folder")});
   EXPECT_EQ(f.tab->folderButton()->text(), QStringLiteral("Choose…"));
@@ -125,7 +125,7 @@ TEST(MeetingsTab, DestinationAndFolderRow) {
 }
 
 TEST(MeetingsTab, FieldsSaveAsTypedAndResetLeavesTheTags) {
-  Fixture f;
+  MeetingsFixture f;
   f.show();
   f.tab->titlePattern().selectAll();
   QTest::keyClicks(&f.tab->titlePattern(), "{{title}}");

@@ -11,12 +11,12 @@
 namespace wf {
 namespace {
 
-struct Fixture {
+struct PromptsFixture {
   test::AppStateHarness h;
   AppState& state = h.build();
   std::unique_ptr<PromptsTab> tab;
 
-  Fixture() {
+  PromptsFixture() {
     tab = std::make_unique<PromptsTab>(state);
     tab->resize(760, 520);
   }
@@ -39,7 +39,7 @@ struct Fixture {
 };
 
 TEST(PromptsTab, WithoutFoldersTheListSaysSoAndTheButtonsStay) {
-  Fixture f;
+  PromptsFixture f;
   f.show();
   ASSERT_EQ(f.tab->list().count(), 1);
   EXPECT_TRUE(f.tab->list().item(0)->text().startsWith(QStringLiteral("No folders yet.")));
@@ -48,7 +48,7 @@ TEST(PromptsTab, WithoutFoldersTheListSaysSoAndTheButtonsStay) {
 }
 
 TEST(PromptsTab, RowsShowEachFoldersScanOnceItArrives) {
-  Fixture f;
+  PromptsFixture f;
   ASSERT_TRUE(f.store().addFolder(f.folder("one", {"summarise"})));
   ASSERT_TRUE(f.store().addFolder(f.folder("none")));
   const std::string skipping = f.folder("skipping");
@@ -73,7 +73,7 @@ TEST(PromptsTab, RowsShowEachFoldersScanOnceItArrives) {
 }
 
 TEST(PromptsTab, AFolderThatIsGoneIsOfferedToBeChosenAgain) {
-  Fixture f;
+  PromptsFixture f;
   const std::string gone = f.folder("gone");
   ASSERT_TRUE(f.store().addFolder(gone));
   std::filesystem::remove_all(gone);
@@ -91,7 +91,7 @@ TEST(PromptsTab, AFolderThatIsGoneIsOfferedToBeChosenAgain) {
 }
 
 TEST(PromptsTab, AddingReorderingAndRemovingFolders) {
-  Fixture f;
+  PromptsFixture f;
   f.show();
   const std::string a = f.folder("a", {"alpha"}), b = f.folder("b", {"beta"});
   f.h.fileChooser.willChoose({a, b});

@@ -19,7 +19,7 @@ Shortcut snippet(std::uint16_t keyCode, std::string label) {
   return Shortcut(Uuid::random(), keyCode, std::move(label), ShortcutAction::insertCustomText(""), true);
 }
 
-struct Fixture {
+struct RecordersFixture {
   test::AppStateHarness h;
   AppState& state = h.build();
   std::unique_ptr<ShortcutsTab> tab;
@@ -35,7 +35,7 @@ struct Fixture {
 };
 
 TEST(KeyRecorderView, PressingAKeyTakesItAndGivesTheOldKeyToItsHolder) {
-  Fixture f;
+  RecordersFixture f;
   f.show({snippet(3, "mine"), snippet(2, "other")});  // F and D
   KeyRecorderView& badge = f.row(0).keyRecorder();
   EXPECT_EQ(badge.accessibleName(), QStringLiteral("⇪+F"));
@@ -53,7 +53,7 @@ TEST(KeyRecorderView, PressingAKeyTakesItAndGivesTheOldKeyToItsHolder) {
 }
 
 TEST(KeyRecorderView, UnnamedKeysAreIgnoredAndEscapeCancels) {
-  Fixture f;
+  RecordersFixture f;
   f.show({snippet(3, "mine")});
   KeyRecorderView& badge = f.row(0).keyRecorder();
   QTest::mouseClick(&badge, Qt::LeftButton);
@@ -74,7 +74,7 @@ TEST(KeyRecorderView, UnnamedKeysAreIgnoredAndEscapeCancels) {
 }
 
 TEST(KeyRecorderView, LeavingTheScreenEndsTheRecording) {
-  Fixture f;
+  RecordersFixture f;
   f.show({snippet(3, "mine")});
   KeyRecorderView& badge = f.row(0).keyRecorder();
   QTest::mouseClick(&badge, Qt::LeftButton);
@@ -85,7 +85,7 @@ TEST(KeyRecorderView, LeavingTheScreenEndsTheRecording) {
 }
 
 TEST(ComboRecorderView, RecordsTheKeyWithItsModifiers) {
-  Fixture f;
+  RecordersFixture f;
   f.show({ShortcutsSection::newKeyCombo(0)});
   ComboRecorderView* badge = f.row(0).comboRecorder();
   ASSERT_NE(badge, nullptr);

@@ -16,7 +16,7 @@ Shortcut on(std::uint16_t keyCode, ShortcutAction action, std::string label = "r
   return Shortcut(Uuid::random(), keyCode, std::move(label), std::move(action), enabled);
 }
 
-struct Fixture {
+struct ShortcutsFixture {
   test::AppStateHarness h;
   AppState& state = h.build();
   std::unique_ptr<ShortcutsTab> tab;
@@ -42,7 +42,7 @@ struct Fixture {
 };
 
 TEST(ShortcutsTab, AnEmptyListShowsOnlyTheAddButtonsAndTheBannerWhileNotTrusted) {
-  Fixture f;
+  ShortcutsFixture f;
   f.state.hasAccessibility.set(false);
   f.show({}, {.clock = f.h.scheduler, .makeAccessibilityBanner = [](QWidget* parent) {
                 return new QLabel(QStringLiteral("banner"), parent);
@@ -57,7 +57,7 @@ TEST(ShortcutsTab, AnEmptyListShowsOnlyTheAddButtonsAndTheBannerWhileNotTrusted)
 }
 
 TEST(ShortcutsTab, GroupsFollowCategoryOrderAndLeaveDictationOut) {
-  Fixture f;
+  ShortcutsFixture f;
   f.show({on(0, ShortcutAction::saveToNotebook()), on(1, ShortcutAction::insertDate("yyyy-MM-dd"), "Date"),
           on(2, ShortcutAction::dictate()), on(3, ShortcutAction::insertCustomText("x"))});
   EXPECT_EQ(f.tab->shownCategories(),
@@ -75,7 +75,7 @@ TEST(ShortcutsTab, GroupsFollowCategoryOrderAndLeaveDictationOut) {
 }
 
 TEST(ShortcutsTab, AddingTakesTheLowestFreeKeyAndStopsWhenNoneIsLeft) {
-  Fixture f;
+  ShortcutsFixture f;
   f.show({on(0, ShortcutAction::dictate()), on(Shortcut::noKey, ShortcutAction::openNotebook())});
   f.tab->addSnippetButton().click();
   test::settle(f.h);
@@ -108,7 +108,7 @@ TEST(ShortcutsTab, AddingTakesTheLowestFreeKeyAndStopsWhenNoneIsLeft) {
 }
 
 TEST(ShortcutsTab, AddingAnAutomationListsTheAutomationsFolder) {
-  Fixture f;
+  ShortcutsFixture f;
   f.show({});
   f.tab->addAppleShortcutButton().click();
   test::settle(f.h);
@@ -123,7 +123,7 @@ TEST(ShortcutsTab, AddingAnAutomationListsTheAutomationsFolder) {
 }
 
 TEST(ShortcutsTab, DeletingTheLastRowOfAGroupRemovesTheGroup) {
-  Fixture f;
+  ShortcutsFixture f;
   f.show({on(0, ShortcutAction::insertCustomText("a")), on(1, ShortcutAction::pastePlainText())});
   f.tab->deleteButton(0)->click();
   test::settle(f.h);
@@ -132,7 +132,7 @@ TEST(ShortcutsTab, DeletingTheLastRowOfAGroupRemovesTheGroup) {
 }
 
 TEST(ShortcutsTab, DeletingTwoRowsOfAGroupSavesAfterEachFromTheHigherDown) {
-  Fixture f;
+  ShortcutsFixture f;
   f.show({on(0, ShortcutAction::insertCustomText("a"), "a"), on(1, ShortcutAction::pastePlainText(), "p"),
           on(2, ShortcutAction::insertCustomText("b"), "b"), on(3, ShortcutAction::insertCustomText("c"), "c")});
   f.tab->deleteShortcuts(ShortcutCategory::personalSnippets, {0, 1});
@@ -149,7 +149,7 @@ TEST(ShortcutsTab, DeletingTwoRowsOfAGroupSavesAfterEachFromTheHigherDown) {
 }
 
 TEST(ShortcutRow, TypingSavesEveryKeystrokeAndKeepsTheField) {
-  Fixture f;
+  ShortcutsFixture f;
   f.show({on(0, ShortcutAction::insertCustomText("hi"), "Greeting")});
   ShortcutRow* row = f.tab->rows()[0];
   EXPECT_EQ(row->labelField()->text(), QStringLiteral("Greeting"));
@@ -171,7 +171,7 @@ TEST(ShortcutRow, TypingSavesEveryKeystrokeAndKeepsTheField) {
 }
 
 TEST(ShortcutRow, SwitchingOnSwitchesOffTheOtherShortcutOnItsKey) {
-  Fixture f;
+  ShortcutsFixture f;
   f.show({on(4, ShortcutAction::insertCustomText("a")), on(4, ShortcutAction::insertCustomText("b"), "b", false)});
   f.tab->rows()[1]->enableSwitch().click();
   test::settle(f.h);
@@ -182,7 +182,7 @@ TEST(ShortcutRow, SwitchingOnSwitchesOffTheOtherShortcutOnItsKey) {
 }
 
 TEST(AppleShortcutPicker, NameFieldUntilListedThenAChooserThatKeepsTheTick) {
-  Fixture f;
+  ShortcutsFixture f;
   f.show({on(0, ShortcutAction::runAppleShortcut("", false), "Automation")});
   AppleShortcutPicker* picker = f.tab->rows()[0]->automationPicker();
   ASSERT_NE(picker->nameField(), nullptr);

@@ -23,7 +23,7 @@ std::string lower(std::string_view text) {
   return result;
 }
 
-std::optional<DesktopEntries::Entry> parse(const std::string& identifier, const std::string& text) {
+std::optional<DesktopEntries::Entry> parseEntry(const std::string& identifier, const std::string& text) {
   DesktopEntries::Entry entry;
   entry.identifier = identifier;
   bool inMainGroup = false;
@@ -85,7 +85,7 @@ void DesktopEntries::load() const {
       if (!seen.insert(identifier).second) continue;
       auto text = readRegularFileAt(dir.get(), name, entryCap);
       if (!text) continue;
-      if (auto entry = parse(identifier, *text)) entries_.push_back(std::move(*entry));
+      if (auto entry = parseEntry(identifier, *text)) entries_.push_back(std::move(*entry));
     }
   }
 }

@@ -41,7 +41,7 @@ std::string header(const ProcessIdentity& owner, const std::string& display) {
          " display " + display + "\n";
 }
 
-std::optional<SavedCapsLockKeys::Saved> parse(const std::string& path, std::string text) {
+std::optional<SavedCapsLockKeys::Saved> parseSaved(const std::string& path, std::string text) {
   auto end = text.find('\n');
   if (end == std::string::npos) return std::nullopt;
   long long pid = 0;
@@ -102,7 +102,7 @@ std::vector<SavedCapsLockKeys::Saved> SavedCapsLockKeys::leftBehind(const std::s
     if (name.rfind(prefix, 0) != 0) continue;
     auto text = readRegularFileAt(folder.get(), name, contentsCap);
     if (!text) continue;
-    auto saved = parse(joinPath(folder_, name), std::move(*text));
+    auto saved = parseSaved(joinPath(folder_, name), std::move(*text));
     if (!saved || saved->display != key) continue;
     if (saved->owner == self_) continue;
     if (saved->owner.pid != self_.pid && isRunning_(saved->owner)) continue;

@@ -103,12 +103,12 @@ class ScriptedServer : public X11TapMachine::Server {
   unsigned long nextSerial_ = 100;
 };
 
-struct Fixture {
+struct TapMachineFixture {
   ManualScheduler clock;
   ScriptedServer server;
   X11TapMachine machine{server, clock};
 
-  Fixture() {
+  TapMachineFixture() {
     machine.setVetchKeycode(capsKeycode);
     machine.setModifierKeycodes({{leftShiftKey, ModifierFlag::shift}, {62, ModifierFlag::shift}});
   }
@@ -176,7 +176,7 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 class X11TapMachineTest : public testing::TestWithParam<Case> {};
 
 TEST_P(X11TapMachineTest, Script) {
-  Fixture f;
+  TapMachineFixture f;
   f.play(GetParam().script);
   EXPECT_EQ(f.server.log, GetParam().log);
 }
@@ -260,7 +260,7 @@ TEST(X11TapMachine, TimestampsKeepTheServersIntervalsAcrossItsWrapAround) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Fixture f;
+    TapMachineFixture f;
     f.clock.advance(1234.5);  // the steady clock has run a while
     bool press = true;
     for (auto time : c.times) {
@@ -276,7 +276,7 @@ TEST(X11TapMachine, TimestampsKeepTheServersIntervalsAcrossItsWrapAround) {
 }
 
 TEST(X11TapMachine, HeldModifiersAreThePersonsNotOurs) {
-  Fixture f;
+  TapMachineFixture f;
   f.play("type:62v o62v@1001");
   EXPECT_EQ(f.machine.heldFlags(), 0u) << "our own Shift";
   f.play("r50v@1002");

@@ -44,7 +44,7 @@ class FakeKeyAccess : public CapsLockKeyAccess {
   }
 };
 
-struct Fixture {
+struct RemapFixture {
   test::TempDir dir;
   FakeKeyAccess access;
   DiagnosticCapture diagnostics;
@@ -52,7 +52,7 @@ struct Fixture {
   const ProcessIdentity self{::getpid(), 77};
   std::unique_ptr<XkbCapsLockRemap> remap;
 
-  explicit Fixture(bool withDisplay = true) {
+  explicit RemapFixture(bool withDisplay = true) {
     SavedCapsLockKeys saved(dir / "run", self, [this](const ProcessIdentity& p) {
       return p == self || std::find(running.begin(), running.end(), p) != running.end();
     });
@@ -63,7 +63,7 @@ struct Fixture {
 };
 
 TEST(XkbCapsLockRemap, RemapsTheKeyAndRestoresItExactly) {
-  Fixture f;
+  RemapFixture f;
   ASSERT_TRUE(f.remap->apply());
   EXPECT_TRUE(f.remap->isApplied());
   EXPECT_TRUE(f.access.key.sendsF18());
@@ -84,7 +84,7 @@ TEST(XkbCapsLockRemap, RemapsTheKeyAndRestoresItExactly) {
 }
 
 TEST(XkbCapsLockRemap, AKeyLeftBehindByACrashIsRestoredFirst) {
-  Fixture f;
+  RemapFixture f;
   // A crashed process left Caps Lock sending F18 on this display; another
   // display's and a running instance's saved keys are not ours to touch.
   CapsLockKey german = capsLock();
@@ -110,7 +110,7 @@ TEST(XkbCapsLockRemap, AKeyLeftBehindByACrashIsRestoredFirst) {
 }
 
 TEST(XkbCapsLockRemap, AKeymapChangedUnderTheRemapIsTakenAndRemapped) {
-  Fixture f;
+  RemapFixture f;
   ASSERT_TRUE(f.remap->apply());
   f.remap->keyboardMappingChanged();
   EXPECT_EQ(f.access.writes, 1) << "still remapped: nothing to do";
@@ -134,19 +134,19 @@ TEST(XkbCapsLockRemap, FailuresAreReportedInTheRemappersWording) {
   struct Case {
     const char* name;
     bool withDisplay;
-    std::function<void(Fixture&)> arrange;
+    std::function<void(RemapFixture&)> arrange;
     std::string applyError;
   };
   const Case cases[] = {
-      {"no display", false, [](Fixture&) {}, "No X11 display: Caps Lock can only be remapped in an X11 session"},
-      {"no XKB", true, [](Fixture& f) { f.access.failReads = "the X server has no XKB extension"; },
+      {"no display", false, [](RemapFixture&) {}, "No X11 display: Caps Lock can only be remapped in an X11 session"},
+      {"no XKB", true, [](RemapFixture& f) { f.access.failReads = "the X server has no XKB extension"; },
        "Failed to read the keymap: the X server has no XKB extension"},
-      {"the change is refused", true, [](Fixture& f) { f.access.failWrites = "the X server refused it (error 2)"; },
+      {"the change is refused", true, [](RemapFixture& f) { f.access.failWrites = "the X server refused it (error 2)"; },
        "Failed to change the keymap: the X server refused it (error 2)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Fixture f(c.withDisplay);
+    RemapFixture f(c.withDisplay);
     c.arrange(f);
     auto applied = f.remap->apply();
     ASSERT_FALSE(applied);
@@ -158,7 +158,7 @@ TEST(XkbCapsLockRemap, FailuresAreReportedInTheRemappersWording) {
 }
 
 TEST(XkbCapsLockRemap, AFailedRestoreKeepsTheSavedKeyForTheNextStart) {
-  Fixture f;
+  RemapFixture f;
   ASSERT_TRUE(f.remap->apply());
   f.access.failWrites = "the X server refused it (error 2)";
   auto restored = f.remap->restore();

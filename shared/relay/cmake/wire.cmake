@@ -10,7 +10,7 @@ target_sources(wf_relay_wire PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../socket_io.cpp
 )
 
-wf_add_test(relay_wire_test
+wf_add_test(relay_wire_test THREADS
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../mcp_error_code_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../mcp_relay_test.cpp
