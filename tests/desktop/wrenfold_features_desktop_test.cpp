@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QScreen>
 #include <algorithm>
@@ -225,8 +226,21 @@ class ApplicationFeaturesDesktopTest : public testing::Test {
     return largest;
   }
 
+  // A window just mapped may not have painted yet (it grabs as one flat
+  // colour): the picture is taken once it shows more than one.
   void screenshot(const std::string& name, unsigned long window = 0) {
-    const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(window ? window : target.window());
+    const auto grab = [&] { return QGuiApplication::primaryScreen()->grabWindow(window ? window : target.window()); };
+    QPixmap picture = grab();
+    waitFor([&] {
+      picture = grab();
+      const QImage image = picture.toImage();
+      if (image.isNull()) return false;
+      const QRgb first = image.pixel(0, 0);
+      for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+          if (image.pixel(x, y) != first) return true;
+      return false;
+    });
     const std::string path = std::string(WF_GALLERY_DIR) + "/desktop/" + name + ".png";
     EXPECT_TRUE(picture.save(QString::fromStdString(path))) << path;
   }
