@@ -129,7 +129,8 @@ void AddConnectionSheet::addConnection() {
   if (!made) {
     error_ = AddConnectionForm::addFailedMessage(made.error());
     auto* problem = settings_style::problemLabel(qText(*error_), formPage_);
-    formPage_->layout()->replaceWidget(errorLabel_, problem);
+    // The layout hands back the old widget's item, which is ours to delete.
+    delete formPage_->layout()->replaceWidget(errorLabel_, problem);
     delete errorLabel_;
     errorLabel_ = problem;
     return;
