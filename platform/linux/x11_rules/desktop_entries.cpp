@@ -2,9 +2,7 @@
 
 #include <fcntl.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <set>
 #include <sstream>
 
