@@ -18,8 +18,6 @@ using Role = Theme::Role;
 constexpr qreal rowPadding = 8;
 constexpr qreal headerTracking = 0.6;
 
-QString lineText(const std::string& value) { return QString::fromStdString(value); }
-
 struct Painter {
   QPainter& painter;
   const MenuLineDelegate::Style& style;
@@ -117,7 +115,7 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
         p.drawText(QRectF(right - width, area.top(), width, area.height()), count, countFont, Role::secondaryText);
         right -= width + 6;
       }
-      p.drawText(QRectF(area.left(), area.top(), right - area.left(), area.height()), lineText(line.title), headerFont(),
+      p.drawText(QRectF(area.left(), area.top(), right - area.left(), area.height()), QString::fromStdString(line.title), headerFont(),
                  Role::secondaryText);
       break;
     }
@@ -136,7 +134,7 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
       if (line.kind == Kind::shortcutRow || line.kind == Kind::promptRow || line.kind == Kind::notebookRow) {
         QFont font = line.kind == Kind::notebookRow ? digitsFont(12) : systemFont(12);
         Role role = Role::secondaryText;
-        QString detail = lineText(line.detail);
+        QString detail = QString::fromStdString(line.detail);
         if (line.kind == Kind::notebookRow && line.isCopied) {
           font = systemFont(12, QFont::Medium);
           role = Role::success;
@@ -153,8 +151,8 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
       }
       switch (line.kind) {
         case Kind::shortcutRow: {
-          const QSizeF cap = keyCapSize(lineText(line.key));
-          paintKeyCap(painter, QPointF(x, area.center().y() - cap.height() / 2), lineText(line.key),
+          const QSizeF cap = keyCapSize(QString::fromStdString(line.key));
+          paintKeyCap(painter, QPointF(x, area.center().y() - cap.height() / 2), QString::fromStdString(line.key),
                       p.colour(Role::accentText), p.colour(Role::separator));
           x += style_.keyColumnWidth + 6;
           break;
@@ -162,8 +160,8 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
         case Kind::promptRow: x = p.drawSymbol("doc.text", 14, Role::primaryText, x, 18, area) + 8; break;
         case Kind::meetingRow: {
           const QFont font = digitsFont(13);
-          const qreal width = std::max<qreal>(40, QFontMetricsF(font).horizontalAdvance(lineText(line.detail)));
-          p.drawText(QRectF(x, area.top(), width, area.height()), lineText(line.detail), font, Role::secondaryText);
+          const qreal width = std::max<qreal>(40, QFontMetricsF(font).horizontalAdvance(QString::fromStdString(line.detail)));
+          p.drawText(QRectF(x, area.top(), width, area.height()), QString::fromStdString(line.detail), font, Role::secondaryText);
           x += width + 8;
           break;
         }
@@ -176,7 +174,7 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
           break;
         default: break;
       }
-      p.drawText(QRectF(x, area.top(), std::max<qreal>(0, right - x), area.height()), lineText(line.title), body,
+      p.drawText(QRectF(x, area.top(), std::max<qreal>(0, right - x), area.height()), QString::fromStdString(line.title), body,
                  Role::primaryText);
       break;
     }
@@ -189,9 +187,9 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
       painter.fillRect(QRectF(card.left(), card.top(), 4, card.height()), p.colour(Role::shell));
       const QRectF area = card.adjusted(12, 6, -8, -6);
       const QFont countdownFont = systemFont(13, QFont::DemiBold);
-      const qreal countdownWidth = QFontMetricsF(countdownFont).horizontalAdvance(lineText(line.countdown));
+      const qreal countdownWidth = QFontMetricsF(countdownFont).horizontalAdvance(QString::fromStdString(line.countdown));
       qreal right = area.right() - countdownWidth;
-      p.drawText(QRectF(right, area.top(), countdownWidth, area.height()), lineText(line.countdown), countdownFont,
+      p.drawText(QRectF(right, area.top(), countdownWidth, area.height()), QString::fromStdString(line.countdown), countdownFont,
                  Role::accentText, Qt::AlignRight);
       right -= 8;
       if (line.symbolName) {
@@ -200,23 +198,23 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
         right -= 8;
       }
       const qreal half = area.height() / 2;
-      p.drawText(QRectF(area.left(), area.top(), right - area.left(), half), lineText(line.title),
+      p.drawText(QRectF(area.left(), area.top(), right - area.left(), half), QString::fromStdString(line.title),
                  systemFont(13, QFont::Medium), Role::primaryText);
-      p.drawText(QRectF(area.left(), area.top() + half + 2, right - area.left(), half - 2), lineText(line.detail),
+      p.drawText(QRectF(area.left(), area.top() + half + 2, right - area.left(), half - 2), QString::fromStdString(line.detail),
                  digitsFont(12), Role::secondaryText);
       break;
     }
     case Kind::noMoreMeetings:
-      p.drawText(row.adjusted(rowPadding, 0, -rowPadding, 0), lineText(line.title), systemFont(13), Role::secondaryText);
+      p.drawText(row.adjusted(rowPadding, 0, -rowPadding, 0), QString::fromStdString(line.title), systemFont(13), Role::secondaryText);
       break;
     case Kind::moreNotes:
-      p.drawText(row.adjusted(rowPadding, 0, -rowPadding, 0), lineText(line.title), systemFont(12), Role::secondaryText);
+      p.drawText(row.adjusted(rowPadding, 0, -rowPadding, 0), QString::fromStdString(line.title), systemFont(12), Role::secondaryText);
       break;
     case Kind::notebookEmptyState: {
       const QRectF area = row.adjusted(rowPadding, 4, -rowPadding, -4);
       const QFont body = systemFont(13);
       const qreal half = (area.height() - 2) / 2;
-      p.drawText(QRectF(area.left(), area.top(), area.width(), half), lineText(line.title), body, Role::secondaryText);
+      p.drawText(QRectF(area.left(), area.top(), area.width(), half), QString::fromStdString(line.title), body, Role::secondaryText);
       const QRectF second(area.left(), area.top() + half + 2, area.width(), half);
       qreal x = second.left();
       x += p.drawText(QRectF(x, second.top(), second.width(), half), QStringLiteral("Use"), body, Role::secondaryText) + 4;

@@ -2,12 +2,6 @@
 
 namespace wf {
 
-namespace {
-
-QString text(const std::string& value) { return QString::fromStdString(value); }
-
-}  // namespace
-
 void MenuLinesModel::setLines(std::vector<MenuLine> lines) {
   beginResetModel();
   lines_ = std::move(lines);
@@ -23,18 +17,18 @@ QVariant MenuLinesModel::data(const QModelIndex& index, int role) const {
   const MenuLine& line = this->line(index.row());
   switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return text(line.title);
+    case Qt::AccessibleTextRole: return QString::fromStdString(line.title);
     case Qt::ToolTipRole:
       if ((line.kind == MenuLine::Kind::meetingRow || line.kind == MenuLine::Kind::nextMeetingCard) &&
           line.symbolName)
         return QStringLiteral("A note exists");
       return {};
-    case detailRole: return text(line.kind == MenuLine::Kind::notebookRow && line.isCopied ? "Copied" : line.detail);
-    case keyRole: return text(line.key);
+    case detailRole: return QString::fromStdString(line.kind == MenuLine::Kind::notebookRow && line.isCopied ? "Copied" : line.detail);
+    case keyRole: return QString::fromStdString(line.key);
     case countRole: return static_cast<qulonglong>(line.count);
-    case symbolRole: return line.symbolName ? text(*line.symbolName) : QString();
+    case symbolRole: return line.symbolName ? QString::fromStdString(*line.symbolName) : QString();
     case copiedRole: return line.isCopied;
-    case sectionRole: return text(line.sectionID);
+    case sectionRole: return QString::fromStdString(line.sectionID);
     default: return {};
   }
 }
