@@ -12,17 +12,14 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
 
 #include "tests/desktop/support/desktop_keymap.h"
 #include "tests/desktop/support/desktop_process.h"
+#include "tests/desktop/support/desktop_windows.h"
 #include "tests/desktop/support/desktop_wait.h"
 #include "tests/desktop/support/target_window.h"
 #include "tests/desktop/support/xtest_driver.h"
@@ -73,41 +70,6 @@ class ApplicationDesktopTest : public testing::Test {
     return waitFor([&] { return application->find(line).has_value(); }, seconds);
   }
 
-  // The shown windows of the application anywhere in the window tree (the
-  // window manager's frames and the tray host hold them), with their places
-  // on the screen.
-  std::vector<XWindowAttributes> shownApplicationWindows() {
-    Display* display = driver.display();
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    std::vector<XWindowAttributes> shown;
-    std::function<void(Window)> visit = [&](Window window) {
-      XWindowAttributes attributes;
-      if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return;
-      Atom type = 0;
-      int format = 0;
-      unsigned long items = 0;
-      unsigned long after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                             &data) == Success &&
-          data && items == 1 && *reinterpret_cast<unsigned long*>(data) == (unsigned long)(application->pid())) {
-        Window child = 0;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &attributes.x, &attributes.y, &child);
-        shown.push_back(attributes);
-      }
-      if (data) XFree(data);
-      Window root = 0;
-      Window parent = 0;
-      Window* children = nullptr;
-      unsigned count = 0;
-      if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
-      for (unsigned i = 0; i < count; ++i) visit(children[i]);
-      if (children) XFree(children);
-    };
-    visit(DefaultRootWindow(display));
-    return shown;
-  }
-
   TempDir home;
   DesktopKeymap before;
   XTestDriver driver;
@@ -142,22 +104,21 @@ TEST_F(ApplicationDesktopTest, AClickOnTheTrayIconOpensTheMenu) {
   ASSERT_TRUE(applicationSaid("CapsLockRemapper: Caps Lock → F18 active", startSeconds));
   EXPECT_FALSE(application->find("No system tray is available").has_value());
   // The icon: a small window of the application inside the tray host.
-  auto icon = [&]() -> std::optional<XWindowAttributes> {
-    for (const auto& window : shownApplicationWindows())
+  auto icon = [&]() -> std::optional<ShownWindow> {
+    for (const auto& window : shownWindowsOf(driver.display(), application->pid()))
       if (window.width <= 64 && window.height <= 64) return window;
     return std::nullopt;
   };
-  std::optional<XWindowAttributes> shownIcon;
+  std::optional<ShownWindow> shownIcon;
   ASSERT_TRUE(waitFor([&] { return (shownIcon = icon()).has_value(); }));
-  auto menu = [&]() -> std::optional<XWindowAttributes> {
-    for (const auto& window : shownApplicationWindows())
+  auto menu = [&]() -> std::optional<ShownWindow> {
+    for (const auto& window : shownWindowsOf(driver.display(), application->pid()))
       if (window.width > 200 && window.height > 200) return window;
     return std::nullopt;
   };
   ASSERT_FALSE(menu().has_value());
   driver.click(shownIcon->x + shownIcon->width / 2, shownIcon->y + shownIcon->height / 2);
-  EXPECT_TRUE(applicationSaid("The \"menu\" window is open"));
-  std::optional<XWindowAttributes> shownMenu;
+  std::optional<ShownWindow> shownMenu;
   ASSERT_TRUE(waitFor([&] { return (shownMenu = menu()).has_value(); }));
   // The whole screen, the menu where the tray is, once the menu has painted
   // (just mapped, it is one flat colour).
@@ -172,6 +133,26 @@ TEST_F(ApplicationDesktopTest, AClickOnTheTrayIconOpensTheMenu) {
   });
   const std::string path = std::string(WF_GALLERY_DIR) + "/desktop/tray-menu.png";
   EXPECT_TRUE(screen.save(QString::fromStdString(path))) << path;
+}
+
+// With a tray, nothing has shown the menu before the first double tap of
+// the Vetch key: the tap shows it all the same, and the next one hides it.
+TEST_F(ApplicationDesktopTest, ADoubleTapOpensTheMenuBeforeTheTrayIconWasEverClicked) {
+  startApplication();
+  ASSERT_TRUE(application->started());
+  ASSERT_TRUE(applicationSaid("CapsLockRemapper: Caps Lock → F18 active", startSeconds));
+  auto menuShown = [&] {
+    for (const auto& window : shownWindowsOf(driver.display(), application->pid()))
+      if (window.width > 200 && window.height > 200) return true;
+    return false;
+  };
+  ASSERT_FALSE(menuShown());
+  driver.tap(capsKey);
+  driver.tap(capsKey);
+  EXPECT_TRUE(waitFor(menuShown));
+  driver.tap(capsKey);
+  driver.tap(capsKey);
+  EXPECT_TRUE(waitFor([&] { return !menuShown(); }));
 }
 
 }  // namespace

@@ -24,8 +24,6 @@
 #include <string>
 #include <vector>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -37,6 +35,7 @@
 #include "tests/desktop/support/desktop_keymap.h"
 #include "tests/desktop/support/desktop_process.h"
 #include "tests/desktop/support/desktop_wait.h"
+#include "tests/desktop/support/desktop_windows.h"
 #include "tests/desktop/support/target_window.h"
 #include "tests/desktop/support/xtest_driver.h"
 #include "tests/support/temp_dir.h"
@@ -173,57 +172,18 @@ class ApplicationFeaturesDesktopTest : public testing::Test {
   }
   void vetch(std::uint16_t key) { vetch(std::vector<std::uint16_t>{key}); }
 
-  // Top-level windows of the application that are shown now.
+  // Windows of the application that are shown now.
   std::vector<unsigned long> shownWindows() {
-    Display* display = driver.display();
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
     std::vector<unsigned long> shown;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return shown;
-    for (unsigned i = 0; i < count; ++i) {
-      XWindowAttributes attributes;
-      if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-      Atom type = 0;
-      int format = 0;
-      unsigned long items = 0;
-      unsigned long after = 0;
-      unsigned char* data = nullptr;
-      if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                             &data) == Success &&
-          data && items == 1 && *reinterpret_cast<unsigned long*>(data) == (unsigned long)(application->pid()))
-        shown.push_back(children[i]);
-      if (data) XFree(data);
-    }
-    if (children) XFree(children);
+    for (const ShownWindow& window : shownWindowsOf(driver.display(), application->pid()))
+      shown.push_back(window.window);
     return shown;
   }
 
-  // A window's name (what a window list shows); Caret's bubble is named
-  // after its message.
-  std::string windowName(unsigned long window) {
-    Display* display = driver.display();
-    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::string text;
-    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
-            Success &&
-        data)
-      text.assign(reinterpret_cast<const char*>(data), items);
-    if (data) XFree(data);
-    return text;
-  }
-
+  // Caret's bubble is named after its message.
   unsigned long shownWindowNamed(const std::string& name) {
     for (unsigned long window : shownWindows())
-      if (windowName(window) == name) return window;
+      if (windowName(driver.display(), window) == name) return window;
     return 0;
   }
 
@@ -242,18 +202,10 @@ class ApplicationFeaturesDesktopTest : public testing::Test {
   }
 
   // The largest of them: a window rather than Caret's bubble beside it.
-  unsigned long largestShownWindow() {
-    unsigned long largest = 0;
-    long largestArea = -1;
-    for (unsigned long window : shownWindows()) {
-      XWindowAttributes attributes;
-      if (!XGetWindowAttributes(driver.display(), window, &attributes)) continue;
-      const long area = long(attributes.width) * attributes.height;
-      if (area > largestArea) {
-        largest = window;
-        largestArea = area;
-      }
-    }
+  ShownWindow largestShownWindow() {
+    ShownWindow largest;
+    for (const ShownWindow& window : shownWindowsOf(driver.display(), application->pid()))
+      if (long(window.width) * window.height > long(largest.width) * largest.height) largest = window;
     return largest;
   }
 
@@ -377,7 +329,7 @@ TEST_F(ApplicationFeaturesDesktopTest, ASecondStartHandsOverToTheRunningInstance
   const int status = second.stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
   EXPECT_TRUE(waitFor([&] { return shownWindows().size() > before; }));
-  screenshot("menu-window", largestShownWindow());
+  screenshot("menu-window", largestShownWindow().window);
   // The menu closes on a double tap.
   driver.tap(capsKey);
   driver.tap(capsKey);
@@ -432,12 +384,8 @@ TEST_F(ApplicationFeaturesDesktopTest, SelectionsAreSavedToTheNotebookWithTheirS
   // The notebook window shows them.
   focus(target);
   vetch(openNotebookKey);
-  ASSERT_TRUE(waitFor([&] {
-    XWindowAttributes attributes;
-    const unsigned long window = largestShownWindow();
-    return window && XGetWindowAttributes(driver.display(), window, &attributes) && attributes.width > 300;
-  }));
-  screenshot("notebook-window", largestShownWindow());
+  ASSERT_TRUE(waitFor([&] { return largestShownWindow().width > 300; }));
+  screenshot("notebook-window", largestShownWindow().window);
 }
 
 // A second-clipboard copy with nothing selected copies nothing: Caret says
@@ -518,13 +466,10 @@ TEST_F(ApplicationFeaturesDesktopTest, ADoubleTapOpensAndClosesTheMenu) {
   // Windows of earlier cases (the notebook, a bubble) may still be up.
   const std::vector<unsigned long> before = shownWindows();
   auto menu = [&] {
-    for (unsigned long window : shownWindows()) {
-      XWindowAttributes attributes;
-      if (std::find(before.begin(), before.end(), window) == before.end() &&
-          XGetWindowAttributes(driver.display(), window, &attributes) && attributes.width > 200 &&
-          attributes.height > 200)
-        return window;
-    }
+    for (const ShownWindow& window : shownWindowsOf(driver.display(), application->pid()))
+      if (std::find(before.begin(), before.end(), window.window) == before.end() && window.width > 200 &&
+          window.height > 200)
+        return window.window;
     return 0ul;
   };
   driver.tap(capsKey);

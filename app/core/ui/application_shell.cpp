@@ -36,6 +36,9 @@ ApplicationShell::~ApplicationShell() {
 void ApplicationShell::show(const LaunchRequest& ownRequest) {
   trayIcon_->show();
   services_.state.setOpenWindowAction(&router_);
+  // The menu exists from the start: the Vetch key's double tap shows and
+  // hides it before the tray icon has ever been clicked.
+  router_.prepareWindow(AppWindow::menu);
   services_.launchRequests.setReceiver([this](const LaunchRequest& request) { handleLaunchRequest(request); });
   if (ownRequest.address) services_.urlHandler.handleURL(*ownRequest.address);
 }

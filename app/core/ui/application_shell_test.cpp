@@ -63,6 +63,17 @@ TEST(ApplicationShell, ALaterLaunchWithoutATrayOpensTheMenuWindow) {
   EXPECT_TRUE(*s.state.openNotebookRequested == false);
 }
 
+// The menu window exists, hidden, from the start: the Vetch key's double
+// tap can show it before anything opened it.
+TEST(ApplicationShell, TheMenuWindowIsMadeHiddenWhenTheShellShows) {
+  Shell s;
+  s.shell.router().registerWindow("menu", [] { return new QLabel(QStringLiteral("menu")); });
+  s.shell.show({});
+  QWidget* menu = s.shell.router().window("menu");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_FALSE(menu->isVisible());
+}
+
 TEST(ApplicationShell, TheTrayIconShowsCaretsFace) {
   Shell s;
   s.shell.show({});

@@ -37,6 +37,10 @@ void WindowRouter::openWindow(std::string_view identifier) {
   if (made) logLine("The \"" + std::string(identifier) + "\" window is open");
 }
 
+void WindowRouter::prepareWindow(std::string_view identifier) {
+  if (!window(identifier) && hasWindow(identifier)) make(identifier);
+}
+
 QWidget* WindowRouter::make(std::string_view identifier) {
   auto factory = factories_.find(identifier);
   if (factory == factories_.end() || !factory->second) {

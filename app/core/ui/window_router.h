@@ -32,6 +32,9 @@ class WindowRouter final : public QObject, public WindowOpener {
   bool hasWindow(std::string_view identifier) const;
 
   void openWindow(std::string_view identifier) override;
+  // Makes the window when it is not made yet, without showing it (and
+  // silently when nothing makes it).
+  void prepareWindow(std::string_view identifier);
 
   // The open window of an identifier; null when it is not open.
   QWidget* window(std::string_view identifier) const;

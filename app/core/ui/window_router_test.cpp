@@ -48,6 +48,30 @@ TEST(WindowRouter, OpeningMakesTheWindowOnceAndBringsItForward) {
   EXPECT_NE(router.window("notebook"), nullptr);
 }
 
+TEST(WindowRouter, APreparedWindowIsMadeHiddenAndOpenedLaterAsItIs) {
+  DiagnosticCapture capture;
+  WindowRouter router;
+  int made = 0;
+  router.registerWindow("menu", [&] {
+    ++made;
+    return new QLabel(QStringLiteral("menu"));
+  });
+  router.prepareWindow("menu");
+  router.prepareWindow("menu");
+  router.prepareWindow("welcome");  // nothing makes it: no window, no line
+  EXPECT_EQ(made, 1);
+  QWidget* window = router.window("menu");
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(router.window("welcome"), nullptr);
+  EXPECT_TRUE(capture.lines().empty());
+
+  router.openWindow("menu");
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(router.window("menu"), window);
+  EXPECT_TRUE(window->isVisible());
+}
+
 TEST(WindowRouter, EachWindowGetsItsTitleAndSizing) {
   WindowRouter router;
   router.registerWindow("settings", [] { return new QLabel(QStringLiteral("settings")); });

@@ -51,6 +51,7 @@ MenuWindow::MenuWindow(Services services)
   view_ = new MenuBarView(std::move(services.view), this);
   layout->addWidget(view_);
   setAccessibleName(QStringLiteral("Wrenfold"));
+  if (!state_.menuBarPanel()) state_.setMenuBarPanel(panel_.get());
 }
 
 MenuWindow::~MenuWindow() {

@@ -1,0 +1,27 @@
+#pragma once
+// The windows a process shows, found as a person's eye would find them:
+// anywhere in the window tree (a window manager's frames and a tray host
+// hold them), by the process id the toolkit sets on them.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace wf::test {
+
+struct ShownWindow {
+  unsigned long window = 0;
+  int x = 0;  // on the screen
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+std::vector<ShownWindow> shownWindowsOf(_XDisplay* display, pid_t pid);
+
+// Its name (_NET_WM_NAME), "" without one.
+std::string windowName(_XDisplay* display, unsigned long window);
+
+}  // namespace wf::test
