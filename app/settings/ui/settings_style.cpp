@@ -86,14 +86,14 @@ QCheckBox* checkBox(const QString& text, QWidget* parent) {
   return box;
 }
 
-QWidget* problemLabel(const QString& text, QWidget* parent) {
+QWidget* problemLabel(const QString& text, QWidget* parent, const QFont& font) {
   auto* box = new QWidget(parent);
   box->setObjectName(QStringLiteral("problem"));
   auto* row = new QHBoxLayout(box);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(4);
   row->addWidget(symbolLabel("exclamationmark.triangle.fill", 12, orange(), box, SymbolFrame::exact), 0, Qt::AlignTop);
-  auto* label = plainText(text, bodyFont(), box);
+  auto* label = plainText(text, font, box);
   label->setObjectName(QStringLiteral("problemText"));
   setTextColour(*label, orange());
   row->addWidget(label, 1);

@@ -56,8 +56,9 @@ QLabel* symbolLabel(std::string_view name, qreal points, QColor colour = {}, QWi
 // (CheckBoxFrameStyle).
 QCheckBox* checkBox(const QString& text = {}, QWidget* parent = nullptr);
 
-// The orange warning symbol and `text` in orange.
-QWidget* problemLabel(const QString& text, QWidget* parent = nullptr);
+// The orange warning symbol and `text` in orange, in `font` (the size of the
+// lines it stands among).
+QWidget* problemLabel(const QString& text, QWidget* parent = nullptr, const QFont& font = bodyFont());
 
 // One section of a grouped form: an optional header above a rounded box
 // holding the rows, each row separated by a hairline.

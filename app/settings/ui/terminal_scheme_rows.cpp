@@ -63,7 +63,7 @@ void TerminalSchemeRows::refresh() {
   statusText_.clear();
   if (store_.problem->has_value()) {
     statusText_ = qText(**store_.problem);
-    status_ = problemLabel(statusText_);
+    status_ = problemLabel(statusText_, nullptr, calloutFont());
   } else if (std::optional<std::string> notice = store_.adjustmentNotice()) {
     statusText_ = qText(*notice);
     status_ = secondaryText(statusText_, calloutFont());
