@@ -69,8 +69,9 @@ class Shortcut {
   static std::span<const std::uint16_t> assignableKeyCodes();
   // "—" for no key, the table's name, else "Key " and the decimal code.
   static std::string keyName(std::uint16_t keyCode);
-  // The symbols of the control, option, shift and command bits that are set,
-  // in that order, followed by the key's name. Other bits are ignored.
+  // The names of the keys whose flags are set, in the order and spelling of
+  // platform/modifier_keys.h, each followed by "+", then the key's name:
+  // "Ctrl+Shift+4", "Super+A". Other bits are ignored.
   static std::string comboString(std::uint16_t keyCode, std::uint64_t modifiers);
 
  private:

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "app/keys/modifier_flags.h"
 #include "app/keys/shortcut.h"
+#include "platform/modifier_keys.h"
 
 namespace wf {
 namespace {
@@ -27,18 +27,6 @@ constexpr std::array<std::uint16_t, 43> assignableCodes = [] {
   return codes;
 }();
 
-struct ModifierSymbol {
-  std::uint64_t flag;
-  const char* symbol;
-};
-// Display order: control, option, shift, command.
-constexpr std::array<ModifierSymbol, 4> modifierSymbols = {{
-    {modifier_flags::control, "\u2303"},
-    {modifier_flags::option, "\u2325"},
-    {modifier_flags::shift, "\u21E7"},
-    {modifier_flags::command, "\u2318"},
-}};
-
 }  // namespace
 
 std::span<const Shortcut::KeyName> Shortcut::keyNames() { return keyNameTable; }
@@ -58,9 +46,11 @@ std::string Shortcut::keyName(std::uint16_t keyCode) {
 }
 
 std::string Shortcut::comboString(std::uint16_t keyCode, std::uint64_t modifiers) {
+  // Named after the keys that set the flags here, as a PC keyboard prints
+  // them: "Ctrl+Shift+4".
   std::string text;
-  for (const ModifierSymbol& modifier : modifierSymbols) {
-    if (modifiers & modifier.flag) text += modifier.symbol;
+  for (const ModifierKeyFlag& modifier : modifierKeyFlags) {
+    if (modifiers & modifier.flag) (text += modifier.name) += '+';
   }
   return text + keyName(keyCode);
 }

@@ -65,13 +65,13 @@ TEST(KeyNames, CombinationStrings) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"command only", 40, command, "\u2318K"},
-      {"all four in a fixed order", 40, command | shift | option | control, "\u2303\u2325\u21E7\u2318K"},
+      {"command is Ctrl", 40, command, "Ctrl+K"},
+      {"all four in the usual order", 40, command | shift | option | control, "Ctrl+Alt+Shift+Super+K"},
       {"no flags", 40, 0, "K"},
-      {"unnamed key keeps its code", 123, shift | command, "\u21E7\u2318Key 123"},
-      {"caps lock and function bits are ignored", 0, capsLock | function | command, "\u2318A"},
-      {"control and option", 1, option | control, "\u2303\u2325S"},
-      {"no key assigned", 65535, control, "\u2303\u2014"},
+      {"unnamed key keeps its code", 123, shift | command, "Ctrl+Shift+Key 123"},
+      {"caps lock and function bits are ignored", 0, capsLock | function | command, "Ctrl+A"},
+      {"option is Alt, control is Super", 1, option | control, "Alt+Super+S"},
+      {"no key assigned", 65535, control, "Super+\u2014"},
       {"every other bit ignored", 49, ~(control | option | shift | command), "Space"},
   };
   for (const Case& c : cases) {

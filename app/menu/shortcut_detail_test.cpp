@@ -29,7 +29,7 @@ std::vector<DetailCase> detailCases() {
        "éééééééééééééééééééé"},
       {"PickerByGroupName", ShortcutAction::openPicker(PickerGroup::builtInPromptsID()), "Prompts"},
       {"PickerWithoutItsGroup", ShortcutAction::openPicker(missingGroup), "Picker"},
-      {"KeyCombo", ShortcutAction::simulateKeyCombo(0, (1u << 18) | (1u << 20)), "⌃⌘A"},
+      {"KeyCombo", ShortcutAction::simulateKeyCombo(0, (1u << 18) | (1u << 20)), "Ctrl+Super+A"},
       {"AppleShortcutWithoutName", ShortcutAction::runAppleShortcut("", false), "not set"},
       {"AppleShortcutCutAtSixteen", ShortcutAction::runAppleShortcut("Summarise the selection", true),
        "Summarise the se"},

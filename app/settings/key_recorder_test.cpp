@@ -92,7 +92,7 @@ TEST(ComboRecorder, RecordsKeyThenFlagsWithoutCapsLock) {
   recorder.record(21, modifier_flags::command | modifier_flags::shift | modifier_flags::capsLock |
                           modifier_flags::function | modifier_flags::numericPad);
   EXPECT_EQ(writes, (std::vector<std::string>{"key", "flags"}));
-  EXPECT_EQ(ComboRecorder::badgeText(key, flags, recorder.isRecording()), "⇧⌘4");
+  EXPECT_EQ(ComboRecorder::badgeText(key, flags, recorder.isRecording()), "Ctrl+Shift+4");
 
   recorder.startRecording();
   EXPECT_EQ(ComboRecorder::badgeText(key, flags, recorder.isRecording()), "Press combo…");

@@ -59,7 +59,7 @@ Shortcut ShortcutsSection::newSnippet(std::uint16_t keyCode) {
 }
 
 Shortcut ShortcutsSection::newKeyCombo(std::uint16_t keyCode) {
-  // Command-A: a combination the recorder shows at once, not "Click to record…".
+  // Ctrl+A: a combination the recorder shows at once, not "Click to record…".
   return Shortcut(Uuid::random(), keyCode, "Key Combo", ShortcutAction::simulateKeyCombo(0, modifier_flags::command),
                   true);
 }

@@ -60,7 +60,7 @@ TEST(ShortcutsSection, AddButtonsMakeEnabledShortcuts) {
   Shortcut combo = ShortcutsSection::newKeyCombo(0);
   EXPECT_EQ(combo.label, "Key Combo");
   EXPECT_EQ(combo.action, ShortcutAction::simulateKeyCombo(0, 0x100000));
-  EXPECT_EQ(Shortcut::comboString(0, 0x100000), "⌘A");
+  EXPECT_EQ(Shortcut::comboString(0, 0x100000), "Ctrl+A");
   Shortcut automation = ShortcutsSection::newAppleShortcut(5);
   EXPECT_EQ(automation.action, ShortcutAction::runAppleShortcut("", false));
   EXPECT_TRUE(automation.isEnabled);

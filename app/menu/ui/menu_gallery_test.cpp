@@ -11,6 +11,7 @@
 #include "app/caret/ui/theme_colours.h"
 #include "app/menu/caret_avatar_face.h"
 #include "app/menu/ui/menu_test_day.h"
+#include "platform/event_tap.h"
 
 namespace wf {
 namespace {
@@ -60,6 +61,19 @@ TEST(MenuGallery, TheMenuWindowOnARealisticDay) {
        [](test::MenuDay& day) {
          day.state.hasAccessibility.set(false);
          day.updater.reportValidUpdateFound();
+       }},
+      // Key combos name the keys they send as a PC keyboard prints them.
+      {"key-combos-open",
+       [](test::MenuDay& day) {
+         namespace F = ModifierFlag;
+         day.state.addShortcut(Shortcut(Uuid::random(), 6, "Screenshot of an area",
+                                        ShortcutAction::simulateKeyCombo(21, F::command | F::shift), true));
+         const std::uint64_t all = F::command | F::option | F::shift | F::control;
+         day.state.addShortcut(
+             Shortcut(Uuid::random(), 7, "Launcher", ShortcutAction::simulateKeyCombo(49, all), true));
+         day.state.menuSectionStore().toggleCollapsed("meetings");
+         day.state.menuSectionStore().toggleCollapsed("notebook.today");
+         day.state.menuSectionStore().toggleCollapsed("shortcuts.keyCombo");
        }},
       // A note's row just clicked shows its Copied mark.
       {"copied", [](test::MenuDay&) {}},

@@ -25,14 +25,14 @@ struct Painter {
 
   QColor colour(Role role) const { return themeColour(style.theme, role, style.scheme); }
 
-  // Draws `value` left-aligned in `area` on one line, cut at the tail; gives
-  // the width used.
+  // Draws `value` left-aligned in `area` on one line, cut at the tail (or
+  // where `cut` says); gives the width used.
   qreal drawText(const QRectF& area, const QString& value, const QFont& font, Role role,
-                 Qt::Alignment alignment = Qt::AlignLeft) const {
+                 Qt::Alignment alignment = Qt::AlignLeft, Qt::TextElideMode cut = Qt::ElideRight) const {
     painter.setFont(font);
     painter.setPen(colour(role));
     const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(value, Qt::ElideRight, area.width());
+    const QString shown = metrics.elidedText(value, cut, area.width());
     painter.drawText(area, alignment | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     return metrics.horizontalAdvance(shown);
   }
@@ -141,7 +141,10 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
           detail = QStringLiteral("Copied");
         }
         const qreal width = std::min(QFontMetricsF(font).horizontalAdvance(detail), area.width() / 2);
-        p.drawText(QRectF(right - width, area.top(), width, area.height()), detail, font, role, Qt::AlignRight);
+        // A shortcut's key combination too long for its room keeps the key
+        // it ends with in sight: "Ctrl+Alt…Super+Space".
+        const Qt::TextElideMode cut = line.kind == Kind::shortcutRow ? Qt::ElideMiddle : Qt::ElideRight;
+        p.drawText(QRectF(right - width, area.top(), width, area.height()), detail, font, role, Qt::AlignRight, cut);
         right -= width + 6;
       }
       if (line.kind == Kind::meetingRow && line.symbolName) {

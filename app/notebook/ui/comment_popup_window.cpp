@@ -54,8 +54,7 @@ CommentPopupWindow::CommentPopupWindow(CommentPopup::Options options, QWidget* p
   hintRow->addWidget(new CommentKeyBadge(QStringLiteral("Return"), &hints_));
   label(QStringLiteral("to save"));
   label(middleDot);
-  // Command is the Control key here.
-  hintRow->addWidget(new CommentKeyBadge(QStringLiteral("Ctrl Return"), &hints_));
+  hintRow->addWidget(new CommentKeyBadge(QStringLiteral("Ctrl+Return"), &hints_));
   label(QStringLiteral("save & open"));
   label(middleDot);
   hintRow->addWidget(new CommentKeyBadge(QStringLiteral("Esc"), &hints_));

@@ -46,7 +46,7 @@ TEST(CommentPopupWindow, ShowsTitleExcerptFieldAndHints) {
   EXPECT_EQ(h.popup->commentField().placeholderText(), QStringLiteral("Why is this worth saving?"));
   EXPECT_EQ(h.popup->focusProxy(), &h.popup->commentField());
   const QString dot(QChar(0x00B7));
-  EXPECT_EQ(h.popup->hintTexts(), (QStringList{"Return", "to save", dot, "Ctrl Return", "save & open", dot, "Esc",
+  EXPECT_EQ(h.popup->hintTexts(), (QStringList{"Return", "to save", dot, "Ctrl+Return", "save & open", dot, "Esc",
                                                "cancel"}));
 }
 

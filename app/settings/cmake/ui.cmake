@@ -55,7 +55,6 @@ wf_add_ui_library(settings
     ${CMAKE_CURRENT_BINARY_DIR}/acknowledgements.qrc
     ${WF_ACKNOWLEDGEMENTS_FILE}
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/settings_sections.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/ui/settings_look.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/settings_split_view.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/settings_view.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/terminal_scheme_rows.cpp

@@ -6,18 +6,18 @@
 
 #include "app/caret/ui/theme_colours.h"
 #include "app/core/app_state.h"
-#include "app/settings/ui/settings_look.h"
+#include "app/settings/ui/settings_style.h"
 
 namespace wf {
 
-using namespace settings_look;
+using namespace settings_style;
 
 AccessibilityBanner::AccessibilityBanner(AppState& state, QWidget* parent)
     : QWidget(parent), button_(new QPushButton(QStringLiteral("Open Settings…"))) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 10, 12, 10);
   row->setSpacing(8);
-  row->addWidget(symbolLabel("exclamationmark.triangle.fill", warningColour()));
+  row->addWidget(symbolLabel("exclamationmark.triangle.fill", 14, warningColour()));
   auto* message = new QLabel(QStringLiteral("Wrenfold needs Accessibility access to intercept keyboard events."));
   message->setFont(systemFont(12));
   message->setWordWrap(true);

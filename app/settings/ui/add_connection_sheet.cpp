@@ -86,7 +86,7 @@ void AddConnectionSheet::rebuildSpaces() {
     delete item;
   }
   for (MCPSpace space : available) {
-    auto* toggle = new QCheckBox(qText(spaceTitle(space)), spacesBox_);
+    auto* toggle = settings_style::checkBox(qText(spaceTitle(space)), spacesBox_);
     toggle->setChecked(form_.spaces.contains(space));
     connect(toggle, &QCheckBox::toggled, this, [this, space](bool on) {
       if (on)

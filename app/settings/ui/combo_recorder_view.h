@@ -1,5 +1,5 @@
 #pragma once
-// The badge of the key combination a key-combo shortcut sends ("⇧⌘4");
+// The badge of the key combination a key-combo shortcut sends ("Ctrl+Shift+4");
 // clicked, it records the next key with its modifiers (ComboRecorder).
 #include "app/settings/key_recorder.h"
 #include "app/settings/ui/recorder_badge.h"

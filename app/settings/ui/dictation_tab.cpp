@@ -15,11 +15,11 @@
 #include "app/dictation/dictation_model_store.h"
 #include "app/dictation/dictation_model_texts.h"
 #include "app/settings/dictation_section.h"
-#include "app/settings/ui/settings_look.h"
+#include "app/settings/ui/settings_style.h"
 
 namespace wf {
 
-using namespace settings_look;
+using namespace settings_style;
 
 namespace {
 
@@ -63,20 +63,20 @@ DictationTab::DictationTab(Services services, QWidget* parent)
   FormPage* form = FormPage::fill(*this);
 
   // ---- The switch ----
-  form->addGroup()->addRow(switchRow(text(DictationSection::switchTitle), {}, enabled_, &subtitle_));
+  form->addGroup()->addRow(switchRow(qText(DictationSection::switchTitle), {}, enabled_, &subtitle_));
   QObject::connect(enabled_, &QCheckBox::toggled, this, [this](bool on) {
     if (services_.dictation.isEnabled() != on) services_.dictation.setEnabled(on);
   });
 
   // ---- The speech model ----
-  FormGroup* model = form->addGroup(text(DictationSection::modelHeader));
+  FormGroup* model = form->addGroup(qText(DictationSection::modelHeader));
   auto* statusRow = new QWidget;
   auto* statusColumn = new QVBoxLayout(statusRow);
   statusColumn->setContentsMargins(0, 0, 0, 0);
   statusColumn->setSpacing(8);
   auto* statusLine = new QHBoxLayout;
   statusLine->setContentsMargins(0, 0, 0, 0);
-  auto* statusTitle = new QLabel(text(DictationSection::statusTitle));
+  auto* statusTitle = new QLabel(qText(DictationSection::statusTitle));
   statusLine->addWidget(statusTitle, 0, Qt::AlignTop);
   auto* value = new QHBoxLayout;
   statusValue_ = value;
@@ -84,7 +84,7 @@ DictationTab::DictationTab(Services services, QWidget* parent)
   value->addStretch(1);
   spinner_ = new ActivitySpinner(services_.mainQueue);
   value->addWidget(spinner_, 0, Qt::AlignVCenter);
-  status_ = secondaryLabel({});
+  status_ = secondaryText({}, bodyFont());
   status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   value->addWidget(status_, 0, Qt::AlignVCenter);
   statusLine->addLayout(value, 1);
@@ -98,14 +98,14 @@ DictationTab::DictationTab(Services services, QWidget* parent)
   statusColumn->addWidget(progress_);
   model->addRow(statusRow);
 
-  requirement_ = captionLabel(text(dictationRequirementText()));
+  requirement_ = secondaryText(qText(dictationRequirementText()), captionFont());
   model->addRow(requirement_);
 
   auto* buttons = new QWidget;
   auto* buttonRow = new QHBoxLayout(buttons);
   buttonRow->setContentsMargins(0, 0, 0, 0);
-  download_ = new QPushButton(text(DictationSection::downloadTitle()));
-  delete_ = new QPushButton(text(DictationSection::deleteTitle()));
+  download_ = new QPushButton(qText(DictationSection::downloadTitle()));
+  delete_ = new QPushButton(qText(DictationSection::deleteTitle()));
   buttonRow->addWidget(download_);
   buttonRow->addWidget(delete_);
   buttonRow->addStretch(1);
@@ -113,11 +113,11 @@ DictationTab::DictationTab(Services services, QWidget* parent)
   QObject::connect(download_, &QPushButton::clicked, this, [this] { services_.model.download(); });
   QObject::connect(delete_, &QPushButton::clicked, this, [this] { services_.model.deleteModel(); });
 
-  languages_ = captionLabel(text(DictationSection::languages));
+  languages_ = secondaryText(qText(DictationSection::languages), captionFont());
   model->addRow(languages_);
 
   // ---- The credits ----
-  credits_ = captionLabel({});
+  credits_ = secondaryText({}, captionFont());
   credits_->setTextFormat(Qt::RichText);
   credits_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   credits_->setOpenExternalLinks(false);
@@ -146,12 +146,12 @@ void DictationTab::refresh() {
     QSignalBlocker quiet(enabled_);
     enabled_->setChecked(services_.dictation.isEnabled());
   }
-  subtitle_->setText(text(DictationSection::switchSubtitle(*services_.state.shortcuts)));
+  subtitle_->setText(qText(DictationSection::switchSubtitle(*services_.state.shortcuts)));
   credits_->setText(
-      markdownWithLinkColour(text(modelCreditsMarkdown()), credits_->font(), palette().color(QPalette::Link)));
+      markdownWithLinkColour(qText(modelCreditsMarkdown()), credits_->font(), palette().color(QPalette::Link)));
 
   const DictationSection::ModelRows rows = DictationSection::modelRows(services_.model.status());
-  status_->setText(text(rows.statusLine));
+  status_->setText(qText(rows.statusLine));
   // A failure's reason may be long: it wraps over the row's width rather
   // than widen the page. The other lines are short and stay on one line.
   status_->setWordWrap(rows.statusIsError);

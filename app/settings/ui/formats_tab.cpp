@@ -7,11 +7,11 @@
 #include "app/caret/ui/theme_colours.h"
 #include "app/core/app_state.h"
 #include "app/settings/format_reference.h"
-#include "app/settings/ui/settings_look.h"
+#include "app/settings/ui/settings_style.h"
 
 namespace wf {
 
-using namespace settings_look;
+using namespace settings_style;
 
 namespace {
 
@@ -33,7 +33,7 @@ QWidget* formatRow(const QString& label, QLineEdit*& field, QLabel*& example) {
   field->setAccessibleName(label);
   title->setBuddy(field);
   layout->addWidget(field, 1);
-  example = secondaryLabel({});
+  example = secondaryText({}, bodyFont());
   example->setFont(systemFont(13, QFont::Normal, true));
   example->setWordWrap(false);
   example->setFixedWidth(exampleWidth);
@@ -68,13 +68,13 @@ FormatsTab::FormatsTab(Services services, QWidget* parent)
   const QFont caption = systemFont(11, QFont::Normal, true);
   for (const FormatHint& hint : formatReference) {
     auto* row = new QHBoxLayout;
-    auto* token = new QLabel(text(hint.token));
+    auto* token = new QLabel(qText(hint.token));
     token->setFont(caption);
     token->setFixedWidth(tokenWidth);
     token->setForegroundRole(QPalette::Link);
     hintTokens_.push_back(token);
     row->addWidget(token);
-    QLabel* meaning = secondaryLabel(QStringLiteral("→ ") + text(hint.meaning));
+    QLabel* meaning = secondaryText(QStringLiteral("→ ") + qText(hint.meaning), bodyFont());
     meaning->setFont(caption);
     row->addWidget(meaning, 1);
     hints->addLayout(row);
@@ -90,10 +90,10 @@ void FormatsTab::refresh() {
   // A field being typed in keeps its cursor: only a change made elsewhere
   // is written into it.
   for (auto [field, value] : {std::pair{dateField_, &*state.dateFormat}, std::pair{timeField_, &*state.timeFormat}})
-    if (field->text().toStdString() != *value) field->setText(text(*value));
+    if (field->text().toStdString() != *value) field->setText(qText(*value));
   const Date now = services_.clock.now();
-  dateExample_->setText(text(formatPreview(*state.dateFormat, now, services_.timeZone)));
-  timeExample_->setText(text(formatPreview(*state.timeFormat, now, services_.timeZone)));
+  dateExample_->setText(qText(formatPreview(*state.dateFormat, now, services_.timeZone)));
+  timeExample_->setText(qText(formatPreview(*state.timeFormat, now, services_.timeZone)));
 }
 
 void FormatsTab::changeEvent(QEvent* event) {

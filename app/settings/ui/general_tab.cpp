@@ -13,14 +13,14 @@
 #include "app/core/app_state.h"
 #include "app/picker/ui/floating_panel.h"
 #include "app/settings/ui/guides_row.h"
-#include "app/settings/ui/settings_look.h"
+#include "app/settings/ui/settings_style.h"
 #include "app/settings/version_line.h"
 
 static void registerSettingsResources() { Q_INIT_RESOURCE(settings); }
 
 namespace wf {
 
-using namespace settings_look;
+using namespace settings_style;
 
 namespace {
 
@@ -76,7 +76,8 @@ GeneralTab::GeneralTab(Services services, QWidget* parent)
     state.toggleActive();
     refresh();
   });
-  main->addLabelledRow(QStringLiteral("Show or hide the menu"), secondaryLabel(QStringLiteral("Double-tap ⇪")));
+  main->addLabelledRow(QStringLiteral("Show or hide the menu"),
+                       secondaryText(QStringLiteral("Double-tap ⇪"), bodyFont()));
   showWelcome_ = new QPushButton(QStringLiteral("Show welcome again"));
   main->addLabelledRow(QStringLiteral("Welcome"), showWelcome_);
   QObject::connect(showWelcome_, &QPushButton::clicked, this, [&state] { state.openWelcomeWindow(); });
@@ -88,7 +89,7 @@ GeneralTab::GeneralTab(Services services, QWidget* parent)
   appearance_ = new QButtonGroup(this);
   appearance_->setExclusive(true);
   for (AppAppearance option : allAppAppearances) {
-    auto* segment = new QPushButton(text(rawValue(option)));
+    auto* segment = new QPushButton(qText(rawValue(option)));
     segment->setCheckable(true);
     segment->setMinimumWidth(64);
     segmentRow->addWidget(segment);
@@ -141,7 +142,7 @@ GeneralTab::GeneralTab(Services services, QWidget* parent)
   accessLayout->addStretch(1);
   accessLayout->addWidget(grantAccess_);
   access->addRow(accessRow);
-  accessibilityReason_ = captionLabel(QString());
+  accessibilityReason_ = secondaryText(QString(), captionFont());
   accessibilityReason_->setWordWrap(true);
   access->addRow(accessibilityReason_);
   QObject::connect(grantAccess_, &QPushButton::clicked, this, [&state] { state.requestAccessibility(); });
@@ -183,12 +184,12 @@ QWidget* GeneralTab::makeAboutRows() {
   auto* name = new QLabel(QStringLiteral("Wrenfold"));
   name->setFont(systemFont(13, QFont::DemiBold));
   names->addWidget(name);
-  auto* tagline = introLabel(QStringLiteral("Caps Lock, upgraded"));
+  auto* tagline = secondaryText(QStringLiteral("Caps Lock, upgraded"), calloutFont());
   tagline->setWordWrap(false);
   names->addWidget(tagline);
   identity->addLayout(names);
   identity->addStretch(1);
-  version_ = secondaryLabel(text(versionLine(applicationVersion())));
+  version_ = secondaryText(qText(versionLine(applicationVersion())), bodyFont());
   version_->setWordWrap(false);
   identity->addWidget(version_);
   column->addLayout(identity);
@@ -200,16 +201,17 @@ QWidget* GeneralTab::makeAboutRows() {
 
   auto open = [this](const QString& address) { services_.workspace.openURL(address.toStdString()); };
   if (const auto& website = services_.addresses.aboutWebsiteAddress) {
-    QLabel* link = linkLabel(text(*website), text(*website));
+    QLabel* link = linkLabel(qText(*website), qText(*website));
     QObject::connect(link, &QLabel::linkActivated, this, open);
     column->addWidget(link);
   }
-  column->addWidget(captionLabel(QStringLiteral("We'd love your feedback: ideas, bugs, or wishes for future versions.")));
+  column->addWidget(secondaryText(
+      QStringLiteral("We'd love your feedback: ideas, bugs, or wishes for future versions."), captionFont()));
   if (const auto& mail = services_.addresses.supportMailAddress) {
     auto* mailRow = new QHBoxLayout;
     mailRow->setSpacing(4);
-    mailRow->addWidget(symbolLabel("envelope", secondarySymbolColour(), 10));
-    QLabel* link = linkLabel(text(*mail), QStringLiteral("mailto:") + text(*mail));
+    mailRow->addWidget(symbolLabel("envelope", 10, secondarySymbolColour()));
+    QLabel* link = linkLabel(qText(*mail), QStringLiteral("mailto:") + qText(*mail));
     QObject::connect(link, &QLabel::linkActivated, this, open);
     mailRow->addWidget(link);
     mailRow->addStretch(1);
@@ -277,7 +279,7 @@ void GeneralTab::showAcknowledgements() {
     sheet_->raise();
     return;
   }
-  sheet_ = new AcknowledgementsView(text(services_.acknowledgements.sheetText(services_.modelCredits)), this);
+  sheet_ = new AcknowledgementsView(qText(services_.acknowledgements.sheetText(services_.modelCredits)), this);
   sheet_->setAttribute(Qt::WA_DeleteOnClose);
   sheet_->setWindowModality(Qt::WindowModal);
   sheet_->open();

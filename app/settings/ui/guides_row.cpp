@@ -5,11 +5,11 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "app/settings/ui/settings_look.h"
+#include "app/settings/ui/settings_style.h"
 
 namespace wf {
 
-using namespace settings_look;
+using namespace settings_style;
 
 GuidesRow::GuidesRow(std::string address, std::function<void(const std::string&)> open, QWidget* parent)
     : QWidget(parent), address_(std::move(address)), open_(std::move(open)) {
@@ -20,9 +20,10 @@ GuidesRow::GuidesRow(std::string address, std::function<void(const std::string&)
   auto* column = new QVBoxLayout;
   column->setSpacing(2);
   column->addWidget(new QLabel(QStringLiteral("Guides and tips")));
-  column->addWidget(captionLabel(QStringLiteral("Shortcuts, Meetings, Prompts and dictation, explained.")));
+  column->addWidget(
+      secondaryText(QStringLiteral("Shortcuts, Meetings, Prompts and dictation, explained."), captionFont()));
   row->addLayout(column, 1);
-  QLabel* arrow = symbolLabel("arrow.up.right", secondarySymbolColour(), 12);
+  QLabel* arrow = symbolLabel("arrow.up.right", 12, secondarySymbolColour());
   arrow->setAccessibleName({});
   row->addWidget(arrow, 0, Qt::AlignVCenter);
 }

@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/settings/ui/settings_look.h"
+#include "app/settings/ui/settings_style.h"
 
 namespace wf {
 
-using namespace settings_look;
+using namespace settings_style;
 
 MenuTab::MenuTab(MenuSectionStore& store, QWidget* parent)
     : QWidget(parent),
@@ -21,7 +21,8 @@ MenuTab::MenuTab(MenuSectionStore& store, QWidget* parent)
   column->setSpacing(12);
 
   auto* header = new QHBoxLayout;
-  header->addWidget(introLabel(QStringLiteral("Choose the sections the menu bar menu shows. Drag to reorder.")), 1);
+  header->addWidget(
+      secondaryText(QStringLiteral("Choose the sections the menu bar menu shows. Drag to reorder."), calloutFont()), 1);
   header->addWidget(restore_);
   column->addLayout(header);
   QObject::connect(restore_, &QPushButton::clicked, this, [this] { confirmRestore(); });
@@ -71,15 +72,15 @@ void MenuTab::rebuild() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 4, 8, 4);
-    QLabel* handle = symbolLabel("line.3.horizontal", secondarySymbolColour(), 12);
+    QLabel* handle = symbolLabel("line.3.horizontal", 12, secondarySymbolColour());
     handle->setAccessibleName({});
     layout->addWidget(handle);
     // "Date & Time" keeps its ampersand rather than making a mnemonic.
-    auto* visible = new QCheckBox(text(section.title).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    auto* visible = checkBox(qText(section.title).replace(QLatin1Char('&'), QStringLiteral("&&")));
     visible->setChecked(section.isVisible);
     layout->addWidget(visible);
     layout->addStretch(1);
-    auto* collapsed = new QCheckBox(QStringLiteral("Collapsed by default"));
+    auto* collapsed = checkBox(QStringLiteral("Collapsed by default"));
     collapsed->setForegroundRole(QPalette::PlaceholderText);
     collapsed->setChecked(section.isCollapsed);
     layout->addWidget(collapsed);

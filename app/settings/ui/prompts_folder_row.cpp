@@ -20,7 +20,8 @@ PromptsFolderRow::PromptsFolderRow(const std::optional<PromptsFolderResult>& res
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 2, 10, 2);
   row->setSpacing(8);
-  row->addWidget(settings_style::symbolLabel("line.3.horizontal", 13, this), 0, Qt::AlignTop);
+  row->addWidget(settings_style::symbolLabel("line.3.horizontal", 13, {}, this, settings_style::SymbolFrame::exact), 0,
+                 Qt::AlignTop);
 
   auto* column = new QVBoxLayout;
   column->setSpacing(3);

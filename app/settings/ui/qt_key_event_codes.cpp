@@ -1,7 +1,10 @@
 #include "app/settings/ui/qt_key_event_codes.h"
 
+#include <array>
+#include <utility>
+
 #include "platform/linux/x11_rules/x11_key_codes.h"
-#include "platform/event_tap.h"
+#include "platform/modifier_keys.h"
 
 namespace wf {
 
@@ -10,11 +13,16 @@ std::optional<std::uint16_t> macKeyCodeOfKeyEvent(const QKeyEvent& event) {
 }
 
 std::uint64_t modifierFlagsOfQtModifiers(Qt::KeyboardModifiers modifiers) {
+  // Qt calls Super "Meta" on X11.
+  constexpr std::array<std::pair<Qt::KeyboardModifier, ModifierKey>, 4> keys = {{
+      {Qt::ControlModifier, ModifierKey::control},
+      {Qt::AltModifier, ModifierKey::alt},
+      {Qt::ShiftModifier, ModifierKey::shift},
+      {Qt::MetaModifier, ModifierKey::super},
+  }};
   std::uint64_t flags = 0;
-  if (modifiers & Qt::ShiftModifier) flags |= ModifierFlag::shift;
-  if (modifiers & Qt::ControlModifier) flags |= ModifierFlag::command;
-  if (modifiers & Qt::MetaModifier) flags |= ModifierFlag::control;
-  if (modifiers & Qt::AltModifier) flags |= ModifierFlag::option;
+  for (const auto& [modifier, key] : keys)
+    if (modifiers & modifier) flags |= flagOfModifierKey(key);
   return flags;
 }
 

@@ -2,9 +2,8 @@
 // A Qt key event in the terms shortcuts store: the key by its position
 // (QKeyEvent::nativeScanCode(), the X key code, through the keyboard
 // backend's own key-code table, X11KeyCodes; never Qt::Key, which follows
-// the layout), and the modifiers as AppKit flag bits, mapped as the keyboard
-// backend maps X's modifiers: Control is Command, Super (Qt's Meta) is
-// Control, Alt is Option, Shift is Shift.
+// the layout), and the modifiers as AppKit flag bits, each key setting the
+// flag platform/modifier_keys.h pairs it with, as the keyboard backend does.
 #include <QKeyEvent>
 #include <cstdint>
 #include <optional>

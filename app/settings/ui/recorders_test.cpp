@@ -89,7 +89,7 @@ TEST(ComboRecorderView, RecordsTheKeyWithItsModifiers) {
   f.show({ShortcutsSection::newKeyCombo(0)});
   ComboRecorderView* badge = f.row(0).comboRecorder();
   ASSERT_NE(badge, nullptr);
-  EXPECT_EQ(badge->accessibleName(), QStringLiteral("⌘A"));
+  EXPECT_EQ(badge->accessibleName(), QStringLiteral("Ctrl+A"));
   QTest::mouseClick(badge, Qt::LeftButton);
   EXPECT_EQ(badge->accessibleName(), QStringLiteral("Press combo…"));
   // Control (Command) and Shift pressed first are not keys of their own.
@@ -99,7 +99,7 @@ TEST(ComboRecorderView, RecordsTheKeyWithItsModifiers) {
   pressKey(*f.tab, xkey::four, Qt::Key_Dollar, Qt::ControlModifier | Qt::ShiftModifier);
   test::settle(f.h);
   EXPECT_EQ((*f.state.shortcuts)[0].action, ShortcutAction::simulateKeyCombo(21, 0x100000 | 0x20000));
-  EXPECT_EQ(f.row(0).comboRecorder()->accessibleName(), QStringLiteral("⇧⌘4"));
+  EXPECT_EQ(f.row(0).comboRecorder()->accessibleName(), QStringLiteral("Ctrl+Shift+4"));
 
   // A plain A is key 0 without flags: nothing to show yet.
   QTest::mouseClick(f.row(0).comboRecorder(), Qt::LeftButton);
@@ -111,12 +111,12 @@ TEST(ComboRecorderView, RecordsTheKeyWithItsModifiers) {
   QTest::mouseClick(f.row(0).comboRecorder(), Qt::LeftButton);
   pressKey(*f.tab, xkey::space, Qt::Key_Space, Qt::MetaModifier | Qt::AltModifier);
   test::settle(f.h);
-  EXPECT_EQ(f.row(0).comboRecorder()->accessibleName(), QStringLiteral("⌃⌥Space"));
+  EXPECT_EQ(f.row(0).comboRecorder()->accessibleName(), QStringLiteral("Alt+Super+Space"));
   QTest::mouseClick(f.row(0).comboRecorder(), Qt::LeftButton);
   pressKey(*f.tab, xkey::escape, Qt::Key_Escape, Qt::ControlModifier);
   test::settle(f.h);
   EXPECT_FALSE(f.row(0).comboRecorder()->isRecording());
-  EXPECT_EQ(f.row(0).comboRecorder()->accessibleName(), QStringLiteral("⌃⌥Space"));
+  EXPECT_EQ(f.row(0).comboRecorder()->accessibleName(), QStringLiteral("Alt+Super+Space"));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "app/caret/ui/system_symbol.h"
 #include "app/caret/ui/theme_colours.h"
-#include "app/settings/ui/settings_look.h"
+#include "app/settings/ui/settings_style.h"
 
 namespace wf {
 
@@ -34,7 +34,7 @@ SettingsSplitView::SettingsSplitView(const SettingsSections& sections, Published
   sidebar_->setSelectionMode(QAbstractItemView::SingleSelection);
   sidebar_->setAccessibleName(QStringLiteral("Sections"));
   for (SettingsTab tab : rows_) {
-    auto* item = new QListWidgetItem(settings_look::text(wf::title(tab)), sidebar_);
+    auto* item = new QListWidgetItem(settings_style::qText(wf::title(tab)), sidebar_);
     item->setSizeHint(QSize(sidebarWidth - 16, 30));
   }
   drawSymbols();
@@ -62,7 +62,7 @@ void SettingsSplitView::show(SettingsTab tab) {
   highlight(tab);
   if (shown_ == tab) return;
   shown_ = tab;
-  title_->setText(settings_look::text(wf::title(tab)));
+  title_->setText(settings_style::qText(wf::title(tab)));
   if (page_) delete page_.data();
   page_ = nullptr;
   if (const SettingsSection* section = sections_.find(tab)) {

@@ -2,17 +2,17 @@
 
 #include <QHBoxLayout>
 
-#include "app/settings/ui/settings_look.h"
+#include "app/settings/ui/settings_style.h"
 
 namespace wf {
 
-using namespace settings_look;
+using namespace settings_style;
 
 TerminalSchemeRows::TerminalSchemeRows(TerminalSchemeStore& store, std::function<void()> importScheme,
                                        bool mayFollowTerminal, QWidget* parent)
     : QWidget(parent),
       store_(store),
-      name_(secondaryLabel({})),
+      name_(secondaryText({}, bodyFont())),
       import_(new QPushButton(QStringLiteral("Import scheme…"))),
       later_(*this, [this] { refresh(); }) {
   auto* column = new QVBoxLayout(this);
@@ -49,7 +49,7 @@ TerminalSchemeRows::TerminalSchemeRows(TerminalSchemeStore& store, std::function
 QString TerminalSchemeRows::statusText() const { return statusText_; }
 
 void TerminalSchemeRows::refresh() {
-  const QString schemeName = store_.scheme->has_value() ? text((*store_.scheme)->name) : QStringLiteral("None yet");
+  const QString schemeName = store_.scheme->has_value() ? qText((*store_.scheme)->name) : QStringLiteral("None yet");
   // One line: a long name is cut with an ellipsis.
   name_->setText(name_->fontMetrics().elidedText(schemeName, Qt::ElideRight, name_->maximumWidth()));
   name_->setToolTip(schemeName);
@@ -62,14 +62,14 @@ void TerminalSchemeRows::refresh() {
   status_ = nullptr;
   statusText_.clear();
   if (store_.problem->has_value()) {
-    statusText_ = text(**store_.problem);
-    status_ = problemLabel(statusText_);
+    statusText_ = qText(**store_.problem);
+    status_ = problemLabel(statusText_, nullptr, calloutFont());
   } else if (std::optional<std::string> notice = store_.adjustmentNotice()) {
-    statusText_ = text(*notice);
-    status_ = introLabel(statusText_);
+    statusText_ = qText(*notice);
+    status_ = secondaryText(statusText_, calloutFont());
   } else if (!store_.scheme->has_value()) {
     statusText_ = QStringLiteral("Import an iTerm2, Ghostty or base16 scheme, or drop one onto Settings.");
-    status_ = introLabel(statusText_);
+    status_ = secondaryText(statusText_, calloutFont());
   }
   if (status_) statusHolder_->addWidget(status_);
 }

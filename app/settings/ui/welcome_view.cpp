@@ -8,11 +8,11 @@
 
 #include "app/caret/ui/theme_colours.h"
 #include "app/picker/ui/floating_panel.h"
-#include "app/settings/ui/settings_look.h"
+#include "app/settings/ui/settings_style.h"
 
 namespace wf {
 
-using namespace settings_look;
+using namespace settings_style;
 
 WelcomeView::WelcomeView(Services services, QWidget* parent)
     : QWidget(parent),
@@ -78,20 +78,20 @@ void WelcomeView::refresh() {
   const WelcomePage page = WelcomePage::make(step_, trusted_, dateTyped, services_.keysAvailable);
   const ColourScheme scheme = FloatingPanel::colourSchemeOf(palette());
   auto colour = [&](Theme::Role role) { return themeColour(services_.theme, role, scheme); };
-  face_->setText(text(page.face));
+  face_->setText(qText(page.face));
   setTextColour(*face_, colour(Theme::Role::accentText));
-  title_->setText(text(page.title));
+  title_->setText(qText(page.title));
   setTextColour(*title_, colour(Theme::Role::primaryText));
-  message_->setText(text(page.message));
+  message_->setText(qText(page.message));
   setTextColour(*message_, colour(Theme::Role::secondaryText));
-  note_->setText(text(page.note));
+  note_->setText(qText(page.note));
   setTextColour(*note_, colour(Theme::Role::secondaryText));
   note_->setVisible(!page.note.empty());
   field_->setVisible(page.showsTryField);
 
   // The buttons change only with the page.
   std::vector<QString> titles;
-  for (WelcomePage::Button button : page.buttons) titles.push_back(text(buttonTitle(button)));
+  for (WelcomePage::Button button : page.buttons) titles.push_back(qText(buttonTitle(button)));
   std::vector<QString> shown;
   for (QPushButton* button : buttons_) shown.push_back(button->text());
   if (titles == shown) return;
@@ -103,7 +103,7 @@ void WelcomeView::refresh() {
     const WelcomePage::Button button = page.buttons[index];
     const bool last = index + 1 == page.buttons.size();
     if (last) row->addStretch(1);
-    auto* pushButton = new QPushButton(text(buttonTitle(button)));
+    auto* pushButton = new QPushButton(qText(buttonTitle(button)));
     pushButton->setDefault(last);
     pushButton->setAutoDefault(false);
     row->addWidget(pushButton);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/event_tap.h"
+#include "platform/modifier_keys.h"
 
 namespace wf {
 namespace {
@@ -149,22 +150,38 @@ const Row* rowForMac(std::uint16_t mac) {
   return it == keyRows.end() ? nullptr : &*it;
 }
 
-struct ModifierKey {
+// Which modifier key each keysym and mask is; the flag it sets comes from
+// the one pairing in platform/modifier_keys.h.
+struct ModifierKeysym {
   std::uint32_t keysym;
-  std::uint64_t flag;
+  ModifierKey key;
 };
 
-constexpr std::array modifierKeys = {
-    ModifierKey{0xFFE3, ModifierFlag::command},  // Control_L
-    ModifierKey{0xFFE4, ModifierFlag::command},  // Control_R
-    ModifierKey{0xFFEB, ModifierFlag::control},  // Super_L
-    ModifierKey{0xFFEC, ModifierFlag::control},  // Super_R
-    ModifierKey{0xFFE9, ModifierFlag::option},   // Alt_L
-    ModifierKey{0xFFEA, ModifierFlag::option},   // Alt_R
-    ModifierKey{0xFFE7, ModifierFlag::option},   // Meta_L
-    ModifierKey{0xFFE8, ModifierFlag::option},   // Meta_R
-    ModifierKey{0xFFE1, ModifierFlag::shift},    // Shift_L
-    ModifierKey{0xFFE2, ModifierFlag::shift},    // Shift_R
+constexpr std::array modifierKeysyms = {
+    ModifierKeysym{0xFFE3, ModifierKey::control},  // Control_L
+    ModifierKeysym{0xFFE4, ModifierKey::control},  // Control_R
+    ModifierKeysym{0xFFEB, ModifierKey::super},    // Super_L
+    ModifierKeysym{0xFFEC, ModifierKey::super},    // Super_R
+    ModifierKeysym{0xFFE9, ModifierKey::alt},      // Alt_L
+    ModifierKeysym{0xFFEA, ModifierKey::alt},      // Alt_R
+    ModifierKeysym{0xFFE7, ModifierKey::alt},      // Meta_L
+    ModifierKeysym{0xFFE8, ModifierKey::alt},      // Meta_R
+    ModifierKeysym{0xFFE1, ModifierKey::shift},    // Shift_L
+    ModifierKeysym{0xFFE2, ModifierKey::shift},    // Shift_R
+};
+
+struct ModifierMask {
+  ModifierKey key;
+  unsigned mask;
+  std::uint32_t keysymToHold;
+};
+
+// In the order the keys are pressed when typing.
+constexpr std::array modifierMasks = {
+    ModifierMask{ModifierKey::control, X11KeyCodes::controlMask, X11KeyCodes::keysymControlL},
+    ModifierMask{ModifierKey::super, X11KeyCodes::mod4Mask, X11KeyCodes::keysymSuperL},
+    ModifierMask{ModifierKey::alt, X11KeyCodes::mod1Mask, X11KeyCodes::keysymAltL},
+    ModifierMask{ModifierKey::shift, X11KeyCodes::shiftMask, X11KeyCodes::keysymShiftL},
 };
 
 }  // namespace
@@ -193,27 +210,22 @@ std::uint64_t X11KeyCodes::intrinsicFlagsForMacKeyCode(std::uint16_t macKeyCode)
 }
 
 std::uint64_t X11KeyCodes::flagsForX11State(unsigned state) {
-  std::uint64_t flags = 0;
-  if (state & shiftMask) flags |= ModifierFlag::shift;
-  if (state & lockMask) flags |= ModifierFlag::capsLock;
-  if (state & controlMask) flags |= ModifierFlag::command;
-  if (state & mod1Mask) flags |= ModifierFlag::option;
-  if (state & mod4Mask) flags |= ModifierFlag::control;
+  std::uint64_t flags = (state & lockMask) ? ModifierFlag::capsLock : 0;
+  for (const ModifierMask& modifier : modifierMasks)
+    if (state & modifier.mask) flags |= flagOfModifierKey(modifier.key);
   return flags;
 }
 
 std::uint64_t X11KeyCodes::flagForModifierKeysym(std::uint32_t keysym) {
-  for (const auto& key : modifierKeys)
-    if (key.keysym == keysym) return key.flag;
+  for (const ModifierKeysym& modifier : modifierKeysyms)
+    if (modifier.keysym == keysym) return flagOfModifierKey(modifier.key);
   return 0;
 }
 
 std::vector<std::uint32_t> X11KeyCodes::modifierKeysymsForFlags(std::uint64_t flags) {
   std::vector<std::uint32_t> keysyms;
-  if (flags & ModifierFlag::command) keysyms.push_back(keysymControlL);
-  if (flags & ModifierFlag::control) keysyms.push_back(keysymSuperL);
-  if (flags & ModifierFlag::option) keysyms.push_back(keysymAltL);
-  if (flags & ModifierFlag::shift) keysyms.push_back(keysymShiftL);
+  for (const ModifierMask& modifier : modifierMasks)
+    if (flags & flagOfModifierKey(modifier.key)) keysyms.push_back(modifier.keysymToHold);
   return keysyms;
 }
 

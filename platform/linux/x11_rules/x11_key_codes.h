@@ -10,13 +10,11 @@
 // layout that produces the key's keysym (so Control-V on a Dvorak layout is
 // the key that types "v"), and only when no key does, by position.
 //
-// Modifiers, both ways (the convention of Qt on macOS, turned around, so
-// every stored combination stays distinct and recorded ones come back
-// unchanged):
-//   Command <-> Control     Control <-> Super     Option <-> Alt
-//   Shift   <-> Shift       Function: no key; set on incoming function,
-//                           arrow and navigation keys as macOS does, and
-//                           ignored when typing.
+// Modifiers, both ways, pair keys and flags as platform/modifier_keys.h
+// says (Control sets command, Super control, Alt option, Shift shift), the
+// table combinations are shown by. Function has no key: it is set on
+// incoming function, arrow and navigation keys as macOS does, and ignored
+// when typing.
 //
 // No X11 header: keysyms and modifier masks are the protocol's numbers.
 #include <cstdint>

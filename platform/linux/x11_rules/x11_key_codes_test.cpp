@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/event_tap.h"
+#include "platform/modifier_keys.h"
 
 namespace wf {
 namespace {
@@ -96,6 +97,33 @@ TEST(X11KeyCodes, ModifiersMapCommandToControlAndControlToSuper) {
   EXPECT_TRUE(X11KeyCodes::modifierKeysymsForFlags(F::capsLock | F::function | F::numericPad).empty());
   EXPECT_EQ(X11KeyCodes::flagForModifierKeysym(0xFFE4), F::command) << "right Control";
   EXPECT_EQ(X11KeyCodes::flagForModifierKeysym(0x61), 0u);
+}
+
+// A combination a person recorded is shown with the names of the keys they
+// held, whichever of a key's keysyms the server reported.
+TEST(X11KeyCodes, EachModifierKeyIsShownUnderItsOwnName) {
+  struct Case {
+    const char* shownAs;
+    unsigned state;
+    std::vector<std::uint32_t> keysyms;
+  };
+  const Case cases[] = {
+      {"Ctrl", X11KeyCodes::controlMask, {0xFFE3, 0xFFE4}},
+      {"Alt", X11KeyCodes::mod1Mask, {0xFFE9, 0xFFEA, 0xFFE7, 0xFFE8}},
+      {"Shift", X11KeyCodes::shiftMask, {0xFFE1, 0xFFE2}},
+      {"Super", X11KeyCodes::mod4Mask, {0xFFEB, 0xFFEC}},
+  };
+  auto nameOfFlag = [](std::uint64_t flag) -> std::string_view {
+    for (const ModifierKeyFlag& row : modifierKeyFlags)
+      if (row.flag == flag) return row.name;
+    return "(none)";
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shownAs);
+    const std::uint64_t flag = X11KeyCodes::flagsForX11State(c.state);
+    EXPECT_EQ(nameOfFlag(flag), c.shownAs);
+    for (auto keysym : c.keysyms) EXPECT_EQ(X11KeyCodes::flagForModifierKeysym(keysym), flag) << keysym;
+  }
 }
 
 }  // namespace
