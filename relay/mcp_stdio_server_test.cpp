@@ -297,13 +297,18 @@ TEST(MCPStdioServer, RefusesALineOverTheLimitAndServesTheNextOne) {
     writer.join();
     auto messages = sink.messages();
     ASSERT_EQ(messages.size(), 2u);
+    // A served call runs beside the ping, so their answers come in either
+    // order.
+    const bool pingFirst = messages[0]["id"] == 2;
+    const Json& first = messages[pingFirst ? 1 : 0];
     if (c.served) {
-      EXPECT_EQ(messages[0]["id"], 1);
-      EXPECT_EQ(messages[0]["result"]["isError"], false);
+      EXPECT_EQ(first["id"], 1);
+      EXPECT_EQ(first["result"]["isError"], false);
     } else {
-      EXPECT_EQ(messages[0], error(nullptr, -32600, "Invalid Request"));
+      EXPECT_FALSE(pingFirst);
+      EXPECT_EQ(first, error(nullptr, -32600, "Invalid Request"));
     }
-    EXPECT_EQ(messages[1], result(2, Json::object()));
+    EXPECT_EQ(messages[pingFirst ? 0 : 1], result(2, Json::object()));
   }
 }
 
