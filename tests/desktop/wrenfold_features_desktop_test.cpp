@@ -3,10 +3,12 @@
 // presses the shortcut's keys in the focused target window, and checks
 // what the window's field holds, that none of the keys reached the window
 // itself, and that the user's clipboard is theirs again afterwards. Then
-// a rich paste, a second start of the program (its menu window opens) and
-// the notebook's saves. The windows after each row go into the
-// gallery. When the suite ends the application quits, and Caps Lock, the
-// lock modifier and the bridge's socket must be as before it started.
+// a rich paste, a second start of the program (its menu window opens), the
+// notebook's saves, a copy of nothing, fifty pastes in a row, a window
+// busy when the paste arrives, a terminal, and the menu on a double tap.
+// The windows after each row go into the gallery. When the suite ends the
+// application quits, and Caps Lock, the lock modifier and the bridge's
+// socket must be as before it started.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -60,6 +62,9 @@ constexpr std::uint16_t saveHighlightedKey = 4;
 constexpr std::uint16_t saveWithCommentKey = 0;
 constexpr std::uint16_t markdownToHTMLKey = 5;
 constexpr std::uint16_t openNotebookKey = 45;
+constexpr std::uint16_t emailSnippetKey = 18;
+constexpr std::uint16_t secondClipboardCopyKey = 8;
+constexpr const char* emailSnippet = "you@example.com";
 constexpr unsigned returnKey = 36;
 
 std::string readText(const std::string& path) {
@@ -194,6 +199,32 @@ class ApplicationFeaturesDesktopTest : public testing::Test {
     }
     if (children) XFree(children);
     return shown;
+  }
+
+  // A window's name (what a window list shows); Caret's bubble is named
+  // after its message.
+  std::string windowName(unsigned long window) {
+    Display* display = driver.display();
+    const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, window, name, 0, 1024, False, utf8, &type, &format, &items, &after, &data) ==
+            Success &&
+        data)
+      text.assign(reinterpret_cast<const char*>(data), items);
+    if (data) XFree(data);
+    return text;
+  }
+
+  unsigned long shownWindowNamed(const std::string& name) {
+    for (unsigned long window : shownWindows())
+      if (windowName(window) == name) return window;
+    return 0;
   }
 
   // Neither Caps Lock nor the shortcut's key reached the window as itself
@@ -407,6 +438,106 @@ TEST_F(ApplicationFeaturesDesktopTest, SelectionsAreSavedToTheNotebookWithTheirS
     return window && XGetWindowAttributes(driver.display(), window, &attributes) && attributes.width > 300;
   }));
   screenshot("notebook-window", largestShownWindow());
+}
+
+// A second-clipboard copy with nothing selected copies nothing: Caret says
+// so, and the user's clipboard is as it was.
+TEST_F(ApplicationFeaturesDesktopTest, CopyingWithNothingSelectedSaysNothingSelected) {
+  setField("");
+  userCopies();
+  vetch(secondClipboardCopyKey);
+  unsigned long bubble = 0;
+  EXPECT_TRUE(waitFor([&] { return (bubble = shownWindowNamed("Nothing selected")) != 0; }));
+  EXPECT_EQ(clipboard(), usersClipboard);
+  expectNoKeyLeaked(secondClipboardCopyKey);
+  if (bubble) screenshot("nothing-selected-caret", bubble);
+}
+
+// Fifty pastes as fast as one hold after another can go: each lands, and
+// the clipboard is the user's at the end, not the snippet of a paste whose
+// restore was overtaken by the next.
+TEST_F(ApplicationFeaturesDesktopTest, FiftyRapidPastesKeepTheUsersClipboard) {
+  constexpr int pastes = 50;
+  setField("");
+  userCopies();
+  auto pasteKeys = [&] {
+    auto presses = target.keyPresses();
+    return std::count_if(presses.begin(), presses.end(), [](const std::string& p) { return p.ends_with(" 55 ctrl"); });
+  };
+  std::string expected;
+  for (int i = 1; i <= pastes; ++i) {
+    vetch(emailSnippetKey);
+    // The next hold starts as soon as this one's paste keystroke arrived,
+    // before the window has read the clipboard.
+    ASSERT_TRUE(waitFor([&] { return pasteKeys() >= i; })) << "paste " << i;
+    expected += emailSnippet;
+  }
+  EXPECT_TRUE(target.waitForLineText(expected)) << target.lineText();
+  EXPECT_TRUE(waitFor([&] { return clipboard() == usersClipboard; })) << clipboard();
+  expectNoKeyLeaked(emailSnippetKey);
+  screenshot("rapid-pastes");
+}
+
+// A window that reads the clipboard only 300 ms after the paste key still
+// gets the snippet, and the user's clipboard comes back after it has.
+TEST_F(ApplicationFeaturesDesktopTest, ABusyWindowStillGetsTheRightText) {
+  TargetWindow busy({"--busy-paste", "300"});
+  ASSERT_TRUE(busy.ready());
+  runRows("busy-target",
+          {{"snippet", {emailSnippetKey}, "", "you@example\\.com"}, {"date", {dateKey}, "", R"(\d{4}-\d{2}-\d{2})"}},
+          &busy);
+}
+
+// A terminal: the paste goes through the primary selection and
+// Shift-Insert, so the program in it gets the text and never ^C or ^V.
+TEST_F(ApplicationFeaturesDesktopTest, PastesIntoATerminalWithoutInterruptingItsProgram) {
+  TempDir dir;
+  const std::string idFile = dir / "window";
+  const std::string output = dir / "output";
+  // Uncooked input: cat writes each byte as it comes, and ^C still ends it.
+  DesktopProcess xterm("xterm", {"-geometry", "80x10+0+0", "-e", "sh", "-c",
+                                 "echo $WINDOWID > " + idFile + "; stty -icanon; exec cat > " + output});
+  ASSERT_TRUE(waitFor([&] { return ::access(output.c_str(), F_OK) == 0; }));
+  const unsigned long window = std::stoul(readText(idFile));
+  // Its window may not be shown yet: focused until it has the focus.
+  for (int attempt = 0; attempt < 10 && driver.focusedWindow() != window; ++attempt) {
+    driver.focus(window);
+    waitFor([&] { return driver.focusedWindow() == window; }, 2);
+  }
+  ASSERT_EQ(driver.focusedWindow(), window);
+  userCopies();
+  vetch(emailSnippetKey);
+  EXPECT_TRUE(waitFor([&] { return readText(output) == emailSnippet; })) << readText(output);
+  EXPECT_TRUE(xterm.running()) << "the terminal's program was interrupted";
+  EXPECT_TRUE(waitFor([&] { return clipboard() == usersClipboard; })) << clipboard();
+  screenshot("terminal-paste", window);
+}
+
+// A double tap of the Vetch key opens the menu window; another closes it.
+TEST_F(ApplicationFeaturesDesktopTest, ADoubleTapOpensAndClosesTheMenu) {
+  // Windows of earlier cases (the notebook, a bubble) may still be up.
+  const std::vector<unsigned long> before = shownWindows();
+  auto menu = [&] {
+    for (unsigned long window : shownWindows()) {
+      XWindowAttributes attributes;
+      if (std::find(before.begin(), before.end(), window) == before.end() &&
+          XGetWindowAttributes(driver.display(), window, &attributes) && attributes.width > 200 &&
+          attributes.height > 200)
+        return window;
+    }
+    return 0ul;
+  };
+  driver.tap(capsKey);
+  driver.tap(capsKey);
+  unsigned long shown = 0;
+  ASSERT_TRUE(waitFor([&] { return (shown = menu()) != 0; }));
+  screenshot("menu-double-tap", shown);
+  driver.tap(capsKey);
+  driver.tap(capsKey);
+  EXPECT_TRUE(waitFor([&] {
+    const auto now = shownWindows();
+    return std::find(now.begin(), now.end(), shown) == now.end();
+  }));
 }
 
 }  // namespace

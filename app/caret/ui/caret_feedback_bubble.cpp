@@ -33,6 +33,9 @@ void CaretFeedbackBubble::show(const std::string& face, const std::string& text,
   window->setContentView(view);
   window->setColourScheme(drawn);
   window->setAccessibleName(QString::fromStdString(text));
+  // The message is also the window's name, so a window list or a screen
+  // reader that reads names (not the accessible tree) can say it.
+  window->setWindowTitle(QString::fromStdString(text));
 
   const QPoint pointer = QCursor::pos();
   auto placement = placeBesideTray(screenRect(services_.trayGeometry ? services_.trayGeometry() : std::nullopt),

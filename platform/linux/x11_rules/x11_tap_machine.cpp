@@ -56,10 +56,14 @@ bool X11TapMachine::isOurs(const X11KeyInput& input) {
 }
 
 const X11TapMachine::Seen* X11TapMachine::duplicateOf(const X11KeyInput& input) const {
-  for (const auto& seen : recent_)
-    if (seen.source != input.source && seen.press == input.press && seen.keycode == input.keycode &&
-        seen.time == input.time)
-      return &seen;
+  // The two copies of one event are adjacent in the server's order for
+  // their key: only the key's latest event can be the twin. Two taps within
+  // one server millisecond would otherwise have the second's release taken
+  // for a copy of the first's.
+  for (auto seen = recent_.rbegin(); seen != recent_.rend(); ++seen) {
+    if (seen->keycode != input.keycode) continue;
+    return seen->source != input.source && seen->press == input.press && seen->time == input.time ? &*seen : nullptr;
+  }
   return nullptr;
 }
 

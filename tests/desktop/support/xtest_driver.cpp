@@ -54,9 +54,13 @@ unsigned long XTestDriver::focusedWindow() {
   return focused;
 }
 
-void XTestDriver::doubleClick(int x, int y) {
+void XTestDriver::doubleClick(int x, int y) { clicks(x, y, 2); }
+
+void XTestDriver::click(int x, int y) { clicks(x, y, 1); }
+
+void XTestDriver::clicks(int x, int y, int count) {
   XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < count; ++i) {
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
   }

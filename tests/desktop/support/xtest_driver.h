@@ -37,6 +37,8 @@ class XTestDriver {
   // Moves the pointer and double-clicks the first button there (selects a
   // word).
   void doubleClick(int x, int y);
+  // Moves the pointer and clicks the first button there.
+  void click(int x, int y);
   // Grabs one key for this client (as a second instance would).
   void grabKey(unsigned keycode);
   void ungrabKey(unsigned keycode);
@@ -46,6 +48,7 @@ class XTestDriver {
   _XDisplay* display() const { return display_; }
 
  private:
+  void clicks(int x, int y, int count);
   _XDisplay* display_;
   std::set<unsigned> held_;
 };
