@@ -1,15 +1,21 @@
 // How long one read_file of a 4 KB note takes for an assistant: through the
 // official MCP client, wrenfold-mcp, the socket and the tool service (in the
 // bridge's test host over a real notebook file), and, in the same run, the
-// same bytes read from disk through the reference filesystem MCP server.
-// Calls to the two alternate, so that both see the same machine. Prints the
-// median and the 90th percentile of each and the ratios, first on the
+// same bytes read from disk through the reference filesystem MCP server and
+// answered by a minimal server that does nothing else (the floor: what the
+// client alone costs per call, which no server can go below). Calls to the
+// three alternate, so that all see the same machine. Prints the median and
+// the 90th percentile of each, the ratio of the reference to ours, and
+// against the floor what a server would have to take to be three times as
+// fast as the reference and what the floor allows at best, first on the
 // machine as it is, then again with every core kept busy by a load generator
-// the benchmark starts (one spinning process per core at normal priority,
-// each ending by itself after a bounded time and stopped by its pid).
+// the benchmark starts (one spinning process per core it may run on, at
+// normal priority, each ending by itself after a bounded time and stopped by
+// its pid; the load inherits the benchmark's cores, so a run pinned with
+// taskset loads just those).
 //
 //   WRENFOLD_MCP=<wrenfold-mcp> WRENFOLD_BRIDGE_HOST=<bridge_test_host> \
-//     node bench/bridge_read_bench.mjs [--iterations N] [--no-load]
+//     taskset -c 2-7 node bench/bridge_read_bench.mjs [--iterations N] [--no-load]
 //
 // WF_BENCH_SMOKE=1 (as CTest sets it) runs a handful of reads only, under
 // one load process.
@@ -29,6 +35,7 @@ const { StdioClientTransport } = await import(
   path.join(e2eDir, 'node_modules/@modelcontextprotocol/sdk/dist/esm/client/stdio.js')
 );
 const referenceServer = path.join(e2eDir, 'node_modules/@modelcontextprotocol/server-filesystem/dist/index.js');
+const minimalServer = path.join(path.dirname(fileURLToPath(import.meta.url)), 'minimal_mcp_server.mjs');
 
 const smoke = process.env.WF_BENCH_SMOKE === '1';
 const iterationsFlag = process.argv.indexOf('--iterations');
@@ -87,18 +94,27 @@ function noteText() {
   return line.repeat(Math.ceil(4096 / line.length)).slice(0, 4096);
 }
 
-function report(title, [ours, theirs]) {
+// The target is a third of the reference's time; a negative "left for a
+// server" means that even a server costing nothing could not reach it with
+// this client.
+function report(title, [ours, theirs, floor]) {
   const figures = (samples) => [percentile(samples, 0.5), percentile(samples, 0.9)];
-  const [ourMedian, ourP90] = figures(ours);
-  const [theirMedian, theirP90] = figures(theirs);
+  const our = figures(ours);
+  const their = figures(theirs);
+  const least = figures(floor);
   const ms = (value) => `${value.toFixed(3)} ms`.padStart(11);
   const ratio = (value) => `${value.toFixed(2)}x`.padStart(11);
-  const label = (text) => `  ${text}`.padEnd(44);
+  const label = (text) => `  ${text}`.padEnd(52);
+  const row = (text, format, value) => console.log(`${label(text)}${format(value(0))}${format(value(1))}`);
   console.log(`${title}, ${iterations} calls each:`);
   console.log(`${label('')}${'median'.padStart(11)}${'p90'.padStart(11)}`);
-  console.log(`${label('wrenfold-mcp + bridge')}${ms(ourMedian)}${ms(ourP90)}`);
-  console.log(`${label('@modelcontextprotocol/server-filesystem')}${ms(theirMedian)}${ms(theirP90)}`);
-  console.log(`${label('ratio (reference / wrenfold)')}${ratio(theirMedian / ourMedian)}${ratio(theirP90 / ourP90)}`);
+  row('wrenfold-mcp + bridge', ms, (i) => our[i]);
+  row('@modelcontextprotocol/server-filesystem', ms, (i) => their[i]);
+  row('floor (official client + minimal server)', ms, (i) => least[i]);
+  row('ratio (reference / wrenfold)', ratio, (i) => their[i] / our[i]);
+  row('three times the reference (reference / 3)', ms, (i) => their[i] / 3);
+  row('left for a server at 3x (reference / 3 - floor)', ms, (i) => their[i] / 3 - least[i]);
+  row('best ratio possible (reference / floor)', ratio, (i) => their[i] / least[i]);
 }
 
 try {
@@ -129,8 +145,13 @@ try {
     new StdioClientTransport({ command: process.execPath, args: [referenceServer, folder], stderr: 'pipe' }),
   );
   hooks.push(() => reference.close());
+  const minimal = new Client({ name: 'wrenfold-bench', version: '1.0.0' });
+  await minimal.connect(
+    new StdioClientTransport({ command: process.execPath, args: [minimalServer, content], stderr: 'pipe' }),
+  );
+  hooks.push(() => minimal.close());
 
-  // Both answers are compared whole, at the same cost for each.
+  // Every answer is compared whole, at the same cost for each.
   const readers = [
     async () => {
       const answer = await readOurs();
@@ -139,6 +160,10 @@ try {
     async () => {
       const answer = await reference.callTool({ name: 'read_text_file', arguments: { path: file } });
       if (answer.isError || answer.content[0].text !== content) throw new Error('reference read went wrong');
+    },
+    async () => {
+      const answer = await minimal.callTool({ name: 'read_file', arguments: { space: 'notebook', name: noteName } });
+      if (answer.isError || answer.content[0].text !== content) throw new Error('minimal server went wrong');
     },
   ];
 

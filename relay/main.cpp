@@ -33,8 +33,9 @@ int main(int argc, char** argv) {
   });
   wf::MCPStdioServer server(
       wf::relayServerInfo(), wf::relayTools(),
-      [tokenFile = *tokenFile, socketPath](const std::string& name, const nlohmann::json& args) {
-        return wf::relayToolCall(name, args, tokenFile, socketPath);
+      [tokenFile = *tokenFile, socketPath](const std::string& name, const nlohmann::json& args,
+                                           wf::MCPInputWatch& input) {
+        return wf::relayToolCall(name, args, tokenFile, socketPath, wf::relayTimeoutSeconds, &input);
       },
       output);
   if (auto served = server.serve(STDIN_FILENO); !served) {

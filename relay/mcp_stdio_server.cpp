@@ -152,6 +152,10 @@ class LineReader {
     }
   }
 
+  // Bytes read but not yet returned as lines: input that watching the
+  // descriptor would not see.
+  bool holdsInput() const { return !pending_.empty(); }
+
   int error = 0;
 
  private:
@@ -181,13 +185,27 @@ void FdLineSink::send(std::string_view message) {
 }
 
 MCPStdioServer::MCPStdioServer(Info info, nlohmann::ordered_json tools, ToolCall toolCall, MCPLineSink& sink)
+    : MCPStdioServer(std::move(info), std::move(tools),
+                     [toolCall = std::move(toolCall)](const std::string& name, const nlohmann::json& arguments,
+                                                      MCPInputWatch&) { return toolCall(name, arguments); },
+                     false, sink) {}
+
+MCPStdioServer::MCPStdioServer(Info info, nlohmann::ordered_json tools, WatchingToolCall toolCall, MCPLineSink& sink)
+    : MCPStdioServer(std::move(info), std::move(tools), std::move(toolCall), true, sink) {}
+
+MCPStdioServer::MCPStdioServer(Info info, nlohmann::ordered_json tools, WatchingToolCall toolCall,
+                               bool callsWatchInput, MCPLineSink& sink)
     : info_(std::move(info)),
       toolsResult_(dumpValue(ordered_json{{"tools", std::move(tools)}})),
       toolCall_(std::move(toolCall)),
+      callsWatchInput_(callsWatchInput),
       sink_(sink) {}
 
 void MCPStdioServer::handleLine(std::string_view line) {
-  if (auto call = dispatch(line)) runToolCall(*call);
+  if (auto call = dispatch(line)) {
+    MCPInputWatch nothingToWatch(-1, {});
+    runToolCall(*call, nothingToWatch);
+  }
 }
 
 std::optional<MCPStdioServer::PendingCall> MCPStdioServer::dispatch(std::string_view line) {
@@ -297,10 +315,10 @@ void MCPStdioServer::replyError(std::string_view id, int code, std::string_view 
   sink_.send(message);
 }
 
-void MCPStdioServer::runToolCall(const PendingCall& call) {
+void MCPStdioServer::runToolCall(const PendingCall& call, MCPInputWatch& input) {
   MCPToolResult result;
   try {
-    result = toolCall_(call.name, call.arguments);
+    result = toolCall_(call.name, call.arguments, input);
   } catch (const std::exception&) {
     replyError(call.id, internalError, "Internal error");
     return;
@@ -326,19 +344,43 @@ std::expected<void, SystemError> MCPStdioServer::serve(int fd, std::size_t maxim
   std::size_t waiting = 0;  // threads waiting for their turn to read
   std::vector<std::thread> helpers;
   const std::size_t threadLimit = std::max<std::size_t>(maximumCallsInFlight, 1);
+  std::function<void()> work;
+
+  // Lets the next thread read: a waiting one, or a new one while fewer than
+  // the limit exist (else input waits until a call is done).
+  auto handOnReading = [&] {
+    bool startHelper = false;
+    {
+      std::lock_guard lock(mutex);
+      reading = false;
+      startHelper = waiting == 0 && helpers.size() + 1 < threadLimit;
+      if (startHelper) {
+        try {
+          helpers.emplace_back([&work] { work(); });
+        } catch (const std::system_error&) {
+          // No thread to be had: input waits until this call is done.
+        }
+      }
+    }
+    if (!startHelper) turn.notify_one();
+  };
 
   // Each thread: wait for the turn to read, read lines and answer them until
-  // one is a tool call, hand reading on, run the call, and queue up again.
-  std::function<void()> work = [&] {
+  // one is a tool call, run it (handing reading on first, or once input
+  // arrives when the call watches it), and read on if it still holds the
+  // input, else queue up again.
+  work = [&] {
     std::string line;
+    bool holdsReader = false;
     for (;;) {
-      {
+      if (!holdsReader) {
         std::unique_lock lock(mutex);
         ++waiting;
         turn.wait(lock, [&] { return !reading || finished; });
         --waiting;
         if (finished) return;
         reading = true;
+        holdsReader = true;
       }
       std::optional<PendingCall> call;
       while (!call) {
@@ -357,23 +399,12 @@ std::expected<void, SystemError> MCPStdioServer::serve(int fd, std::size_t maxim
         }
         call = dispatch(line);
       }
-      bool startHelper = false;
-      {
-        std::lock_guard lock(mutex);
-        reading = false;
-        // Someone must read while this call runs: a waiting thread, or a new
-        // one while fewer than the limit exist.
-        startHelper = waiting == 0 && helpers.size() + 1 < threadLimit;
-        if (startHelper) {
-          try {
-            helpers.emplace_back([&work] { work(); });
-          } catch (const std::system_error&) {
-            // No thread to be had: input waits until this call is done.
-          }
-        }
-      }
-      if (!startHelper) turn.notify_one();
-      runToolCall(*call);
+      MCPInputWatch input(fd, handOnReading);
+      // A line already read is input no watch would see: the next thread
+      // takes it at once.
+      if (!callsWatchInput_ || reader.holdsInput()) input.handOn();
+      runToolCall(*call, input);
+      holdsReader = !input.handedOn();
     }
   };
 

@@ -4,12 +4,14 @@
 // each tool call to a callback; replies are written whole, one at a time.
 //
 // serve() runs a few threads that take turns at reading: the thread that
-// reads a line answers it; for a tool call it first passes reading on, so
-// calls run at the same time, at most `maximumCallsInFlight` of them (then
-// input waits until one finishes). Every other line is answered before the
-// next one is read, so those replies keep the order of their requests. No
-// thread is started per call, and a lone call is run by the thread that
-// read it, without waiting for another to wake.
+// reads a line answers it; for a tool call it passes reading on, so calls
+// run at the same time, at most `maximumCallsInFlight` of them (then input
+// waits until one finishes). A call that watches the input (WatchingToolCall)
+// keeps it and passes reading on only once input arrives while it waits, so
+// a lone call wakes no other thread; any other call passes reading on before
+// it starts. Every other line is answered before the next one is read, so
+// those replies keep the order of their requests. No thread is started per
+// call, and every call is run by the thread that read it.
 #include <cstddef>
 #include <array>
 #include <expected>
@@ -22,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/error.h"
+#include "relay/mcp_input_watch.h"
 
 namespace wf {
 
@@ -69,6 +72,10 @@ class MCPStdioServer {
   };
   // name as called; arguments always an object (empty when none were given).
   using ToolCall = std::function<MCPToolResult(const std::string& name, const nlohmann::json& arguments)>;
+  // A tool call whose waits also wake for `input` (unless its fd() is -1)
+  // and then call input.handOn() before waiting on.
+  using WatchingToolCall =
+      std::function<MCPToolResult(const std::string& name, const nlohmann::json& arguments, MCPInputWatch& input)>;
 
   // Newest first; a client asking for another version is offered the first.
   static constexpr std::array<std::string_view, 4> supportedProtocolVersions = {
@@ -79,6 +86,7 @@ class MCPStdioServer {
   static constexpr std::size_t defaultMaximumCallsInFlight = 8;
 
   MCPStdioServer(Info info, nlohmann::ordered_json tools, ToolCall toolCall, MCPLineSink& sink);
+  MCPStdioServer(Info info, nlohmann::ordered_json tools, WatchingToolCall toolCall, MCPLineSink& sink);
   MCPStdioServer(const MCPStdioServer&) = delete;
   MCPStdioServer& operator=(const MCPStdioServer&) = delete;
 
@@ -93,6 +101,9 @@ class MCPStdioServer {
   std::expected<void, SystemError> serve(int fd, std::size_t maximumCallsInFlight = defaultMaximumCallsInFlight);
 
  private:
+  MCPStdioServer(Info info, nlohmann::ordered_json tools, WatchingToolCall toolCall, bool callsWatchInput,
+                 MCPLineSink& sink);
+
   struct PendingCall {
     // The request's id as JSON text, echoed exactly.
     std::string id;
@@ -102,14 +113,15 @@ class MCPStdioServer {
 
   // Answers the line at once, or gives the tool call it asks for.
   std::optional<PendingCall> dispatch(std::string_view line);
-  void runToolCall(const PendingCall& call);
+  void runToolCall(const PendingCall& call, MCPInputWatch& input);
   void reply(std::string_view id, std::string_view result);
   void replyError(std::string_view id, int code, std::string_view message);
 
   Info info_;
   // "{"tools":[...]}", written once.
   std::string toolsResult_;
-  ToolCall toolCall_;
+  WatchingToolCall toolCall_;
+  bool callsWatchInput_;
   MCPLineSink& sink_;
 };
 

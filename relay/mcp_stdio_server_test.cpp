@@ -1,6 +1,7 @@
 #include "relay/mcp_stdio_server.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,8 +23,16 @@ namespace {
 class CollectingSink : public MCPLineSink {
  public:
   void send(std::string_view message) override {
-    std::lock_guard lock(mutex_);
-    messages_.emplace_back(message);
+    {
+      std::lock_guard lock(mutex_);
+      messages_.emplace_back(message);
+    }
+    sent_.notify_all();
+  }
+  // Whether `count` messages came within a generous bound.
+  bool waitForMessages(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    return sent_.wait_for(lock, std::chrono::seconds(60), [&] { return messages_.size() >= count; });
   }
   std::vector<Json> messages() const {
     std::lock_guard lock(mutex_);
@@ -38,6 +47,7 @@ class CollectingSink : public MCPLineSink {
 
  private:
   mutable std::mutex mutex_;
+  std::condition_variable sent_;
   std::vector<std::string> messages_;
 };
 
@@ -225,6 +235,108 @@ TEST(MCPStdioServer, ToolCallsRunAtTheSameTime) {
   EXPECT_NE(first.dump().find("overlapped"), std::string::npos) << first.dump();
 }
 
+// Waits, as the relay's calls wait for the application, until `done` can be
+// read, handing reading on once input arrives. False when the generous
+// bound passes first (a server that never lets the other call run).
+bool waitWatchingInput(MCPInputWatch& input, int done) {
+  for (;;) {
+    pollfd watched[2] = {{.fd = done, .events = POLLIN, .revents = 0},
+                         {.fd = input.fd(), .events = POLLIN, .revents = 0}};
+    int ready = ::poll(watched, input.fd() < 0 ? 1 : 2, 60'000);
+    if (ready <= 0) return false;
+    if (watched[0].revents != 0) return true;
+    input.handOn();
+  }
+}
+
+// A call that watches the input keeps it: calls sent one after another are
+// all run by the thread that serves, none is handed to another thread.
+TEST(MCPStdioServer, AWatchingCallSentAloneRunsWithoutWakingAnotherThread) {
+  Input input;
+  CollectingSink sink;
+  std::mutex mutex;
+  std::vector<std::thread::id> callThreads;
+  std::vector<bool> handedOn;
+  MCPStdioServer server(
+      info, OrderedJson::array(),
+      [&](const std::string&, const Json&, MCPInputWatch& watch) {
+        std::lock_guard lock(mutex);
+        callThreads.push_back(std::this_thread::get_id());
+        handedOn.push_back(watch.handedOn());
+        return MCPToolResult{.text = "done", .isError = false};
+      },
+      sink);
+  std::thread::id servingThread;
+  std::thread serving([&] {
+    servingThread = std::this_thread::get_id();
+    EXPECT_TRUE(server.serve(input.readEnd.get()).has_value());
+  });
+  for (int id = 1; id <= 3; ++id) {
+    // The next call goes out once this one is answered, as a client that
+    // waits for each answer sends it.
+    if (!writeAll(input.writeEnd.get(), R"({"jsonrpc":"2.0","id":)" + std::to_string(id) +
+                                            R"(,"method":"tools/call","params":{"name":"t"}})" "\n") ||
+        !sink.waitForMessages(static_cast<std::size_t>(id))) {
+      ADD_FAILURE() << "call " << id << " was not answered";
+      break;
+    }
+  }
+  input.writeEnd.reset();
+  serving.join();
+  EXPECT_EQ(sink.messages().size(), 3u);
+  EXPECT_EQ(callThreads, std::vector<std::thread::id>(3, servingThread));
+  EXPECT_EQ(handedOn, std::vector<bool>(3, false));
+}
+
+// While a watching call waits, a call that arrives is read and run at once
+// by another thread; a line already read with the call is handed on before
+// the call starts.
+TEST(MCPStdioServer, AWatchingCallHandsReadingOnWhenInputArrives) {
+  struct Case {
+    const char* name;
+    bool secondSentWithFirst;
+  };
+  for (const Case& c : {Case{"second call sent while the first waits", false},
+                        Case{"both calls in one write", true}}) {
+    SCOPED_TRACE(c.name);
+    Input input;
+    Input secondRan;
+    CollectingSink sink;
+    std::promise<void> firstStarted;
+    MCPStdioServer server(
+        info, OrderedJson::array(),
+        [&](const std::string& name, const Json&, MCPInputWatch& watch) {
+          if (name == "second") {
+            writeAll(secondRan.writeEnd.get(), "x");
+            return MCPToolResult{.text = "second", .isError = false};
+          }
+          firstStarted.set_value();
+          bool overlapped = waitWatchingInput(watch, secondRan.readEnd.get());
+          return MCPToolResult{.text = overlapped ? "overlapped" : "alone", .isError = false};
+        },
+        sink);
+    const std::string first = R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"first"}})" "\n";
+    const std::string second = R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"second"}})" "\n";
+    std::thread serving([&] { EXPECT_TRUE(server.serve(input.readEnd.get()).has_value()); });
+    if (c.secondSentWithFirst) {
+      ASSERT_TRUE(writeAll(input.writeEnd.get(), first + second));
+    } else {
+      ASSERT_TRUE(writeAll(input.writeEnd.get(), first));
+      firstStarted.get_future().wait();
+      ASSERT_TRUE(writeAll(input.writeEnd.get(), second));
+    }
+    // The input stays open until both are answered: its end would wake the
+    // first call's watch by itself.
+    EXPECT_TRUE(sink.waitForMessages(2));
+    input.writeEnd.reset();
+    serving.join();
+    auto messages = sink.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    const Json& answer = messages[0]["id"] == 1 ? messages[0] : messages[1];
+    EXPECT_NE(answer.dump().find("overlapped"), std::string::npos) << answer.dump();
+  }
+}
+
 // With every allowed call running, input waits: no more calls start than
 // the bound, however many are sent.
 TEST(MCPStdioServer, RunsAtMostTheBoundOfCallsAtOnce) {
@@ -297,13 +409,18 @@ TEST(MCPStdioServer, RefusesALineOverTheLimitAndServesTheNextOne) {
     writer.join();
     auto messages = sink.messages();
     ASSERT_EQ(messages.size(), 2u);
+    // A served call runs beside the ping, so their answers come in either
+    // order.
+    const bool pingFirst = messages[0]["id"] == 2;
+    const Json& first = messages[pingFirst ? 1 : 0];
     if (c.served) {
-      EXPECT_EQ(messages[0]["id"], 1);
-      EXPECT_EQ(messages[0]["result"]["isError"], false);
+      EXPECT_EQ(first["id"], 1);
+      EXPECT_EQ(first["result"]["isError"], false);
     } else {
-      EXPECT_EQ(messages[0], error(nullptr, -32600, "Invalid Request"));
+      EXPECT_FALSE(pingFirst);
+      EXPECT_EQ(first, error(nullptr, -32600, "Invalid Request"));
     }
-    EXPECT_EQ(messages[1], result(2, Json::object()));
+    EXPECT_EQ(messages[pingFirst ? 0 : 1], result(2, Json::object()));
   }
 }
 
@@ -330,7 +447,7 @@ TEST(MCPStdioServer, ServesLinesUntilTheEndOfInput) {
 
 TEST(MCPStdioServer, AnUnreadableInputIsAnError) {
   CollectingSink sink;
-  MCPStdioServer server(info, OrderedJson::array(), {}, sink);
+  MCPStdioServer server(info, OrderedJson::array(), MCPStdioServer::ToolCall{}, sink);
   auto served = server.serve(-1);
   ASSERT_FALSE(served.has_value());
   EXPECT_EQ(served.error(), SystemError{EBADF});

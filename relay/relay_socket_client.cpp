@@ -1,9 +1,13 @@
 #include "relay/relay_socket_client.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -18,8 +22,30 @@ namespace wf {
 
 namespace {
 
+// A request up to this size fits a fresh socket's send buffer (Linux gives
+// a Unix stream socket about 208 KiB), so writing it never waits for the
+// application; a larger one may, and hands the input on first.
+constexpr std::size_t requestWrittenWithoutWaiting = 64 * 1024;
+
 RelayExchangeResult failure(std::string_view message, MCPErrorCode code = MCPErrorCode::storageError) {
   return {.isError = true, .text = relayErrorText(code, message)};
+}
+
+// Waits until `socket` can be read, waking also for the input while the call
+// still holds it (and then handing it on). False when nothing came within
+// the time-out, as the socket's own receive time-out would have it.
+bool waitForAnswerOrInput(int socket, MCPInputWatch& input, double timeoutSeconds) {
+  const int timeoutMilliseconds = static_cast<int>(std::min(std::ceil(timeoutSeconds * 1000), double(INT_MAX)));
+  for (;;) {
+    if (input.fd() < 0) return true;  // the plain read and its time-out take over
+    pollfd watched[2] = {{.fd = socket, .events = POLLIN, .revents = 0},
+                         {.fd = input.fd(), .events = POLLIN, .revents = 0}};
+    int ready = ::poll(watched, 2, timeoutMilliseconds);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    if (watched[1].revents != 0) input.handOn();
+    if (watched[0].revents != 0) return true;
+  }
 }
 
 // The answer in the exact shape the application writes it,
@@ -69,10 +95,11 @@ std::string relayCannotReachMessage(int error) {
 }
 
 RelayExchangeResult exchangeWithApp(const MCPRelayRequest& request, const std::string& socketPath,
-                                    double timeoutSeconds) {
+                                    double timeoutSeconds, MCPInputWatch* input) {
   auto body = request.encode();
   if (!body) return failure(relayEncodeFailedMessage);
   if (body->size() > relayRequestLimit) return failure(relayRequestTooLargeMessage, MCPErrorCode::invalidInput);
+  if (input && body->size() > requestWrittenWithoutWaiting) input->handOn();
 
   UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!socket) return failure(relaySocketFailedMessage);
@@ -92,7 +119,9 @@ RelayExchangeResult exchangeWithApp(const MCPRelayRequest& request, const std::s
   if (!writeAll(socket.get(), *body) || ::shutdown(socket.get(), SHUT_WR) != 0) {
     return failure(relayNoAnswerMessage);
   }
-  auto answer = readToEnd(socket.get(), relayAnswerCap);
+  auto answer = input ? readToEnd(socket.get(), relayAnswerCap,
+                                  [&] { return waitForAnswerOrInput(socket.get(), *input, timeoutSeconds); })
+                      : readToEnd(socket.get(), relayAnswerCap);
   if (!answer) return failure(relayNoAnswerMessage);
   if (auto asWritten = answerAsWritten(*answer)) return std::move(*asWritten);
   auto response = MCPRelayResponse::decode(*answer);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "relay/mcp_input_watch.h"
 #include "shared/relay/mcp_error_code.h"
 #include "shared/relay/mcp_relay_request.h"
 
@@ -42,9 +43,10 @@ struct RelayExchangeResult {
 // for any failure on the way, isError with an error body whose code is
 // storage_error. A request the application would drop for its size is not
 // sent: it gets an error body with invalid_input. Never throws; the socket
-// is closed on every path.
+// is closed on every path. While `input` is given and not handed on, waiting
+// for the answer also wakes for input, and hands reading on when some comes.
 RelayExchangeResult exchangeWithApp(const MCPRelayRequest& request, const std::string& socketPath,
-                                    double timeoutSeconds);
+                                    double timeoutSeconds, MCPInputWatch* input = nullptr);
 
 // The error body text for the relay's own failures; "{}" if it cannot be
 // encoded.

@@ -1,5 +1,6 @@
 #include "relay/relay_socket_client.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -226,6 +227,69 @@ TEST(ExchangeWithApp, ConnectsToASocketPathOfAnyLength) {
     EXPECT_EQ(result.plainText(), "{}");
     app.join();
     EXPECT_EQ(test::openDescriptorCount(), before);
+  }
+}
+
+// While the answer is awaited the relay's input is watched: input that
+// arrives is handed on, and the answer is still read; without input the
+// call keeps it. A request too large to write at once is handed on before
+// it is written, and the time-out holds while watching.
+TEST(ExchangeWithApp, WatchesTheInputWhileWaitingForTheAnswer) {
+  struct Case {
+    const char* name;
+    bool inputWaiting;
+    std::size_t argumentSize;
+    // The application answers only once reading was handed on.
+    bool answersAfterHandOn;
+    bool appAnswers;
+    bool handedOn;
+  };
+  const Case cases[] = {
+      {"input arrives while the app is still working", true, 0, true, true, true},
+      {"no input", false, 0, false, true, false},
+      {"a request larger than a socket takes at once", false, 100 * 1024, true, true, true},
+      {"the app never answers", false, 0, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+    UniqueFd inputRead(fds[0]), inputWrite(fds[1]);
+    if (c.inputWaiting) {
+      ASSERT_TRUE(writeAll(inputWrite.get(), "{}\n"));
+    }
+    std::promise<void> handedOn;
+    std::shared_future<void> handOff = handedOn.get_future().share();
+    std::promise<void> released;
+    std::shared_future<void> release = released.get_future().share();
+    int handOns = 0;
+    MCPInputWatch input(inputRead.get(), [&] {
+      ++handOns;
+      handedOn.set_value();
+    });
+    FakeAppListener app(dir / "mcp.sock");
+    app.serve([&c, handOff, release](const std::string&) -> std::optional<std::string> {
+      if (c.answersAfterHandOn) handOff.wait();
+      if (!c.appAnswers) {
+        release.wait();
+        return std::nullopt;
+      }
+      return MCPRelayResponse{.isError = false, .text = "{}"}.encode();
+    });
+    MCPRelayRequest sent = request;
+    sent.arguments.insert_or_assign("text", MCPRelayArgument::string(std::string(c.argumentSize, 't')));
+    auto result = exchangeWithApp(sent, app.path(), c.appAnswers ? 60 : 0.05, &input);
+    if (c.appAnswers) {
+      EXPECT_EQ(result, (RelayExchangeResult{.isError = false, .text = R"("{}")", .textIsLiteral = true}));
+    } else {
+      EXPECT_EQ(result, storageError(relayNoAnswerMessage));
+    }
+    EXPECT_EQ(handOns, c.handedOn ? 1 : 0);
+    EXPECT_EQ(input.fd(), c.handedOn ? -1 : inputRead.get());
+    released.set_value();
+    if (handOns == 0) handedOn.set_value();
+    app.join();
   }
 }
 

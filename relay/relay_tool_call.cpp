@@ -34,10 +34,10 @@ std::map<std::string, MCPRelayArgument> mapRelayArguments(const nlohmann::json& 
 }
 
 MCPToolResult relayToolCall(const std::string& name, const nlohmann::json& arguments, const std::string& tokenFile,
-                            const std::string& socketPath, double timeoutSeconds) {
+                            const std::string& socketPath, double timeoutSeconds, MCPInputWatch* input) {
   MCPRelayRequest request{
       .token = readConnectionToken(tokenFile), .tool = name, .arguments = mapRelayArguments(arguments)};
-  auto answer = exchangeWithApp(request, socketPath, timeoutSeconds);
+  auto answer = exchangeWithApp(request, socketPath, timeoutSeconds, input);
   return {.text = std::move(answer.text), .isError = answer.isError, .textIsLiteral = answer.textIsLiteral};
 }
 

@@ -25,7 +25,9 @@ std::string readConnectionToken(const std::string& file);
 std::map<std::string, MCPRelayArgument> mapRelayArguments(const nlohmann::json& arguments);
 
 // Forwards the call; every outcome, failures included, is a tool result.
+// `input`, when given, is watched while the answer is waited for.
 MCPToolResult relayToolCall(const std::string& name, const nlohmann::json& arguments, const std::string& tokenFile,
-                            const std::string& socketPath, double timeoutSeconds = relayTimeoutSeconds);
+                            const std::string& socketPath, double timeoutSeconds = relayTimeoutSeconds,
+                            MCPInputWatch* input = nullptr);
 
 }  // namespace wf

@@ -1,11 +1,12 @@
 # One read_file of a 4 KB note through wrenfold-mcp and the bridge, against
-# the same read through the reference filesystem MCP server (a Node script on
-# the official client, with the Node packages of tests/e2e: without them it
-# does not run, and e2e.node_packages says what to install), median and p90,
-# on the machine as it is and with every core kept busy. CTest runs a handful
-# of reads under one busy process so the script does not rot; real figures
-# come from running it by hand:
-#   WRENFOLD_MCP=... WRENFOLD_BRIDGE_HOST=... node bench/bridge_read_bench.mjs
+# the same read through the reference filesystem MCP server and against a
+# minimal server that answers at once (the floor the client itself sets), all
+# three on the official client (a Node script, with the Node packages of
+# tests/e2e: without them it does not run, and e2e.node_packages says what to
+# install), median and p90, on the machine as it is and with every core kept
+# busy. CTest runs a handful of reads under one busy process so the script
+# does not rot; real figures come from running it by hand:
+#   WRENFOLD_MCP=... WRENFOLD_BRIDGE_HOST=... taskset -c 2-7 node bench/bridge_read_bench.mjs
 if(TARGET wrenfold-mcp AND TARGET bridge_test_host)
   find_program(WF_NODE node)
   if(NOT WF_NODE)

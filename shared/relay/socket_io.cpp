@@ -70,10 +70,11 @@ bool writeAll(int fd, std::string_view bytes) {
   return true;
 }
 
-std::optional<std::string> readToEnd(int fd, std::size_t cap) {
+std::optional<std::string> readToEnd(int fd, std::size_t cap, const std::function<bool()>& beforeEachRead) {
   std::vector<char> buffer(socketReadBufferSize);
   std::string collected;
   for (;;) {
+    if (beforeEachRead && !beforeEachRead()) return std::nullopt;
     ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return std::nullopt;

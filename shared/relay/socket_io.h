@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,7 +74,8 @@ bool writeAll(int fd, std::string_view bytes);
 
 // Reads until the end of the stream, repeating on EINTR. None when the total
 // exceeds `cap` (a total equal to `cap` is accepted) or when a read fails,
-// including a receive time-out.
-std::optional<std::string> readToEnd(int fd, std::size_t cap);
+// including a receive time-out. `beforeEachRead`, when given, may wait for
+// the descriptor first; false from it fails the whole read.
+std::optional<std::string> readToEnd(int fd, std::size_t cap, const std::function<bool()>& beforeEachRead = {});
 
 }  // namespace wf
