@@ -25,16 +25,17 @@ QWidget* WindowRouter::window(std::string_view identifier) const {
 
 void WindowRouter::openWindow(std::string_view identifier) {
   QWidget* window = this->window(identifier);
-  const bool made = !window;
-  if (made) window = make(identifier);
+  if (!window) window = make(identifier);
   if (!window) return;
+  const bool appears = !window->isVisible();
   if (window->isMinimized()) window->showNormal();
   window->show();
   window->raise();
   window->activateWindow();
-  // A line per window made, so that a request handed over by another launch
-  // can be followed in the log like the refusal above.
-  if (made) logLine("The \"" + std::string(identifier) + "\" window is open");
+  // A line each time a window appears (made, or shown again after it was
+  // hidden), so that a request handed over by another launch can be
+  // followed in the log like the refusal above.
+  if (appears) logLine("The \"" + std::string(identifier) + "\" window is open");
 }
 
 void WindowRouter::prepareWindow(std::string_view identifier) {

@@ -70,6 +70,7 @@ TEST(WindowRouter, APreparedWindowIsMadeHiddenAndOpenedLaterAsItIs) {
   EXPECT_EQ(made, 1);
   EXPECT_EQ(router.window("menu"), window);
   EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(capture.lines(), std::vector<std::string>{"[Wrenfold] The \"menu\" window is open"});
 }
 
 TEST(WindowRouter, EachWindowGetsItsTitleAndSizing) {
