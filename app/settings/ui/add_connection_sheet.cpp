@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/settings/ui/input_frame_style.h"
 #include "app/settings/ui/settings_style.h"
 
 namespace wf {
@@ -14,6 +15,9 @@ AddConnectionSheet::AddConnectionSheet(Services services, std::string relayPath,
     : QDialog(parent), services_(services), relayPath_(std::move(relayPath)) {
   setWindowTitle(QStringLiteral("Add Connection"));
   setModal(true);
+  // Opened over the settings window it is drawn like it already; made on
+  // its own it draws itself so.
+  InputFrameStyle::applyTo(*this);
   auto* outer = new QVBoxLayout(this);
   outer->setSizeConstraint(QLayout::SetFixedSize);
   formPage_ = new QWidget(this);
@@ -86,7 +90,7 @@ void AddConnectionSheet::rebuildSpaces() {
     delete item;
   }
   for (MCPSpace space : available) {
-    auto* toggle = settings_style::checkBox(qText(spaceTitle(space)), spacesBox_);
+    auto* toggle = new QCheckBox(qText(spaceTitle(space)), spacesBox_);
     toggle->setChecked(form_.spaces.contains(space));
     connect(toggle, &QCheckBox::toggled, this, [this, space](bool on) {
       if (on)

@@ -23,7 +23,7 @@ AppleShortcutPicker::AppleShortcutPicker(AppState& state, std::function<Shortcut
   refresh_->setIcon(SystemSymbol::pixmap("arrow.clockwise", settings_style::captionPoints,
                                          palette().color(QPalette::WindowText), devicePixelRatioF()));
   connect(refresh_, &QToolButton::clicked, this, [this] { state_.refreshAppleShortcuts(); });
-  capture_ = settings_style::checkBox(QStringLiteral("Capture selection"), this);
+  capture_ = new QCheckBox(QStringLiteral("Capture selection"), this);
   capture_->setFont(settings_style::captionFont());
   capture_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   connect(capture_, &QCheckBox::toggled, this, [this](bool on) { setCapture(on); });

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/settings/mcp_client_config.h"
+#include "app/settings/ui/input_frame_style.h"
 #include "app/settings/ui/settings_test_support.h"
 
 namespace wf {
@@ -97,6 +98,17 @@ TEST(ConnectionsTab, AddingAConnectionWritesItsTokenAndShowsItsSetUpWithoutTheTo
   EXPECT_EQ(f.tab->addSheet(), nullptr);
   ASSERT_EQ(f.tab->connectionRows().size(), 1u);
   EXPECT_EQ(f.tab->connectionRows()[0]->useLine(), QStringLiteral("Created Jun 10, 2025 · Never used"));
+}
+
+// The sheet is a window of the settings look even when the tab stands
+// outside the settings window.
+TEST(ConnectionsTab, TheAddSheetDrawsItsInputsWithTheSettingsEdges) {
+  ConnectionsFixture f;
+  f.tab->showAddSheet();
+  AddConnectionSheet* sheet = f.tab->addSheet();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_NE(dynamic_cast<const InputFrameStyle*>(sheet->nameField().style()), nullptr);
+  EXPECT_EQ(sheet->spaceToggle(MCPSpace::notebook)->style(), sheet->nameField().style());
 }
 
 TEST(ConnectionsTab, NotebookWritingAndSpacesFollowTheSheetsChoices) {

@@ -12,10 +12,10 @@ MeetingsAccessToggles::MeetingsAccessToggles(MCPConnectionStore& store, QWidget*
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
-  enabled_ = settings_style::checkBox(QStringLiteral("Let assistants read meetings"), this);
+  enabled_ = new QCheckBox(QStringLiteral("Let assistants read meetings"), this);
   connect(enabled_, &QCheckBox::toggled, this, [this](bool on) { store_.setMeetingsEnabled(on); });
   column->addWidget(enabled_);
-  attendees_ = settings_style::checkBox(QStringLiteral("Include attendees"), this);
+  attendees_ = new QCheckBox(QStringLiteral("Include attendees"), this);
   connect(attendees_, &QCheckBox::toggled, this, [this](bool on) { store_.setMeetingsAttendees(on); });
   auto* indented = new QVBoxLayout;
   indented->setContentsMargins(20, 0, 0, 0);

@@ -237,7 +237,7 @@ void MeetingsTab::renderAccess() {
         part.addWidget(accessText_);
       }
       for (const MeetingCalendar& calendar : store_.calendars()) {
-        auto* toggle = settings_style::checkBox(qText(calendar.title), accessPart_);
+        auto* toggle = new QCheckBox(qText(calendar.title), accessPart_);
         toggle->setChecked(!settings_.excludedCalendarIDs->contains(calendar.id));
         connect(toggle, &QCheckBox::toggled, this, [this, id = calendar.id](bool on) {
           std::set<std::string> excluded = *settings_.excludedCalendarIDs;

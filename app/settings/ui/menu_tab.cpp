@@ -76,11 +76,11 @@ void MenuTab::rebuild() {
     handle->setAccessibleName({});
     layout->addWidget(handle);
     // "Date & Time" keeps its ampersand rather than making a mnemonic.
-    auto* visible = checkBox(qText(section.title).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    auto* visible = new QCheckBox(qText(section.title).replace(QLatin1Char('&'), QStringLiteral("&&")));
     visible->setChecked(section.isVisible);
     layout->addWidget(visible);
     layout->addStretch(1);
-    auto* collapsed = checkBox(QStringLiteral("Collapsed by default"));
+    auto* collapsed = new QCheckBox(QStringLiteral("Collapsed by default"));
     collapsed->setForegroundRole(QPalette::PlaceholderText);
     collapsed->setChecked(section.isCollapsed);
     layout->addWidget(collapsed);

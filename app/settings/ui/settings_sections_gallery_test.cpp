@@ -12,6 +12,7 @@
 #include "app/core/ui/app_palette.h"
 #include "app/settings/shortcuts_section.h"
 #include "app/settings/ui/connections_tab.h"
+#include "app/settings/ui/input_frame_style.h"
 #include "app/settings/ui/meetings_tab.h"
 #include "app/settings/ui/prompts_tab.h"
 #include "app/settings/ui/settings_test_support.h"
@@ -22,12 +23,13 @@ namespace {
 
 const char* schemeName(ColourScheme scheme) { return scheme == ColourScheme::dark ? "dark" : "light"; }
 
-// The settings window's detail area: the palette of the appearance and the
-// standard margins.
+// The settings window's detail area: the palette of the appearance, the
+// window's input edges and the standard margins.
 std::unique_ptr<QWidget> detailArea(AppState& state, ColourScheme scheme, QSize size) {
   auto area = std::make_unique<QWidget>();
   area->setPalette(makeAppPalette(Theme{state.caretColours()}, scheme));
   area->setAutoFillBackground(true);
+  InputFrameStyle::applyTo(*area);
   area->resize(size);
   auto* layout = new QVBoxLayout(area.get());
   layout->setContentsMargins(20, 20, 20, 20);

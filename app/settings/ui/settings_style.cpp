@@ -7,7 +7,6 @@
 
 #include "app/caret/ui/system_symbol.h"
 #include "app/caret/ui/theme_colours.h"
-#include "app/settings/ui/check_box_frame_style.h"
 
 namespace wf::settings_style {
 
@@ -77,15 +76,6 @@ QLabel* symbolLabel(std::string_view name, qreal points, QColor colour, QWidget*
   return label;
 }
 
-QCheckBox* checkBox(const QString& text, QWidget* parent) {
-  auto* box = new QCheckBox(text, parent);
-  // A widget's own style does not pass to its children, so each box owns one.
-  auto* style = new CheckBoxFrameStyle;
-  style->setParent(box);
-  box->setStyle(style);
-  return box;
-}
-
 QWidget* problemLabel(const QString& text, QWidget* parent, const QFont& font) {
   auto* box = new QWidget(parent);
   box->setObjectName(QStringLiteral("problem"));
@@ -150,7 +140,7 @@ QWidget* switchRow(const QString& title, const QString& subtitle, QCheckBox*& to
     if (subtitleLabel) *subtitleLabel = caption;
   }
   layout->addLayout(column, 1);
-  toggle = checkBox();
+  toggle = new QCheckBox;
   toggle->setAccessibleName(title);
   label->setBuddy(toggle);
   layout->addWidget(toggle, 0, Qt::AlignVCenter);

@@ -52,9 +52,6 @@ enum class SymbolFrame { padded, exact };
 // `parent` when invalid).
 QLabel* symbolLabel(std::string_view name, qreal points, QColor colour = {}, QWidget* parent = nullptr,
                     SymbolFrame frame = SymbolFrame::padded);
-// A checkbox whose box keeps a visible frame on light and dark windows
-// (CheckBoxFrameStyle).
-QCheckBox* checkBox(const QString& text = {}, QWidget* parent = nullptr);
 
 // The orange warning symbol and `text` in orange, in `font` (the size of the
 // lines it stands among).

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/app_state.h"
+#include "app/settings/ui/input_frame_style.h"
 
 namespace wf {
 
@@ -28,6 +29,7 @@ SettingsView::SettingsView(AppState& state, const SettingsSections& sections, QW
   layout->addWidget(splitView_);
   setMinimumSize(minimumContentSize);
   setAcceptDrops(true);
+  InputFrameStyle::applyTo(*this);
 }
 
 bool SettingsView::importDroppedScheme(const QList<QUrl>& addresses) {

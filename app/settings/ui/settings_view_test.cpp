@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "app/settings/ui/input_frame_style.h"
 #include "app/settings/ui/settings_test_support.h"
 
 namespace wf {
@@ -82,6 +83,24 @@ TEST(SettingsView, TheSectionFollowsTheApplicationsSelection) {
   s.state.openSettings(SettingsTab::formats);
   EXPECT_EQ(window->splitView().title().text(), QStringLiteral("Formats"));
   EXPECT_EQ(window->splitView().sidebar().currentItem()->text(), QStringLiteral("Formats"));
+}
+
+// The window draws its inputs' edges visibly on light and dark; the pages
+// are made after the window, each when first chosen.
+TEST(SettingsView, EveryPageDrawsItsInputsWithTheWindowsEdges) {
+  SettingsHarness s;
+  auto window = s.window();
+  const QStyle* style = window->style();
+  ASSERT_NE(dynamic_cast<const InputFrameStyle*>(style), nullptr);
+  for (SettingsTab tab : {SettingsTab::general, SettingsTab::menu, SettingsTab::formats}) {
+    SCOPED_TRACE(title(tab));
+    s.state.openSettings(tab);
+    s.settle();
+    ASSERT_NE(window->splitView().page(), nullptr);
+    const QList<QWidget*> widgets = window->splitView().page()->findChildren<QWidget*>();
+    EXPECT_FALSE(widgets.isEmpty());
+    for (const QWidget* widget : widgets) EXPECT_EQ(widget->style(), style) << widget->metaObject()->className();
+  }
 }
 
 QUrl fixture(const char* relative) {

@@ -32,7 +32,7 @@ ShortcutRow::ShortcutRow(AppState& state, const Clock& clock, const TimeZone& ti
   row->setContentsMargins(0, 1, 0, 1);
   row->setSpacing(8);
 
-  enabled_ = settings_style::checkBox({}, this);
+  enabled_ = new QCheckBox(this);
   enabled_->setObjectName(QStringLiteral("enabled"));
   enabled_->setAccessibleName(QStringLiteral("Enabled"));
   connect(enabled_, &QCheckBox::toggled, this,

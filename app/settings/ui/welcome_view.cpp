@@ -8,6 +8,7 @@
 
 #include "app/caret/ui/theme_colours.h"
 #include "app/picker/ui/floating_panel.h"
+#include "app/settings/ui/input_frame_style.h"
 #include "app/settings/ui/settings_style.h"
 
 namespace wf {
@@ -24,6 +25,7 @@ WelcomeView::WelcomeView(Services services, QWidget* parent)
       note_(new QLabel),
       buttonRow_(new QWidget) {
   setFixedSize(width, height);
+  InputFrameStyle::applyTo(*this);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 24, 24, 24);
   column->setSpacing(14);

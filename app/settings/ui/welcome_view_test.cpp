@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/caret/caret_colour.h"
+#include "app/settings/ui/input_frame_style.h"
 #include "platform/fake/manual_scheduler.h"
 
 namespace wf {
@@ -61,6 +62,11 @@ TEST(WelcomeView, ThePagesWithoutThePermission) {
   EXPECT_EQ(w.view->title().text(), QStringLiteral("Try it."));
   EXPECT_EQ(w.view->message().text(), QStringLiteral("Click the field below, then hold ⇪ and press D to type today's date."));
   EXPECT_EQ(w.buttons(), std::vector<QString>{"Done"});
+}
+
+TEST(WelcomeView, TheTryItFieldHasTheSettingsInputEdge) {
+  Welcome w;
+  EXPECT_NE(dynamic_cast<const InputFrameStyle*>(w.view->field().style()), nullptr);
 }
 
 TEST(WelcomeView, TrustGrantedBeforeOpeningShowsThanksAtOnce) {

@@ -1,0 +1,161 @@
+#include "app/settings/ui/input_frame_style.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QChildEvent>
+#include <QPainter>
+#include <QStyleOption>
+#include <QWidget>
+
+namespace wf {
+
+namespace {
+
+// Fusion's edges run along the outermost pixels of `rect`: a one-pixel line
+// through the pixel centres, antialiased, rounded by `radius` at the corners.
+void traceEdge(QPainter& painter, const QRect& rect, const QColor& colour, qreal radius) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.translate(0.5, 0.5);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(colour));
+  painter.drawRoundedRect(rect.adjusted(0, 0, -1, -1), radius, radius);
+  painter.restore();
+}
+
+bool hasKeyboardFocus(const QStyleOption& option) {
+  return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+}
+
+// The corner radius of Fusion's fields and buttons.
+constexpr qreal fieldRadius = 2;
+
+}  // namespace
+
+InputFrameStyle::InputFrameStyle()
+    : QProxyStyle(QApplication::style()->name()),
+      redraws_(baseStyle()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0) {}
+
+void InputFrameStyle::applyTo(QWidget& window) {
+  if (dynamic_cast<InputFrameStyle*>(window.style())) return;
+  auto* style = new InputFrameStyle;
+  // Kept until the window and every widget in it are gone: the widgets of a
+  // window are deleted before it says it is destroyed.
+  QObject::connect(&window, &QObject::destroyed, style, [style] { delete style; });
+  style->adopt(window);
+}
+
+void InputFrameStyle::adopt(QWidget& widget) {
+  // A widget given a style of its own elsewhere keeps it.
+  if (!widget.testAttribute(Qt::WA_SetStyle)) widget.setStyle(this);
+  widget.installEventFilter(this);
+  for (QObject* child : widget.children())
+    if (child->isWidgetType()) adopt(*static_cast<QWidget*>(child));
+}
+
+bool InputFrameStyle::eventFilter(QObject* watched, QEvent* event) {
+  // A widget announces itself to its parent as its construction ends (before
+  // it is first polished and drawn) and again whenever it is moved under a
+  // new parent.
+  if (event->type() == QEvent::ChildAdded)
+    if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
+      adopt(*static_cast<QWidget*>(child));
+  return QProxyStyle::eventFilter(watched, event);
+}
+
+QColor InputFrameStyle::frameColour(const QPalette& palette) {
+  // Four fifths of the way from the window to the secondary text: the 3:1
+  // contrast a control's edge needs, on light windows and dark, kept even
+  // where a radio button's thin ring is blended into the window.
+  constexpr int towardsText = 80;
+  const QColor window = palette.color(QPalette::Window);
+  const QColor text = palette.color(QPalette::PlaceholderText);
+  auto mix = [](int from, int to) { return from + (to - from) * towardsText / 100; };
+  return QColor(mix(window.red(), text.red()), mix(window.green(), text.green()), mix(window.blue(), text.blue()));
+}
+
+void InputFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                    const QWidget* widget) const {
+  QProxyStyle::drawPrimitive(element, option, painter, widget);
+  if (!redraws_) return;
+  const QColor edge = frameColour(option->palette);
+  switch (element) {
+    case PE_IndicatorCheckBox:
+      // The keyboard focus ring the style draws in place of the frame stays.
+      if (!hasKeyboardFocus(*option)) traceEdge(*painter, option->rect, edge, 0);
+      break;
+    case PE_IndicatorRadioButton:
+      if (!hasKeyboardFocus(*option)) {
+        const QRect& box = option->rect;
+        const QPointF centre = box.center() + QPoint(1, 1);
+        const qreal radius = (box.width() + (box.width() + 1) % 2) / 2.0 - 1;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, true);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(edge));
+        painter->drawEllipse(centre, radius, radius);
+        painter->restore();
+      }
+      break;
+    case PE_FrameLineEdit:
+      // A field being typed in shows the focus colour there instead.
+      if (!(option->state & State_HasFocus)) traceEdge(*painter, option->rect, edge, fieldRadius);
+      break;
+    case PE_Frame:
+      // Text areas and lists; other panels (a combo box's popup) keep theirs.
+      if (qobject_cast<const QAbstractScrollArea*>(widget)) {
+        painter->save();
+        painter->setPen(QPen(edge));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void InputFrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                         QPainter* painter, const QWidget* widget) const {
+  // Both controls are drawn from pixmaps the style caches under keys that
+  // do not name the style, so their edges are drawn again over the pixmap
+  // rather than into it.
+  QProxyStyle::drawComplexControl(control, option, painter, widget);
+  if (!redraws_) return;
+  const QColor edge = frameColour(option->palette);
+  if (const auto* spinBox = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+      control == CC_SpinBox && spinBox && spinBox->frame) {
+    if (!(option->state & State_HasFocus)) traceEdge(*painter, option->rect.adjusted(0, 1, 0, -1), edge, fieldRadius);
+    if (spinBox->buttonSymbols != QAbstractSpinBox::NoButtons) {
+      // The line between the number and its arrows.
+      const QRect up = subControlRect(CC_SpinBox, option, SC_SpinBoxUp, widget);
+      const QRect down = subControlRect(CC_SpinBox, option, SC_SpinBoxDown, widget);
+      const qreal x = option->direction == Qt::RightToLeft ? up.right() : up.left();
+      painter->save();
+      painter->setPen(edge);
+      painter->drawLine(QLineF(x, up.top() - 0.5, x, down.bottom() + 1.5));
+      painter->restore();
+    }
+  } else if (const auto* comboBox = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+             control == CC_ComboBox && comboBox) {
+    if (!comboBox->editable) {
+      // Drawn as a button: its edge is the focus colour under keyboard focus.
+      if (!hasKeyboardFocus(*option)) traceEdge(*painter, option->rect, edge, fieldRadius);
+    } else if (comboBox->frame) {
+      if (!(option->state & State_HasFocus)) traceEdge(*painter, option->rect, edge, fieldRadius);
+      if (!hasKeyboardFocus(*option) && !(option->state & State_On)) {
+        // The line between the text and the arrow.
+        const QRect arrow = subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget);
+        const int x = option->direction == Qt::RightToLeft ? arrow.right() - 1 : arrow.left();
+        painter->save();
+        painter->setPen(edge);
+        painter->drawLine(QPoint(x, arrow.top() + 1), QPoint(x, arrow.bottom() - 1));
+        painter->restore();
+      }
+    }
+  }
+}
+
+}  // namespace wf
