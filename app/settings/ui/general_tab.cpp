@@ -260,7 +260,7 @@ void GeneralTab::refresh() {
 
   const bool granted = *state.hasAccessibility;
   accessibilitySymbol_->setPixmap(SystemSymbol::pixmap(
-      granted ? "checkmark.circle.fill" : "exclamationmark.triangle.fill", 14, granted ? successColour() : warningColour(), 2));
+      granted ? "checkmark.circle.fill" : "exclamationmark.triangle.fill", 14, granted ? successColour() : orange(), 2));
   accessibilityText_->setText(granted ? QStringLiteral("Accessibility access granted")
                                       : QStringLiteral("Accessibility access required"));
   grantAccess_->setVisible(!granted);

@@ -42,7 +42,6 @@ QFont mediumFont() { return systemFont(bodyPoints, QFont::Medium); }
 QFont monospacedFont(qreal points) { return systemFont(points, QFont::Normal, true); }
 
 QColor orange() { return QColor(0xFF, 0x95, 0x00); }
-QColor warningColour() { return QColor(0xF0, 0x8A, 0x00); }
 QColor successColour() { return QColor(0x2E, 0xA0, 0x43); }
 QColor secondarySymbolColour() { return QColor(0x8E, 0x8E, 0x93); }
 

@@ -30,10 +30,10 @@ QFont headlineFont();
 QFont mediumFont();
 QFont monospacedFont(qreal points);
 
-// The orange of problems, failed results and the combination recorder.
+// The orange of warnings (the accessibility status, problems shown in
+// place), failed results and the combination recorder.
 QColor orange();
-// The warning and success colours of the accessibility status.
-QColor warningColour();
+// The green of the accessibility status when access is granted.
 QColor successColour();
 // Secondary symbols drawn once, readable on light and dark alike.
 QColor secondarySymbolColour();
