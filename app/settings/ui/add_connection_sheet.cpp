@@ -15,9 +15,6 @@ AddConnectionSheet::AddConnectionSheet(Services services, std::string relayPath,
     : QDialog(parent), services_(services), relayPath_(std::move(relayPath)) {
   setWindowTitle(QStringLiteral("Add Connection"));
   setModal(true);
-  // Opened over the settings window it is drawn like it already; made on
-  // its own it draws itself so.
-  InputFrameStyle::applyTo(*this);
   auto* outer = new QVBoxLayout(this);
   outer->setSizeConstraint(QLayout::SetFixedSize);
   formPage_ = new QWidget(this);
@@ -67,6 +64,9 @@ AddConnectionSheet::AddConnectionSheet(Services services, std::string relayPath,
     QMetaObject::invokeMethod(this, [this] { rebuildSpaces(); }, Qt::QueuedConnection);
   });
   rebuildSpaces();
+  // Opened over the settings window the sheet is drawn like it already; a
+  // sheet made on its own draws itself so.
+  InputFrameStyle::applyTo(*this);
 }
 
 QCheckBox* AddConnectionSheet::spaceToggle(MCPSpace space) const {

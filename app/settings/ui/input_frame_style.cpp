@@ -4,6 +4,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QChildEvent>
+#include <QComboBox>
 #include <QPainter>
 #include <QStyleOption>
 #include <QWidget>
@@ -39,10 +40,11 @@ InputFrameStyle::InputFrameStyle()
 
 void InputFrameStyle::applyTo(QWidget& window) {
   if (dynamic_cast<InputFrameStyle*>(window.style())) return;
+  // Owned by the window, which deletes its children in the order they
+  // arrived: a widget outliving the style falls back to the application's,
+  // which it no longer draws with.
   auto* style = new InputFrameStyle;
-  // Kept until the window and every widget in it are gone: the widgets of a
-  // window are deleted before it says it is destroyed.
-  QObject::connect(&window, &QObject::destroyed, style, [style] { delete style; });
+  style->setParent(&window);
   style->adopt(window);
 }
 
@@ -99,8 +101,11 @@ void InputFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
       }
       break;
     case PE_FrameLineEdit:
-      // A field being typed in shows the focus colour there instead.
-      if (!(option->state & State_HasFocus)) traceEdge(*painter, option->rect, edge, fieldRadius);
+      // A field being typed in shows the focus colour there instead. An
+      // editable combo box draws this frame into its cached pixmap, which is
+      // left as the style drew it (see drawComplexControl).
+      if (!(option->state & State_HasFocus) && !qobject_cast<const QComboBox*>(widget))
+        traceEdge(*painter, option->rect, edge, fieldRadius);
       break;
     case PE_Frame:
       // Text areas and lists; other panels (a combo box's popup) keep theirs.

@@ -24,8 +24,8 @@ namespace wf {
 class InputFrameStyle final : public QProxyStyle {
  public:
   // Draws `window` and everything in it, now and later, in the style (one
-  // style per window, owned by it). A window already drawn so is left as
-  // it is.
+  // style per window, owned by it; best called once the window's own
+  // widgets are in it). A window already drawn so is left as it is.
   static void applyTo(QWidget& window);
 
   // The edge colour of an input drawn with `palette`.

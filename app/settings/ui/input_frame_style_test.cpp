@@ -88,6 +88,14 @@ const Control controls[] = {
        return choice;
      },
      fieldEdge},
+    {"combo box that takes typing",
+     [](QWidget* parent) {
+       auto* choice = new QComboBox(parent);
+       choice->setEditable(true);
+       choice->addItem(QStringLiteral("Work"));
+       return choice;
+     },
+     fieldEdge},
     {"text area", [](QWidget* parent) { return new QPlainTextEdit(QStringLiteral("---\ntype: meeting"), parent); },
      fieldEdge},
 };

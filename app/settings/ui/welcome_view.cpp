@@ -25,7 +25,6 @@ WelcomeView::WelcomeView(Services services, QWidget* parent)
       note_(new QLabel),
       buttonRow_(new QWidget) {
   setFixedSize(width, height);
-  InputFrameStyle::applyTo(*this);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 24, 24, 24);
   column->setSpacing(14);
@@ -54,6 +53,7 @@ WelcomeView::WelcomeView(Services services, QWidget* parent)
   trusted_ = services_.isTrusted();
   poll_ = services_.mainQueue.scheduleRepeating(pollInterval, [this] { tick(); });
   refresh();
+  InputFrameStyle::applyTo(*this);
 }
 
 void WelcomeView::tick() {
