@@ -57,9 +57,9 @@ void InputFrameStyle::adopt(QWidget& widget) {
 }
 
 bool InputFrameStyle::eventFilter(QObject* watched, QEvent* event) {
-  // A widget announces itself to its parent as its construction ends (before
-  // it is first polished and drawn) and again whenever it is moved under a
-  // new parent.
+  // A widget announces itself to its parent as soon as its QWidget part is
+  // built (before its own class sets it up, let alone draws it) and again
+  // whenever it moves under a new parent.
   if (event->type() == QEvent::ChildAdded)
     if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType())
       adopt(*static_cast<QWidget*>(child));
