@@ -1,6 +1,9 @@
 #pragma once
 // The desktop through Qt. Addresses open with the desktop's handler for
-// their scheme. A Linux desktop offers no portable way to name the
+// their scheme, except our own (wrenfold:): those go to the wrenfold program
+// beside the running one, which hands them to the running instance or
+// starts it; the desktop knows the scheme only once wrenfold is installed
+// and registered, and not at all when it runs from its build folder. A Linux desktop offers no portable way to name the
 // frontmost application, recognise a browser, find running or installed
 // applications by bundle identifier, hand activation to another
 // application or learn of wake-up and the reduce-motion setting, so those
@@ -14,6 +17,8 @@
 //
 // Main thread only; needs a QGuiApplication.
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/workspace.h"
 
@@ -21,10 +26,14 @@ namespace wf {
 
 class QtWorkspace : public Workspace {
  public:
-  // `showAccessibilityHelp` replaces the help dialog (tests).
+  // Starts `program` with `arguments` without waiting for it; false when it
+  // cannot be started.
+  using StartProgram = std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
+
+  // `showAccessibilityHelp` replaces the help dialog and `startProgram` the
+  // starting of programs (tests).
   QtWorkspace();
-  explicit QtWorkspace(std::function<void()> showAccessibilityHelp)
-      : showAccessibilityHelp_(std::move(showAccessibilityHelp)) {}
+  explicit QtWorkspace(std::function<void()> showAccessibilityHelp, StartProgram startProgram = {});
 
   std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
   bool isRunning(const RunningApplication&) const override { return false; }
@@ -41,6 +50,7 @@ class QtWorkspace : public Workspace {
 
  private:
   std::function<void()> showAccessibilityHelp_;
+  StartProgram startProgram_;
 };
 
 }  // namespace wf

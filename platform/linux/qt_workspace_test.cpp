@@ -1,5 +1,6 @@
 #include "platform/linux/qt_workspace.h"
 
+#include "platform/base/program_path.h"
 #include "platform/linux/accessibility_help.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,26 @@ TEST(QtWorkspace, AddressesGoToTheHandlerOfTheirSchemeAndNonAddressesAreRefused)
   EXPECT_FALSE(workspace.openURL(""));
   QDesktopServices::unsetUrlHandler("wftest");
   EXPECT_EQ(catcher.urls, std::vector<std::string>{"wftest://open?vault=My%20Notes"});
+}
+
+// Our own addresses need no registered handler: the wrenfold program beside
+// this one takes them (and hands them to the running instance).
+TEST(QtWorkspace, OurOwnAddressesGoToTheWrenfoldProgramBesideThisOne) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("wrenfold", &catcher, "open");
+  std::vector<std::pair<std::string, std::vector<std::string>>> started;
+  QtWorkspace workspace([] {}, [&](const std::string& program, const std::vector<std::string>& arguments) {
+    started.emplace_back(program, arguments);
+    return true;
+  });
+  EXPECT_TRUE(workspace.openURL("wrenfold://notebook"));
+  EXPECT_TRUE(workspace.openURL("WRENFOLD://Settings"));
+  QDesktopServices::unsetUrlHandler("wrenfold");
+  EXPECT_TRUE(catcher.urls.empty());
+  ASSERT_EQ(started.size(), 2u);
+  EXPECT_EQ(started[0].first, programBesideRunningProgram("wrenfold"));
+  EXPECT_EQ(started[0].second, std::vector<std::string>{"wrenfold://notebook"});
+  EXPECT_EQ(started[1].second, std::vector<std::string>{"WRENFOLD://Settings"});
 }
 
 TEST(QtWorkspace, TheAccessibilityPageAddressesShowTheHelpDialogInstead) {

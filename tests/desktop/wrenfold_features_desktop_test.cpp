@@ -396,6 +396,9 @@ TEST_F(ApplicationFeaturesDesktopTest, CopyingWithNothingSelectedSaysNothingSele
   vetch(secondClipboardCopyKey);
   unsigned long bubble = 0;
   EXPECT_TRUE(waitFor([&] { return (bubble = shownWindowNamed("Nothing selected")) != 0; }));
+  // This desktop has no compositing manager: the bubble's window is cut to
+  // its rounded shape rather than showing black corners.
+  EXPECT_TRUE(bubble && isShaped(driver.display(), bubble));
   EXPECT_EQ(clipboard(), usersClipboard);
   expectNoKeyLeaked(secondClipboardCopyKey);
   if (bubble) screenshot("nothing-selected-caret", bubble);

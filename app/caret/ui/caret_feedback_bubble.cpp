@@ -31,6 +31,7 @@ void CaretFeedbackBubble::show(const std::string& face, const std::string& text,
   const QSize size = view->sizeHint();
   auto window = std::make_unique<FloatingPanel>(size, false);
   window->setContentView(view);
+  window->setCornerRadius(CaretFeedbackView::cornerRadius);
   window->setColourScheme(drawn);
   window->setAccessibleName(QString::fromStdString(text));
   // The message is also the window's name, so a window list or a screen

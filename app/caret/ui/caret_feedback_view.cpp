@@ -40,7 +40,7 @@ void CaretFeedbackView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;
-  shape.addRoundedRect(QRectF(rect()), 8, 8);
+  shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
   painter.fillPath(shape, background_);
 }
 

@@ -13,6 +13,8 @@ namespace wf {
 
 class CaretFeedbackView final : public QWidget {
  public:
+  static constexpr qreal cornerRadius = 8;
+
   CaretFeedbackView(const std::string& face, const std::string& text, const Theme& theme, ColourScheme scheme,
                     QWidget* parent = nullptr);
 

@@ -66,8 +66,13 @@ QWidget* WindowRouter::make(std::string_view identifier) {
         break;
       }
       case AppWindow::Sizing::contentSize:
-        window->adjustSize();
-        window->setFixedSize(window->sizeHint());
+        // A window that fixed its own size keeps it: its layout's hint is
+        // only the first page's (the welcome window's later pages are
+        // taller and were cut).
+        if (window->minimumSize() != window->maximumSize()) {
+          window->adjustSize();
+          window->setFixedSize(window->sizeHint());
+        }
         break;
     }
     if (known->centred) {

@@ -99,5 +99,23 @@ TEST(WindowRouter, EachWindowGetsItsTitleAndSizing) {
   EXPECT_EQ(welcome->size(), welcome->sizeHint());
 }
 
+// A window that fixed its own size (room for its tallest page) is not
+// shrunk to what its layout asks for now.
+TEST(WindowRouter, AContentSizedWindowOfFixedSizeKeepsIt) {
+  WindowRouter router;
+  router.registerWindow("welcome", [] {
+    auto* content = new QWidget;
+    content->setFixedSize(480, 360);
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(new QLabel(QStringLiteral("Hi")));
+    return content;
+  });
+  router.openWindow("welcome");
+  QWidget* welcome = router.window("welcome");
+  ASSERT_NE(welcome, nullptr);
+  EXPECT_EQ(welcome->size(), QSize(480, 360));
+  EXPECT_EQ(welcome->minimumSize(), welcome->maximumSize());
+}
+
 }  // namespace
 }  // namespace wf

@@ -11,6 +11,8 @@ wf_add_ui_library(picker
     ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_item_delegate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_window.cpp
   LINKS wf_picker wf_caret)
+# Whether X11 windows can be see-through comes from Qt's platform interface.
+target_link_libraries(wf_picker_ui PRIVATE Qt6::GuiPrivate)
 
 # Tests drive the views with QTest.
 if(NOT WF_FUZZ)

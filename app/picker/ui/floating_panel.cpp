@@ -1,6 +1,9 @@
 #include "app/picker/ui/floating_panel.h"
 
+#include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScreen>
+#include <qpa/qplatformnativeinterface.h>
 
 #include "app/picker/ui/floating_panel_background.h"
 
@@ -16,9 +19,21 @@ Qt::WindowFlags flagsFor(bool takesFocus) {
   return Qt::ToolTip | always | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput;
 }
 
+// X11 windows are see-through only while a compositing manager runs; Qt's
+// X11 platform knows whether one does. Other platforms always compose.
+bool windowsSeeThrough() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return !native || !screen || native->nativeResourceForScreen("compositingenabled", screen) != nullptr;
+}
+
 }  // namespace
 
-FloatingPanel::FloatingPanel(QSize size, bool takesFocus) : QWidget(nullptr, flagsFor(takesFocus)), takesFocus_(takesFocus) {
+FloatingPanel::FloatingPanel(QSize size, bool takesFocus)
+    : QWidget(nullptr, flagsFor(takesFocus)),
+      takesFocus_(takesFocus),
+      cornerRadius_(FloatingPanelBackground::cornerRadius) {
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_NoSystemBackground);
   if (!takesFocus_) {
@@ -60,9 +75,20 @@ ColourScheme FloatingPanel::colourSchemeOf(const QWidget& widget) {
   return colourSchemeOf(widget.palette());
 }
 
+void FloatingPanel::setCornerRadius(qreal radius) {
+  cornerRadius_ = radius;
+  cutToShapeUnlessSeeThrough();
+}
+
+void FloatingPanel::cutToShapeUnlessSeeThrough() {
+  if (windowsSeeThrough()) clearMask();
+  else setMask(FloatingPanelBackground::roundedRegion(rect(), cornerRadius_));
+}
+
 void FloatingPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (content_) content_->setGeometry(rect());
+  cutToShapeUnlessSeeThrough();
 }
 
 }  // namespace wf

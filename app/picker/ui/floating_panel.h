@@ -35,6 +35,12 @@ class FloatingPanel final : public QWidget {
   // the new one and keeps it filling the panel.
   void setContentView(QWidget* view);
 
+  // The radius of the rounded shape its content draws (the background's
+  // by default). Where windows cannot be see-through (an X11 desktop
+  // without a compositing manager shows their clear pixels black) the
+  // window itself is cut to that shape.
+  void setCornerRadius(qreal radius);
+
   // Light or dark for what the panel draws; none: as the application's
   // windows are drawn.
   std::optional<ColourScheme> colourScheme() const { return colourScheme_; }
@@ -50,7 +56,10 @@ class FloatingPanel final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void cutToShapeUnlessSeeThrough();
+
   const bool takesFocus_;
+  qreal cornerRadius_;
   QPointer<QWidget> content_;
   std::optional<ColourScheme> colourScheme_;
 };

@@ -17,13 +17,17 @@ QColor roleColour(Theme::Role role, ColourScheme scheme) {
   return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | (scheme == ColourScheme::dark ? colour.dark : colour.light)));
 }
 
-QPainterPath roundedShape(const QRectF& bounds) {
+QPainterPath roundedShape(const QRectF& bounds, qreal radius = FloatingPanelBackground::cornerRadius) {
   QPainterPath path;
-  path.addRoundedRect(bounds, FloatingPanelBackground::cornerRadius, FloatingPanelBackground::cornerRadius);
+  path.addRoundedRect(bounds, radius, radius);
   return path;
 }
 
 }  // namespace
+
+QRegion FloatingPanelBackground::roundedRegion(const QRect& rect, qreal radius) {
+  return QRegion(roundedShape(QRectF(rect), radius).toFillPolygon().toPolygon());
+}
 
 FloatingPanelBackground::FloatingPanelBackground(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TranslucentBackground);
@@ -32,7 +36,7 @@ FloatingPanelBackground::FloatingPanelBackground(QWidget* parent) : QWidget(pare
 void FloatingPanelBackground::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Children are clipped to the rounded shape.
-  setMask(QRegion(roundedShape(rect()).toFillPolygon().toPolygon()));
+  setMask(roundedRegion(rect()));
 }
 
 void FloatingPanelBackground::paintEvent(QPaintEvent*) {

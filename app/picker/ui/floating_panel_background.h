@@ -5,6 +5,7 @@
 // only roles whose light and dark colours are fixed, so every panel looks
 // the same whatever caret colour is chosen; light or dark follows the
 // scheme its panel draws in.
+#include <QRegion>
 #include <QWidget>
 
 namespace wf {
@@ -14,6 +15,10 @@ class FloatingPanelBackground final : public QWidget {
   static constexpr qreal cornerRadius = 10;
 
   explicit FloatingPanelBackground(QWidget* parent = nullptr);
+
+  // The pixels of a rectangle with rounded corners, for cutting a widget
+  // or a window to it.
+  static QRegion roundedRegion(const QRect& rect, qreal radius = cornerRadius);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include <functional>
 
@@ -54,6 +55,17 @@ std::string windowName(Display* display, unsigned long window) {
     text.assign(reinterpret_cast<const char*>(data), items);
   if (data) XFree(data);
   return text;
+}
+
+bool isShaped(Display* display, unsigned long window) {
+  Bool boundingShaped = False;
+  Bool clipShaped = False;
+  int x = 0, y = 0, xClip = 0, yClip = 0;
+  unsigned width = 0, height = 0, widthClip = 0, heightClip = 0;
+  if (!XShapeQueryExtents(display, window, &boundingShaped, &x, &y, &width, &height, &clipShaped, &xClip, &yClip,
+                          &widthClip, &heightClip))
+    return false;
+  return boundingShaped == True;
 }
 
 }  // namespace wf::test

@@ -24,4 +24,7 @@ std::vector<ShownWindow> shownWindowsOf(_XDisplay* display, pid_t pid);
 // Its name (_NET_WM_NAME), "" without one.
 std::string windowName(_XDisplay* display, unsigned long window);
 
+// Whether the window is cut to a shape of its own (not its rectangle).
+bool isShaped(_XDisplay* display, unsigned long window);
+
 }  // namespace wf::test
