@@ -4,22 +4,21 @@
 #include <QScreen>
 #include <qpa/qplatformnativeinterface.h>
 
-#include <cstdlib>
-#include <memory>
-
 #include <xcb/xcb.h>
 
 namespace wf {
-namespace {
-
-template <class Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-}  // namespace
 
 xcb_connection_t* QtX11Selection::connection() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   return x11 ? x11->connection() : nullptr;
+}
+
+std::uint32_t QtX11Selection::clipboardAtom() {
+  xcb_connection_t* c = connection();
+  if (!c) return XCB_NONE;
+  Reply<xcb_intern_atom_reply_t> clipboard(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 9, "CLIPBOARD"), nullptr),
+                                           &std::free);
+  return clipboard ? clipboard->atom : xcb_atom_t(XCB_NONE);
 }
 
 bool QtX11Selection::advanceTime(std::uint32_t serverTime) {
@@ -40,14 +39,9 @@ bool QtX11Selection::advanceTime(std::uint32_t serverTime) {
 bool QtX11Selection::ownsSelection(bool primary) {
   xcb_connection_t* c = connection();
   if (!c) return true;
-  xcb_atom_t selection = XCB_ATOM_PRIMARY;
-  if (!primary) {
-    ReplyPointer<xcb_intern_atom_reply_t> clipboard(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 9, "CLIPBOARD"), nullptr), &std::free);
-    if (!clipboard) return false;
-    selection = clipboard->atom;
-  }
-  ReplyPointer<xcb_get_selection_owner_reply_t> owner(
+  const xcb_atom_t selection = primary ? xcb_atom_t(XCB_ATOM_PRIMARY) : clipboardAtom();
+  if (selection == XCB_NONE) return false;
+  Reply<xcb_get_selection_owner_reply_t> owner(
       xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr), &std::free);
   if (!owner || owner->owner == XCB_NONE) return false;
   // Every window of one client carries its resource base.

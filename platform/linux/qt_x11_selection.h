@@ -11,14 +11,24 @@
 // Needs Qt on X11 (the xcb platform) for anything to happen; main thread
 // only.
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 struct xcb_connection_t;
 
 namespace wf {
 
 struct QtX11Selection {
+  // An xcb reply, freed with the C allocator as xcb asks.
+  template <class T>
+  using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
   // Qt's connection; null when Qt does not run on X11.
   static xcb_connection_t* connection();
+
+  // The CLIPBOARD selection's atom on Qt's connection; 0 (None) without
+  // X11 or when the server does not answer.
+  static std::uint32_t clipboardAtom();
 
   // Moves the time Qt stamps clipboard requests and claims with forward to
   // `serverTime` (never back). Whether Qt took it.

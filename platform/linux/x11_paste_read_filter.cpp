@@ -13,24 +13,13 @@
 #include "platform/linux/x11_rules/x11_clipboard_targets.h"
 
 namespace wf {
-namespace {
 
-xcb_connection_t* qtConnection() { return QtX11Selection::connection(); }
-
-template <class Reply>
-using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
-
-}  // namespace
-
-bool X11PasteReadFilter::isAvailable() { return qtConnection() != nullptr; }
+bool X11PasteReadFilter::isAvailable() { return QtX11Selection::connection() != nullptr; }
 
 X11PasteReadFilter::X11PasteReadFilter(std::function<bool()> wanted, std::function<void()> read)
     : wanted_(std::move(wanted)), read_(std::move(read)) {
-  xcb_connection_t* connection = qtConnection();
-  if (!connection) return;
-  ReplyPointer<xcb_intern_atom_reply_t> clipboard(
-      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, 9, "CLIPBOARD"), nullptr), &std::free);
-  if (clipboard) clipboardAtom_ = clipboard->atom;
+  if (!QtX11Selection::connection()) return;
+  clipboardAtom_ = QtX11Selection::clipboardAtom();
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -44,15 +33,15 @@ bool X11PasteReadFilter::nativeEventFilter(const QByteArray& eventType, void* me
   if ((event->response_type & 0x7F) != XCB_SELECTION_REQUEST || !wanted_()) return false;
   const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
   if (request->selection != clipboardAtom_ && request->selection != primaryAtom_) return false;
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = QtX11Selection::connection();
   if (!connection) return false;
 
   std::string target;
-  ReplyPointer<xcb_get_atom_name_reply_t> name(
+  QtX11Selection::Reply<xcb_get_atom_name_reply_t> name(
       xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, request->target), nullptr), &std::free);
   if (name) target.assign(xcb_get_atom_name_name(name.get()), std::size_t(xcb_get_atom_name_name_length(name.get())));
   std::optional<std::uint32_t> focus;
-  ReplyPointer<xcb_get_input_focus_reply_t> focusReply(
+  QtX11Selection::Reply<xcb_get_input_focus_reply_t> focusReply(
       xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
   if (focusReply) focus = focusReply->focus;
   const std::uint32_t mask = xcb_get_setup(connection)->resource_id_mask;
