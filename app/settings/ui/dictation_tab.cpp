@@ -125,6 +125,7 @@ DictationTab::DictationTab(Services services, QWidget* parent)
                    [this](const QString& address) { services_.workspace.openURL(address.toStdString()); });
   form->addGroup()->addRow(credits_);
 
+  applyPalette();
   subscriptions_.push_back(services_.state.willChange.connect([this] { later_.request(); }));
   subscriptions_.push_back(services_.dictation.onWillChange([this] { later_.request(); }));
   subscriptions_.push_back(services_.model.onWillChange([this] { later_.request(); }));
@@ -147,8 +148,6 @@ void DictationTab::refresh() {
     enabled_->setChecked(services_.dictation.isEnabled());
   }
   subtitle_->setText(qText(DictationSection::switchSubtitle(*services_.state.shortcuts)));
-  credits_->setText(
-      markdownWithLinkColour(qText(modelCreditsMarkdown()), credits_->font(), palette().color(QPalette::Link)));
 
   const DictationSection::ModelRows rows = DictationSection::modelRows(services_.model.status());
   status_->setText(qText(rows.statusLine));
@@ -164,14 +163,22 @@ void DictationTab::refresh() {
   spinner_->setVisible(rows.showsSpinner);
   progress_->setVisible(rows.progress.has_value());
   if (rows.progress) progress_->setValue(int(std::lround(*rows.progress * progressSteps)));
-  drawAsDestructive(*delete_);
   download_->setEnabled(rows.downloadEnabled);
   delete_->setEnabled(rows.deleteEnabled);
 }
 
+void DictationTab::applyPalette() {
+  credits_->setText(
+      markdownWithLinkColour(qText(modelCreditsMarkdown()), credits_->font(), palette().color(QPalette::Link)));
+  drawAsDestructive(*delete_);
+}
+
 void DictationTab::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange) later_.request();
+  if (event->type() != QEvent::PaletteChange) return;
+  applyPalette();
+  // The error line's colour follows the palette too.
+  later_.request();
 }
 
 }  // namespace wf

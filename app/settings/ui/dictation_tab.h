@@ -71,6 +71,9 @@ class DictationTab final : public QWidget {
 
  private:
   void refresh();
+  // What follows the palette alone (the credits' links, the delete button's
+  // red), not the state: made again only when the palette changes.
+  void applyPalette();
 
   Services services_;
   QCheckBox* enabled_;
