@@ -125,11 +125,7 @@ TEST_F(ApplicationDesktopTest, AClickOnTheTrayIconOpensTheMenu) {
   QImage screen;
   waitFor([&] {
     screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QImage area = screen.copy(shownMenu->x, shownMenu->y, shownMenu->width, shownMenu->height);
-    for (int y = 0; y < area.height(); y += 4)
-      for (int x = 0; x < area.width(); x += 4)
-        if (area.pixel(x, y) != area.pixel(0, 0)) return true;
-    return false;
+    return isPainted(screen.copy(shownMenu->x, shownMenu->y, shownMenu->width, shownMenu->height));
   });
   const std::string path = std::string(WF_GALLERY_DIR) + "/desktop/tray-menu.png";
   EXPECT_TRUE(screen.save(QString::fromStdString(path))) << path;

@@ -216,13 +216,7 @@ class ApplicationFeaturesDesktopTest : public testing::Test {
     QPixmap picture = grab();
     waitFor([&] {
       picture = grab();
-      const QImage image = picture.toImage();
-      if (image.isNull()) return false;
-      const QRgb first = image.pixel(0, 0);
-      for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4)
-          if (image.pixel(x, y) != first) return true;
-      return false;
+      return isPainted(picture.toImage());
     });
     const std::string path = std::string(WF_GALLERY_DIR) + "/desktop/" + name + ".png";
     EXPECT_TRUE(picture.save(QString::fromStdString(path))) << path;

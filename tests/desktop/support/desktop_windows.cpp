@@ -1,5 +1,6 @@
 #include "tests/desktop/support/desktop_windows.h"
 
+#include <QImage>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
@@ -66,6 +67,15 @@ bool isShaped(Display* display, unsigned long window) {
                           &widthClip, &heightClip))
     return false;
   return boundingShaped == True;
+}
+
+bool isPainted(const QImage& picture) {
+  if (picture.isNull()) return false;
+  const QRgb first = picture.pixel(0, 0);
+  for (int y = 0; y < picture.height(); y += 4)
+    for (int x = 0; x < picture.width(); x += 4)
+      if (picture.pixel(x, y) != first) return true;
+  return false;
 }
 
 }  // namespace wf::test

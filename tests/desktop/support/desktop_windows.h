@@ -8,6 +8,7 @@
 #include <vector>
 
 struct _XDisplay;
+class QImage;
 
 namespace wf::test {
 
@@ -26,5 +27,9 @@ std::string windowName(_XDisplay* display, unsigned long window);
 
 // Whether the window is cut to a shape of its own (not its rectangle).
 bool isShaped(_XDisplay* display, unsigned long window);
+
+// Whether a picture of a window shows it painted: a window just mapped
+// grabs as one flat colour until it has drawn itself.
+bool isPainted(const QImage& picture);
 
 }  // namespace wf::test
