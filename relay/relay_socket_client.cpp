@@ -4,10 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -35,7 +32,7 @@ RelayExchangeResult failure(std::string_view message, MCPErrorCode code = MCPErr
 // still holds it (and then handing it on). False when nothing came within
 // the time-out, as the socket's own receive time-out would have it.
 bool waitForAnswerOrInput(int socket, MCPInputWatch& input, double timeoutSeconds) {
-  const int timeoutMilliseconds = static_cast<int>(std::min(std::ceil(timeoutSeconds * 1000), double(INT_MAX)));
+  const int timeoutMilliseconds = pollMilliseconds(timeoutSeconds);
   for (;;) {
     if (input.fd() < 0) return true;  // the plain read and its time-out take over
     pollfd watched[2] = {{.fd = socket, .events = POLLIN, .revents = 0},

@@ -37,13 +37,6 @@ bool isStaleSocket(const std::string& path) {
 
 bool isResourceShortage(int code) { return code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM; }
 
-// Milliseconds for poll() until `seconds` have passed, rounded up so that
-// the wait never ends before the moment it waits for.
-int pollMilliseconds(double seconds) {
-  if (!(seconds > 0)) return 0;
-  return static_cast<int>(std::ceil(std::min(seconds, 3600.0) * 1000.0));
-}
-
 }  // namespace
 
 MCPSocketServer::MCPSocketServer(std::string path, Handler handle)

@@ -4,6 +4,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -50,6 +51,11 @@ void applySocketTimeouts(int fd, double seconds) {
   interval.tv_usec = static_cast<suseconds_t>((seconds - std::floor(seconds)) * 1'000'000);
   (void)setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &interval, sizeof interval);
   (void)setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &interval, sizeof interval);
+}
+
+int pollMilliseconds(double seconds) {
+  if (!(seconds > 0)) return 0;
+  return static_cast<int>(std::ceil(std::min(seconds, 3600.0) * 1000.0));
 }
 
 bool writeAll(int fd, std::string_view bytes) {

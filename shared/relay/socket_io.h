@@ -67,6 +67,11 @@ class UnixSocketAddress {
 // writeAll sends with MSG_NOSIGNAL.
 void applySocketTimeouts(int fd, double seconds);
 
+// Milliseconds for poll() until `seconds` have passed, rounded up so that
+// the wait never ends before the moment it waits for; 0 for none, at most
+// an hour.
+int pollMilliseconds(double seconds);
+
 // Writes every byte, repeating on EINTR. False on any other error or on a
 // write of zero bytes; true at once for an empty buffer. Sockets are written
 // with MSG_NOSIGNAL; other descriptors (token files) with write().
