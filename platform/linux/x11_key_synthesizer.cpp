@@ -76,7 +76,9 @@ void X11KeySynthesizer::typeKey(std::uint16_t keyCode, bool keyDown, std::uint64
   // A modifier held on another keyboard is lifted by pressing and
   // releasing it on the XTest keyboard (the server then takes it as
   // released), and put back by pressing it there again.
-  const std::vector<unsigned> held = keyboard.heldModifierKeycodes();
+  // One read of the server's keys serves the modifiers and the key itself.
+  const X11Keyboard::KeysDown down = keyboard.keysDown();
+  const std::vector<unsigned> held = keyboard.heldModifierKeycodes(down);
   for (unsigned key : held) {
     keys.push_back({key, true});
     keys.push_back({key, false});
@@ -93,7 +95,7 @@ void X11KeySynthesizer::typeKey(std::uint16_t keyCode, bool keyDown, std::uint64
   // The key itself may still be down: the shortcut's own key (V for the
   // second clipboard's paste) while the person's finger is on it. The
   // server drops a press of a key that is down, so it is released first.
-  if (keyboard.isHeld(*keycode)) keys.push_back({*keycode, false});
+  if (down.contains(*keycode)) keys.push_back({*keycode, false});
   keys.push_back({*keycode, true});
   for (auto it = wanted.rbegin(); it != wanted.rend(); ++it) keys.push_back({*it, false});
   for (unsigned key : held) keys.push_back({key, true});

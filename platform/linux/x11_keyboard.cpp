@@ -190,31 +190,22 @@ bool X11Keyboard::isMacKeyDown(std::uint16_t macKeyCode) {
   return keycode && isKeycodeDown(*keycode);
 }
 
-namespace {
+X11Keyboard::KeysDown X11Keyboard::keysDown() {
+  KeysDown keys;
+  XQueryKeymap(connection_.display(), keys.keys_);
+  return keys;
+}
 
-// The server's state, not the events seen so far: a key pressed a moment
-// ago counts even before its event reached us.
-struct ServerKeys {
-  char keys[32] = {};
-  explicit ServerKeys(Display* display) { XQueryKeymap(display, keys); }
-  bool down(unsigned keycode) const { return keycode < 256 && (keys[keycode / 8] & (1 << (keycode % 8))); }
-};
-
-}  // namespace
-
-std::vector<unsigned> X11Keyboard::heldModifierKeycodes() {
-  const ServerKeys server(connection_.display());
+std::vector<unsigned> X11Keyboard::heldModifierKeycodes(const KeysDown& keys) {
   std::vector<unsigned> held;
   for (const auto& [keycode, flag] : machine_.modifierKeycodes())
-    if (server.down(keycode)) held.push_back(keycode);
+    if (keys.contains(keycode)) held.push_back(keycode);
   return held;
 }
 
-bool X11Keyboard::isHeld(unsigned keycode) { return ServerKeys(connection_.display()).down(keycode); }
-
 std::uint64_t X11Keyboard::heldFlags() {
   std::uint64_t flags = 0;
-  for (unsigned keycode : heldModifierKeycodes()) flags |= machine_.modifierKeycodes().at(keycode);
+  for (unsigned keycode : heldModifierKeycodes(keysDown())) flags |= machine_.modifierKeycodes().at(keycode);
   return flags;
 }
 
@@ -308,11 +299,7 @@ unsigned long X11Keyboard::sendKey(unsigned keycode, bool press) {
 
 void X11Keyboard::sync() { XSync(connection_.display(), False); }
 
-bool X11Keyboard::isKeycodeDown(unsigned keycode) {
-  char keys[32] = {};
-  XQueryKeymap(connection_.display(), keys);
-  return keycode < 256 && (keys[keycode / 8] & (1 << (keycode % 8))) != 0;
-}
+bool X11Keyboard::isKeycodeDown(unsigned keycode) { return keysDown().contains(keycode); }
 
 void X11Keyboard::report(X11TapTrouble trouble) {
   switch (trouble) {

@@ -70,10 +70,23 @@ class X11Keyboard : private X11TapMachine::Server {
   // one producing its keysym in the current layout, else by position.
   std::optional<unsigned> keycodeForMacKeyCode(std::uint16_t macKeyCode);
   std::optional<unsigned> keycodeForKeysym(std::uint32_t keysym);
-  // The modifier keys down in the hardware now, and their flags.
-  std::vector<unsigned> heldModifierKeycodes();
-  // Whether the key is down on the server now (on any keyboard).
-  bool isHeld(unsigned keycode);
+  // The keys down on the server (on any keyboard) at one moment: its
+  // state, not the events seen so far, so a key pressed a moment ago counts
+  // even before its event reached us.
+  class KeysDown {
+   public:
+    bool contains(unsigned keycode) const {
+      return keycode < 256 && (keys_[keycode / 8] & (1 << (keycode % 8))) != 0;
+    }
+
+   private:
+    friend class X11Keyboard;
+    char keys_[32] = {};
+  };
+  // One read of the server's keys.
+  KeysDown keysDown();
+  // The modifier keys among `keys`, and the flags of those down now.
+  std::vector<unsigned> heldModifierKeycodes(const KeysDown& keys);
   std::uint64_t heldFlags();
   // Types keys for the focused window (our grab released around them).
   void type(const std::vector<X11TapMachine::Key>& keys) { machine_.type(keys); }
