@@ -70,6 +70,13 @@ class ApplicationDesktopTest : public testing::Test {
     return waitFor([&] { return application->find(line).has_value(); }, seconds);
   }
 
+  // The menu window, when shown: the application's one large window here.
+  std::optional<ShownWindow> menu() {
+    for (const auto& window : shownWindowsOf(driver.display(), application->pid()))
+      if (window.width > 200 && window.height > 200) return window;
+    return std::nullopt;
+  }
+
   TempDir home;
   DesktopKeymap before;
   XTestDriver driver;
@@ -111,11 +118,6 @@ TEST_F(ApplicationDesktopTest, AClickOnTheTrayIconOpensTheMenu) {
   };
   std::optional<ShownWindow> shownIcon;
   ASSERT_TRUE(waitFor([&] { return (shownIcon = icon()).has_value(); }));
-  auto menu = [&]() -> std::optional<ShownWindow> {
-    for (const auto& window : shownWindowsOf(driver.display(), application->pid()))
-      if (window.width > 200 && window.height > 200) return window;
-    return std::nullopt;
-  };
   ASSERT_FALSE(menu().has_value());
   driver.click(shownIcon->x + shownIcon->width / 2, shownIcon->y + shownIcon->height / 2);
   std::optional<ShownWindow> shownMenu;
@@ -137,11 +139,7 @@ TEST_F(ApplicationDesktopTest, ADoubleTapOpensTheMenuBeforeTheTrayIconWasEverCli
   startApplication();
   ASSERT_TRUE(application->started());
   ASSERT_TRUE(applicationSaid("CapsLockRemapper: Caps Lock → F18 active", startSeconds));
-  auto menuShown = [&] {
-    for (const auto& window : shownWindowsOf(driver.display(), application->pid()))
-      if (window.width > 200 && window.height > 200) return true;
-    return false;
-  };
+  auto menuShown = [&] { return menu().has_value(); };
   ASSERT_FALSE(menuShown());
   driver.tap(capsKey);
   driver.tap(capsKey);
