@@ -2,6 +2,13 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/Layering.cmake)
 
+# What a person runs: every deliverable program with what it needs beside it
+# in bin/, and nothing of the tests. scripts/run.sh builds only this target
+# (the build preset "programs"); tests/layering checks that it stays so.
+if(NOT WF_FUZZ)
+  add_custom_target(wf_programs)
+endif()
+
 # Flags for our own code. Colour arithmetic must give exact bytes, so no
 # floating-point contraction anywhere.
 function(wf_target_defaults target)
@@ -66,6 +73,8 @@ function(wf_add_program name)
   wf_check_includes(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS})
   wf_target_defaults(${name})
+  add_dependencies(wf_programs ${name})
+  set_property(GLOBAL APPEND PROPERTY WF_PROGRAMS ${name})
   if(ARG_COMPONENT)
     install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${ARG_COMPONENT})
   else()

@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)"
+# Only the programs and what they need beside them: the tests are built by
+# scripts/test.sh.
+cmake --build --preset programs -j "$(nproc)"
 
 exec build/default/bin/wrenfold "$@"
