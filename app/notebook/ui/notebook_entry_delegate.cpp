@@ -56,6 +56,9 @@ RowColours coloursFor(const QStyleOptionViewItem& option, const Theme& theme) {
   return c;
 }
 
+// The row's buttons are drawn, and take clicks, only under the pointer.
+bool showsButtons(const QStyleOptionViewItem& option) { return option.state.testFlag(QStyle::State_MouseOver); }
+
 int documentHeight(const QTextDocument& document) { return static_cast<int>(std::ceil(document.size().height())); }
 
 }  // namespace
@@ -253,7 +256,7 @@ void NotebookEntryDelegate::paintEntry(QPainter& painter, const QStyleOptionView
                                        const NotebookEntry& entry) const {
   const RowColours c = coloursFor(option, theme_());
   const EntryLayout l = layoutEntry(option, entry);
-  const bool hovering = option.state.testFlag(QStyle::State_MouseOver);
+  const bool hovering = showsButtons(option);
 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
@@ -316,9 +319,14 @@ NotebookEntryDelegate::Part NotebookEntryDelegate::partAt(const QStyleOptionView
   const NotebookEntry* entry = model ? model->entry(index.row()) : nullptr;
   if (!entry) return Part::none;
   const EntryLayout l = layoutEntry(option, *entry);
-  if (l.highlightButton.contains(point)) return Part::highlightButton;
-  if (l.copyButton.contains(point)) return Part::copyButton;
-  if (l.deleteButton.contains(point)) return Part::deleteButton;
+  // The buttons take clicks only where they are drawn: on the row under the
+  // pointer. A row that has just slid under a still pointer (the one below
+  // a deleted note) shows none, and a click there deletes nothing.
+  if (showsButtons(option)) {
+    if (l.highlightButton.contains(point)) return Part::highlightButton;
+    if (l.copyButton.contains(point)) return Part::copyButton;
+    if (l.deleteButton.contains(point)) return Part::deleteButton;
+  }
   if (l.link && l.link->contains(point)) return Part::link;
   if (l.textRect.contains(point)) return Part::text;
   return Part::none;
