@@ -122,15 +122,24 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QSty
   const QString time = qtString(l.row.time);
   l.time = QRect(x, top, captionMetrics.horizontalAdvance(time), lineHeight);
   int lineX = l.time.right() + 1 + sourceSpacing;
+  // What is left of the line after the time. When "from " and the
+  // application and the link do not all fit, neither hides the other: each
+  // keeps at least half the room, or all it needs when that is less; the
+  // application is cut at its end, the link's label in its middle.
+  const int room = std::max(0, contentRight - lineX + 1);
+  const int fromWidth = l.row.sourceText ? captionMetrics.horizontalAdvance(qtString(*l.row.sourceText)) : 0;
+  const QString linkText = l.row.link ? qtString(l.row.link->label) : QString();
+  const int linkWidth = l.row.link ? captionMetrics.horizontalAdvance(linkText) : 0;
+  const int gap = l.row.sourceText && l.row.link ? sourceSpacing : 0;
+  const int shared = std::max(0, room - gap);
+  const int linkShare = std::min(linkWidth, std::max(shared / 2, shared - fromWidth));
   if (l.row.sourceText) {
-    const int width = captionMetrics.horizontalAdvance(qtString(*l.row.sourceText));
-    l.from = QRect(lineX, top, std::min(width, std::max(0, contentRight - lineX + 1)), lineHeight);
-    lineX = l.from->right() + 1 + sourceSpacing;
+    l.from = QRect(lineX, top, std::min(fromWidth, shared - linkShare), lineHeight);
+    lineX = l.from->right() + 1 + gap;
   }
   if (l.row.link) {
-    const int room = std::max(0, contentRight - lineX + 1);
-    l.linkLabel = captionMetrics.elidedText(qtString(l.row.link->label), Qt::ElideMiddle, room);
-    l.link = QRect(lineX, top, std::min(room, captionMetrics.horizontalAdvance(l.linkLabel)), lineHeight);
+    l.linkLabel = captionMetrics.elidedText(linkText, Qt::ElideMiddle, linkShare);
+    l.link = QRect(lineX, top, std::min(linkShare, captionMetrics.horizontalAdvance(l.linkLabel)), lineHeight);
   }
   int y = top + lineHeight + contentSpacing;
 

@@ -9,6 +9,7 @@
 #include <QToolTip>
 
 #include "app/notebook/ui/notebook_window_test_support.h"
+#include "app/picker/ui/qt_text.h"
 
 namespace wf {
 namespace {
@@ -170,6 +171,23 @@ TEST(NotebookEntryListView, HiddenButtonsTakeNoClickAndGiveNoTooltip) {
   QTest::mouseMove(viewport, trash);
   EXPECT_EQ(tooltip(), QStringLiteral("Delete"));
   QToolTip::hideText();
+}
+
+// However long the application's name, the note's address link keeps room
+// on the source line: the name gives way (cut at its end) before the link.
+TEST(NotebookEntryListView, ALongApplicationNameLeavesRoomForTheLink) {
+  using Part = NotebookEntryDelegate::Part;
+  const std::string longName = "Research Assistant Desktop Edition with a Very Long Name Indeed, Version 2026 Preview";
+  Harness h({note("Quoted", berlinTime(2026, 3, 14, 9, 0),
+                  NoteSource{longName, std::nullopt, "https://papers.example.org/caching"})});
+  auto& list = h.window->entryList();
+  const int row = h.rowOf("Quoted");
+  const QRect link = h.window->entryDelegate().partRect(list.rowOption(row), list.model()->index(row, 0), Part::link);
+  ASSERT_TRUE(link.isValid());
+  // The host fits in half the line: it is shown whole.
+  const QFont caption = pixelFont(list.font(), 10);
+  EXPECT_GE(link.width(), QFontMetrics(caption).horizontalAdvance(QStringLiteral("papers.example.org")));
+  EXPECT_LE(link.right(), list.visualRect(list.model()->index(row, 0)).right());
 }
 
 }  // namespace
