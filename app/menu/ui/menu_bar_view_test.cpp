@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 
 #include "app/caret/ui/theme_colours.h"
 #include "app/menu/ui/menu_test_day.h"
@@ -210,6 +211,77 @@ TEST(MenuBarView, TheUpdateButtonCarriesItsDotOnlyWithAnUpdaterThatFoundOne) {
   day.updater.reportUserChoice(UpdateUserChoice::skip);
   settle(day);
   EXPECT_FALSE(view.showsUpdateDot());
+}
+
+// The highlight goes where the pointer goes and nowhere else: a line keeps
+// it only while the pointer is on it, so leaving for the header, the
+// footer, a line that takes no click or another window leaves no line
+// highlighted beside the row the pointer is on.
+TEST(MenuBarView, ALineLosesItsHighlightWhenThePointerLeavesIt) {
+  test::MenuDay day;
+  day.state.hasAccessibility.set(true);
+  auto window = shownWindow(day, true);
+  MenuBarView& view = window->view();
+  MenuSectionsView& sections = view.sections();
+  const struct {
+    const char* name;
+    std::function<void()> go;
+  } destinations[] = {
+      {"the footer", [&] { QTest::mouseMove(&view.settingsButton(), view.settingsButton().rect().center()); }},
+      {"the header", [&] { QTest::mouseMove(&view.header(), QPoint(20, view.header().height() / 2)); }},
+      {"a line that takes no click",
+       [&] {
+         const int heading = rowOf(view, "No notes yet today.");
+         ASSERT_GE(heading, 0);
+         ASSERT_FALSE(sections.linesModel().flags(sections.linesModel().index(heading)) & Qt::ItemIsEnabled);
+         QTest::mouseMove(sections.viewport(), sections.visualRect(sections.linesModel().index(heading)).center());
+       }},
+      {"outside the window", [&] { QTest::mouseMove(window.get(), QPoint(-40, -40)); }},
+  };
+  const int line = rowOf(view, "View Full Notebook…");
+  ASSERT_GE(line, 0);
+  const QPoint onLine = sections.visualRect(sections.linesModel().index(line)).center();
+  for (const auto& destination : destinations) {
+    SCOPED_TRACE(destination.name);
+    QTest::mouseMove(sections.viewport(), onLine);
+    ASSERT_EQ(sections.currentIndex().row(), line);
+    destination.go();
+    EXPECT_FALSE(sections.currentIndex().isValid());
+    EXPECT_FALSE(sections.selectionModel()->hasSelection());
+  }
+  // On the footer, only the footer's row is highlighted.
+  QTest::mouseMove(sections.viewport(), onLine);
+  QTest::mouseMove(&view.quitButton(), view.quitButton().rect().center());
+  EXPECT_TRUE(view.quitButton().isHovered());
+  EXPECT_FALSE(sections.currentIndex().isValid());
+
+  // Closed with the pointer on a row, the menu opens again (the pointer
+  // now on the tray icon) with none highlighted.
+  const QPoint trayIcon = window->mapToGlobal(QPoint(-40, -40));
+  QTest::mouseMove(sections.viewport(), onLine);
+  window->hide();
+  QTest::mouseMove(window.get(), window->mapFromGlobal(trayIcon));
+  window->show();
+  settle(day);
+  EXPECT_FALSE(sections.currentIndex().isValid());
+  QTest::mouseMove(&view.quitButton(), view.quitButton().rect().center());
+  window->hide();
+  QTest::mouseMove(window.get(), window->mapFromGlobal(trayIcon));
+  window->show();
+  settle(day);
+  EXPECT_FALSE(view.quitButton().isHovered());
+}
+
+// Without an updater the Update button is disabled and takes no highlight.
+TEST(MenuBarView, TheDisabledUpdateButtonIsNotHighlightedUnderThePointer) {
+  test::MenuDay day;
+  auto window = shownWindow(day, false);
+  MenuRow& update = window->view().updateButton();
+  ASSERT_FALSE(update.isEnabled());
+  QTest::mouseMove(&update, update.rect().center());
+  EXPECT_FALSE(update.isHovered());
+  QTest::mouseMove(&window->view().quitButton(), window->view().quitButton().rect().center());
+  EXPECT_TRUE(window->view().quitButton().isHovered());
 }
 
 TEST(MenuBarView, TheFooterTextsTakeTheThemesColoursInTheDark) {
