@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 
 #include "app/caret/ui/theme_colours.h"
@@ -206,6 +207,22 @@ TEST(MenuBarView, TheUpdateButtonCarriesItsDotOnlyWithAnUpdaterThatFoundOne) {
   day.updater.reportValidUpdateFound();
   settle(day);
   EXPECT_TRUE(view.showsUpdateDot());
+  // The whole 6-point dot shows, not the sliver the symbol's own frame
+  // would leave of it: a disc of 6 × 6 pixels is at least 20 of them
+  // in its colour.
+  {
+    const QColor dot = themeColour(Theme{day.state.caretColours()}, Theme::Role::shell, ColourScheme::light);
+    const QImage button = view.updateButton().grab().toImage();
+    int inDotColour = 0;
+    for (int y = 0; y < button.height(); ++y)
+      for (int x = 0; x < button.width(); ++x) {
+        const QColor pixel = button.pixelColor(x, y);
+        if (std::abs(pixel.red() - dot.red()) + std::abs(pixel.green() - dot.green()) +
+                std::abs(pixel.blue() - dot.blue()) <= 24)
+          ++inDotColour;
+      }
+    EXPECT_GE(inDotColour, 20);
+  }
   QTest::mouseClick(&view.updateButton(), Qt::LeftButton);
   EXPECT_EQ(day.updater.checkCount(), 1);
   day.updater.reportUserChoice(UpdateUserChoice::skip);
