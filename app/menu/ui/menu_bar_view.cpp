@@ -20,7 +20,6 @@ namespace wf {
 namespace {
 
 constexpr std::string_view notebookWindow = "notebook";
-const QString vetchKey = QStringLiteral("⇪");
 
 // The menu's hairline: one device pixel, 8 points in from each side, 4
 // points of room above and below.
@@ -99,7 +98,7 @@ MenuBarView::MenuBarView(Services services, QWidget* parent)
   column->setContentsMargins(6, 6, 6, 6);
   column->setSpacing(0);
 
-  header_ = new MenuHeader(state.caret(), vetchKey, [&state] { state.toggleActive(); }, this);
+  header_ = new MenuHeader(state.caret(), vetchKeyLabel, [&state] { state.toggleActive(); }, this);
   column->addWidget(header_);
 
   accessibilityRow_ = new MenuRow(Qt::AlignLeft, [&state] { state.requestAccessibility(); }, this);

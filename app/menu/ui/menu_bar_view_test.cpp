@@ -339,6 +339,34 @@ TEST(MenuBarView, SettingsAndQuit) {
   EXPECT_EQ(day.quits, 1);
 }
 
+// The Vetch key's badge is a key cap whose outline and label are both the
+// accent text colour, and its label is the Caps Lock sign drawn as high as
+// the cap's font: the desktop's monospaced font draws "⇪" at half that,
+// in hairlines, and the badge read as an information sign.
+TEST(MenuHeader, TheVetchKeysBadgeShowsTheCapsLockSignLargeInTheAccentColour) {
+  const QColor accent(0x5B, 0x4B, 0xD6);
+  KeyBadge badge(vetchKeyLabel);
+  badge.setColour(accent);
+  badge.resize(badge.sizeHint());
+  const QImage image = badge.grab().toImage();
+  // Inside the outline: the rows the sign's solid pixels cover.
+  int top = image.height(), bottom = -1, solid = 0;
+  for (int y = 2; y < image.height() - 2; ++y)
+    for (int x = 2; x < image.width() - 3; ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel.alpha() > 200 && std::abs(pixel.red() - accent.red()) + std::abs(pixel.green() - accent.green()) +
+                                         std::abs(pixel.blue() - accent.blue()) <= 60) {
+        ++solid;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  EXPECT_GE(bottom - top + 1, 9);
+  EXPECT_GE(solid, 20);
+  // The outline in the same colour.
+  EXPECT_EQ(image.pixelColor(image.width() / 2, 0).rgb() & 0xFFFFFF, accent.rgb() & 0xFFFFFF);
+}
+
 TEST(MenuWindow, RegistersAsTheMenuPanelAndEscapeClosesIt) {
   test::MenuDay day;
   auto first = shownWindow(day);
