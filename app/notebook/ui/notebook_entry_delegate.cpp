@@ -138,7 +138,8 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QSty
     lineX = l.from->right() + 1 + gap;
   }
   if (l.row.link) {
-    l.linkLabel = captionMetrics.elidedText(linkText, Qt::ElideMiddle, linkShare);
+    // Cut only when the line has no room for it all.
+    l.linkLabel = linkWidth <= linkShare ? linkText : captionMetrics.elidedText(linkText, Qt::ElideMiddle, linkShare);
     l.link = QRect(lineX, top, std::min(linkShare, captionMetrics.horizontalAdvance(l.linkLabel)), lineHeight);
   }
   int y = top + lineHeight + contentSpacing;

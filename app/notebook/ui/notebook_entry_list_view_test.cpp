@@ -174,20 +174,35 @@ TEST(NotebookEntryListView, HiddenButtonsTakeNoClickAndGiveNoTooltip) {
 }
 
 // However long the application's name, the note's address link keeps room
-// on the source line: the name gives way (cut at its end) before the link.
-TEST(NotebookEntryListView, ALongApplicationNameLeavesRoomForTheLink) {
+// on the source line: the name gives way (cut at its end) before the link,
+// and a link that fits is shown whole.
+TEST(NotebookEntryListView, TheApplicationsNameLeavesRoomForTheLink) {
   using Part = NotebookEntryDelegate::Part;
-  const std::string longName = "Research Assistant Desktop Edition with a Very Long Name Indeed, Version 2026 Preview";
-  Harness h({note("Quoted", berlinTime(2026, 3, 14, 9, 0),
-                  NoteSource{longName, std::nullopt, "https://papers.example.org/caching"})});
-  auto& list = h.window->entryList();
-  const int row = h.rowOf("Quoted");
-  const QRect link = h.window->entryDelegate().partRect(list.rowOption(row), list.model()->index(row, 0), Part::link);
-  ASSERT_TRUE(link.isValid());
-  // The host fits in half the line: it is shown whole.
-  const QFont caption = pixelFont(list.font(), 10);
-  EXPECT_GE(link.width(), QFontMetrics(caption).horizontalAdvance(QStringLiteral("papers.example.org")));
-  EXPECT_LE(link.right(), list.visualRect(list.model()->index(row, 0)).right());
+  const std::string longName = "Research Assistant Desktop Edition with a Very Long Name Indeed, Version 2026";
+  const struct {
+    const char* name;
+    std::string application;
+    QString host;
+  } cases[] = {
+      {"a short name", "Safari", QStringLiteral("en.wikipedia.org")},
+      {"another short name", "Firefox", QStringLiteral("developer.mozilla.org")},
+      {"a long name", longName, QStringLiteral("papers.example.org")},
+      {"a long name and a short host", longName, QStringLiteral("arxiv.org")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h({note("Quoted", berlinTime(2026, 3, 14, 9, 0),
+                    NoteSource{c.application, std::nullopt, "https://" + c.host.toStdString() + "/caching"})});
+    auto& list = h.window->entryList();
+    const int row = h.rowOf("Quoted");
+    const QRect link =
+        h.window->entryDelegate().partRect(list.rowOption(row), list.model()->index(row, 0), Part::link);
+    ASSERT_TRUE(link.isValid());
+    // The host fits in half the line: it is shown whole.
+    const QFont caption = pixelFont(list.font(), 10);
+    EXPECT_GE(link.width(), QFontMetrics(caption).horizontalAdvance(c.host));
+    EXPECT_LE(link.right(), list.visualRect(list.model()->index(row, 0)).right());
+  }
 }
 
 }  // namespace
