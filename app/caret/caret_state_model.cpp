@@ -145,7 +145,11 @@ void CaretStateModel::updateCaretState() {
   if (next != state()) state_.set(next);
 
   auto text = nextMeetingStatusText(showsNextMeeting_, meetings_, t);
+  std::optional<std::string> title;
+  if (text)
+    if (auto next = nextUpcomingMeeting(meetings_, t)) title = next->title;
   if (text != statusText()) statusText_.set(std::move(text));
+  if (title != statusMeetingTitle()) statusMeetingTitle_.set(std::move(title));
 
   updateBlink();
   scheduleExpiry(t);

@@ -56,6 +56,9 @@ class CaretStateModel {
   CaretState state() const { return *state_; }
   bool blink() const { return *blink_; }
   const std::optional<std::string>& statusText() const { return *statusText_; }
+  // The title of the meeting the status text counts down to; none without
+  // a status text.
+  const std::optional<std::string>& statusMeetingTitle() const { return *statusMeetingTitle_; }
   Subscription observeState(std::function<void(const CaretState&)> handler) {
     return state_.subscribe(std::move(handler));
   }
@@ -110,6 +113,7 @@ class CaretStateModel {
   Published<CaretState> state_{CaretState::idle, &willChange_};
   Published<bool> blink_{false, &willChange_};
   Published<std::optional<std::string>> statusText_{std::nullopt, &willChange_};
+  Published<std::optional<std::string>> statusMeetingTitle_{std::nullopt, &willChange_};
 
   bool isPaused_ = false;
   bool isListening_ = false;

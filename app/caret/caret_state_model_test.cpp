@@ -206,10 +206,34 @@ TEST_F(CaretStateModelTest, StatusTextFollowsTheNextMeetingAndPublishesOnlyChang
   EXPECT_EQ(model->statusText(), "11m");
   scheduler.advance(660);
   EXPECT_EQ(model->statusText(), "now");
+  EXPECT_EQ(model->statusMeetingTitle(), timedMeeting(startDate.adding(720)).title);
   model->setShowsNextMeeting(false);
   EXPECT_EQ(texts, (std::vector<std::optional<std::string>>{std::nullopt, "12m", "11m", "10m", "9m", "8m", "7m",
                                                             "6m", "5m", "4m", "3m", "2m", "1m", "now",
                                                             std::nullopt}));
+  EXPECT_EQ(model->statusMeetingTitle(), std::nullopt);
+}
+
+// The tray's tooltip names the meeting the minutes count down to: the
+// title follows the next meeting, also when another takes its place at the
+// same minute.
+TEST_F(CaretStateModelTest, TheStatusTextsMeetingTitleFollowsTheNextMeeting) {
+  Meeting standup = timedMeeting(startDate.adding(720));
+  standup.title = "Standup";
+  Meeting review = timedMeeting(startDate.adding(700));
+  review.title = "Design review";
+  model->setShowsNextMeeting(true);
+  model->setMeetings({standup});
+  EXPECT_EQ(model->statusText(), "12m");
+  EXPECT_EQ(model->statusMeetingTitle(), "Standup");
+  int changes = 0;
+  auto sub = model->onWillChange([&] { ++changes; });
+  model->setMeetings({standup, review});
+  EXPECT_EQ(model->statusText(), "12m");
+  EXPECT_EQ(model->statusMeetingTitle(), "Design review");
+  EXPECT_GE(changes, 1);
+  model->setMeetings({});
+  EXPECT_EQ(model->statusMeetingTitle(), std::nullopt);
 }
 
 TEST_F(CaretStateModelTest, StateIsPublishedOnlyWhenItChanges) {

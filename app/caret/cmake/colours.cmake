@@ -4,6 +4,7 @@
 # widget too: they need nothing beyond wf_platform.
 target_sources(wf_caret PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/colour_contrast.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/control_edge_colour.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/caret_colour.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/theme.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/app_appearance.cpp
@@ -22,6 +23,7 @@ wf_add_test(caret_colours_test
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/caret_colour_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/theme_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/control_edge_colour_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/colour_space_conversion_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/terminal_scheme_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/terminal_scheme_fixtures_test.cpp

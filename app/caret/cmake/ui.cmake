@@ -12,7 +12,8 @@ endif()
 set(WF_SYMBOL_FILES
   star-fill calendar file-text shield-lock chevron-right chevron-down gear
   arrow-clockwise power book terminal-fill keyboard menu-button-wide people cursor-text
-  link-45deg mic exclamation-triangle-fill check-circle-fill arrow-up-right envelope plus-circle dash-circle-fill list)
+  link-45deg mic exclamation-triangle-fill check-circle-fill arrow-up-right envelope plus-circle dash-circle-fill list
+  capslock-fill)
 set(WF_BOOTSTRAP_ICONS_DIR /usr/share/bootstrap-icons/svg CACHE PATH "Bootstrap Icons' SVG folder")
 set(WF_BOOTSTRAP_ICONS_COPYRIGHT /usr/share/doc/bootstrap-icons/copyright CACHE FILEPATH
     "Bootstrap Icons' copyright and licence")

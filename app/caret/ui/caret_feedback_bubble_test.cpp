@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "app/caret/colour_contrast.h"
 #include "app/caret/ui/caret_feedback_view.h"
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/manual_scheduler.h"
@@ -96,6 +97,35 @@ TEST(CaretFeedbackBubble, DrawsInTheChosenScheme) {
     const QImage image = b.bubble.panel()->contentView()->grab().toImage();
     EXPECT_EQ(image.pixel(image.width() / 2, 2), background);
   }
+}
+
+// Over a white window the bubble keeps its outline in both schemes (a light
+// bubble is white itself): a one-pixel edge at 3:1 or more against white,
+// and nothing painted outside its rounded shape, at one and two pixels to
+// the point.
+TEST(CaretFeedbackBubble, HasAnEdgeThatStandsOutFromAWhiteWindow) {
+  for (ColourScheme scheme : {ColourScheme::light, ColourScheme::dark})
+    for (qreal scale : {1.0, 2.0}) {
+      SCOPED_TRACE(std::string(scheme == ColourScheme::dark ? "dark" : "light") + " at " + std::to_string(scale));
+      CaretFeedbackView view("[^_^]", "Pasted for Slack", irisTheme, scheme);
+      view.adjustSize();
+      QImage image(view.size() * scale, QImage::Format_ARGB32_Premultiplied);
+      image.setDevicePixelRatio(scale);
+      image.fill(Qt::white);
+      view.render(&image);
+      auto contrastWithWhite = [&](QPoint at) {
+        const QRgb pixel = image.pixel(at);
+        return contrastRatio(RgbColour(pixel & 0xFFFFFFu), 0xFFFFFF);
+      };
+      const int w = image.width(), h = image.height();
+      for (QPoint edge : {QPoint(w / 2, 0), QPoint(w / 2, h - 1), QPoint(0, h / 2), QPoint(w - 1, h / 2)}) {
+        SCOPED_TRACE(std::to_string(edge.x()) + "," + std::to_string(edge.y()));
+        EXPECT_GE(contrastWithWhite(edge), 3.0);
+      }
+      // The corners lie outside the rounded shape: the white shows there.
+      for (QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
+        EXPECT_EQ(image.pixel(corner), 0xFFFFFFFFu);
+    }
 }
 
 TEST(CaretFeedbackBubble, TheLongestMessageStaysOnOneLine) {

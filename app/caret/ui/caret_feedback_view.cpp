@@ -4,15 +4,31 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/caret/control_edge_colour.h"
 #include "app/caret/ui/theme_colours.h"
+#include "app/picker/ui/floating_panel_background.h"
+#include "app/picker/ui/theme_colour.h"
 
 namespace wf {
 
+namespace {
+
+QColor bubbleEdgeColour(const Theme& theme, ColourScheme scheme) {
+  auto rgb = [&](Theme::Role role) {
+    const ThemeColour colour = theme.color(role);
+    return scheme == ColourScheme::dark ? colour.dark : colour.light;
+  };
+  const RgbColour edge = controlEdgeColour(rgb(Theme::Role::background), rgb(Theme::Role::secondaryText));
+  return qColour(edge);
+}
+
+}  // namespace
 
 CaretFeedbackView::CaretFeedbackView(const std::string& face, const std::string& text, const Theme& theme,
                                      ColourScheme scheme, QWidget* parent)
     : QWidget(parent),
       background_(themeColour(theme, Theme::Role::background, scheme)),
+      edge_(bubbleEdgeColour(theme, scheme)),
       face_(new QLabel(QString::fromStdString(face), this)),
       text_(new QLabel(QString::fromStdString(text), this)) {
   setAttribute(Qt::WA_TranslucentBackground);
@@ -38,10 +54,23 @@ CaretFeedbackView::CaretFeedbackView(const std::string& face, const std::string&
 
 void CaretFeedbackView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  const QRegion cut = window() != this ? window()->mask() : QRegion();
+  if (!cut.isEmpty() && window()->rect() == geometry()) {
+    // Pixel for pixel: the edge fills the cut shape, the background all of
+    // it but its outermost pixels.
+    painter.setClipRegion(cut);
+    painter.fillRect(rect(), edge_);
+    painter.setClipRegion(FloatingPanelBackground::roundedRegion(rect().adjusted(1, 1, -1, -1), cornerRadius - 1));
+    painter.fillRect(rect(), background_);
+    return;
+  }
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath shape;
-  shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-  painter.fillPath(shape, background_);
+  // The edge runs half a pixel inside the bounds, so all of it shows.
+  shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius - 0.5, cornerRadius - 0.5);
+  painter.setPen(QPen(edge_, 1));
+  painter.setBrush(background_);
+  painter.drawPath(shape);
 }
 
 }  // namespace wf

@@ -57,6 +57,28 @@ TEST(CaretGallery, TheFeedbackBubbleWithEveryKindOfMessage) {
     }
 }
 
+// Over a white window, where a light bubble is white too: its edge keeps
+// it apart, at one and two pixels to the point.
+TEST(CaretGallery, TheFeedbackBubbleOverAWhiteWindow) {
+  const Theme theme{CaretColour(CaretColour::iris).tones()};
+  const CaretFeedbackMessage shown = caretFeedbackMessage(CaretFeedback::pasted("Slack"));
+  for (ColourScheme scheme : {ColourScheme::light, ColourScheme::dark})
+    for (int scale : {1, 2}) {
+      SCOPED_TRACE(std::string(schemeName(scheme)) + " at " + std::to_string(scale));
+      CaretFeedbackView view(shown.face, shown.text, theme, scheme);
+      view.adjustSize();
+      QImage page((view.size() + QSize(24, 24)) * scale, QImage::Format_ARGB32);
+      page.setDevicePixelRatio(scale);
+      page.fill(Qt::white);
+      view.render(&page, QPoint(12, 12));
+      EXPECT_EQ(page.pixel(0, 0), 0xFFFFFFFFu);
+      QDir().mkpath(QStringLiteral(WF_GALLERY_DIR));
+      ASSERT_TRUE(page.save(QStringLiteral(WF_GALLERY_DIR "/caret-bubble-over-white-%1x-%2.png")
+                                .arg(scale)
+                                .arg(QString::fromUtf8(schemeName(scheme)))));
+    }
+}
+
 struct PickerState {
   const char* state;
   CaretColour selection;

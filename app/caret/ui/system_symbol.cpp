@@ -15,7 +15,7 @@ namespace wf {
 
 namespace {
 
-constexpr std::array<SystemSymbol, 25> symbols = {{
+constexpr std::array<SystemSymbol, 26> symbols = {{
     {"star.fill", "starred-symbolic", "star-fill"},
     {"calendar", "x-office-calendar-symbolic", "calendar"},
     {"doc.text", "text-x-generic-symbolic", "file-text"},
@@ -41,6 +41,7 @@ constexpr std::array<SystemSymbol, 25> symbols = {{
     {"plus.circle", "list-add-symbolic", "plus-circle"},
     {"minus.circle.fill", "list-remove-symbolic", "dash-circle-fill"},
     {"line.3.horizontal", "open-menu-symbolic", "list"},
+    {"capslock.fill", "capslock-enabled-symbolic", "capslock-fill"},
 }};
 
 QString text(std::string_view view) { return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size())); }

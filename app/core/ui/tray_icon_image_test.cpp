@@ -139,6 +139,40 @@ TEST(TrayIconImage, TheMinutesToTheNextMeetingFollowTheFace) {
   }
 }
 
+// In a square tray slot (XEmbed trays) the face and the minutes side by
+// side would shrink to a third of the slot's height: the square picture
+// puts the face above and the minutes below, as large as they fit, at the
+// usual slot sizes.
+TEST(TrayIconImage, InASquareSlotTheMinutesAreDrawnLargeUnderTheFace) {
+  const QFont font = QApplication::font("QMenuBar");
+  for (double side : {16.0, 22.0, 24.0, 32.0})
+    for (const char* text : {"12m", "5m", "now"})
+      for (qreal scale : {1.0, 2.0}) {
+        SCOPED_TRACE(std::string(text) + " in " + std::to_string(int(side)) + " at " + std::to_string(scale));
+        const QImage picture = makeTrayIconImage("CaretMeetingSoon", text, font, Qt::black, scale, side);
+        EXPECT_EQ(picture.size(), QSize(int(side * scale), int(side * scale)));
+        EXPECT_EQ(picture.devicePixelRatio(), scale);
+        // The text's ink below the face: digits at least a third of the
+        // side high ("12m" drawn side by side with the face gave them a
+        // quarter of the height of a picture shrunk to a third), lower
+        // case at least a sixth, as wide as the square lets it be.
+        const int faceBottom = int(std::round(side * 0.45 * scale));
+        const Ink words = inkIn(picture, QRect(0, faceBottom, picture.width(), picture.height() - faceBottom));
+        ASSERT_TRUE(words.any());
+        EXPECT_GE(words.bottom - words.top + 1, (text[0] == 'n' ? 1.0 / 6 : 1.0 / 3) * side * scale);
+        EXPECT_TRUE(inkIn(picture, QRect(0, 0, picture.width(), faceBottom)).any());
+        if (scale == 1.0)
+          for (const Panel& panel : panels) {
+            // The pixels as the tray shows them, each four times as large.
+            const QImage shown = makeTrayIconImage("CaretMeetingSoon", text, font, panel.text, 1, side);
+            QImage enlarged = shown.scaled(shown.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            enlarged.setDevicePixelRatio(4);
+            writeToGallery(enlarged, panel,
+                           QStringLiteral("core-tray-square-%1px-%2").arg(int(side)).arg(QString::fromUtf8(text)));
+          }
+      }
+}
+
 TEST(TrayIconImage, WithoutATextTheFaceComesBackItself) {
   QImage face = CaretFaceImages::face("CaretIdle", 1);
   EXPECT_EQ(makeStatusItemImage(face, QString(), QApplication::font()).cacheKey(), face.cacheKey());

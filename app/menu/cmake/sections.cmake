@@ -1,5 +1,6 @@
 # The menu's logic: the stored section layout with the meetings-first rule,
-# the section providers and their rows, and the update status.
+# the section providers and their rows, the update status, and the tray
+# icon's picture layout, slot and tooltip.
 target_sources(wf_menu PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/section_item.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/shortcut_section_provider.cpp
@@ -11,6 +12,8 @@ target_sources(wf_menu PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/menu_section_store.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/update_status.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/status_item_layout.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/tray_slot.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/status_item_tool_tip.cpp
 )
 target_link_libraries(wf_menu PUBLIC wf_meetings wf_notebook wf_picker wf_keys)
 
@@ -25,4 +28,5 @@ wf_add_test(menu_sections_test
     ${CMAKE_CURRENT_SOURCE_DIR}/menu_section_store_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/update_status_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/status_item_layout_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/tray_slot_test.cpp
   LINKS wf_menu wf_menu_test_support wf_meetings_test_support wf_platform_fake)

@@ -28,7 +28,7 @@ wf_add_test(menu_ui_test QT
 # The menu window on a realistic day, light and dark, into the gallery.
 wf_add_test(menu_gallery_test QT LABEL gallery
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../ui/menu_gallery_test.cpp
-  LINKS wf_menu_ui wf_menu_ui_test_support wf_platform_fake)
+  LINKS wf_menu_ui wf_menu_ui_test_support wf_core_ui wf_platform_fake)
 if(TARGET menu_gallery_test)
   target_compile_definitions(menu_gallery_test PRIVATE WF_GALLERY_DIR="${PROJECT_BINARY_DIR}/gallery")
 endif()

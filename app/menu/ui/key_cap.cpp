@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "app/caret/ui/system_symbol.h"
 #include "app/caret/ui/theme_colours.h"
 
 namespace wf {
@@ -36,9 +37,19 @@ void paintKeyCap(QPainter& painter, QPointF origin, const QString& label, const 
   painter.setPen(QPen(outline, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(shape);
-  painter.setFont(keyCapFont());
-  painter.setPen(text);
-  painter.drawText(cap, Qt::AlignCenter, label);
+  if (label == vetchKeyLabel) {
+    // The desktop's monospaced font draws the Caps Lock sign at half the
+    // cap's height in hairlines, and in its outline it reads as an "i":
+    // the key's own symbol stands in its place, as high as the font.
+    const qreal side = keyCapFont().pixelSize();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QPixmap symbol = SystemSymbol::bundledPixmap("capslock.fill", side, text, ratio);
+    painter.drawPixmap(QPointF(cap.center().x() - side / 2, cap.center().y() - side / 2), symbol);
+  } else {
+    painter.setFont(keyCapFont());
+    painter.setPen(text);
+    painter.drawText(cap, Qt::AlignCenter, label);
+  }
   painter.restore();
 }
 

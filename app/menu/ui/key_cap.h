@@ -13,6 +13,10 @@ namespace wf {
 // The one font every key cap is drawn and measured in.
 const QFont& keyCapFont();
 
+// The Vetch key's label, the Caps Lock sign; a cap with it shows the Caps
+// Lock symbol in its place.
+inline const QString vetchKeyLabel = QStringLiteral("⇪");
+
 // The cap's size for a label.
 QSizeF keyCapSize(const QString& label);
 // Draws the cap with its top left corner at `origin`.

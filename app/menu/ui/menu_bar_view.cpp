@@ -20,7 +20,6 @@ namespace wf {
 namespace {
 
 constexpr std::string_view notebookWindow = "notebook";
-const QString vetchKey = QStringLiteral("⇪");
 
 // The menu's hairline: one device pixel, 8 points in from each side, 4
 // points of room above and below.
@@ -36,12 +35,18 @@ class Separator final : public QWidget {
   }
 };
 
-// The dot on the Update button's symbol while an update waits.
+// The dot on the Update button's symbol while an update waits: at the
+// symbol's top trailing corner, 3 points right and 2 up. It stands out of
+// the symbol's frame, so it is the button's child (a child of the symbol
+// would be cut to the symbol) and follows the symbol wherever the button's
+// layout puts it.
 class Dot final : public QWidget {
  public:
-  explicit Dot(QWidget* parent) : QWidget(parent) {
+  Dot(QWidget& symbol, QWidget* parent) : QWidget(parent), symbol_(symbol) {
     setFixedSize(6, 6);
     setAccessibleName(QStringLiteral("Update available"));
+    symbol_.installEventFilter(this);
+    follow();
   }
   QColor colour;
 
@@ -53,6 +58,19 @@ class Dot final : public QWidget {
     painter.setBrush(colour);
     painter.drawEllipse(rect());
   }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &symbol_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) follow();
+    return QWidget::eventFilter(watched, event);
+  }
+
+ private:
+  void follow() {
+    const QRect symbol = symbol_.geometry();
+    move(symbol.right() + 1 - width() + 3, symbol.top() - 2);
+    raise();
+  }
+
+  QWidget& symbol_;
 };
 
 // A row's symbol: the symbol's name is kept so it can be drawn again in
@@ -80,7 +98,7 @@ MenuBarView::MenuBarView(Services services, QWidget* parent)
   column->setContentsMargins(6, 6, 6, 6);
   column->setSpacing(0);
 
-  header_ = new MenuHeader(state.caret(), vetchKey, [&state] { state.toggleActive(); }, this);
+  header_ = new MenuHeader(state.caret(), vetchKeyLabel, [&state] { state.toggleActive(); }, this);
   column->addWidget(header_);
 
   accessibilityRow_ = new MenuRow(Qt::AlignLeft, [&state] { state.requestAccessibility(); }, this);
@@ -146,11 +164,7 @@ MenuRow* MenuBarView::footerButton(const char* symbol, const QString& title, std
   auto* label = new QLabel(title, button);
   label->setObjectName(QStringLiteral("title"));
   button->content().addWidget(label);
-  if (std::string_view(symbol) == "arrow.clockwise") {
-    updateDot_ = new Dot(icon);
-    // At the symbol's top trailing corner, 3 points right and 2 up.
-    updateDot_->move(icon->width() - 3, -2);
-  }
+  if (std::string_view(symbol) == "arrow.clockwise") updateDot_ = new Dot(*icon, button);
   return button;
 }
 

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <cstdlib>
+#include <functional>
 
 #include "app/caret/ui/theme_colours.h"
 #include "app/menu/ui/menu_test_day.h"
@@ -205,11 +207,98 @@ TEST(MenuBarView, TheUpdateButtonCarriesItsDotOnlyWithAnUpdaterThatFoundOne) {
   day.updater.reportValidUpdateFound();
   settle(day);
   EXPECT_TRUE(view.showsUpdateDot());
+  // The whole 6-point dot shows, not the sliver the symbol's own frame
+  // would leave of it: a disc of 6 × 6 pixels is at least 20 of them
+  // in its colour.
+  {
+    const QColor dot = themeColour(Theme{day.state.caretColours()}, Theme::Role::shell, ColourScheme::light);
+    const QImage button = view.updateButton().grab().toImage();
+    int inDotColour = 0;
+    for (int y = 0; y < button.height(); ++y)
+      for (int x = 0; x < button.width(); ++x) {
+        const QColor pixel = button.pixelColor(x, y);
+        if (std::abs(pixel.red() - dot.red()) + std::abs(pixel.green() - dot.green()) +
+                std::abs(pixel.blue() - dot.blue()) <= 24)
+          ++inDotColour;
+      }
+    EXPECT_GE(inDotColour, 20);
+  }
   QTest::mouseClick(&view.updateButton(), Qt::LeftButton);
   EXPECT_EQ(day.updater.checkCount(), 1);
   day.updater.reportUserChoice(UpdateUserChoice::skip);
   settle(day);
   EXPECT_FALSE(view.showsUpdateDot());
+}
+
+// The highlight goes where the pointer goes and nowhere else: a line keeps
+// it only while the pointer is on it, so leaving for the header, the
+// footer, a line that takes no click or another window leaves no line
+// highlighted beside the row the pointer is on.
+TEST(MenuBarView, ALineLosesItsHighlightWhenThePointerLeavesIt) {
+  test::MenuDay day;
+  day.state.hasAccessibility.set(true);
+  auto window = shownWindow(day, true);
+  MenuBarView& view = window->view();
+  MenuSectionsView& sections = view.sections();
+  const struct {
+    const char* name;
+    std::function<void()> go;
+  } destinations[] = {
+      {"the footer", [&] { QTest::mouseMove(&view.settingsButton(), view.settingsButton().rect().center()); }},
+      {"the header", [&] { QTest::mouseMove(&view.header(), QPoint(20, view.header().height() / 2)); }},
+      {"a line that takes no click",
+       [&] {
+         const int heading = rowOf(view, "No notes yet today.");
+         ASSERT_GE(heading, 0);
+         ASSERT_FALSE(sections.linesModel().flags(sections.linesModel().index(heading)) & Qt::ItemIsEnabled);
+         QTest::mouseMove(sections.viewport(), sections.visualRect(sections.linesModel().index(heading)).center());
+       }},
+      {"outside the window", [&] { QTest::mouseMove(window.get(), QPoint(-40, -40)); }},
+  };
+  const int line = rowOf(view, "View Full Notebook…");
+  ASSERT_GE(line, 0);
+  const QPoint onLine = sections.visualRect(sections.linesModel().index(line)).center();
+  for (const auto& destination : destinations) {
+    SCOPED_TRACE(destination.name);
+    QTest::mouseMove(sections.viewport(), onLine);
+    ASSERT_EQ(sections.currentIndex().row(), line);
+    destination.go();
+    EXPECT_FALSE(sections.currentIndex().isValid());
+    EXPECT_FALSE(sections.selectionModel()->hasSelection());
+  }
+  // On the footer, only the footer's row is highlighted.
+  QTest::mouseMove(sections.viewport(), onLine);
+  QTest::mouseMove(&view.quitButton(), view.quitButton().rect().center());
+  EXPECT_TRUE(view.quitButton().isHovered());
+  EXPECT_FALSE(sections.currentIndex().isValid());
+
+  // Closed with the pointer on a row, the menu opens again (the pointer
+  // now on the tray icon) with none highlighted.
+  const QPoint trayIcon = window->mapToGlobal(QPoint(-40, -40));
+  QTest::mouseMove(sections.viewport(), onLine);
+  window->hide();
+  QTest::mouseMove(window.get(), window->mapFromGlobal(trayIcon));
+  window->show();
+  settle(day);
+  EXPECT_FALSE(sections.currentIndex().isValid());
+  QTest::mouseMove(&view.quitButton(), view.quitButton().rect().center());
+  window->hide();
+  QTest::mouseMove(window.get(), window->mapFromGlobal(trayIcon));
+  window->show();
+  settle(day);
+  EXPECT_FALSE(view.quitButton().isHovered());
+}
+
+// Without an updater the Update button is disabled and takes no highlight.
+TEST(MenuBarView, TheDisabledUpdateButtonIsNotHighlightedUnderThePointer) {
+  test::MenuDay day;
+  auto window = shownWindow(day, false);
+  MenuRow& update = window->view().updateButton();
+  ASSERT_FALSE(update.isEnabled());
+  QTest::mouseMove(&update, update.rect().center());
+  EXPECT_FALSE(update.isHovered());
+  QTest::mouseMove(&window->view().quitButton(), window->view().quitButton().rect().center());
+  EXPECT_TRUE(window->view().quitButton().isHovered());
 }
 
 TEST(MenuBarView, TheFooterTextsTakeTheThemesColoursInTheDark) {
@@ -248,6 +337,34 @@ TEST(MenuBarView, SettingsAndQuit) {
   QTest::mouseClick(&view.quitButton(), Qt::LeftButton);
   EXPECT_FALSE(day.h.eventTap.hasTap());
   EXPECT_EQ(day.quits, 1);
+}
+
+// The Vetch key's badge is a key cap whose outline and label are both the
+// accent text colour, and its label is the Caps Lock sign drawn as high as
+// the cap's font: the desktop's monospaced font draws "⇪" at half that,
+// in hairlines, and the badge read as an information sign.
+TEST(MenuHeader, TheVetchKeysBadgeShowsTheCapsLockSignLargeInTheAccentColour) {
+  const QColor accent(0x5B, 0x4B, 0xD6);
+  KeyBadge badge(vetchKeyLabel);
+  badge.setColour(accent);
+  badge.resize(badge.sizeHint());
+  const QImage image = badge.grab().toImage();
+  // Inside the outline: the rows the sign's solid pixels cover.
+  int top = image.height(), bottom = -1, solid = 0;
+  for (int y = 2; y < image.height() - 2; ++y)
+    for (int x = 2; x < image.width() - 3; ++x) {
+      const QColor pixel = image.pixelColor(x, y);
+      if (pixel.alpha() > 200 && std::abs(pixel.red() - accent.red()) + std::abs(pixel.green() - accent.green()) +
+                                         std::abs(pixel.blue() - accent.blue()) <= 60) {
+        ++solid;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  EXPECT_GE(bottom - top + 1, 9);
+  EXPECT_GE(solid, 20);
+  // The outline in the same colour.
+  EXPECT_EQ(image.pixelColor(image.width() / 2, 0).rgb() & 0xFFFFFF, accent.rgb() & 0xFFFFFF);
 }
 
 TEST(MenuWindow, RegistersAsTheMenuPanelAndEscapeClosesIt) {

@@ -9,6 +9,7 @@
 #include <QPalette>
 
 #include "app/caret/ui/theme_colours.h"
+#include "app/core/ui/app_palette.h"
 #include "app/menu/caret_avatar_face.h"
 #include "app/menu/ui/menu_test_day.h"
 #include "platform/event_tap.h"
@@ -18,11 +19,10 @@ namespace {
 
 const char* schemeName(ColourScheme scheme) { return scheme == ColourScheme::dark ? "dark" : "light"; }
 
-// The window's palette as the appearance setting gives it.
-void useScheme(QWidget& window, ColourScheme scheme) {
-  QPalette palette = window.palette();
-  palette.setColor(QPalette::Window, scheme == ColourScheme::dark ? QColor(0x22, 0x1E, 0x1B) : QColor(Qt::white));
-  window.setPalette(palette);
+// The window's palette as the application gives its windows for the
+// appearance setting (the scroll bar and the switch draw with it too).
+void useScheme(QWidget& window, test::MenuDay& day, ColourScheme scheme) {
+  window.setPalette(makeAppPalette(Theme{day.state.caretColours()}, scheme));
 }
 
 void settle(test::MenuDay& day) {
@@ -85,7 +85,7 @@ TEST(MenuGallery, TheMenuWindowOnARealisticDay) {
       day.state.hasAccessibility.set(true);
       day.fillRealisticDay();
       auto window = day.window(true);
-      useScheme(*window, scheme);
+      useScheme(*window, day, scheme);
       window->show();
       settle(day);
       state.arrange(day);
@@ -128,7 +128,7 @@ TEST(MenuGallery, TheHeaderWithCaretInEachFace) {
         case CaretState::idle: break;
       }
       auto window = day.window();
-      useScheme(*window, scheme);
+      useScheme(*window, day, scheme);
       window->show();
       day.h.queues.drainAll();
       QApplication::processEvents();

@@ -221,10 +221,9 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
       const QRectF second(area.left(), area.top() + half + 2, area.width(), half);
       qreal x = second.left();
       x += p.drawText(QRectF(x, second.top(), second.width(), half), QStringLiteral("Use"), body, Role::secondaryText) + 4;
-      const QString badge = QStringLiteral("⇪");
-      const QSizeF cap = keyCapSize(badge);
-      paintKeyCap(painter, QPointF(x, second.center().y() - cap.height() / 2), badge, p.colour(Role::accentText),
-                  p.colour(Role::accentText));
+      const QSizeF cap = keyCapSize(vetchKeyLabel);
+      paintKeyCap(painter, QPointF(x, second.center().y() - cap.height() / 2), vetchKeyLabel,
+                  p.colour(Role::accentText), p.colour(Role::accentText));
       x += cap.width() + 4;
       p.drawText(QRectF(x, second.top(), second.right() - x, half), QStringLiteral("S to save a selection."), body,
                  Role::secondaryText);

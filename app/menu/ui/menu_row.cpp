@@ -41,7 +41,7 @@ void MenuRow::paintEvent(QPaintEvent*) {
 }
 
 void MenuRow::enterEvent(QEnterEvent* event) {
-  hovered_ = true;
+  hovered_ = isEnabled();
   update();
   QAbstractButton::enterEvent(event);
 }

@@ -2,7 +2,8 @@
 // The menu's row control: a full-width button at least 26 points high
 // whose content the caller lays out, with 8 points of room left and right
 // and a rounded highlight (radius 8) in the theme's fill colour while the
-// pointer is over it. The whole rounded area takes the click.
+// pointer is over it. The whole rounded area takes the click. A disabled
+// row is not highlighted.
 #include <QAbstractButton>
 #include <QColor>
 #include <QHBoxLayout>

@@ -1,6 +1,7 @@
 #include "app/menu/ui/menu_sections_view.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace wf {
 
@@ -18,10 +19,6 @@ MenuSectionsView::MenuSectionsView(std::function<void(const MenuLine&)> activate
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   viewport()->setAutoFillBackground(false);
   setAutoFillBackground(false);
-  // The current line follows the pointer, so hover and keyboard agree.
-  QObject::connect(this, &QListView::entered, this, [this](const QModelIndex& index) {
-    if (model_.flags(index) & Qt::ItemIsEnabled) setCurrentIndex(index);
-  });
   QObject::connect(this, &QListView::clicked, this, [this](const QModelIndex& index) { activateRow(index.row()); });
 }
 
@@ -59,6 +56,31 @@ void MenuSectionsView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QListView::keyPressEvent(event);
+}
+
+void MenuSectionsView::mouseMoveEvent(QMouseEvent* event) {
+  QListView::mouseMoveEvent(event);
+  // The current line follows the pointer, so hover and keyboard agree.
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (index.isValid() && (model_.flags(index) & Qt::ItemIsEnabled)) {
+    if (index != currentIndex()) setCurrentIndex(index);
+  } else {
+    clearCurrent();
+  }
+}
+
+bool MenuSectionsView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Leave) clearCurrent();
+  return QListView::viewportEvent(event);
+}
+
+void MenuSectionsView::hideEvent(QHideEvent* event) {
+  clearCurrent();
+  QListView::hideEvent(event);
+}
+
+void MenuSectionsView::clearCurrent() {
+  if (selectionModel() && (currentIndex().isValid() || selectionModel()->hasSelection())) selectionModel()->clear();
 }
 
 }  // namespace wf

@@ -2,7 +2,9 @@
 // The scrolling part of the menu: the sections' lines in a list exactly as
 // tall as its content up to a cap, scrolling (with a scroll bar) only when
 // the content is taller. The current line follows the pointer and the
-// arrow keys; a click or Return activates it.
+// arrow keys; a click or Return activates it. Over a line that takes no
+// click, or once the pointer has left the list (for the header, the footer
+// or another window), no line is current; nor when the menu shows again.
 #include <QListView>
 #include <functional>
 #include <optional>
@@ -31,8 +33,13 @@ class MenuSectionsView final : public QListView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
+  void clearCurrent();
+
   std::function<void(const MenuLine&)> activate_;
   MenuLinesModel model_;
   MenuLineDelegate delegate_;

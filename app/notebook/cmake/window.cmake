@@ -48,8 +48,9 @@ wf_add_test(notebook_ui_test QT
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_window_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_entry_list_view_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/comment_popup_window_test.cpp
-  LINKS wf_notebook_ui wf_notebook_ui_test_support wf_notebook_test_support wf_platform_fake wf_test_qt_views
-        Qt6::Test)
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_field_edges_test.cpp
+  LINKS wf_notebook_ui wf_notebook_ui_test_support wf_notebook_test_support wf_core_ui wf_platform_fake
+        wf_test_qt_views Qt6::Test)
 
 # The notebook window (a real day's notes, empty, searching) and the comment
 # popup, light and dark, into the gallery.

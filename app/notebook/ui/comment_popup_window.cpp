@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/notebook/ui/comment_key_badge.h"
+#include "app/picker/ui/input_frame_style.h"
 #include "app/picker/ui/qt_text.h"
 #include "app/picker/ui/theme_colour.h"
 
@@ -69,6 +70,8 @@ CommentPopupWindow::CommentPopupWindow(CommentPopup::Options options, QWidget* p
   root->addWidget(&commentField_);
   root->addWidget(&hints_);
   root->addStretch(1);
+  // The field's edge stands out from the panel in both schemes.
+  InputFrameStyle::applyTo(*this);
   applyColours();
 }
 

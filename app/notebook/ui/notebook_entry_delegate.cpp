@@ -56,6 +56,9 @@ RowColours coloursFor(const QStyleOptionViewItem& option, const Theme& theme) {
   return c;
 }
 
+// The row's buttons are drawn, and take clicks, only under the pointer.
+bool showsButtons(const QStyleOptionViewItem& option) { return option.state.testFlag(QStyle::State_MouseOver); }
+
 int documentHeight(const QTextDocument& document) { return static_cast<int>(std::ceil(document.size().height())); }
 
 }  // namespace
@@ -119,15 +122,25 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QSty
   const QString time = qtString(l.row.time);
   l.time = QRect(x, top, captionMetrics.horizontalAdvance(time), lineHeight);
   int lineX = l.time.right() + 1 + sourceSpacing;
+  // What is left of the line after the time. When "from " and the
+  // application and the link do not all fit, neither hides the other: each
+  // keeps at least half the room, or all it needs when that is less; the
+  // application is cut at its end, the link's label in its middle.
+  const int room = std::max(0, contentRight - lineX + 1);
+  const int fromWidth = l.row.sourceText ? captionMetrics.horizontalAdvance(qtString(*l.row.sourceText)) : 0;
+  const QString linkText = l.row.link ? qtString(l.row.link->label) : QString();
+  const int linkWidth = l.row.link ? captionMetrics.horizontalAdvance(linkText) : 0;
+  const int gap = l.row.sourceText && l.row.link ? sourceSpacing : 0;
+  const int shared = std::max(0, room - gap);
+  const int linkShare = std::min(linkWidth, std::max(shared / 2, shared - fromWidth));
   if (l.row.sourceText) {
-    const int width = captionMetrics.horizontalAdvance(qtString(*l.row.sourceText));
-    l.from = QRect(lineX, top, std::min(width, std::max(0, contentRight - lineX + 1)), lineHeight);
-    lineX = l.from->right() + 1 + sourceSpacing;
+    l.from = QRect(lineX, top, std::min(fromWidth, shared - linkShare), lineHeight);
+    lineX = l.from->right() + 1 + gap;
   }
   if (l.row.link) {
-    const int room = std::max(0, contentRight - lineX + 1);
-    l.linkLabel = captionMetrics.elidedText(qtString(l.row.link->label), Qt::ElideMiddle, room);
-    l.link = QRect(lineX, top, std::min(room, captionMetrics.horizontalAdvance(l.linkLabel)), lineHeight);
+    // Cut only when the line has no room for it all.
+    l.linkLabel = linkWidth <= linkShare ? linkText : captionMetrics.elidedText(linkText, Qt::ElideMiddle, linkShare);
+    l.link = QRect(lineX, top, std::min(linkShare, captionMetrics.horizontalAdvance(l.linkLabel)), lineHeight);
   }
   int y = top + lineHeight + contentSpacing;
 
@@ -253,7 +266,7 @@ void NotebookEntryDelegate::paintEntry(QPainter& painter, const QStyleOptionView
                                        const NotebookEntry& entry) const {
   const RowColours c = coloursFor(option, theme_());
   const EntryLayout l = layoutEntry(option, entry);
-  const bool hovering = option.state.testFlag(QStyle::State_MouseOver);
+  const bool hovering = showsButtons(option);
 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
@@ -316,9 +329,14 @@ NotebookEntryDelegate::Part NotebookEntryDelegate::partAt(const QStyleOptionView
   const NotebookEntry* entry = model ? model->entry(index.row()) : nullptr;
   if (!entry) return Part::none;
   const EntryLayout l = layoutEntry(option, *entry);
-  if (l.highlightButton.contains(point)) return Part::highlightButton;
-  if (l.copyButton.contains(point)) return Part::copyButton;
-  if (l.deleteButton.contains(point)) return Part::deleteButton;
+  // The buttons take clicks only where they are drawn: on the row under the
+  // pointer. A row that has just slid under a still pointer (the one below
+  // a deleted note) shows none, and a click there deletes nothing.
+  if (showsButtons(option)) {
+    if (l.highlightButton.contains(point)) return Part::highlightButton;
+    if (l.copyButton.contains(point)) return Part::copyButton;
+    if (l.deleteButton.contains(point)) return Part::deleteButton;
+  }
   if (l.link && l.link->contains(point)) return Part::link;
   if (l.textRect.contains(point)) return Part::text;
   return Part::none;

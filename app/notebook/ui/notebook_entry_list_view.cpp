@@ -1,13 +1,16 @@
 #include "app/notebook/ui/notebook_entry_list_view.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "app/picker/ui/theme_colour.h"
 
@@ -249,6 +252,7 @@ void NotebookEntryListView::mousePressEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
   pressedRow_.reset();
   pressedPart_ = NotebookEntryDelegate::Part::none;
+  pressIsSecondClick_ = false;
   if (!index.isValid() || event->button() != Qt::LeftButton) {
     removeOverlay();
     return;
@@ -297,11 +301,34 @@ void NotebookEntryListView::mouseReleaseEvent(QMouseEvent* event) {
   const auto part = delegate_.partAt(rowOption(index.row()), index, event->position().toPoint());
   if (part != pressedPart_ || part == NotebookEntryDelegate::Part::none || part == NotebookEntryDelegate::Part::text)
     return;
+  if (part == NotebookEntryDelegate::Part::deleteButton) {
+    if (std::exchange(pressIsSecondClick_, false)) return;
+    // The row goes away: what slides under the pointer shows no buttons
+    // until the pointer moves.
+    setHovered(std::nullopt);
+  }
   if (onPartActivated) onPartActivated(index.row(), part);
+}
+
+void NotebookEntryListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Qt reports the second press of a double click as a press followed by
+  // this event, or (when nothing took the press) as this event alone; the
+  // base class turns the latter into a press.
+  QAbstractItemView::mouseDoubleClickEvent(event);
+  pressIsSecondClick_ = true;
 }
 
 bool NotebookEntryListView::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::Leave) setHovered(std::nullopt);
+  if (event->type() == QEvent::ToolTip) {
+    // Asked of the row as it is drawn, so hidden buttons give no tooltip.
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (index.isValid() && delegate_.helpEvent(help, this, rowOption(index.row()), index)) return true;
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+  }
   return QAbstractItemView::viewportEvent(event);
 }
 

@@ -7,10 +7,12 @@
 // moves with it so nothing on screen jumps. After a change of the listing
 // the row that was at the top stays there while it is still listed.
 //
-// Pointer: the row under it shows its buttons; a click on a button or an
-// opening link reports the part through onPartActivated; pressing on an
-// entry's text lays a read-only text field over it, so part of the text can
-// be selected and copied with the usual keys.
+// Pointer: the row under it shows its buttons, and only buttons shown take
+// a click; a click on a button or an opening link reports the part through
+// onPartActivated; pressing on an entry's text lays a read-only text field
+// over it, so part of the text can be selected and copied with the usual
+// keys. The second click of a double click never deletes: the first one
+// already did, and the note that slid into its place stays.
 //
 // Main thread only.
 #include <QAbstractItemView>
@@ -82,6 +84,7 @@ class NotebookEntryListView final : public QAbstractItemView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool viewportEvent(QEvent* event) override;
 
@@ -120,6 +123,8 @@ class NotebookEntryListView final : public QAbstractItemView {
   std::optional<int> hoveredRow_;
   std::optional<int> pressedRow_;
   NotebookEntryDelegate::Part pressedPart_ = NotebookEntryDelegate::Part::none;
+  // The press being held is the second of a double click.
+  bool pressIsSecondClick_ = false;
   QPointer<QTextEdit> overlay_;
   int overlayRow_ = -1;
   bool forwarding_ = false;

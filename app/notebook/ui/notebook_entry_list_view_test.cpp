@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "app/notebook/ui/notebook_window_test_support.h"
+#include "app/picker/ui/qt_text.h"
 
 namespace wf {
 namespace {
@@ -103,6 +105,104 @@ TEST(NotebookEntryListView, ButtonsShowOnlyUnderThePointer) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(list.viewport(), &leave);
   EXPECT_EQ(list.hoveredRow(), std::nullopt);
+}
+
+// Delete cannot be undone: the second click of a double click on a trash
+// button must not delete the note that slid up under the pointer, whether
+// the pointer stayed still (the new row shows no buttons) or moved a pixel
+// (it does). Qt reports that second click as a press and a double click, or
+// as the double click alone.
+TEST(NotebookEntryListView, ADoubleClickOnTheTrashDeletesExactlyOneNote) {
+  using Part = NotebookEntryDelegate::Part;
+  enum class Second { pressAndDoubleClick, doubleClickAlone };
+  const struct {
+    const char* name;
+    bool nudged;
+    Second second;
+  } cases[] = {
+      {"the pointer stays still", false, Second::pressAndDoubleClick},
+      {"the pointer moves a pixel between the clicks", true, Second::pressAndDoubleClick},
+      {"the second click comes as a double click alone", true, Second::doubleClickAlone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h({note("First", berlinTime(2026, 3, 14, 9, 0)), note("Second", berlinTime(2026, 3, 14, 9, 1)),
+               note("Third", berlinTime(2026, 3, 14, 9, 2))});
+    QWidget* viewport = h.window->entryList().viewport();
+    const QPoint trash = h.partCentre(h.rowOf("Second"), Part::deleteButton);
+    // From elsewhere onto the trash (the pointer may have been left there).
+    QTest::mouseMove(viewport, QPoint(1, 1));
+    QTest::mouseMove(viewport, trash);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, trash);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, trash);
+    // The application's loop turns between the two clicks: the list shows
+    // the notebook without "Second", "First" slides up under the pointer.
+    h.turn();
+    const QPoint at = c.nudged ? trash + QPoint(1, 0) : trash;
+    if (c.nudged) QTest::mouseMove(viewport, at);
+    if (c.second == Second::pressAndDoubleClick) QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at);
+    h.turn();
+    EXPECT_EQ(h.rows(), (std::vector<std::string>{"# 2026-03-14", "Third", "First", "--"}));
+  }
+}
+
+// A click on a row whose buttons are hidden (the pointer came from outside
+// the list without moving over it) is not a click on a button, and hidden
+// buttons give no tooltip; shown ones do.
+TEST(NotebookEntryListView, HiddenButtonsTakeNoClickAndGiveNoTooltip) {
+  using Part = NotebookEntryDelegate::Part;
+  Harness h({note("Kept", berlinTime(2026, 3, 14, 9, 0))});
+  QWidget* viewport = h.window->entryList().viewport();
+  const QPoint trash = h.partCentre(h.rowOf("Kept"), Part::deleteButton);
+  QTest::mouseMove(viewport, QPoint(1, 1));
+  ASSERT_EQ(h.window->entryList().hoveredRow(), std::nullopt);
+  QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, trash);
+  h.turn();
+  EXPECT_EQ(h.rows(), (std::vector<std::string>{"# 2026-03-14", "Kept", "--"}));
+  auto tooltip = [&] {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, trash, viewport->mapToGlobal(trash));
+    QApplication::sendEvent(viewport, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(tooltip(), QString());
+  QTest::mouseMove(viewport, trash);
+  EXPECT_EQ(tooltip(), QStringLiteral("Delete"));
+  QToolTip::hideText();
+}
+
+// However long the application's name, the note's address link keeps room
+// on the source line: the name gives way (cut at its end) before the link,
+// and a link that fits is shown whole.
+TEST(NotebookEntryListView, TheApplicationsNameLeavesRoomForTheLink) {
+  using Part = NotebookEntryDelegate::Part;
+  const std::string longName = "Research Assistant Desktop Edition with a Very Long Name Indeed, Version 2026";
+  const struct {
+    const char* name;
+    std::string application;
+    QString host;
+  } cases[] = {
+      {"a short name", "Safari", QStringLiteral("en.wikipedia.org")},
+      {"another short name", "Firefox", QStringLiteral("developer.mozilla.org")},
+      {"a long name", longName, QStringLiteral("papers.example.org")},
+      {"a long name and a short host", longName, QStringLiteral("arxiv.org")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h({note("Quoted", berlinTime(2026, 3, 14, 9, 0),
+                    NoteSource{c.application, std::nullopt, "https://" + c.host.toStdString() + "/caching"})});
+    auto& list = h.window->entryList();
+    const int row = h.rowOf("Quoted");
+    const QRect link =
+        h.window->entryDelegate().partRect(list.rowOption(row), list.model()->index(row, 0), Part::link);
+    ASSERT_TRUE(link.isValid());
+    // The host fits in half the line: it is shown whole.
+    const QFont caption = pixelFont(list.font(), 10);
+    EXPECT_GE(link.width(), QFontMetrics(caption).horizontalAdvance(c.host));
+    EXPECT_LE(link.right(), list.visualRect(list.model()->index(row, 0)).right());
+  }
 }
 
 }  // namespace

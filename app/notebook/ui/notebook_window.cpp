@@ -7,6 +7,7 @@
 
 #include "app/notebook/ui/symbol_image.h"
 #include "app/picker/ui/floating_panel.h"
+#include "app/picker/ui/input_frame_style.h"
 #include "app/picker/ui/qt_text.h"
 #include "app/picker/ui/theme_colour.h"
 
@@ -156,6 +157,8 @@ NotebookWindow::NotebookWindow(Services services, QWidget* parent)
     indexStale_ = true;
     scheduleRefresh();
   });
+  // Its fields' edges stand out from the window in both schemes.
+  InputFrameStyle::applyTo(*this);
   applyColours();
   refresh();
 }

@@ -1,11 +1,13 @@
 # The floating panel that the keyboard popups and Caret's feedback bubble
 # are shown in, and its rounded, themed background; the host that shows the
-# popups in it near the pointer; the picker window.
+# popups in it near the pointer; the picker window; and the style that gives
+# every window's inputs an edge that stands out in both schemes.
 wf_add_ui_library(picker
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../ui/floating_panel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/floating_panel_background.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/theme_colour.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/input_frame_style.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/qt_floating_panel_controller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_item_model.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_item_delegate.cpp
@@ -23,7 +25,8 @@ wf_add_test(picker_ui_test QT
     ${CMAKE_CURRENT_LIST_DIR}/../ui/floating_panel_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/qt_floating_panel_controller_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_window_test.cpp
-  LINKS wf_picker_ui wf_platform_fake wf_test_qt_views Qt6::Test)
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/input_frame_style_test.cpp
+  LINKS wf_picker_ui wf_core_ui wf_platform_fake wf_test_qt_views Qt6::Test)
 
 # The picker with snippets and with prompts, filtered and not, light and
 # dark, into the gallery.

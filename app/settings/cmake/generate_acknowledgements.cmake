@@ -1,8 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
 # Writes the acknowledgements text from the copyright files of the Debian
 # packages that own the given files (the libraries the programs link, the
-# headers and pictures they compile in). Run at build time:
-#   cmake -DOUTPUT=<file> -DFILES=<file>|<file>|... -P generate_acknowledgements.cmake
+# headers and pictures they compile in), then the notices of what ships
+# without a package (the speech runtime's libraries and the code they hold)
+# and the full texts of the licences those notices name. Run at build time:
+#   cmake -DOUTPUT=<file> -DFILES=<file>|<file>|... [-DSHIPPED_NOTICES=<file>]
+#         [-DLICENCES=<name>|<name>...] -P generate_acknowledgements.cmake
+# A licence's name is its file in /usr/share/common-licenses ("Apache-2.0").
 # A file no package owns, or a package without a copyright file, is named in
 # a warning and left out; the test that compares the programs' needed
 # libraries with the notices then fails.
@@ -30,9 +34,10 @@ foreach(file ${files})
   get_filename_component(name "${file}" NAME)
   if(NOT package IN_LIST packages)
     list(APPEND packages ${package})
-    set(files_of_${package} "${name}")
-  else()
-    string(APPEND files_of_${package} ", ${name}")
+  endif()
+  # Each file once, however many link lines name it.
+  if(NOT name IN_LIST files_of_${package})
+    list(APPEND files_of_${package} "${name}")
   endif()
 endforeach()
 list(SORT packages)
@@ -45,7 +50,25 @@ foreach(package ${packages})
     continue()
   endif()
   file(READ "${copyright}" notice)
-  string(APPEND text "\n\n==== ${package} (${files_of_${package}}) ====\n\n${notice}")
+  list(JOIN files_of_${package} ", " shown)
+  string(APPEND text "\n\n==== ${package} (${shown}) ====\n\n${notice}")
+endforeach()
+
+if(SHIPPED_NOTICES)
+  file(READ "${SHIPPED_NOTICES}" notices)
+  string(APPEND text "\n\n${notices}")
+endif()
+set(title_Apache-2.0 "Apache License 2.0")
+set(title_MPL-2.0 "Mozilla Public License 2.0")
+set(title_GPL-3 "GNU General Public License 3.0")
+string(REPLACE "|" ";" licences "${LICENCES}")
+foreach(licence ${licences})
+  set(path "/usr/share/common-licenses/${licence}")
+  if(NOT DEFINED title_${licence} OR NOT EXISTS "${path}")
+    message(FATAL_ERROR "No full text of the licence ${licence} (${path})")
+  endif()
+  file(READ "${path}" full)
+  string(APPEND text "\n\n==== ${title_${licence}}, full text ====\n\n${full}")
 endforeach()
 file(WRITE "${OUTPUT}.new" "${text}")
 # Rewritten only when it changed, so the resource is not rebuilt for nothing.

@@ -6,7 +6,6 @@ if(NOT TARGET wf_settings_ui)
 endif()
 target_sources(wf_settings_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/../ui/settings_style.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../ui/input_frame_style.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/recorder_badge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/qt_key_event_codes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/key_recorder_view.cpp
@@ -38,7 +37,6 @@ wf_add_test(settings_sections_ui_test QT
     ${CMAKE_CURRENT_LIST_DIR}/../ui/prompts_tab_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/meetings_tab_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/section_pages_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../ui/input_frame_style_test.cpp
   LINKS wf_settings_ui wf_settings_ui_test_support wf_core_ui wf_platform_fake Qt6::Test)
 
 # Each section built here, light and dark, into the gallery.

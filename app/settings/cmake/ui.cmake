@@ -33,15 +33,22 @@ list(APPEND _wf_acknowledged_files
   ${_wf_json_include}/nlohmann/json.hpp
   ${WF_BOOTSTRAP_ICONS_DIR}/gear.svg)
 list(JOIN _wf_acknowledged_files "|" _wf_acknowledged_list)
+# Then the speech runtime's notices (its libraries ship beside the
+# recogniser and belong to no package) and, in full, the licences they name
+# that are too long to repeat in each notice: the model credits promise the
+# Apache License's full text.
+set(_wf_full_licences "Apache-2.0|MPL-2.0|GPL-3")
 set(_wf_acknowledgements_dir ${CMAKE_CURRENT_BINARY_DIR}/acknowledgements)
 set(WF_ACKNOWLEDGEMENTS_FILE ${_wf_acknowledgements_dir}/Acknowledgements.txt)
 add_custom_command(
   OUTPUT ${WF_ACKNOWLEDGEMENTS_FILE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_wf_acknowledgements_dir}
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${WF_ACKNOWLEDGEMENTS_FILE} "-DFILES=${_wf_acknowledged_list}"
+          -DSHIPPED_NOTICES=${WF_SPEECH_RUNTIME_NOTICES} "-DLICENCES=${_wf_full_licences}"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/generate_acknowledgements.cmake
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/generate_acknowledgements.cmake
           ${CMAKE_CURRENT_SOURCE_DIR}/cmake/owning_package.cmake
+          ${WF_SPEECH_RUNTIME_NOTICES}
   COMMENT "Collecting the acknowledgements from the packages' copyright files"
   VERBATIM)
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/acknowledgements.qrc CONTENT
@@ -100,8 +107,12 @@ if(TARGET settings_gallery_test)
     WF_GALLERY_DIR="${PROJECT_BINARY_DIR}/gallery" WF_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
 endif()
 
-# The programs' needed libraries each have their notice.
+# The programs' needed libraries each have their notice, the recogniser's
+# speech runtime with the code it holds.
+set(_wf_noticed_programs "$<TARGET_FILE:wrenfold>|$<TARGET_FILE:wrenfold-mcp>|$<TARGET_FILE:wrenfold-widget>")
+if(TARGET wrenfold-recognizer)
+  string(APPEND _wf_noticed_programs "|$<TARGET_FILE:wrenfold-recognizer>")
+endif()
 add_test(NAME acknowledgements.cover_every_needed_library
-  COMMAND ${CMAKE_COMMAND} -DNOTICES=${WF_ACKNOWLEDGEMENTS_FILE}
-          "-DPROGRAMS=$<TARGET_FILE:wrenfold>|$<TARGET_FILE:wrenfold-mcp>|$<TARGET_FILE:wrenfold-widget>"
+  COMMAND ${CMAKE_COMMAND} -DNOTICES=${WF_ACKNOWLEDGEMENTS_FILE} "-DPROGRAMS=${_wf_noticed_programs}"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/check_acknowledgements.cmake)

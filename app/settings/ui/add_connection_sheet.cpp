@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/settings/ui/input_frame_style.h"
+#include "app/picker/ui/input_frame_style.h"
 #include "app/settings/ui/settings_style.h"
 
 namespace wf {

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "app/settings/mcp_client_config.h"
-#include "app/settings/ui/input_frame_style.h"
+#include "app/picker/ui/input_frame_style.h"
 #include "app/settings/ui/settings_test_support.h"
 
 namespace wf {

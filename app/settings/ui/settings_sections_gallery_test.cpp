@@ -12,7 +12,7 @@
 #include "app/core/ui/app_palette.h"
 #include "app/settings/shortcuts_section.h"
 #include "app/settings/ui/connections_tab.h"
-#include "app/settings/ui/input_frame_style.h"
+#include "app/picker/ui/input_frame_style.h"
 #include "app/settings/ui/meetings_tab.h"
 #include "app/settings/ui/prompts_tab.h"
 #include "app/settings/ui/settings_test_support.h"

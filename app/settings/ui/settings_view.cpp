@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/app_state.h"
-#include "app/settings/ui/input_frame_style.h"
+#include "app/picker/ui/input_frame_style.h"
 
 namespace wf {
 

@@ -6,7 +6,7 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include "app/settings/ui/input_frame_style.h"
+#include "app/picker/ui/input_frame_style.h"
 #include "app/settings/ui/settings_test_support.h"
 
 namespace wf {

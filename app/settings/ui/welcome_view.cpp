@@ -8,7 +8,7 @@
 
 #include "app/caret/ui/theme_colours.h"
 #include "app/picker/ui/floating_panel.h"
-#include "app/settings/ui/input_frame_style.h"
+#include "app/picker/ui/input_frame_style.h"
 #include "app/settings/ui/settings_style.h"
 
 namespace wf {

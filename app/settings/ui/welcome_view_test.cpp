@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "app/caret/caret_colour.h"
-#include "app/settings/ui/input_frame_style.h"
+#include "app/picker/ui/input_frame_style.h"
 #include "platform/fake/manual_scheduler.h"
 
 namespace wf {

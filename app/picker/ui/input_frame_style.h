@@ -1,8 +1,9 @@
 #pragma once
-// The style of the settings windows' inputs: the application's style with
-// the edges of text fields, text areas and lists, spin boxes, combo boxes,
-// checkboxes and radio buttons drawn again in a colour taken from the
-// palette between the window and the secondary text. Fusion derives those
+// The style of our windows' inputs (the settings, the notebook, the comment
+// popup): the application's style with the edges of text fields, text areas
+// and lists, spin boxes, combo boxes, checkboxes and radio buttons drawn
+// again in the edge colour of controlEdgeColour, from the palette's window
+// and secondary text. Fusion derives those
 // edges from the window colour alone, a shade darker, which on a dark
 // window leaves an input all but invisible. Fills, texts and focus rings
 // stay the application style's own; under a style other than Fusion, whose

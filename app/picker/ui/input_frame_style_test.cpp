@@ -1,4 +1,4 @@
-#include "app/settings/ui/input_frame_style.h"
+#include "app/picker/ui/input_frame_style.h"
 
 #include <gtest/gtest.h>
 

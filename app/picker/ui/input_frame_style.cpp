@@ -1,4 +1,4 @@
-#include "app/settings/ui/input_frame_style.h"
+#include "app/picker/ui/input_frame_style.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QWidget>
+
+#include "app/caret/control_edge_colour.h"
+#include "app/picker/ui/theme_colour.h"
 
 namespace wf {
 
@@ -67,14 +70,11 @@ bool InputFrameStyle::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QColor InputFrameStyle::frameColour(const QPalette& palette) {
-  // Four fifths of the way from the window to the secondary text: the 3:1
-  // contrast a control's edge needs, on light windows and dark, kept even
-  // where a radio button's thin ring is blended into the window.
-  constexpr int towardsText = 80;
-  const QColor window = palette.color(QPalette::Window);
-  const QColor text = palette.color(QPalette::PlaceholderText);
-  auto mix = [](int from, int to) { return from + (to - from) * towardsText / 100; };
-  return QColor(mix(window.red(), text.red()), mix(window.green(), text.green()), mix(window.blue(), text.blue()));
+  // Kept at 3:1 against the window even where a radio button's thin ring
+  // is blended into it.
+  auto rgb = [&](QPalette::ColorRole role) { return RgbColour(palette.color(role).rgb() & 0xFFFFFFu); };
+  const RgbColour edge = controlEdgeColour(rgb(QPalette::Window), rgb(QPalette::PlaceholderText));
+  return qColour(edge);
 }
 
 void InputFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
