@@ -2,6 +2,7 @@
 // one instance, builds the Linux backend of every seam (in one place each,
 // so replacing a backend is a one-line change), the user defaults, AppState
 // and the Qt side around it, and runs the Qt loop.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -355,6 +356,10 @@ int main(int argc, char** argv) {
   });
   shell.show(ownRequest);
   state.start();
+  // Reading and decoding the stores at start leave freed memory behind
+  // that the allocator would keep for the life of the process: it is handed
+  // back once the loop runs, after the work queued for its first turn.
+  mainQueue.async([] { ::malloc_trim(0); });
 
   const int status = QApplication::exec();
 
