@@ -4,9 +4,18 @@
 
 namespace wf {
 
-DeferredCalendarStore::DeferredCalendarStore(MainQueue& mainQueue, MadeOnFirstUse<CalendarStore>::Make make)
+DeferredCalendarStore::DeferredCalendarStore(MainQueue& mainQueue, BackgroundQueues& background, Prepare prepare,
+                                             MadeOnFirstUse<CalendarStore>::Make make)
     : store_("Calendars", std::move(make)) {
-  mainQueue.async(lifetime_.guard([this] { made(); }));
+  // Not before the loop runs: loading a module holds the dynamic loader's
+  // lock, which the start's own loading of Qt's plug-ins would wait for.
+  mainQueue.async(lifetime_.guard([this, &mainQueue, &background, prepare = std::move(prepare)] {
+    background.asyncGlobal(QualityOfService::utility,
+                           [prepare, &mainQueue, makeNow = lifetime_.guard([this] { made(); })] {
+                             if (prepare) prepare();
+                             mainQueue.async(makeNow);
+                           });
+  }));
 }
 
 CalendarStore* DeferredCalendarStore::made() {

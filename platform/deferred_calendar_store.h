@@ -4,10 +4,11 @@
 // start, and a calendar store may answer from a copy it fills in the
 // background anyway. Until the real store is made, this one answers as a
 // store that has not looked yet (notDetermined, no calendars, no events).
-// It makes the store on the main queue's first turn after it is made (at
-// once when access is asked for before then), tells its observers that the
-// store changed, and from then on answers from it. When the store cannot be
-// made, calendars are unavailable.
+// Once the loop runs, it prepares the store on the global pool (mapping its
+// libraries there, so the main thread does not wait for them), then makes it
+// on the main queue (at once when access is asked for before then), tells its observers that
+// the store changed, and from then on answers from it. When the store
+// cannot be made, calendars are unavailable.
 //
 // Main thread only, like the store it stands for.
 #include <functional>
@@ -21,13 +22,19 @@
 #include "platform/base/published.h"
 #include "platform/calendar.h"
 #include "platform/main_queue.h"
+#include "platform/serial_queue.h"
 
 namespace wf {
 
 class DeferredCalendarStore final : public CalendarStore {
  public:
-  // `mainQueue` outlives this object.
-  DeferredCalendarStore(MainQueue& mainQueue, MadeOnFirstUse<CalendarStore>::Make make);
+  // Any thread: what can be done before the store is made, such as
+  // loading the module that makes it. Its failures are left to `make`.
+  using Prepare = std::function<void()>;
+
+  // `mainQueue` and `background` outlive this object.
+  DeferredCalendarStore(MainQueue& mainQueue, BackgroundQueues& background, Prepare prepare,
+                        MadeOnFirstUse<CalendarStore>::Make make);
   DeferredCalendarStore(const DeferredCalendarStore&) = delete;
   DeferredCalendarStore& operator=(const DeferredCalendarStore&) = delete;
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/base/diagnostics.h"
+#include "platform/fake/fake_background_queues.h"
 #include "platform/fake/fake_calendar_store.h"
 #include "platform/fake/manual_scheduler.h"
 
@@ -14,14 +15,17 @@ namespace {
 using MadeStore = std::expected<std::unique_ptr<CalendarStore>, PluginModuleError>;
 
 // A deferred store over a fake with one calendar and one event, counting
-// how often the fake was made.
+// how often the fake was prepared and made.
 struct DeferredCalendarFixture {
   ManualScheduler scheduler;
+  FakeBackgroundQueues background;
   FakeCalendarStore* fake = nullptr;
+  int prepared = 0;
   int makes = 0;
   int notices = 0;
-  std::unique_ptr<DeferredCalendarStore> store =
-      std::make_unique<DeferredCalendarStore>(scheduler, [this]() -> MadeStore {
+  std::unique_ptr<DeferredCalendarStore> store = std::make_unique<DeferredCalendarStore>(
+      scheduler, background, [this] { ++prepared; },
+      [this]() -> MadeStore {
     ++makes;
     auto made = std::make_unique<FakeCalendarStore>();
     made->setAuthorization(CalendarAuthorization::fullAccess);
@@ -36,16 +40,28 @@ struct DeferredCalendarFixture {
     return made;
   });
   Subscription notices_ = store->onStoreChanged([this] { ++notices; });
+
+  // The loop turns, the pool prepares, then the main queue makes.
+  void runEverything() {
+    scheduler.runUntilIdle();
+    background.global(QualityOfService::utility).drain();
+    scheduler.runUntilIdle();
+  }
 };
 
-TEST(DeferredCalendarStore, AnswersAsAStoreThatHasNotLookedUntilTheLoopTurnsThenFromTheStoreItMade) {
+TEST(DeferredCalendarStore, AnswersAsAStoreThatHasNotLookedUntilPreparedThenFromTheStoreItMade) {
   DeferredCalendarFixture f;
+  f.scheduler.runUntilIdle();
+  EXPECT_EQ(f.prepared, 0) << "prepared on the pool, not on the main thread";
   EXPECT_EQ(f.makes, 0);
   EXPECT_EQ(f.store->authorizationStatus(), CalendarAuthorization::notDetermined);
   EXPECT_TRUE(f.store->calendars().empty());
   EXPECT_FALSE(f.store->calendar("work").has_value());
   EXPECT_TRUE(f.store->events(Date{0}, Date{5000}, {"work"}).empty());
 
+  f.background.global(QualityOfService::utility).drain();
+  EXPECT_EQ(f.prepared, 1);
+  EXPECT_EQ(f.makes, 0) << "made on the main thread";
   f.scheduler.runUntilIdle();
   EXPECT_EQ(f.makes, 1);
   EXPECT_EQ(f.notices, 1) << "observers learn that the store now answers";
@@ -59,7 +75,7 @@ TEST(DeferredCalendarStore, AnswersAsAStoreThatHasNotLookedUntilTheLoopTurnsThen
   EXPECT_EQ(f.makes, 1);
 }
 
-TEST(DeferredCalendarStore, AskingForAccessBeforeTheLoopTurnsMakesTheStoreAtOnce) {
+TEST(DeferredCalendarStore, AskingForAccessBeforeTheStoreIsMadeMakesItAtOnce) {
   DeferredCalendarFixture f;
   std::optional<bool> granted;
   f.store->requestFullAccess([&granted](bool answer) { granted = answer; });
@@ -68,18 +84,21 @@ TEST(DeferredCalendarStore, AskingForAccessBeforeTheLoopTurnsMakesTheStoreAtOnce
   f.fake->answerAccessRequests();
   EXPECT_EQ(granted, true);
 
-  f.scheduler.runUntilIdle();
+  f.runEverything();
   EXPECT_EQ(f.makes, 1);
 }
 
 TEST(DeferredCalendarStore, WithoutItsStoreCalendarsAreUnavailable) {
   DiagnosticCapture diagnostics;
   ManualScheduler scheduler;
-  DeferredCalendarStore store(scheduler, []() -> MadeStore {
+  FakeBackgroundQueues background;
+  DeferredCalendarStore store(scheduler, background, nullptr, []() -> MadeStore {
     return std::unexpected(PluginModuleError{"wrenfold-calendar.so: cannot open shared object file"});
   });
   int notices = 0;
   Subscription subscription = store.onStoreChanged([&notices] { ++notices; });
+  scheduler.runUntilIdle();
+  background.global(QualityOfService::utility).drain();
   scheduler.runUntilIdle();
   EXPECT_EQ(notices, 1);
   EXPECT_EQ(store.authorizationStatus(), CalendarAuthorization::unavailable);
@@ -92,11 +111,11 @@ TEST(DeferredCalendarStore, WithoutItsStoreCalendarsAreUnavailable) {
                                      "object file"});
 }
 
-TEST(DeferredCalendarStore, GoneBeforeTheLoopTurnsMakesNothing) {
+TEST(DeferredCalendarStore, GoneBeforeItsStoreIsMadeMakesNothing) {
   DeferredCalendarFixture f;
   f.notices_.reset();
   f.store.reset();
-  f.scheduler.runUntilIdle();
+  f.runEverything();
   EXPECT_EQ(f.makes, 0);
 }
 

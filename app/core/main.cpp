@@ -205,12 +205,19 @@ int main(int argc, char** argv) {
   // The desktop's calendars answer through GLib's main context, which Qt's
   // event loop dispatches on this thread; made after the main queue and
   // gone before it. AppState refreshes the meetings on its change notices.
-  // Their libraries are a module beside the program, loaded once the loop
-  // runs: the tray does not wait for them.
-  DeferredCalendarStore calendarStore(mainQueue, [&mainQueue] {
-    return makeFromPlugin<decltype(wrenfoldMakeCalendarStore)>(
-        programBesideRunningProgram(CalendarModule::fileName), CalendarModule::entryName, mainQueue);
-  });
+  // Their libraries are a module beside the program, loaded on a pool
+  // thread once the loop runs and then made into the store: the tray does
+  // not wait for them.
+  const std::string calendarModule = programBesideRunningProgram(CalendarModule::fileName);
+  DeferredCalendarStore calendarStore(
+      mainQueue, queues,
+      // Mapping the module's libraries, off the main thread; what fails here
+      // fails again, and is reported, as the store is made.
+      [calendarModule] { (void)loadPluginEntry(calendarModule, CalendarModule::entryName); },
+      [&mainQueue, calendarModule] {
+        return makeFromPlugin<decltype(wrenfoldMakeCalendarStore)>(calendarModule, CalendarModule::entryName,
+                                                                   mainQueue);
+      });
   AutostartLoginItems loginItems(paths.configHome() + "/autostart", runningProgramPath().value_or("wrenfold"));
   QtAlerts alerts;
   QtFileChooser fileChooser;
