@@ -158,7 +158,7 @@ class AppState {
     // Whether this computer can dictate (isDictationSupported), asked once,
     // as the constructor makes dictation: the program's probe may still be
     // running until then. None: it cannot.
-    std::function<bool()> dictationSupported;
+    std::function<bool()> dictationSupported = nullptr;
     // The alert about a microphone that cannot be used: a view, made by the
     // program.
     std::function<void()> showMicrophoneDenied;

@@ -19,10 +19,8 @@ if(TARGET wf_platform_linux)
   wf_target_defaults(wf_platform_audio)
   wf_linked_into_modules(wf_platform_audio)
 
-  add_library(wf_microphone_module INTERFACE)
-  target_link_libraries(wf_microphone_module INTERFACE wf_platform)
-  wf_own_headers(wf_microphone_module platform/linux microphone_module.h)
   wf_add_plugin_module(wrenfold-microphone
+    ENTRY platform/linux/microphone_module.h ENTRY_TARGET wf_microphone_module ENTRY_LINKS wf_platform
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/../linux/microphone_module.cpp
-    LINKS wf_microphone_module wf_platform_audio)
+    LINKS wf_platform_audio)
 endif()

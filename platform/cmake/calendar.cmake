@@ -38,12 +38,10 @@ if(TARGET wf_platform_linux)
   # The program maps none of it at start: it loads the module
   # wrenfold-calendar.so, which holds the store and the service's libraries,
   # after start-up (calendar_module.h names its entry point).
-  add_library(wf_calendar_module INTERFACE)
-  target_link_libraries(wf_calendar_module INTERFACE wf_platform)
-  wf_own_headers(wf_calendar_module platform/linux calendar_module.h)
   wf_add_plugin_module(wrenfold-calendar
+    ENTRY platform/linux/calendar_module.h ENTRY_TARGET wf_calendar_module ENTRY_LINKS wf_platform
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/../linux/calendar_module.cpp
-    LINKS wf_calendar_module wf_platform_eds)
+    LINKS wf_platform_eds)
 
   # Each case runs on a private session bus in a throw-away home, where the
   # service starts on demand; the wrapper fails a case whose bus or services

@@ -23,9 +23,7 @@ wf_add_test(dictation_download_test
     ${CMAKE_CURRENT_LIST_DIR}/../curl_model_downloader_test.cpp
   LINKS wf_dictation_download wf_dictation_test_support wf_platform_fake)
 
-add_library(wf_model_download_module INTERFACE)
-target_link_libraries(wf_model_download_module INTERFACE wf_dictation)
-wf_own_headers(wf_model_download_module app/dictation model_download_module.h)
 wf_add_plugin_module(wrenfold-model-download
+  ENTRY app/dictation/model_download_module.h ENTRY_TARGET wf_model_download_module ENTRY_LINKS wf_dictation
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../model_download_module.cpp
-  LINKS wf_model_download_module wf_dictation_download)
+  LINKS wf_dictation_download)
