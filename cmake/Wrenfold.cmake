@@ -82,6 +82,53 @@ function(wf_add_program name)
   endif()
 endfunction()
 
+# A module of the program (platform/base/plugin_module.h): a shared object
+# the program loads when a feature is first used, so the libraries only
+# that feature needs are not mapped at every start. It is built into bin/
+# beside the programs, where they look for it, and installed there. ENTRY
+# is the header naming its file and its extern "C" entry point; it belongs
+# to an interface target of its own (ENTRY_TARGET, linking ENTRY_LINKS)
+# that the module and the program loading it both link. The static
+# libraries it links carry their own copies of our helpers, kept private to
+# the module, and are built for it with wf_linked_into_modules. The program
+# depends on its modules, so building the program builds them.
+#   wf_add_plugin_module(wrenfold-calendar ENTRY platform/linux/calendar_module.h ENTRY_TARGET wf_calendar_module
+#                        ENTRY_LINKS wf_platform SOURCES calendar_module.cpp LINKS wf_platform_eds)
+function(wf_add_plugin_module name)
+  cmake_parse_arguments(ARG "" "ENTRY;ENTRY_TARGET" "ENTRY_LINKS;SOURCES;LINKS" ${ARGN})
+  get_filename_component(entry_folder ${ARG_ENTRY} DIRECTORY)
+  get_filename_component(entry_header ${ARG_ENTRY} NAME)
+  if(WF_FUZZ)
+    wf_set_headers_apart(${entry_folder} ${entry_header})
+    return()
+  endif()
+  add_library(${ARG_ENTRY_TARGET} INTERFACE)
+  target_link_libraries(${ARG_ENTRY_TARGET} INTERFACE ${ARG_ENTRY_LINKS})
+  wf_own_headers(${ARG_ENTRY_TARGET} ${entry_folder} ${entry_header})
+
+  add_library(${name} MODULE ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  wf_check_includes(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_ENTRY_TARGET} ${ARG_LINKS})
+  target_link_options(${name} PRIVATE LINKER:--exclude-libs,ALL)
+  if(NOT WF_SANITIZE)
+    # A symbol missing from the module is a link error, not a failure at
+    # the first use; the sanitizers' runtime is only in the program.
+    target_link_options(${name} PRIVATE LINKER:--no-undefined)
+  endif()
+  wf_target_defaults(${name})
+  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()
+
+# A static library that modules of the program link as well as the
+# programs: position-independent, and without the calls through the
+# procedure linkage table that position-independent code would otherwise
+# make between its own functions (nothing interposes them).
+function(wf_linked_into_modules target)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+endfunction()
+
 # A GoogleTest executable; every case is listed by CTest.
 #   wf_add_test(notebook_store_test SOURCES notebook_store_test.cpp LINKS wf_notebook wf_platform_fake)
 # QT: the test needs a QApplication (offscreen); it links wf_test_qt_main

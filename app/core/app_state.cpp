@@ -127,7 +127,8 @@ void AppState::makeDictation() {
                 if (show) show();
               },
       },
-      services_.dictationSupported, DictationWiring::modelsDirectory(services_.paths.applicationSupport()));
+      services_.dictationSupported && services_.dictationSupported(),
+      DictationWiring::modelsDirectory(services_.paths.applicationSupport()));
 }
 
 // ---- Subscriptions between the stores ----

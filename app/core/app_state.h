@@ -155,9 +155,10 @@ class AppState {
     AudioInput& audioInput;
     ModelDownloader& modelDownloader;
     SpeechRecognizerLoader& recognizerLoader;
-    // Whether this computer can dictate (isDictationSupported), asked once
-    // by the program.
-    bool dictationSupported = false;
+    // Whether this computer can dictate (isDictationSupported), asked once,
+    // as the constructor makes dictation: the program's probe may still be
+    // running until then. None: it cannot.
+    std::function<bool()> dictationSupported = nullptr;
     // The alert about a microphone that cannot be used: a view, made by the
     // program.
     std::function<void()> showMicrophoneDenied;

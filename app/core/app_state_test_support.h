@@ -162,7 +162,7 @@ struct AppStateHarness {
             .audioInput = microphone,
             .modelDownloader = modelDownloader,
             .recognizerLoader = recognizerLoader,
-            .dictationSupported = dictationSupported,
+            .dictationSupported = [this] { return dictationSupported; },
             .showMicrophoneDenied = [this] { ++microphoneDeniedAlerts; },
             .ghostty = [this] { return GhosttyConfig::fromEnvironment(home.path(), {}); },
             .timeZone = TimeZone::utc(),

@@ -2,6 +2,7 @@
 // one instance, builds the Linux backend of every seam (in one place each,
 // so replacing a backend is a one-line change), the user defaults, AppState
 // and the Qt side around it, and runs the Qt loop.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QRect>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -24,9 +26,10 @@
 #include "app/core/ui/application_shell.h"
 #include "app/core/url_scheme_handler.h"
 #include "app/dictation/child_process_recognizer.h"
-#include "app/dictation/curl_model_downloader.h"
+#include "app/dictation/deferred_model_downloader.h"
 #include "app/dictation/dictation_model_texts.h"
 #include "app/dictation/dictation_support.h"
+#include "app/dictation/model_download_module.h"
 #include "app/dictation/ui/microphone_denied_alert.h"
 #include "app/menu/ui/app_state_menu_actions.h"
 #include "app/menu/ui/menu_window.h"
@@ -43,19 +46,22 @@
 #include "app/settings/ui/settings_root.h"
 #include "app/settings/ui/welcome_view.h"
 #include "platform/base/diagnostics.h"
-#include "platform/base/program_path.h"
 #include "platform/base/file_path.h"
 #include "platform/base/paths.h"
+#include "platform/base/plugin_module.h"
+#include "platform/base/program_path.h"
+#include "platform/deferred_audio_input.h"
+#include "platform/deferred_calendar_store.h"
 #include "platform/linux/autostart_login_items.h"
-#include "platform/linux/eds_calendar_store.h"
+#include "platform/linux/calendar_module.h"
 #include "platform/linux/inotify_directory_watcher.h"
 #include "platform/linux/linux_accessibility.h"
+#include "platform/linux/microphone_module.h"
 #include "platform/linux/null_event_tap.h"
 #include "platform/linux/null_key_synthesizer.h"
 #include "platform/linux/null_widget_center.h"
 #include "platform/linux/qt_alerts.h"
 #include "platform/linux/qt_application_activation.h"
-#include "platform/linux/qt_audio_input.h"
 #include "platform/linux/qt_file_chooser.h"
 #include "platform/linux/qt_main_queue.h"
 #include "platform/linux/qt_pasteboard.h"
@@ -128,6 +134,15 @@ int main(int argc, char** argv) {
   // also when they arrive while the application is still starting.
   TerminationSignals terminationSignals;
 
+  // Whether this computer can dictate is asked of the recognizer itself, a
+  // process that maps the speech runtime (tens of milliseconds): on a thread
+  // of its own while the rest starts, read when AppState makes dictation.
+  const std::string recognizerProgram = recognizerProgramBesideExecutable();
+  std::shared_future<bool> dictationProbe = std::async(std::launch::async, [recognizerProgram] {
+    PosixProcessRunner probeRunner;
+    return isDictationSupported(probeRunner, recognizerProgram);
+  });
+
   useOffscreenPlatformWithoutDisplay();
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Wrenfold"));
@@ -190,7 +205,19 @@ int main(int argc, char** argv) {
   // The desktop's calendars answer through GLib's main context, which Qt's
   // event loop dispatches on this thread; made after the main queue and
   // gone before it. AppState refreshes the meetings on its change notices.
-  EdsCalendarStore calendarStore(mainQueue);
+  // Their libraries are a module beside the program, loaded on a pool
+  // thread once the loop runs and then made into the store: the tray does
+  // not wait for them.
+  const std::string calendarModule = programBesideRunningProgram(CalendarModule::fileName);
+  DeferredCalendarStore calendarStore(
+      mainQueue, queues,
+      // Mapping the module's libraries, off the main thread; what fails here
+      // fails again, and is reported, as the store is made.
+      [calendarModule] { (void)loadPluginEntry(calendarModule, CalendarModule::entryName); },
+      [&mainQueue, calendarModule] {
+        return makeFromPlugin<decltype(wrenfoldMakeCalendarStore)>(calendarModule, CalendarModule::entryName,
+                                                                   mainQueue);
+      });
   AutostartLoginItems loginItems(paths.configHome() + "/autostart", runningProgramPath().value_or("wrenfold"));
   QtAlerts alerts;
   QtFileChooser fileChooser;
@@ -209,14 +236,18 @@ int main(int argc, char** argv) {
       CaretFeedbackBubble::Services{.mainQueue = mainQueue, .workspace = workspace, .trayGeometry = trayGeometry});
 
   // Dictation: the microphone, the model's download and the recognizer
-  // process beside this program. Whether this computer can dictate is asked
-  // once, of the recognizer itself. AppState (and the dictation it holds)
-  // goes before all of them.
-  QtAudioInput audioInput;
-  CurlModelDownloader modelDownloader(clock);
-  const std::string recognizerProgram = recognizerProgramBesideExecutable();
+  // process beside this program. The microphone and the download are
+  // modules beside the program too, loaded when first used. AppState (and
+  // the dictation it holds) goes before all of them.
+  DeferredAudioInput audioInput([] {
+    return makeFromPlugin<decltype(wrenfoldMakeAudioInput)>(programBesideRunningProgram(MicrophoneModule::fileName),
+                                                            MicrophoneModule::entryName);
+  });
+  DeferredModelDownloader modelDownloader([&clock] {
+    return makeFromPlugin<decltype(wrenfoldMakeModelDownloader)>(
+        programBesideRunningProgram(ModelDownloadModule::fileName), ModelDownloadModule::entryName, clock);
+  });
   ChildProcessRecognizerLoader recognizerLoader(recognizerProgram);
-  const bool dictationSupported = isDictationSupported(processes, recognizerProgram);
 
   // The keyboard popups: their hosts near the pointer, and the picker and
   // the comment popup made anew for each showing.
@@ -255,7 +286,7 @@ int main(int argc, char** argv) {
       .audioInput = audioInput,
       .modelDownloader = modelDownloader,
       .recognizerLoader = recognizerLoader,
-      .dictationSupported = dictationSupported,
+      .dictationSupported = [dictationProbe] { return dictationProbe.get(); },
       .showMicrophoneDenied =
           [] {
             runMicrophoneDeniedAlert(*makeMicrophoneDeniedAlert(), [] {
@@ -332,6 +363,10 @@ int main(int argc, char** argv) {
   });
   shell.show(ownRequest);
   state.start();
+  // Reading and decoding the stores at start leave freed memory behind
+  // that the allocator would keep for the life of the process: it is handed
+  // back once the loop runs, after the work queued for its first turn.
+  mainQueue.async([] { ::malloc_trim(0); });
 
   const int status = QApplication::exec();
 

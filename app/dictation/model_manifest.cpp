@@ -18,12 +18,6 @@ ModelManifest ModelManifest::parakeet() {
   };
 }
 
-std::int64_t ModelManifest::totalSize() const {
-  std::int64_t total = 0;
-  for (const auto& file : files) total += file.size;
-  return total;
-}
-
 bool ModelManifest::isPresent(const std::string& folder) const {
   for (const auto& file : files) {
     struct stat st;

@@ -22,7 +22,12 @@ struct ModelManifest {
   // Parakeet TDT 0.6B v3, int8, as converted for the speech runtime.
   static ModelManifest parakeet();
 
-  std::int64_t totalSize() const;
+  // Inline: the download module uses it without the rest of the library.
+  std::int64_t totalSize() const {
+    std::int64_t total = 0;
+    for (const auto& file : files) total += file.size;
+    return total;
+  }
   // Whether every file is in `folder` with its exact size.
   bool isPresent(const std::string& folder) const;
 };

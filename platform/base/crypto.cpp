@@ -63,7 +63,12 @@ std::string sha256Hex(std::string_view bytes) { return hexLower(sha256(bytes)); 
 
 std::string md5Hex(std::string_view bytes) { return hexLower(md5(bytes)); }
 
+// The kernel's generator first: it is what libcrypto's own generator seeds
+// from, and asking libcrypto would set up its providers and read its
+// configuration, memory the program then keeps for nothing when random
+// bytes are all it needs at start.
 void secureRandomFill(std::span<std::uint8_t> out) {
+  if (fillFromKernel(out)) return;
   std::size_t done = 0;
   bool ok = true;
   while (ok && done < out.size()) {
@@ -72,7 +77,6 @@ void secureRandomFill(std::span<std::uint8_t> out) {
     if (ok) done += chunk;
   }
   if (ok) return;
-  if (fillFromKernel(out.subspan(done))) return;
   logLine("No secure random bytes available");
   std::abort();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Digests, secure random bytes and constant-time comparison (OpenSSL
-// libcrypto). Bytes travel as std::string / std::string_view, like file
+// libcrypto; random bytes from the kernel's generator first). Bytes travel as std::string / std::string_view, like file
 // contents and JSON data.
 #include <array>
 #include <cstddef>

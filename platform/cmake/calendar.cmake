@@ -1,11 +1,17 @@
 # The calendar seam: calendars, events and the permission to read them. The
 # seam header needs no source of its own; the fake arranges calendars,
 # recurring and all-day events, and the user's answer to an access request.
+# The store made after start-up stands in for the real one until then.
+target_sources(wf_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/../deferred_calendar_store.cpp
+)
 target_sources(wf_platform_fake PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_calendar_store.cpp
 )
 wf_add_test(platform_calendar_test THREADS
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_calendar_store_test.cpp
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_calendar_store_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../deferred_calendar_store_test.cpp
   LINKS wf_platform_fake)
 
 # The desktop's calendars through Evolution Data Server, in a library of
@@ -27,6 +33,15 @@ if(TARGET wf_platform_linux)
     glib_ref.h ical_event_fields.h)
   target_link_libraries(wf_platform_eds PUBLIC wf_platform PRIVATE PkgConfig::EDS)
   wf_target_defaults(wf_platform_eds)
+  wf_linked_into_modules(wf_platform_eds)
+
+  # The program maps none of it at start: it loads the module
+  # wrenfold-calendar.so, which holds the store and the service's libraries,
+  # after start-up (calendar_module.h names its entry point).
+  wf_add_plugin_module(wrenfold-calendar
+    ENTRY platform/linux/calendar_module.h ENTRY_TARGET wf_calendar_module ENTRY_LINKS wf_platform
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/../linux/calendar_module.cpp
+    LINKS wf_platform_eds)
 
   # Each case runs on a private session bus in a throw-away home, where the
   # service starts on demand; the wrapper fails a case whose bus or services

@@ -10,9 +10,9 @@ target_link_libraries(wf_dictation PUBLIC PkgConfig::SOXR)
 wf_add_test(dictation_microphone_test THREADS
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../microphone_audio_source_test.cpp
   LINKS wf_dictation wf_platform_fake)
-if(TARGET wf_platform_linux)
+if(TARGET wf_platform_audio)
   wf_add_test(dictation_pulseaudio_test QT
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/../microphone_pulseaudio_test.cpp
-    LINKS wf_dictation wf_platform_linux wf_platform_fake wf_test_qt_wait
+    LINKS wf_dictation wf_platform_audio wf_platform_fake wf_test_qt_wait
     LABEL audio)
 endif()
