@@ -117,6 +117,7 @@ function(wf_add_plugin_module name)
     target_link_options(${name} PRIVATE LINKER:--no-undefined)
   endif()
   wf_target_defaults(${name})
+  set_property(GLOBAL APPEND PROPERTY WF_PROGRAM_MODULES ${name})
   install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 

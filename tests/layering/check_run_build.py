@@ -5,10 +5,10 @@ Reads the build step of scripts/run.sh, resolves the build preset it names in
 CMakePresets.json to its targets, asks Ninja for every command those targets
 need, and fails with one line per fault: a test, benchmark or fuzz source
 compiled, an executable linked that is not one of the programs, a program
-left unbuilt, or a build step that names no targets at all (which builds
+or module left unbuilt, or a build step that names no targets at all (which builds
 everything).
 
-usage: check_run_build.py <source dir> <build dir> <ninja> <program>...
+usage: check_run_build.py <source dir> <build dir> <ninja> <file in bin/>...
 """
 
 import json
@@ -112,9 +112,9 @@ def problems(source_dir, build_dir, ninja, programs):
                 elif output.startswith("bin/"):
                     linked.add(output[len("bin/"):])
     for name in sorted(linked - set(programs)):
-        found.append(f"the run build links bin/{name}, which is not a program")
+        found.append(f"the run build links bin/{name}, which is not a program or module")
     for name in sorted(set(programs) - linked):
-        found.append(f"the run build does not build the program {name}")
+        found.append(f"the run build does not build bin/{name}")
     return found
 
 
