@@ -116,8 +116,7 @@ int main(int argc, char** argv) {
   }
   auto claimed = SingleInstance::claim(*instanceFolder, ownRequest, {});
   if (!claimed) {
-    std::fprintf(stderr, "wrenfold: another instance holds the lock but does not answer: %s\n",
-                 claimed.error().description().c_str());
+    std::fprintf(stderr, "wrenfold: %s\n", claimed.error().description().c_str());
     return 1;
   }
   if (!*claimed) return 0;
