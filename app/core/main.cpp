@@ -331,6 +331,7 @@ int main(int argc, char** argv) {
   });
   shell.show(ownRequest);
   state.start();
+  if (defaults.damagedFileFound()) state.settingsFileWasDamaged();
 
   const int status = QApplication::exec();
 

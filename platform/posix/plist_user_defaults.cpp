@@ -97,6 +97,11 @@ PropertyValue::Dictionary PlistUserDefaults::dictionaryRepresentation() const {
   return values;
 }
 
+bool PlistUserDefaults::damagedFileFound() const {
+  std::lock_guard lock(mutex_);
+  return damagedFileFound_;
+}
+
 std::expected<void, UserDefaultsFlushError> PlistUserDefaults::flush() {
   std::unique_lock writeLock(writeMutex_);
   Snapshot snapshot;
@@ -192,6 +197,7 @@ void PlistUserDefaults::adoptLocked(Loaded loaded) {
     case LoadResult::absent:
       break;
     case LoadResult::damaged:
+      damagedFileFound_ = true;
       if (writable)
         moveAsideLocked(loaded.problem);
       else

@@ -18,8 +18,9 @@
 //
 // A file that cannot be parsed is moved aside as "<name>.corrupt-<stamp>"
 // (local time, yyyyMMdd-HHmmss, "-2", "-3"... when taken) with a
-// "[Wrenfold] " line before the domain is written again, and the domain
-// starts empty. A file that exists but cannot be read for another reason
+// "[Wrenfold] " line naming that copy before the domain is written again,
+// and the domain starts empty; damagedFileFound() then tells the program,
+// which tells the user. A file that exists but cannot be read for another reason
 // (permissions, too many open files) is left alone: the domain starts empty
 // and this object never writes it.
 //
@@ -85,6 +86,10 @@ class PlistUserDefaults final : public UserDefaults {
 
   const std::string& path() const { return path_; }
 
+  // Whether a load of this object found the file damaged (it was then moved
+  // aside, or left in place when that failed) and started the domain empty.
+  bool damagedFileFound() const;
+
  private:
   enum class LoadResult { loaded, absent, damaged, unreadable };
   struct Loaded {
@@ -130,6 +135,7 @@ class PlistUserDefaults final : public UserDefaults {
   bool stopping_ = false;
   // False for a read-only object and for a file we could not read.
   bool mayWrite_ = true;
+  bool damagedFileFound_ = false;
   std::thread writer_;
 };
 

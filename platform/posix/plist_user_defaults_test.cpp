@@ -86,6 +86,7 @@ TEST(PlistUserDefaults, ValuesKeepTheirTypesAcrossReopening) {
     EXPECT_FALSE(fs::exists(path));
   }
   PlistUserDefaults reopened(path, manualWrites());
+  EXPECT_FALSE(reopened.damagedFileFound());
   EXPECT_EQ(reopened.dictionaryRepresentation(), written);
   EXPECT_EQ(reopened.boolean("isActive"), false);
   EXPECT_EQ(reopened.boolean("shortcutsVersion"), std::nullopt);  // an integer is not a Bool
@@ -303,6 +304,7 @@ TEST(PlistUserDefaults, ADamagedFileIsMovedAsideAndNeverOverwritten) {
     DiagnosticCapture capture;
     {
       PlistUserDefaults defaults(path, manualWrites());
+      EXPECT_TRUE(defaults.damagedFileFound());
       EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
       EXPECT_FALSE(fs::exists(path));
       defaults.setString("dateFormat", "yyyy");
