@@ -70,18 +70,14 @@ SingleInstance::Handover SingleInstance::handOver(const std::string& socketPath,
 
 SingleInstance::Handover SingleInstance::handOver(const std::string& socketPath, const LaunchRequest& request,
                                                   double deadline, const Options& options) {
-  auto address = makeSocketAddress(socketPath);
+  auto address = UnixSocketAddress::forPath(socketPath);
   if (!address) return Handover::notTaken;
   // Non-blocking throughout: a blocking connect waits for as long as the
   // running instance's backlog stays full, and a blocking read for as long
   // as it stays silent.
   UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!socket) return Handover::notTaken;
-  int connected;
-  do {
-    connected = ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength);
-  } while (connected != 0 && errno == EINTR);
-  if (connected != 0) {
+  if (address->connect(socket.get()) != 0) {
     // A full backlog (EAGAIN) or nobody listening: tried again later.
     if (errno != EINPROGRESS) return Handover::notTaken;
     if (!waitUntil(socket.get(), POLLOUT, deadline, options)) return Handover::timedOut;

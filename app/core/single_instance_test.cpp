@@ -66,28 +66,30 @@ TEST(InstanceLock, AFolderWeCannotWriteIsAnError) {
 
 struct Running {
   test::TempDir dir;
+  // Where the lock and the channel are.
+  std::string folder = dir.path();
   ManualScheduler scheduler;
   std::vector<LaunchRequest> received;
   std::optional<InstanceLock> lock;
   std::unique_ptr<LaunchRequestListener> listener;
 
   void start(bool withReceiver = true) {
-    auto claimed = SingleInstance::claim(dir.path(), {}, {});
+    auto claimed = SingleInstance::claim(folder, {}, {});
     ASSERT_TRUE(claimed);
     ASSERT_TRUE(claimed->has_value());
     lock = std::move(**claimed);
-    listener = std::make_unique<LaunchRequestListener>(SingleInstance::socketFile(dir.path()), scheduler);
+    listener = std::make_unique<LaunchRequestListener>(SingleInstance::socketFile(folder), scheduler);
     ASSERT_TRUE(listener->start());
     if (withReceiver) listener->setReceiver([this](const LaunchRequest& r) { received.push_back(r); });
   }
 
   // A later launch on its own thread, while this one serves its main queue.
-  std::expected<std::optional<InstanceLock>, SingleInstance::ClaimError> launchAgain(const LaunchRequest& request,
-                                                                      SingleInstance::Options options = {}) {
+  std::expected<std::optional<InstanceLock>, SingleInstance::ClaimError> launchAgain(
+      const LaunchRequest& request, SingleInstance::Options options = {}) {
     std::atomic<bool> done = false;
     std::expected<std::optional<InstanceLock>, SingleInstance::ClaimError> result = std::optional<InstanceLock>();
     std::thread second([&] {
-      result = SingleInstance::claim(dir.path(), request, options);
+      result = SingleInstance::claim(folder, request, options);
       done = true;
     });
     EXPECT_TRUE(scheduler.pumpUntil([&] { return done.load(); }));
@@ -109,6 +111,19 @@ TEST(SingleInstance, ASecondLaunchHandsItsAddressToTheFirstAndEnds) {
   EXPECT_FALSE(third->has_value());
   EXPECT_EQ(first.received.size(), 2u);
   EXPECT_EQ(first.received[1], LaunchRequest{});
+}
+
+// The channel's path may be longer than a socket address holds (a long home
+// folder without a runtime folder): both ends reach it all the same.
+TEST(SingleInstance, ALongChannelPathStillReachesTheFirst) {
+  Running first;
+  first.folder = first.dir.mkdir(std::string(60, 'h') + "/" + std::string(60, 'c'));
+  ASSERT_GT(SingleInstance::socketFile(first.folder).size(), socketPathLimit);
+  first.start();
+  auto second = first.launchAgain(LaunchRequest{"wrenfold://settings"});
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->has_value());
+  EXPECT_EQ(first.received, std::vector<LaunchRequest>{LaunchRequest{"wrenfold://settings"}});
 }
 
 TEST(SingleInstance, RequestsBeforeTheApplicationIsReadyWaitForIt) {
