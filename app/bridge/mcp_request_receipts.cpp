@@ -78,7 +78,6 @@ MCPRequestReceipts::MCPRequestReceipts(UserDefaults& defaults) : defaults_(defau
       entry.byTime.emplace(receipt.time.secondsSinceReferenceDate, requestID);
       entry.byRequest.emplace(requestID, makeStored(requestID, std::move(receipt)));
     }
-    rejoin(connection);
   }
 }
 
@@ -100,7 +99,7 @@ void MCPRequestReceipts::put(const Uuid& connection, const std::string& requestI
   }
   entry.byTime.emplace(stored.receipt.time.secondsSinceReferenceDate, requestID);
   entry.byRequest.insert_or_assign(requestID, std::move(stored));
-  rejoin(connection);
+  entry.stale = true;
 }
 
 std::optional<MCPRequestReceipts::Stored> MCPRequestReceipts::take(const Uuid& connection,
@@ -115,13 +114,13 @@ std::optional<MCPRequestReceipts::Stored> MCPRequestReceipts::take(const Uuid& c
   if (outer->second.byRequest.empty()) {
     receipts_.erase(outer);
   } else {
-    rejoin(connection);
+    outer->second.stale = true;
   }
   return taken;
 }
 
-void MCPRequestReceipts::rejoin(const Uuid& connection) {
-  ConnectionEntry& entry = receipts_.at(connection);
+void MCPRequestReceipts::rejoin(const Uuid& connection, ConnectionEntry& entry) {
+  entry.stale = false;
   std::size_t size = 40;
   for (const auto& [requestID, stored] : entry.byRequest) {
     if (!stored.encoded) {
@@ -210,7 +209,8 @@ MCPRequestReceipts::AllReceipts MCPRequestReceipts::snapshot() const {
 
 void MCPRequestReceipts::storeLocked() {
   std::size_t size = 2;
-  for (const auto& [connection, entry] : receipts_) {
+  for (auto& [connection, entry] : receipts_) {
+    if (entry.stale) rejoin(connection, entry);
     // Not encodable: the stored value stays as it was, unreported.
     if (!entry.joined) return;
     size += entry.joined->size() + 1;

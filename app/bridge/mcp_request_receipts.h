@@ -14,9 +14,10 @@
 // capped per connection.
 //
 // Each receipt is kept encoded beside its value, and each connection's
-// receipts joined, so a change encodes only the receipt it touches and
-// finds the oldest receipt without a search: adding stays as fast with a
-// thousand receipts as with none.
+// receipts joined, so a change encodes only the receipt it touches, joins
+// only the connection it touches (once, when it is saved) and finds the
+// oldest receipt without a search: adding stays as fast with a thousand
+// receipts as with none.
 #include <cstddef>
 #include <expected>
 #include <map>
@@ -109,12 +110,14 @@ class MCPRequestReceipts {
     std::set<std::pair<double, std::string>> byTime;
     // `"<UUID>":{...}` of every receipt; none while one is not encoded.
     std::optional<std::string> joined;
+    // Changed since `joined` was made.
+    bool stale = true;
   };
 
   static Stored makeStored(const std::string& requestID, Receipt receipt);
   void put(const Uuid& connection, const std::string& requestID, Stored stored);
   std::optional<Stored> take(const Uuid& connection, const std::string& requestID);
-  void rejoin(const Uuid& connection);
+  static void rejoin(const Uuid& connection, ConnectionEntry& entry);
   // Stores the whole map in the defaults' memory.
   void storeLocked();
   // Stores the whole map and flushes the defaults.

@@ -2,7 +2,8 @@
 // A tool service over real stores for the bridge's tests: a notebook store
 // in a temporary home (its file calls can be made to fail), a prompt folder,
 // snippets, a meeting list standing in for the calendar, and the connection
-// store, receipts and activity log in memory. Sources call their callbacks
+// store, receipts and activity log in memory (or in defaults a benchmark
+// hands in, such as a real property-list file). Sources call their callbacks
 // directly, so a test drives the service from its own thread; a test that
 // serves from another thread sets `hop` to go through the main queue.
 #include <functional>
@@ -28,13 +29,19 @@
 namespace wf::test {
 
 struct ServiceHarness {
+  ServiceHarness() : storeDefaults(defaults) {}
+  // The connections, the activity log and the receipts keep their lists in
+  // `stores` instead.
+  explicit ServiceHarness(UserDefaults& stores) : storeDefaults(stores) {}
+
   NotebookHarness notebookHarness;
   ManualScheduler& scheduler = notebookHarness.clock;
   std::unique_ptr<NotebookStore> notebook = notebookHarness.makeStore();
   InMemoryUserDefaults defaults;
-  MCPConnectionStore connections{notebookHarness.home / "tokens", {.defaults = defaults, .mainQueue = scheduler}};
-  MCPActivityLog activity{{.defaults = defaults, .mainQueue = scheduler}};
-  MCPRequestReceipts receipts{defaults};
+  UserDefaults& storeDefaults;
+  MCPConnectionStore connections{notebookHarness.home / "tokens", {.defaults = storeDefaults, .mainQueue = scheduler}};
+  MCPActivityLog activity{{.defaults = storeDefaults, .mainQueue = scheduler}};
+  MCPRequestReceipts receipts{storeDefaults};
 
   std::vector<Shortcut> shortcuts;
   std::vector<Meeting> meetings;

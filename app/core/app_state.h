@@ -316,6 +316,10 @@ class AppState {
   // A save of the user defaults failed: the first time in this process the
   // user sees it on Caret; later failures are only logged by the defaults.
   void defaultsSaveFailed();
+  // The settings file was damaged beyond reading (it was moved aside, and
+  // the log names the copy) and the settings started from their defaults:
+  // the user hears it once, on Caret.
+  void settingsFileWasDamaged();
 
   // ---- Start-up and lifecycle (app_state_lifecycle.cpp) ----
   // Once, after launch: the key interceptor (or the wait for the
@@ -559,6 +563,7 @@ class AppState {
   WindowOpener* openWindowAction_ = nullptr;
   std::optional<RunningApplication> previousApp_;
   bool defaultsSaveFailureShown_ = false;
+  bool damagedSettingsShown_ = false;
 
   // The pending meetings refresh of the settings debounce, and the next
   // day's refresh.

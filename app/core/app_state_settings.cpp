@@ -230,4 +230,11 @@ void AppState::defaultsSaveFailed() {
   showFeedback(CaretFeedback::error("Couldn't save your settings"));
 }
 
+void AppState::settingsFileWasDamaged() {
+  if (damagedSettingsShown_) return;
+  damagedSettingsShown_ = true;
+  markFailure();
+  showFeedback(CaretFeedback::error("Settings were damaged and reset"));
+}
+
 }  // namespace wf

@@ -359,5 +359,14 @@ TEST(AppStateSettings, AFailingSettingsSaveIsShownOnCaretOnce) {
   EXPECT_EQ(state.caret().state(), CaretState::oops);
 }
 
+TEST(AppStateSettings, ADamagedSettingsFileIsShownOnCaretOnce) {
+  AppStateHarness h;
+  AppState& state = h.build();
+  state.settingsFileWasDamaged();
+  state.settingsFileWasDamaged();
+  EXPECT_EQ(h.feedback->texts(), std::vector<std::string>{"Settings were damaged and reset"});
+  EXPECT_EQ(state.caret().state(), CaretState::oops);
+}
+
 }  // namespace
 }  // namespace wf

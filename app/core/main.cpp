@@ -122,8 +122,7 @@ int main(int argc, char** argv) {
   }
   auto claimed = SingleInstance::claim(*instanceFolder, ownRequest, {});
   if (!claimed) {
-    std::fprintf(stderr, "wrenfold: another instance holds the lock but does not answer: %s\n",
-                 claimed.error().description().c_str());
+    std::fprintf(stderr, "wrenfold: %s\n", claimed.error().description().c_str());
     return 1;
   }
   if (!*claimed) return 0;
@@ -363,6 +362,7 @@ int main(int argc, char** argv) {
   });
   shell.show(ownRequest);
   state.start();
+  if (defaults.damagedFileFound()) state.settingsFileWasDamaged();
   // Reading and decoding the stores at start leave freed memory behind
   // that the allocator would keep for the life of the process: it is handed
   // back once the loop runs, after the work queued for its first turn.

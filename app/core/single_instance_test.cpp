@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <vector>
 
 #include "app/core/launch_request_listener.h"
 #include "platform/fake/manual_scheduler.h"
@@ -64,28 +66,30 @@ TEST(InstanceLock, AFolderWeCannotWriteIsAnError) {
 
 struct Running {
   test::TempDir dir;
+  // Where the lock and the channel are.
+  std::string folder = dir.path();
   ManualScheduler scheduler;
   std::vector<LaunchRequest> received;
   std::optional<InstanceLock> lock;
   std::unique_ptr<LaunchRequestListener> listener;
 
   void start(bool withReceiver = true) {
-    auto claimed = SingleInstance::claim(dir.path(), {}, {});
+    auto claimed = SingleInstance::claim(folder, {}, {});
     ASSERT_TRUE(claimed);
     ASSERT_TRUE(claimed->has_value());
     lock = std::move(**claimed);
-    listener = std::make_unique<LaunchRequestListener>(SingleInstance::socketFile(dir.path()), scheduler);
+    listener = std::make_unique<LaunchRequestListener>(SingleInstance::socketFile(folder), scheduler);
     ASSERT_TRUE(listener->start());
     if (withReceiver) listener->setReceiver([this](const LaunchRequest& r) { received.push_back(r); });
   }
 
   // A later launch on its own thread, while this one serves its main queue.
-  std::expected<std::optional<InstanceLock>, SystemError> launchAgain(const LaunchRequest& request,
-                                                                      SingleInstance::Options options = {}) {
+  std::expected<std::optional<InstanceLock>, SingleInstance::ClaimError> launchAgain(
+      const LaunchRequest& request, SingleInstance::Options options = {}) {
     std::atomic<bool> done = false;
-    std::expected<std::optional<InstanceLock>, SystemError> result = std::optional<InstanceLock>();
+    std::expected<std::optional<InstanceLock>, SingleInstance::ClaimError> result = std::optional<InstanceLock>();
     std::thread second([&] {
-      result = SingleInstance::claim(dir.path(), request, options);
+      result = SingleInstance::claim(folder, request, options);
       done = true;
     });
     EXPECT_TRUE(scheduler.pumpUntil([&] { return done.load(); }));
@@ -109,6 +113,19 @@ TEST(SingleInstance, ASecondLaunchHandsItsAddressToTheFirstAndEnds) {
   EXPECT_EQ(first.received[1], LaunchRequest{});
 }
 
+// The channel's path may be longer than a socket address holds (a long home
+// folder without a runtime folder): both ends reach it all the same.
+TEST(SingleInstance, ALongChannelPathStillReachesTheFirst) {
+  Running first;
+  first.folder = first.dir.mkdir(std::string(60, 'h') + "/" + std::string(60, 'c'));
+  ASSERT_GT(SingleInstance::socketFile(first.folder).size(), socketPathLimit);
+  first.start();
+  auto second = first.launchAgain(LaunchRequest{"wrenfold://settings"});
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->has_value());
+  EXPECT_EQ(first.received, std::vector<LaunchRequest>{LaunchRequest{"wrenfold://settings"}});
+}
+
 TEST(SingleInstance, RequestsBeforeTheApplicationIsReadyWaitForIt) {
   Running first;
   first.start(/*withReceiver=*/false);
@@ -119,13 +136,72 @@ TEST(SingleInstance, RequestsBeforeTheApplicationIsReadyWaitForIt) {
   EXPECT_EQ(first.received, std::vector<LaunchRequest>{LaunchRequest{"wrenfold://settings"}});
 }
 
-TEST(SingleInstance, ALockHeldByAnInstanceThatNeverAnswersTimesOut) {
-  test::TempDir dir;
-  auto held = InstanceLock::tryTake(SingleInstance::lockFile(dir.path()));
-  ASSERT_TRUE(held && held->has_value());
-  auto claimed = SingleInstance::claim(dir.path(), {}, {.waitSeconds = 0, .retryInterval = 0, .replyTimeout = 1});
-  ASSERT_FALSE(claimed);
-  EXPECT_EQ(claimed.error().code, ETIMEDOUT);
+// The launch channel's waits on virtual time: each poll() looks at the real
+// sockets without waiting and, when nothing is ready, moves the clock on by
+// the whole wait.
+SingleInstance::Options onVirtualTime(ManualScheduler& scheduler) {
+  SingleInstance::Options options;
+  options.steadySeconds = [&scheduler] { return scheduler.steadySeconds(); };
+  options.wait = [&scheduler](pollfd* fds, nfds_t count, double seconds) {
+    const int ready = ::poll(fds, count, 0);
+    if (ready == 0) scheduler.advance(seconds);
+    return ready;
+  };
+  return options;
+}
+
+UniqueFd listeningAt(const std::string& path, int backlog) {
+  UniqueFd listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  auto address = makeSocketAddress(path);
+  EXPECT_EQ(::bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength), 0);
+  EXPECT_EQ(::listen(listener.get(), backlog), 0);
+  return listener;
+}
+
+// Whatever holds the running instance up, a later launch waits no longer
+// than its time-out, then gives up with one line that says so.
+TEST(SingleInstance, ALaterLaunchGivesUpAfterItsTimeOut) {
+  struct Case {
+    const char* name;
+    // Sets up the channel; what it returns stays open for the case.
+    std::function<std::vector<UniqueFd>(const std::string& socketPath)> hold;
+  };
+  const Case cases[] = {
+      {"nobody listens", [](const std::string&) { return std::vector<UniqueFd>{}; }},
+      {"the running instance is frozen: it never takes the connection nor answers",
+       [](const std::string& path) {
+         std::vector<UniqueFd> held;
+         held.push_back(listeningAt(path, 16));
+         return held;
+       }},
+      {"every place in the channel's backlog is taken by a connection that never finishes",
+       [](const std::string& path) {
+         std::vector<UniqueFd> held;
+         held.push_back(listeningAt(path, 0));
+         auto address = makeSocketAddress(path);
+         for (int i = 0; i < 64; ++i) {
+           UniqueFd silent(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+           if (::connect(silent.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) != 0) break;
+           held.push_back(std::move(silent));
+         }
+         EXPECT_GT(held.size(), 1u);
+         return held;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    auto running = InstanceLock::tryTake(SingleInstance::lockFile(dir.path()));
+    ASSERT_TRUE(running && running->has_value());
+    const auto held = c.hold(SingleInstance::socketFile(dir.path()));
+    ManualScheduler scheduler;
+    auto claimed = SingleInstance::claim(dir.path(), LaunchRequest{"wrenfold://settings"}, onVirtualTime(scheduler));
+    ASSERT_FALSE(claimed);
+    EXPECT_EQ(claimed.error().description(),
+              "Wrenfold is already running but did not answer within 5 seconds; giving up.");
+    EXPECT_GE(scheduler.steadySeconds(), 5.0);
+    EXPECT_LE(scheduler.steadySeconds(), 5.0 + SingleInstance::Options{}.retryInterval);
+  }
 }
 
 TEST(SingleInstance, ASocketLeftByADeadInstanceIsReplaced) {
@@ -137,7 +213,7 @@ TEST(SingleInstance, ASocketLeftByADeadInstanceIsReplaced) {
     auto address = makeSocketAddress(path);
     ASSERT_EQ(::bind(stale.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength), 0);
   }
-  EXPECT_EQ(SingleInstance::handOver(path, {}, 1), SingleInstance::Handover::refused);
+  EXPECT_EQ(SingleInstance::handOver(path, {}, 1), SingleInstance::Handover::notTaken);
   ManualScheduler scheduler;
   LaunchRequestListener listener(path, scheduler);
   ASSERT_TRUE(listener.start());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/picker/prompt.h"
+#include "platform/base/text.h"
 
 namespace wf {
 namespace {
@@ -130,6 +131,33 @@ TEST(ParsePromptFile, FillsTheFieldsFromFrontMatterAndArguments) {
                                       "polish", "Writing");
   EXPECT_EQ(prompt, (Prompt{"writing/polish/SKILL.md", "polish-it", "Fix the grammar, spelling and flow.",
                             "Polish {{selection}}", "Writing"}));
+}
+
+// Split at white space and joined with single spaces, the description has
+// no white space at either end, and none but single spaces inside, even
+// where a piece begins with a combining mark that the joining space would
+// take on.
+TEST(ParsePromptFile, TheDescriptionIsOneLineWithSingleSpaces) {
+  struct Case {
+    const char* name;
+    std::string value;
+    std::string description;
+  };
+  const Case cases[] = {
+      {"runs of white space", "  Fix\t\tthe\u3000grammar ", "Fix the grammar"},
+      {"a combining mark after a tab at the end", "a\t\u0308", "a"},
+      {"combining marks after a tab inside", "a\t\u0308\u0301\tb", "a b"},
+      {"a combining mark that begins a word after a tab", "a\t\u0308x", "a x"},
+      {"a joiner after a tab", "a\t\u200D", "a"},
+      {"a mark on its own letter stays", "cafe\u0301\tnoir", "cafe\u0301 noir"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string description =
+        parsePromptFile("SKILL.md", "---\ndescription: " + c.value + "\n---\nBody", "fallback", "").description;
+    EXPECT_EQ(description, c.description);
+    EXPECT_EQ(trimWhiteSpace(description), description);
+  }
 }
 
 TEST(ParsePromptFile, FallsBackToTheGivenNameUntrimmed) {

@@ -112,8 +112,8 @@ namespace {
 
 enum class FolderSync { bestEffort, reported };
 
-std::expected<void, SystemError> writeWhole(const std::string& path, std::string_view data, mode_t mode,
-                                            FileWriteOps& ops, FolderSync folderSync) {
+std::expected<void, SystemError> writeWhole(const std::string& path, std::span<const std::string_view> pieces,
+                                            mode_t mode, FileWriteOps& ops, FolderSync folderSync) {
   auto [folderPath, name] = splitPath(path);
   if (name.empty()) return std::unexpected(SystemError{EISDIR});
 
@@ -142,7 +142,9 @@ std::expected<void, SystemError> writeWhole(const std::string& path, std::string
 
   // The mode given to open is narrowed by the umask; the caller's mode is meant.
   if (ops.fchmod(file.get(), mode) != 0) return fail();
-  if (!writeAllAndSync(file.get(), data, ops)) return fail();
+  for (std::string_view piece : pieces)
+    if (!writeAll(ops, file.get(), piece)) return fail();
+  if (fsyncRetrying(ops, file.get()) != 0) return fail();
   if (file.close() != 0 && errno != EINTR) return fail();
   if (ops.renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) return fail();
 
@@ -158,12 +160,17 @@ std::expected<void, SystemError> writeWhole(const std::string& path, std::string
 
 std::expected<void, SystemError> writeFileAtomically(const std::string& path, std::string_view data, mode_t mode,
                                                      FileWriteOps& ops) {
-  return writeWhole(path, data, mode, ops, FolderSync::bestEffort);
+  return writeWhole(path, std::span(&data, 1), mode, ops, FolderSync::bestEffort);
 }
 
 std::expected<void, SystemError> writeFileDurably(const std::string& path, std::string_view data, mode_t mode,
                                                   FileWriteOps& ops) {
-  return writeWhole(path, data, mode, ops, FolderSync::reported);
+  return writeWhole(path, std::span(&data, 1), mode, ops, FolderSync::reported);
+}
+
+std::expected<void, SystemError> writeFileDurably(const std::string& path, std::span<const std::string_view> pieces,
+                                                  mode_t mode, FileWriteOps& ops) {
+  return writeWhole(path, pieces, mode, ops, FolderSync::reported);
 }
 
 // ---- Leftover temporary files -------------------------------------------------

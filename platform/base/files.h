@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,10 @@ std::expected<void, SystemError> writeFileAtomically(const std::string& path, st
 // place then (a reader sees it) but might not survive a power loss.
 std::expected<void, SystemError> writeFileDurably(const std::string& path, std::string_view data, mode_t mode,
                                                   FileWriteOps& ops = FileWriteOps::system());
+// The same for a file given as pieces, written one after another, so a
+// caller that keeps its file in parts never joins them into one copy.
+std::expected<void, SystemError> writeFileDurably(const std::string& path, std::span<const std::string_view> pieces,
+                                                  mode_t mode, FileWriteOps& ops = FileWriteOps::system());
 
 // Whether `name` is one of the temporary files the atomic writers make:
 // "." + the target's name + "." + 12 lower-case hexadecimal digits + ".tmp".

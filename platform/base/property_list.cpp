@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/base/binary_property_list.h"
 #include "platform/base/error.h"
 #include "platform/base/property_list_limits.h"
 #include "platform/base/text.h"
@@ -297,15 +298,10 @@ std::expected<PropertyValue, PropertyListError> parsePropertyList(std::string_vi
 std::expected<std::string, PropertyListError> serializePropertyList(const PropertyValue& value,
                                                                     PropertyListFormat format) {
   if (auto ok = checkPropertyList(value); !ok) return propagate(ok);
+  if (format == PropertyListFormat::binary) return BinaryPropertyList::encode(value);
   PlistPtr root = toNode(value);
   char* out = nullptr;
   uint32_t length = 0;
-  if (format == PropertyListFormat::binary) {
-    plist_to_bin(root.get(), &out, &length);
-    std::unique_ptr<char, void (*)(char*)> owned(out, plist_to_bin_free);
-    if (!out) return failure("The property list could not be written.");
-    return std::string(out, length);
-  }
   plist_to_xml(root.get(), &out, &length);
   std::unique_ptr<char, void (*)(char*)> owned(out, plist_to_xml_free);
   if (!out) return failure("The property list could not be written.");

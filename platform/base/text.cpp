@@ -577,7 +577,18 @@ std::vector<std::string_view> splitAtWhiteSpace(std::string_view text) {
   return pieces;
 }
 
-std::string collapseWhiteSpace(std::string_view text) { return join(splitAtWhiteSpace(text), " "); }
+std::string collapseWhiteSpace(std::string_view text) {
+  std::string collapsed = join(splitAtWhiteSpace(text), " ");
+  // A piece that begins with combining marks (they followed a tab, say)
+  // hands them to the space it is joined with, which is then a white-space
+  // character of its own, at the end or inside: collapsing again drops it.
+  // Every pass that changes the text shortens it, so this ends.
+  for (;;) {
+    std::string again = join(splitAtWhiteSpace(collapsed), " ");
+    if (again == collapsed) return collapsed;
+    collapsed = std::move(again);
+  }
+}
 
 bool isBlank(std::string_view text) { return trimLeadingWhiteSpace(text).empty(); }
 

@@ -130,7 +130,9 @@ std::string_view trimTrailingWhiteSpace(std::string_view text);
 // The pieces between runs of white-space characters; no empty pieces.
 std::vector<std::string_view> splitAtWhiteSpace(std::string_view text);
 // splitAtWhiteSpace joined with single spaces: runs become one space and
-// both ends lose theirs.
+// both ends lose theirs. Collapsing the result again changes nothing: marks
+// that a joining space would take on (a piece that begins with a combining
+// mark) go with the white space they followed.
 std::string collapseWhiteSpace(std::string_view text);
 // Empty, or white-space characters only.
 bool isBlank(std::string_view text);

@@ -252,6 +252,13 @@ TEST(WhiteSpaceTest, SplittingCollapsingAndBlankLines) {
   EXPECT_EQ(splitAtWhiteSpace("one"), Views{"one"});
   EXPECT_EQ(collapseWhiteSpace("  Copied:\t two\r\n lines  "), "Copied: two lines");
   EXPECT_EQ(collapseWhiteSpace("caf\u00E9 \u2028 \U0001F600"), "caf\u00E9 \U0001F600");
+  // Marks that followed white space would make the joining space a
+  // white-space character with marks; they go with the white space.
+  EXPECT_EQ(collapseWhiteSpace("a\t\u0308"), "a");
+  EXPECT_EQ(collapseWhiteSpace("a\t\u0308\u0301\tb"), "a b");
+  EXPECT_EQ(collapseWhiteSpace("a\t\u0308x"), "a x");
+  EXPECT_EQ(collapseWhiteSpace("\u0308 a"), "\u0308 a");
+  EXPECT_EQ(collapseWhiteSpace("cafe\u0301  au\tlait"), "cafe\u0301 au lait");
 
   EXPECT_TRUE(isBlank(""));
   EXPECT_TRUE(isBlank(" \t\u3000\r\n"));

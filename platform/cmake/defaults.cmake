@@ -2,6 +2,7 @@
 # written against it, its file-backed domains, and the in-memory defaults for
 # tests.
 target_sources(wf_platform_base PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/../base/binary_property_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/property_list.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/property_list_limits.cpp
 )
@@ -18,6 +19,7 @@ target_sources(wf_platform_fake PRIVATE
 wf_add_test(platform_defaults_test THREADS
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../base/property_list_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../base/binary_property_list_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../user_defaults_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../posix/plist_user_defaults_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../undecodable_backup_test.cpp

@@ -63,18 +63,19 @@ std::optional<PropertyValue> PlistUserDefaults::object(std::string_view key) con
   std::lock_guard lock(mutex_);
   auto it = values_.find(key);
   if (it == values_.end()) return std::nullopt;
-  return it->second;
+  return *it->second.value;
 }
 
 void PlistUserDefaults::set(std::string_view key, PropertyValue value) {
   if (!acceptsEntry(key, value)) return;
+  Slot slot{.value = std::make_shared<const PropertyValue>(std::move(value)), .encoded = nullptr};
   std::lock_guard lock(mutex_);
   auto it = values_.find(key);
   if (it != values_.end()) {
-    if (it->second == value) return;
-    it->second = std::move(value);
+    if (*it->second.value == *slot.value) return;
+    it->second = std::move(slot);
   } else {
-    values_.emplace(std::string(key), std::move(value));
+    values_.emplace(std::string(key), std::move(slot));
   }
   ++generation_;
   scheduleWriteLocked();
@@ -91,12 +92,19 @@ void PlistUserDefaults::remove(std::string_view key) {
 
 PropertyValue::Dictionary PlistUserDefaults::dictionaryRepresentation() const {
   std::lock_guard lock(mutex_);
-  return values_;
+  PropertyValue::Dictionary values;
+  for (const auto& [key, slot] : values_) values.emplace_hint(values.end(), key, *slot.value);
+  return values;
+}
+
+bool PlistUserDefaults::damagedFileFound() const {
+  std::lock_guard lock(mutex_);
+  return damagedFileFound_;
 }
 
 std::expected<void, UserDefaultsFlushError> PlistUserDefaults::flush() {
   std::unique_lock writeLock(writeMutex_);
-  PropertyValue::Dictionary snapshot;
+  Snapshot snapshot;
   std::uint64_t generation = 0;
   {
     std::lock_guard lock(mutex_);
@@ -105,18 +113,19 @@ std::expected<void, UserDefaultsFlushError> PlistUserDefaults::flush() {
     // means durable.
     if (generation_ == savedGeneration_) return {};
     if (!mayWrite_) return std::unexpected(UserDefaultsFlushError::fileUnreadable());
-    snapshot = values_;
+    snapshot = snapshotLocked();
     generation = generation_;
   }
   auto written = writeFile(snapshot);
+  {
+    std::lock_guard lock(mutex_);
+    keepEncodingsLocked(snapshot);
+    if (written) savedGeneration_ = generation;
+  }
   if (!written) {
     writeLock.unlock();
     if (options_.didFailToWrite) options_.didFailToWrite();
     return written;
-  }
-  {
-    std::lock_guard lock(mutex_);
-    savedGeneration_ = generation;
   }
   writeLock.unlock();
   if (options_.didWrite) options_.didWrite();
@@ -129,7 +138,8 @@ void PlistUserDefaults::reload() {
   {
     std::lock_guard lock(mutex_);
     if (options_.access == Options::Access::readWrite && mayWrite_ && generation_ != savedGeneration_) {
-      if (!writeFile(values_).has_value()) {
+      Snapshot snapshot = snapshotLocked();
+      if (!writeFile(snapshot).has_value()) {
         logLine("Not reloading " + path_ + ": its unsaved changes could not be written");
         return;
       }
@@ -177,13 +187,17 @@ PlistUserDefaults::Loaded PlistUserDefaults::readFile() const {
 
 void PlistUserDefaults::adoptLocked(Loaded loaded) {
   bool writable = options_.access == Options::Access::readWrite;
-  values_ = std::move(loaded.values);
+  values_.clear();
+  for (auto& [key, value] : loaded.values)
+    values_.emplace_hint(values_.end(), key,
+                         Slot{.value = std::make_shared<const PropertyValue>(std::move(value)), .encoded = nullptr});
   mayWrite_ = writable;
   switch (loaded.result) {
     case LoadResult::loaded:
     case LoadResult::absent:
       break;
     case LoadResult::damaged:
+      damagedFileFound_ = true;
       if (writable)
         moveAsideLocked(loaded.problem);
       else
@@ -217,21 +231,41 @@ void PlistUserDefaults::moveAsideLocked(const std::string& why) {
           std::strerror(error) + "); starting empty and leaving the file as it is");
 }
 
-std::expected<void, UserDefaultsFlushError> PlistUserDefaults::writeFile(
-    const PropertyValue::Dictionary& values) const {
+PlistUserDefaults::Snapshot PlistUserDefaults::snapshotLocked() const {
+  Snapshot snapshot;
+  snapshot.reserve(values_.size());
+  for (const auto& [key, slot] : values_) snapshot.emplace_back(key, slot);
+  return snapshot;
+}
+
+std::expected<void, UserDefaultsFlushError> PlistUserDefaults::writeFile(Snapshot& snapshot) const {
   auto fail = [this](UserDefaultsFlushError error) -> std::unexpected<UserDefaultsFlushError> {
     logLine("Couldn't save the user defaults to " + path_ + ": " + error.description());
     return std::unexpected(std::move(error));
   };
-  auto bytes = serializePropertyList(PropertyValue::dictionary(values), PropertyListFormat::binary);
-  if (!bytes)
-    return fail(UserDefaultsFlushError::notEncodable(bytes.error().description()));
+  // Encoding cannot fail: values were checked when they were set, and what
+  // a file held the form holds again.
+  std::vector<const BinaryPropertyList::Entry*> entries;
+  entries.reserve(snapshot.size());
+  for (auto& [key, slot] : snapshot) {
+    if (!slot.encoded) slot.encoded = std::make_shared<const BinaryPropertyList::Entry>(key, slot.value);
+    entries.push_back(slot.encoded.get());
+  }
+  const BinaryPropertyList::DictionaryFile file(entries);
   if (auto folder = parentFolder(path_); folder != ".") {
     if (auto made = ensurePrivateFolder(folder); !made) return fail(UserDefaultsFlushError::system(made.error().code));
   }
-  if (auto written = writeFileDurably(path_, *bytes, 0600, *options_.fileOps); !written)
+  if (auto written = writeFileDurably(path_, file.pieces(), 0600, *options_.fileOps); !written)
     return fail(UserDefaultsFlushError::system(written.error().code));
   return {};
+}
+
+void PlistUserDefaults::keepEncodingsLocked(const Snapshot& snapshot) {
+  for (const auto& [key, written] : snapshot) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second.value == written.value && !it->second.encoded)
+      it->second.encoded = written.encoded;
+  }
 }
 
 void PlistUserDefaults::scheduleWriteLocked() {

@@ -10,10 +10,17 @@
 // write is synced with its folder before it counts as saved, so once flush()
 // succeeds the values survive a kill or a power loss.
 //
+// A write costs what changed, not what the domain holds: each key keeps its
+// value's encoded bytes until the value changes, so a write encodes only the
+// keys changed since the last one and puts the file together from the kept
+// pieces. Values are held by shared pointers, so taking the state to write
+// copies no value.
+//
 // A file that cannot be parsed is moved aside as "<name>.corrupt-<stamp>"
 // (local time, yyyyMMdd-HHmmss, "-2", "-3"... when taken) with a
-// "[Wrenfold] " line before the domain is written again, and the domain
-// starts empty. A file that exists but cannot be read for another reason
+// "[Wrenfold] " line naming that copy before the domain is written again,
+// and the domain starts empty; damagedFileFound() then tells the program,
+// which tells the user. A file that exists but cannot be read for another reason
 // (permissions, too many open files) is left alone: the domain starts empty
 // and this object never writes it.
 //
@@ -25,10 +32,13 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "platform/base/binary_property_list.h"
 #include "platform/base/files.h"
 #include "platform/user_defaults.h"
 
@@ -76,6 +86,10 @@ class PlistUserDefaults final : public UserDefaults {
 
   const std::string& path() const { return path_; }
 
+  // Whether a load of this object found the file damaged (it was then moved
+  // aside, or left in place when that failed) and started the domain empty.
+  bool damagedFileFound() const;
+
  private:
   enum class LoadResult { loaded, absent, damaged, unreadable };
   struct Loaded {
@@ -83,13 +97,26 @@ class PlistUserDefaults final : public UserDefaults {
     PropertyValue::Dictionary values;
     std::string problem;
   };
+  // One key's value, and its encoded bytes once a write has made them (none
+  // while the value is newer than its encoding).
+  struct Slot {
+    std::shared_ptr<const PropertyValue> value;
+    std::shared_ptr<const BinaryPropertyList::Entry> encoded;
+  };
+  using Slots = std::map<std::string, Slot, std::less<>>;
+  // What a write takes from memory: the keys in order, with their slots.
+  using Snapshot = std::vector<std::pair<std::string, Slot>>;
 
   Loaded readFile() const;
   // Applies a load to memory; called with mutex_ held.
   void adoptLocked(Loaded loaded);
   void moveAsideLocked(const std::string& why);
-  // Writes and syncs the whole domain; says why on failure (and logs it).
-  std::expected<void, UserDefaultsFlushError> writeFile(const PropertyValue::Dictionary& values) const;
+  Snapshot snapshotLocked() const;
+  // Encodes what the snapshot lacks, then writes and syncs the whole domain;
+  // says why on failure (and logs it). Called with writeMutex_ held.
+  std::expected<void, UserDefaultsFlushError> writeFile(Snapshot& snapshot) const;
+  // Keeps the encodings a write made for the values still in memory.
+  void keepEncodingsLocked(const Snapshot& snapshot);
   void scheduleWriteLocked();
   void writerLoop();
 
@@ -101,13 +128,14 @@ class PlistUserDefaults final : public UserDefaults {
   std::mutex writeMutex_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  PropertyValue::Dictionary values_;
+  Slots values_;
   std::uint64_t generation_ = 0;       // bumped by every change
   std::uint64_t savedGeneration_ = 0;  // what the file holds
   bool writeScheduled_ = false;
   bool stopping_ = false;
   // False for a read-only object and for a file we could not read.
   bool mayWrite_ = true;
+  bool damagedFileFound_ = false;
   std::thread writer_;
 };
 

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -85,6 +86,7 @@ TEST(PlistUserDefaults, ValuesKeepTheirTypesAcrossReopening) {
     EXPECT_FALSE(fs::exists(path));
   }
   PlistUserDefaults reopened(path, manualWrites());
+  EXPECT_FALSE(reopened.damagedFileFound());
   EXPECT_EQ(reopened.dictionaryRepresentation(), written);
   EXPECT_EQ(reopened.boolean("isActive"), false);
   EXPECT_EQ(reopened.boolean("shortcutsVersion"), std::nullopt);  // an integer is not a Bool
@@ -112,6 +114,68 @@ TEST(PlistUserDefaults, FlushWritesAPrivateBinaryFileInAPrivateFolder) {
   defaults.remove("caretColour.v1");
   EXPECT_TRUE(defaults.flush());
   EXPECT_TRUE(fileContents(path).empty());
+}
+
+// Each key keeps its encoded bytes between writes; what a write puts
+// together from them must still be the whole domain as memory holds it,
+// whatever changed, moved or went.
+TEST(PlistUserDefaults, EachWriteHoldsTheDomainAsItIsNow) {
+  test::TempDir dir;
+  std::string path = dir / "d.plist";
+  PlistUserDefaults defaults(path, manualWrites());
+  storeEveryType(defaults);
+  defaults.setData("mcp.receipts", std::string(100000, 'r'));
+  ASSERT_TRUE(defaults.flush());
+  EXPECT_EQ(fileContents(path), defaults.dictionaryRepresentation());
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"one value changed", [&] { defaults.setData("mcp.receipts", std::string(100001, 's')); }},
+      {"a key added before the others, moving every later object",
+       [&] { defaults.set("A first key", PropertyValue::array({PropertyValue::string("x"), PropertyValue::integer(1)})); }},
+      {"a nested value changed",
+       [&] { defaults.set("nested", PropertyValue::dictionary({{"on", PropertyValue::boolean(false)}})); }},
+      {"a key removed", [&] { defaults.remove("dateFormat"); }},
+      {"a value changed to another type", [&] { defaults.setString("shortcutsVersion", "thirteen"); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    ASSERT_TRUE(defaults.flush());
+    EXPECT_EQ(fileContents(path), defaults.dictionaryRepresentation());
+  }
+  const auto final = defaults.dictionaryRepresentation();
+  PlistUserDefaults reopened(path, manualWrites());
+  EXPECT_EQ(reopened.dictionaryRepresentation(), final);
+}
+
+// A value set while a write of the one before it is under way is the next
+// write's: the encoding made of the older value is never kept for it.
+TEST(PlistUserDefaults, AValueSetDuringAWriteIsWrittenByTheNext) {
+  using Call = test::ScriptedFileOps::Call;
+  test::TempDir dir;
+  std::string path = dir / "d.plist";
+  test::ScriptedFileOps ops;
+  Options options = manualWrites();
+  options.fileOps = &ops;
+  PlistUserDefaults defaults(path, options);
+  defaults.setData("mcp.receipts", "older");
+  bool changed = false;
+  ops.failWhen([&](Call call, const std::string&) {
+    if (call == Call::write && !changed) {
+      changed = true;
+      defaults.setData("mcp.receipts", "newer");
+    }
+    return false;
+  });
+  ASSERT_TRUE(defaults.flush());
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(fileContents(path).at("mcp.receipts"), PropertyValue::data("older"));
+  ASSERT_TRUE(defaults.flush());
+  EXPECT_EQ(fileContents(path).at("mcp.receipts"), PropertyValue::data("newer"));
 }
 
 TEST(PlistUserDefaults, FlushSyncsTheFileAndItsFolderOrSaysWhyAndTriesAgain) {
@@ -240,6 +304,7 @@ TEST(PlistUserDefaults, ADamagedFileIsMovedAsideAndNeverOverwritten) {
     DiagnosticCapture capture;
     {
       PlistUserDefaults defaults(path, manualWrites());
+      EXPECT_TRUE(defaults.damagedFileFound());
       EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
       EXPECT_FALSE(fs::exists(path));
       defaults.setString("dateFormat", "yyyy");
