@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "tests/desktop/support/desktop_process.h"
+#include "tests/desktop/support/returning_user.h"
 #include "tests/desktop/support/desktop_wait.h"
 #include "tests/desktop/support/desktop_windows.h"
 #include "tests/desktop/support/target_window.h"
@@ -35,13 +39,7 @@ constexpr const char* settingsTitle = "Wrenfold Settings";
 class WindowsDesktopTest : public testing::Test {
  protected:
   void SetUp() override {
-    // Someone who has used the application before (the welcome window
-    // would take the keyboard first).
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-      ::setenv(name, home.mkdir(name).c_str(), 1);
-    home.write("XDG_CONFIG_HOME/wrenfold/com.wrenfold.app.plist",
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<plist version=\"1.0\"><dict><key>welcome.shown.v1</key><true/></dict></plist>\n");
+    becomeReturningUser(home.path());
     ASSERT_TRUE(driver.connected());
     ASSERT_TRUE(target.ready());
     const char* path = std::getenv("WF_WRENFOLD");
@@ -55,10 +53,21 @@ class WindowsDesktopTest : public testing::Test {
   void TearDown() override {
     if (!HasFailure()) return;
     for (const auto& line : application->lines()) std::fprintf(stderr, "wrenfold: %s\n", line.c_str());
+    if (!application->running()) std::fprintf(stderr, "wrenfold ended, wait status %d\n", application->stop());
     std::fprintf(stderr, "active window %#lx; stacking:", activeClientWindow(driver.display()));
     for (unsigned long window : clientStackingOrder(driver.display()))
       std::fprintf(stderr, " %#lx \"%s\"", window, windowName(driver.display(), window).c_str());
+    std::fprintf(stderr, "\nshown:");
+    if (application->running())
+      for (const auto& window : shownWindowsOf(driver.display(), application->pid()))
+        std::fprintf(stderr, " %#lx \"%s\" %dx%d+%d+%d", window.window,
+                     windowName(driver.display(), window.window).c_str(), window.width, window.height, window.x,
+                     window.y);
     std::fprintf(stderr, "\n");
+    // The screen as it was, for a person to look at.
+    const std::string picture = std::string(WF_GALLERY_DIR) + "/desktop/windows-failure.png";
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(picture));
+    std::fprintf(stderr, "screen: %s\n", picture.c_str());
   }
 
   // A second start of the program with an address: it hands the address
@@ -106,6 +115,14 @@ class WindowsDesktopTest : public testing::Test {
   void doubleTapVetchKey() {
     driver.tap(capsKey);
     driver.tap(capsKey);
+  }
+
+  // Whether nobody holds the keyboard now: the window manager may, for a
+  // moment, after it changed the active window; a person's key comes later.
+  bool keyboardFree() {
+    if (!driver.grabKeyboard()) return false;
+    driver.ungrabKeyboard();
+    return true;
   }
 
   TempDir home;
@@ -172,6 +189,7 @@ TEST_F(WindowsDesktopTest, TheMenuShownAndHiddenWithTheVetchKeyHandsTheKeyboardB
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
+    ASSERT_TRUE(waitFor([&] { return keyboardFree(); }));
     doubleTapVetchKey();
     ASSERT_TRUE(waitFor([&] { return menuShown(); }));
     doubleTapVetchKey();
