@@ -125,6 +125,19 @@ class WindowsDesktopTest : public testing::Test {
     return true;
   }
 
+  // A double tap that shows the menu. One that met the keyboard held by
+  // another program is lost, as the application says (once); a person then
+  // taps again.
+  bool showMenuWithTheVetchKey() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (!waitFor([&] { return keyboardFree(); })) return false;
+      doubleTapVetchKey();
+      if (waitFor([&] { return menuShown(); })) return true;
+      if (!application->find("The Vetch key could not take the keyboard").has_value()) return false;
+    }
+    return false;
+  }
+
   TempDir home;
   XTestDriver driver;
   TargetWindow target;
@@ -189,9 +202,7 @@ TEST_F(WindowsDesktopTest, TheMenuShownAndHiddenWithTheVetchKeyHandsTheKeyboardB
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    ASSERT_TRUE(waitFor([&] { return keyboardFree(); }));
-    doubleTapVetchKey();
-    ASSERT_TRUE(waitFor([&] { return menuShown(); }));
+    ASSERT_TRUE(showMenuWithTheVetchKey());
     doubleTapVetchKey();
     ASSERT_TRUE(waitFor([&] { return !menuShown(); }));
     ASSERT_TRUE(windowManagerCaughtUp(driver.display()));
