@@ -12,6 +12,7 @@
 
 #include "app/core/app_state_test_support.h"
 #include "app/core/simulated_application.h"
+#include "app/keys/automation_texts.h"
 #include "platform/base/diagnostics.h"
 #include "platform/posix/posix_process_runner.h"
 
@@ -150,12 +151,13 @@ TEST(AppStateAutomations, AFailedStartWithMessagesOffStillShowsTheFailureFace) {
   EXPECT_TRUE(f.h.feedback->texts().empty());
 }
 
-TEST(AppStateAutomations, TheListHoldsTheRunnableNamesTrimmedInCodePointOrder) {
+TEST(AppStateAutomations, TheListHoldsTheRunnableNamesInCodePointOrder) {
   AutomationsFixture f;
   f.write("Zeta");
-  f.write(" alpha\t");
+  f.write("alpha");
   f.write("Beta");
   f.write("\xC3\x89t\xC3\xA9");  // "Été" sorts after the ASCII letters
+  f.write("two words");
   f.write(".hidden");
   f.write("notes.txt", 0644);
   std::filesystem::create_directories(f.folder + "/sub");
@@ -165,7 +167,32 @@ TEST(AppStateAutomations, TheListHoldsTheRunnableNamesTrimmedInCodePointOrder) {
   EXPECT_TRUE(f.state->availableAppleShortcuts->empty());
   f.settle();
   EXPECT_EQ(*f.state->availableAppleShortcuts,
-            (std::vector<std::string>{"Beta", "Zeta", "alpha", "\xC3\x89t\xC3\xA9"}));
+            (std::vector<std::string>{"Beta", "Zeta", "alpha", "two words", "\xC3\x89t\xC3\xA9"}));
+}
+
+// Such a name, listed trimmed, would name no file: every listed name runs.
+TEST(AppStateAutomations, NamesThatBeginOrEndWithSpacesOrTabsAreLeftOutWithALine) {
+  AutomationsFixture f;
+  f.write("Beta");
+  f.write(" alpha");
+  f.write("omega ");
+  f.write("\tgamma");
+  f.write("delta\xC2\xA0");  // ends with a no-break space
+  f.write(" plain", 0644);     // not runnable anyway: no line for it
+  f.build();
+  DiagnosticCapture capture;
+  f.state->refreshAppleShortcuts();
+  f.settle();
+  EXPECT_EQ(*f.state->availableAppleShortcuts, std::vector<std::string>{"Beta"});
+  const std::string leftOut = "[Wrenfold] " + std::string(AutomationTexts::paddedNameLeftOut);
+  EXPECT_EQ(capture.lines(), (std::vector<std::string>{leftOut + "\\tgamma'", leftOut + " alpha'",
+                                                       leftOut + "delta\xC2\xA0'", leftOut + "omega '"}));
+  for (const std::string& name : *f.state->availableAppleShortcuts) {
+    f.state->runAppleShortcut(name, false);
+    f.settle();
+  }
+  EXPECT_EQ(f.started().size(), f.state->availableAppleShortcuts->size());
+  EXPECT_TRUE(f.h.feedback->texts().empty());
 }
 
 TEST(AppStateAutomations, WithoutAFolderTheListIsEmptyAndAnUnreadableOneKeepsTheLastList) {

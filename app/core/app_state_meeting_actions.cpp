@@ -11,6 +11,7 @@
 #include "app/meetings/meeting_date_format.h"
 #include "app/meetings/meeting_note_ref.h"
 #include "app/meetings/meeting_template.h"
+#include "platform/base/file_path.h"
 #include "platform/base/folder_bookmark.h"
 
 namespace wf {
@@ -123,7 +124,7 @@ void AppState::openMeetingNoteFile(const MeetingNoteFolder::Outcome& outcome) {
     const bool accessing = FolderBookmark::startAccessing(path);
     Workspace& workspace = state.services_.workspace;
     auto obsidian = MeetingNoteFolder::obsidianOpenURL(path);
-    if (!obsidian || !workspace.openURL(*obsidian)) workspace.openURL(MeetingNoteFolder::fileAddress(path));
+    if (!obsidian || !workspace.openURL(*obsidian)) workspace.openURL(fileAddress(path));
     if (accessing) FolderBookmark::stopAccessing(path);
   };
   // A new file is given a moment to be noticed by the editor's indexer.

@@ -10,6 +10,7 @@
 #include "app/core/app_window.h"
 #include "app/meetings/meeting_note_folder.h"
 #include "app/meetings/meeting_note_ref.h"
+#include "platform/base/file_path.h"
 #include "platform/base/folder_bookmark.h"
 
 namespace wf {
@@ -108,7 +109,7 @@ TEST(AppStateMeetingNotes, ANewNoteOpensHalfASecondAfterItIsWrittenAndAnExisting
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_TRUE(f.h.workspace.openedURLs().empty());
   f.settle(AppState::newMeetingNoteOpenDelay);
-  EXPECT_EQ(f.h.workspace.openedURLs(), std::vector<std::string>{MeetingNoteFolder::fileAddress(file)});
+  EXPECT_EQ(f.h.workspace.openedURLs(), std::vector<std::string>{fileAddress(file)});
   f.settle();
   EXPECT_EQ(f.state->meetingsStore().notedKeys(), (std::set<std::string>{notedKey("standup-1", "2025-06-10")}));
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <memory>
 
+#include "app/keys/automation_texts.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/file_path.h"
 #include "platform/base/files.h"
 #include "platform/base/folder_listing.h"
@@ -79,6 +81,11 @@ std::expected<std::vector<std::string>, AutomationError> AutomationsFolder::list
     if (entry.name != entry.raw || entry.raw.find('\n') != std::string::npos) continue;
     if (!executable(entry.raw)) continue;
     std::string_view trimmed = trimSpacesAndTabs(entry.raw);
+    // Listed trimmed, such a name would run a file that is not there.
+    if (trimmed.size() != entry.raw.size()) {
+      logLine(std::string(AutomationTexts::paddedNameLeftOut) + entry.raw + "'");
+      continue;
+    }
     if (!trimmed.empty()) names.emplace_back(trimmed);
   }
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

@@ -46,8 +46,11 @@ class AutomationsFolder {
 
   // The names of the automations: valid UTF-8 names without a line break,
   // trimmed of spaces and tabs, empty ones dropped, in plain string order
-  // (code points, upper case before lower case; duplicates stay). A folder
-  // that does not exist holds none; one that cannot be read fails.
+  // (code points, upper case before lower case; duplicates stay). A file
+  // whose name begins or ends with a space or tab is left out, with a line
+  // on the diagnostic sink: listed trimmed it could not be run by that
+  // name. A folder that does not exist holds none; one that cannot be read
+  // fails.
   std::expected<std::vector<std::string>, AutomationError> list() const;
 
   // The file to execute for `name` (links resolved), or why it is refused.

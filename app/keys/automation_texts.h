@@ -26,5 +26,9 @@ inline constexpr std::string_view refreshHelp = "Refresh automations list";
 // Diagnostic lines: runFailed + name + "': " + why; listFailed + why.
 inline constexpr std::string_view runFailed = "Failed to run automation '";
 inline constexpr std::string_view listFailed = "Failed to list automations: ";
+// paddedNameLeftOut + name + "'": a file whose name begins or ends with a
+// space or tab, left out of the list.
+inline constexpr std::string_view paddedNameLeftOut =
+    "An automation's name begins or ends with a space or tab, so it is not listed: '";
 
 }  // namespace wf::AutomationTexts

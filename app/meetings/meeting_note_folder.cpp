@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -62,23 +61,6 @@ std::vector<std::optional<std::string>> readNoteTexts(int folderFd, const std::v
     work();
   }  // every helper has finished writing its slots here
   return texts;
-}
-
-// Every byte outside the unreserved set as %XX.
-std::string percentEncoded(std::string_view text) {
-  static constexpr std::string_view unreserved =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
-  std::string out;
-  for (unsigned char byte : text) {
-    if (unreserved.find(static_cast<char>(byte)) != std::string_view::npos) {
-      out += static_cast<char>(byte);
-    } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
-      out += escaped;
-    }
-  }
-  return out;
 }
 
 // The components of an absolute path with "." removed and ".." applied.
@@ -244,19 +226,6 @@ std::optional<std::string> MeetingNoteFolder::obsidianOpenURL(std::string_view n
     return "obsidian://open?vault=" + percentEncoded(vaultName) + "&file=" + percentEncoded(inVault);
   }
   return std::nullopt;
-}
-
-std::string MeetingNoteFolder::fileAddress(std::string_view notePath) {
-  std::string address = "file://";
-  std::size_t start = 0;
-  while (start <= notePath.size()) {
-    std::size_t slash = notePath.find('/', start);
-    if (slash == std::string_view::npos) slash = notePath.size();
-    if (start > 0) address += '/';
-    address += percentEncoded(notePath.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return address;
 }
 
 }  // namespace wf

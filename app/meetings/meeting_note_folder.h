@@ -109,9 +109,6 @@ class MeetingNoteFolder {
   // Obsidian vault (a folder above the note, the root excluded, holding a
   // ".obsidian" folder); none outside any vault.
   static std::optional<std::string> obsidianOpenURL(std::string_view notePath);
-  // The "file://" address of a note's absolute path, each component
-  // percent-encoded, for opening it with its default application.
-  static std::string fileAddress(std::string_view notePath);
 
  private:
   MeetingNoteFolder(std::string path, UniqueFd fd) : path_(std::move(path)), fd_(std::move(fd)) {}

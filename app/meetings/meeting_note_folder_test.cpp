@@ -318,15 +318,3 @@ TEST(MeetingNoteFolder, ObsidianAddressOfANoteInsideAVault) {
 
 }  // namespace
 }  // namespace wf
-
-namespace wf {
-namespace {
-
-TEST(MeetingNoteFolderAddress, EachComponentOfTheFileAddressIsPercentEncoded) {
-  EXPECT_EQ(MeetingNoteFolder::fileAddress("/home/ada/Notes & Plans/2025-06-10 Standup #1.md"),
-            "file:///home/ada/Notes%20%26%20Plans/2025-06-10%20Standup%20%231.md");
-  EXPECT_EQ(MeetingNoteFolder::fileAddress("/tmp/\xC3\xA9t\xC3\xA9.md"), "file:///tmp/%C3%A9t%C3%A9.md");
-}
-
-}  // namespace
-}  // namespace wf

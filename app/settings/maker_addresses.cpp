@@ -1,5 +1,10 @@
 #include "app/settings/maker_addresses.h"
 
+#include <filesystem>
+
+#include "platform/base/file_path.h"
+#include "platform/base/program_path.h"
+
 namespace wf {
 
 namespace {
@@ -12,12 +17,20 @@ std::optional<std::string> nonEmpty(const UserDefaults& defaults, std::string_vi
 
 }  // namespace
 
-std::string_view MakerAddresses::defaultGuidesPageAddress() { return WF_GUIDES_PAGE_ADDRESS; }
+std::string MakerAddresses::guidesPageAddressBeside(std::string_view programPath) {
+  const std::filesystem::path guide =
+      std::filesystem::path(parentFolder(programPath)) / WF_GUIDE_FROM_PROGRAM_FOLDER;
+  return fileAddress(guide.lexically_normal().string());
+}
+
+std::string MakerAddresses::defaultGuidesPageAddress() {
+  if (auto program = runningProgramPath()) return guidesPageAddressBeside(*program);
+  return fileAddress(WF_INSTALLED_GUIDE);
+}
 
 MakerAddresses MakerAddresses::read(const UserDefaults& defaults) {
   return {
-      .guidesPageAddress =
-          nonEmpty(defaults, guidesPageAddressKey).value_or(std::string(defaultGuidesPageAddress())),
+      .guidesPageAddress = nonEmpty(defaults, guidesPageAddressKey).value_or(defaultGuidesPageAddress()),
       .aboutWebsiteAddress = nonEmpty(defaults, aboutWebsiteAddressKey),
       .supportMailAddress = nonEmpty(defaults, supportMailAddressKey),
   };

@@ -22,8 +22,12 @@ struct MakerAddresses {
 
   // An empty stored text counts as unset.
   static MakerAddresses read(const UserDefaults& defaults);
-  // The installed guide.
-  static std::string_view defaultGuidesPageAddress();
+  // The guide page installed with the running program (the one installed
+  // at the configured place when the program's path cannot be read).
+  static std::string defaultGuidesPageAddress();
+  // The guide page beside a program at `programPath`: where installing, and
+  // the build, put it relative to the program's folder.
+  static std::string guidesPageAddressBeside(std::string_view programPath);
 };
 
 }  // namespace wf

@@ -3,12 +3,15 @@
 // and the acknowledgements' texts.
 #include <gtest/gtest.h>
 
+#include "app/keys/shortcut.h"
 #include "app/settings/acknowledgement_texts.h"
 #include "app/settings/format_reference.h"
 #include "app/settings/maker_addresses.h"
 #include "app/settings/version_line.h"
 #include "app/settings/welcome_page.h"
+#include "platform/base/file_path.h"
 #include "platform/fake/in_memory_user_defaults.h"
+#include "tests/support/temp_dir.h"
 
 namespace wf {
 namespace {
@@ -35,6 +38,39 @@ TEST(MakerAddresses, UnsetOrEmptyAddressesAreAbsentAndTheGuidesHaveADefault) {
   EXPECT_EQ(set.aboutWebsiteAddress, "https://example.com");
   EXPECT_FALSE(set.supportMailAddress);
   EXPECT_EQ(set.guidesPageAddress, "https://example.com/guides");
+}
+
+// The build lays the guide out beside its programs as installing does, so a
+// program run from the build folder opens the guide the build made.
+TEST(MakerAddresses, TheDefaultGuideIsThePageBesideTheProgram) {
+  EXPECT_EQ(MakerAddresses::guidesPageAddressBeside(std::string(WF_BUILT_PROGRAMS) + "/wrenfold"),
+            fileAddress(WF_BUILT_GUIDE));
+  const std::string built = test::readFile(WF_BUILT_GUIDE);
+  EXPECT_FALSE(built.empty());
+  EXPECT_EQ(built, test::readFile(WF_GUIDE_SOURCE));
+
+  const std::string address = MakerAddresses::guidesPageAddressBeside("/home/ada/My Apps/bin/wrenfold");
+  EXPECT_TRUE(address.starts_with("file:///home/ada/My%20Apps/")) << address;
+  EXPECT_TRUE(address.ends_with("/guide.html")) << address;
+  EXPECT_EQ(address.find("/.."), std::string::npos) << address;
+}
+
+// The guide's table of shortcuts is the list a new user has: every row of
+// it, and no other.
+TEST(GuidePage, ListsTheShortcutsANewUserHas) {
+  const std::string guide = test::readFile(WF_GUIDE_SOURCE);
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (const Shortcut& shortcut : Shortcut::defaultShortcuts("yyyy-MM-dd", "HH:mm:ss", true))
+    rows.emplace_back(Shortcut::keyName(shortcut.keyCode), shortcut.label);
+  rows.emplace_back("F", "Snippet Picker");  // added at the first start, on F when that is free
+  std::size_t listed = 0;
+  for (std::size_t at = guide.find("<tr><td><kbd>⇪+"); at != std::string::npos;
+       at = guide.find("<tr><td><kbd>⇪+", at + 1))
+    ++listed;
+  EXPECT_EQ(listed, rows.size());
+  for (const auto& [key, label] : rows)
+    EXPECT_NE(guide.find("<tr><td><kbd>⇪+" + key + "</kbd></td><td>" + label + "</td>"), std::string::npos)
+        << key << " " << label;
 }
 
 TEST(FormatPreview, WritesTheMomentInEnglishWithThePattern) {

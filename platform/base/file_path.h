@@ -1,6 +1,7 @@
 #pragma once
 // Path text: joining, the containing folder and the last component, by the
-// slashes alone (nothing here touches the file system).
+// slashes alone, and a path's "file://" address (nothing here touches the
+// file system).
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,13 @@ std::string parentFolder(std::string_view path);
 
 // The last component of `path`, trailing slashes ignored; "/" for the root.
 std::string lastPathComponent(std::string_view path);
+
+// Every byte outside the unreserved set of addresses (letters, digits,
+// "-", ".", "_", "~") as %XX, in upper-case hexadecimal.
+std::string percentEncoded(std::string_view text);
+
+// The "file://" address of an absolute path, each component
+// percent-encoded, for opening the file with its default application.
+std::string fileAddress(std::string_view absolutePath);
 
 }  // namespace wf

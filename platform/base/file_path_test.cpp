@@ -33,5 +33,12 @@ TEST(FilePath, TakesPathsApartAndTogetherByTheirSlashes) {
   EXPECT_EQ(joinPath("", "notes.md"), "/notes.md");
 }
 
+TEST(FilePath, EachComponentOfAFileAddressIsPercentEncoded) {
+  EXPECT_EQ(fileAddress("/home/ada/Notes & Plans/2025-06-10 Standup #1.md"),
+            "file:///home/ada/Notes%20%26%20Plans/2025-06-10%20Standup%20%231.md");
+  EXPECT_EQ(fileAddress("/tmp/\xC3\xA9t\xC3\xA9.md"), "file:///tmp/%C3%A9t%C3%A9.md");
+  EXPECT_EQ(percentEncoded("a-b_c.d~e/f?g"), "a-b_c.d~e%2Ff%3Fg");
+}
+
 }  // namespace
 }  // namespace wf

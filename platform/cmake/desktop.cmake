@@ -39,8 +39,15 @@ if(TARGET wf_platform_linux)
       ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_accessibility_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/inotify_directory_watcher_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/autostart_login_items_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_alerts_test.cpp
     LINKS wf_platform_linux wf_platform_fake
     QT)
   # The workspace test catches opened addresses with a slot of its own.
   set_target_properties(platform_desktop_qt_test PROPERTIES AUTOMOC ON)
+
+  # The file chooser's panels, answered in place of the user.
+  wf_add_test(platform_file_chooser_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_file_chooser_test.cpp
+    LINKS wf_platform_linux wf_test_qt_wait Qt6::Test
+    QT)
 endif()

@@ -18,6 +18,7 @@ add_library(wf_platform_x11_rules STATIC
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/frontmost_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/active_window_notices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/desktop_entries.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/scheme_handlers.cpp
 )
 wf_own_folder(wf_platform_x11_rules platform/linux/x11_rules)
 target_link_libraries(wf_platform_x11_rules PUBLIC wf_platform)
@@ -36,6 +37,7 @@ wf_add_test(platform_x11_rules_test
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/x11_clipboard_targets_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/frontmost_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/desktop_entries_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/scheme_handlers_test.cpp
   LINKS wf_platform_x11_rules wf_platform_fake)
 
 if(TARGET wf_platform_linux)

@@ -7,6 +7,7 @@
 
 #include "platform/base/program_path.h"
 #include "platform/linux/accessibility_help.h"
+#include "platform/linux/x11_rules/scheme_handlers.h"
 
 namespace wf {
 
@@ -18,13 +19,19 @@ bool startDetached(const std::string& program, const std::vector<std::string>& a
   return QProcess::startDetached(QString::fromStdString(program), list);
 }
 
+bool desktopHasSchemeHandler(const std::string& scheme) {
+  return SchemeHandlers(SchemeHandlers::placesFromEnvironment()).hasHandler(scheme);
+}
+
 }  // namespace
 
 QtWorkspace::QtWorkspace() : QtWorkspace(&wf::showAccessibilityHelp) {}
 
-QtWorkspace::QtWorkspace(std::function<void()> showAccessibilityHelp, StartProgram startProgram)
+QtWorkspace::QtWorkspace(std::function<void()> showAccessibilityHelp, StartProgram startProgram,
+                         HasSchemeHandler hasSchemeHandler)
     : showAccessibilityHelp_(std::move(showAccessibilityHelp)),
-      startProgram_(startProgram ? std::move(startProgram) : StartProgram(&startDetached)) {}
+      startProgram_(startProgram ? std::move(startProgram) : StartProgram(&startDetached)),
+      hasSchemeHandler_(hasSchemeHandler ? std::move(hasSchemeHandler) : HasSchemeHandler(&desktopHasSchemeHandler)) {}
 
 bool QtWorkspace::openURL(std::string_view address) {
   if (isAccessibilitySettingsAddress(address)) {
@@ -34,8 +41,11 @@ bool QtWorkspace::openURL(std::string_view address) {
   QUrl url(QString::fromUtf8(address.data(), qsizetype(address.size())), QUrl::StrictMode);
   // A relative reference has no scheme, so no handler could take it.
   if (!url.isValid() || url.scheme().isEmpty()) return false;
-  if (url.scheme().compare(QLatin1String("wrenfold"), Qt::CaseInsensitive) == 0)
-    return startProgram_(programBesideRunningProgram("wrenfold"), {std::string(address)});
+  const std::string scheme = url.scheme().toLower().toStdString();
+  if (scheme == "wrenfold") return startProgram_(programBesideRunningProgram("wrenfold"), {std::string(address)});
+  // Without a handler the opener would still start, and fail or hand the
+  // address to whatever browser it finds.
+  if (scheme != "file" && !hasSchemeHandler_(scheme)) return false;
   return QDesktopServices::openUrl(url);
 }
 

@@ -3,7 +3,11 @@
 // their scheme, except our own (wrenfold:): those go to the wrenfold program
 // beside the running one, which hands them to the running instance or
 // starts it; the desktop knows the scheme only once wrenfold is installed
-// and registered, and not at all when it runs from its build folder. A Linux desktop offers no portable way to name the
+// and registered, and not at all when it runs from its build folder. An
+// address whose scheme no application of the desktop's MIME database
+// handles (SchemeHandlers) is refused without trying, so the caller can
+// take its other way (a file opens in place of an Obsidian address); file
+// addresses open by their content's type. A Linux desktop offers no portable way to name the
 // frontmost application, recognise a browser, find running or installed
 // applications by bundle identifier, hand activation to another
 // application or learn of wake-up and the reduce-motion setting, so those
@@ -29,11 +33,15 @@ class QtWorkspace : public Workspace {
   // Starts `program` with `arguments` without waiting for it; false when it
   // cannot be started.
   using StartProgram = std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
+  // Whether an application handles addresses of `scheme` (lower case).
+  using HasSchemeHandler = std::function<bool(const std::string& scheme)>;
 
-  // `showAccessibilityHelp` replaces the help dialog and `startProgram` the
-  // starting of programs (tests).
+  // `showAccessibilityHelp` replaces the help dialog, `startProgram` the
+  // starting of programs and `hasSchemeHandler` the desktop's MIME
+  // database (tests).
   QtWorkspace();
-  explicit QtWorkspace(std::function<void()> showAccessibilityHelp, StartProgram startProgram = {});
+  explicit QtWorkspace(std::function<void()> showAccessibilityHelp, StartProgram startProgram = {},
+                       HasSchemeHandler hasSchemeHandler = {});
 
   std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
   bool isRunning(const RunningApplication&) const override { return false; }
@@ -51,6 +59,7 @@ class QtWorkspace : public Workspace {
  private:
   std::function<void()> showAccessibilityHelp_;
   StartProgram startProgram_;
+  HasSchemeHandler hasSchemeHandler_;
 };
 
 }  // namespace wf

@@ -27,12 +27,32 @@ class UrlCatcher : public QObject {
 TEST(QtWorkspace, AddressesGoToTheHandlerOfTheirSchemeAndNonAddressesAreRefused) {
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler("wftest", &catcher, "open");
-  QtWorkspace workspace;
+  QtWorkspace workspace([] {}, {}, [](const std::string& scheme) { return scheme == "wftest"; });
   EXPECT_TRUE(workspace.openURL("wftest://open?vault=My%20Notes"));
   EXPECT_FALSE(workspace.openURL("not an address"));
   EXPECT_FALSE(workspace.openURL(""));
   QDesktopServices::unsetUrlHandler("wftest");
   EXPECT_EQ(catcher.urls, std::vector<std::string>{"wftest://open?vault=My%20Notes"});
+}
+
+// The meeting note's Obsidian address falls back to the note file when no
+// application takes obsidian: addresses, so the answer must say so.
+TEST(QtWorkspace, AnAddressWhoseSchemeNoApplicationHandlesIsRefusedWithoutTryingAndFilesStillOpen) {
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("obsidian", &catcher, "open");
+  QDesktopServices::setUrlHandler("file", &catcher, "open");
+  std::vector<std::string> asked;
+  QtWorkspace workspace([] {}, {}, [&asked](const std::string& scheme) {
+    asked.push_back(scheme);
+    return false;
+  });
+  EXPECT_FALSE(workspace.openURL("obsidian://open?vault=Notes&file=Meetings%2Fstand-up.md"));
+  EXPECT_FALSE(workspace.openURL("Obsidian://open?vault=Notes"));
+  EXPECT_TRUE(workspace.openURL("file:///home/me/Notes/Meetings/stand-up.md"));
+  QDesktopServices::unsetUrlHandler("obsidian");
+  QDesktopServices::unsetUrlHandler("file");
+  EXPECT_EQ(asked, (std::vector<std::string>{"obsidian", "obsidian"}));
+  EXPECT_EQ(catcher.urls, std::vector<std::string>{"file:///home/me/Notes/Meetings/stand-up.md"});
 }
 
 // Our own addresses need no registered handler: the wrenfold program beside
@@ -59,7 +79,7 @@ TEST(QtWorkspace, TheAccessibilityPageAddressesShowTheHelpDialogInstead) {
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler("x-apple.systempreferences", &catcher, "open");
   int helps = 0;
-  QtWorkspace workspace([&helps] { ++helps; });
+  QtWorkspace workspace([&helps] { ++helps; }, {}, [](const std::string&) { return true; });
   EXPECT_TRUE(workspace.openURL(
       "x-apple.systempreferences:com.apple.settings.PrivacySecurity.extension?Privacy_Accessibility"));
   EXPECT_TRUE(workspace.openURL("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility"));

@@ -19,6 +19,7 @@
 
 #include "tests/desktop/support/desktop_keymap.h"
 #include "tests/desktop/support/desktop_process.h"
+#include "tests/desktop/support/returning_user.h"
 #include "tests/desktop/support/desktop_windows.h"
 #include "tests/desktop/support/desktop_wait.h"
 #include "tests/desktop/support/target_window.h"
@@ -39,13 +40,7 @@ const std::regex datePattern("\\d{4}-\\d{2}-\\d{2}");
 class ApplicationDesktopTest : public testing::Test {
  protected:
   void SetUp() override {
-    // The child inherits these: a person who has used the application
-    // before (the welcome window would take the focus) and nothing else.
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-      ::setenv(name, home.mkdir(name).c_str(), 1);
-    home.write("XDG_CONFIG_HOME/wrenfold/com.wrenfold.app.plist",
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<plist version=\"1.0\"><dict><key>welcome.shown.v1</key><true/></dict></plist>\n");
+    becomeReturningUser(home.path());
     before = DesktopKeymap::now();
     ASSERT_TRUE(before.capsIsCapsLock()) << before.keys;
     ASSERT_TRUE(driver.connected());

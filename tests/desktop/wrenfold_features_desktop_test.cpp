@@ -34,6 +34,7 @@
 #include "platform/linux/x11_rules/x11_key_codes.h"
 #include "tests/desktop/support/desktop_keymap.h"
 #include "tests/desktop/support/desktop_process.h"
+#include "tests/desktop/support/returning_user.h"
 #include "tests/desktop/support/desktop_wait.h"
 #include "tests/desktop/support/desktop_windows.h"
 #include "tests/desktop/support/target_window.h"
@@ -94,12 +95,7 @@ class ApplicationFeaturesDesktopTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     home = new TempDir;
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-      ::setenv(name, home->mkdir(name).c_str(), 1);
-    // Someone who has seen the welcome window: nothing takes the focus.
-    home->write("XDG_CONFIG_HOME/wrenfold/com.wrenfold.app.plist",
-                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                "<plist version=\"1.0\"><dict><key>welcome.shown.v1</key><true/></dict></plist>\n");
+    becomeReturningUser(home->path());
     const char* path = std::getenv("WF_WRENFOLD");
     application = new DesktopProcess(path ? path : "wrenfold", {});
     started = waitFor([] { return application->find("CapsLockRemapper: Caps Lock → F18 active").has_value(); },

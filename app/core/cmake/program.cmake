@@ -13,6 +13,8 @@ if(NOT WF_FUZZ)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/../wrenfold.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/../wrenfold.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # Its guide page (app/settings) is built with it, beside it.
+  add_dependencies(wrenfold wf_guide_page)
 endif()
 
 wf_add_test(core_program_modules_test

@@ -42,6 +42,12 @@ std::optional<DesktopEntries::Entry> parseEntry(const std::string& identifier, c
     while (!value.empty() && value.front() == ' ') value.erase(value.begin());
     if (key == "Name") entry.name = value;
     if (key == "StartupWMClass") entry.windowClass = value;
+    if (key == "MimeType") {
+      entry.mimeTypes.clear();
+      std::istringstream types(lower(value));
+      for (std::string type; std::getline(types, type, ';');)
+        if (!type.empty()) entry.mimeTypes.push_back(type);
+    }
     if (key == "Hidden" && value == "true") return std::nullopt;
   }
   if (entry.name.empty()) return std::nullopt;
@@ -86,6 +92,17 @@ void DesktopEntries::load() const {
       if (auto entry = parseEntry(identifier, *text)) entries_.push_back(std::move(*entry));
     }
   }
+}
+
+const std::vector<DesktopEntries::Entry>& DesktopEntries::all() const {
+  if (!loaded_) load();
+  return entries_;
+}
+
+std::optional<DesktopEntries::Entry> DesktopEntries::withIdentifier(std::string_view identifier) const {
+  for (const auto& entry : all())
+    if (entry.identifier == identifier) return entry;
+  return std::nullopt;
 }
 
 std::optional<DesktopEntries::Entry> DesktopEntries::forWindow(std::string_view windowClass,

@@ -1,6 +1,7 @@
 #pragma once
 // The installed applications' desktop files, for naming the application of
-// a window: the entry whose StartupWMClass is the window's class, else the
+// a window and for finding the applications of a MIME type (SchemeHandlers):
+// for a window, the entry whose StartupWMClass is the window's class, else the
 // one whose file name (without ".desktop") is the class or the instance
 // name, compared without regard to case. Folders are searched in the order
 // given (the XDG order: the user's own first), the first match wins, and
@@ -18,6 +19,7 @@ class DesktopEntries {
     std::string identifier;  // the file name without ".desktop"
     std::string name;        // Name= of [Desktop Entry]
     std::string windowClass; // StartupWMClass=, may be empty
+    std::vector<std::string> mimeTypes;  // MimeType=, in lower case
     friend bool operator==(const Entry&, const Entry&) = default;
   };
 
@@ -28,6 +30,10 @@ class DesktopEntries {
   static std::vector<std::string> foldersFromEnvironment();
 
   std::optional<Entry> forWindow(std::string_view windowClass, std::string_view instanceName) const;
+  // The installed entry of that file name (without ".desktop").
+  std::optional<Entry> withIdentifier(std::string_view identifier) const;
+  // Every installed entry, the folders' order kept.
+  const std::vector<Entry>& all() const;
 
  private:
   void load() const;

@@ -13,7 +13,8 @@ TEST(DesktopEntries, AWindowIsNamedByItsApplicationsDesktopFile) {
   const std::string system = dir.mkdir("usr/applications");
   dir.write("usr/applications/org.gnome.Terminal.desktop",
             "[Desktop Entry]\nName=Terminal\nName[de]=Terminal\nStartupWMClass=Gnome-terminal\nExec=x\n");
-  dir.write("usr/applications/firefox-esr.desktop", "[Desktop Entry]\nType=Application\nName=Firefox ESR\n");
+  dir.write("usr/applications/firefox-esr.desktop",
+            "[Desktop Entry]\nType=Application\nName=Firefox ESR\nMimeType=text/html;X-Scheme-Handler/http;\n");
   dir.write("usr/applications/xterm.desktop", "[Desktop Entry]\nName=XTerm\n[Desktop Action new]\nName=New\n");
   dir.write("usr/applications/gimp.desktop", "[Desktop Entry]\nName=GNU Image Manipulation Program\n");
   dir.write("home/applications/gimp.desktop", "[Desktop Entry]\nName=My GIMP\n");
@@ -27,10 +28,12 @@ TEST(DesktopEntries, AWindowIsNamedByItsApplicationsDesktopFile) {
     std::optional<DesktopEntries::Entry> entry;
   };
   const Case cases[] = {
-      {"Gnome-terminal", "gnome-terminal-server", DesktopEntries::Entry{"org.gnome.Terminal", "Terminal", "Gnome-terminal"}},
-      {"firefox-esr", "Navigator", DesktopEntries::Entry{"firefox-esr", "Firefox ESR", ""}},
-      {"XTerm", "xterm", DesktopEntries::Entry{"xterm", "XTerm", ""}},
-      {"Gimp-2.10", "gimp", DesktopEntries::Entry{"gimp", "My GIMP", ""}},
+      {"Gnome-terminal", "gnome-terminal-server",
+       DesktopEntries::Entry{"org.gnome.Terminal", "Terminal", "Gnome-terminal", {}}},
+      {"firefox-esr", "Navigator",
+       DesktopEntries::Entry{"firefox-esr", "Firefox ESR", "", {"text/html", "x-scheme-handler/http"}}},
+      {"XTerm", "xterm", DesktopEntries::Entry{"xterm", "XTerm", "", {}}},
+      {"Gimp-2.10", "gimp", DesktopEntries::Entry{"gimp", "My GIMP", "", {}}},
       {"Hidden", "hidden", std::nullopt},
       {"Noname", "noname", std::nullopt},
       {"qtarget", "qtarget", std::nullopt},

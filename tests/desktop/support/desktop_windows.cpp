@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "tests/desktop/support/desktop_wait.h"
+
 namespace wf::test {
 
 std::vector<ShownWindow> shownWindowsOf(Display* display, pid_t pid) {
@@ -76,6 +78,95 @@ bool isPainted(const QImage& picture) {
     for (int x = 0; x < picture.width(); x += 4)
       if (picture.pixel(x, y) != first) return true;
   return false;
+}
+
+namespace {
+
+// The window ids of a root property of type WINDOW.
+std::vector<unsigned long> rootWindows(Display* display, const char* property) {
+  const Atom atom = XInternAtom(display, property, False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> windows;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 4096, False, XA_WINDOW, &type, &format, &items,
+                         &after, &data) == Success &&
+      data && format == 32) {
+    const auto* ids = reinterpret_cast<const unsigned long*>(data);
+    windows.assign(ids, ids + items);
+  }
+  if (data) XFree(data);
+  return windows;
+}
+
+}  // namespace
+
+unsigned long activeClientWindow(Display* display) {
+  const auto windows = rootWindows(display, "_NET_ACTIVE_WINDOW");
+  return windows.empty() ? 0 : windows.front();
+}
+
+std::vector<unsigned long> clientStackingOrder(Display* display) {
+  return rootWindows(display, "_NET_CLIENT_LIST_STACKING");
+}
+
+namespace {
+
+// A request to the window manager about `window`, as a pager or task bar
+// (a person's tool) sends it.
+void sendToWindowManager(Display* display, unsigned long window, const char* message, long first, long second) {
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = XInternAtom(display, message, False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = first;
+  request.xclient.data.l[1] = second;
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XSync(display, False);
+}
+
+}  // namespace
+
+void askWindowManagerToClose(Display* display, unsigned long window) {
+  sendToWindowManager(display, window, "_NET_CLOSE_WINDOW", CurrentTime, 2);
+}
+
+void askWindowManagerToActivate(Display* display, unsigned long window) {
+  sendToWindowManager(display, window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+}
+
+bool windowManagerCaughtUp(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = PropertyChangeMask;
+  const Window probe =
+      XCreateWindow(display, root, 0, 0, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask, &attributes);
+  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = probe;
+  request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  request.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XSync(display, False);
+  const bool answered = waitFor([&] {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool set = XGetWindowProperty(display, probe, extents, 0, 4, False, AnyPropertyType, &type, &format, &items,
+                                        &after, &data) == Success &&
+                     type != None;
+    if (data) XFree(data);
+    return set;
+  });
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return answered;
 }
 
 }  // namespace wf::test

@@ -32,4 +32,22 @@ bool isShaped(_XDisplay* display, unsigned long window);
 // grabs as one flat colour until it has drawn itself.
 bool isPainted(const QImage& picture);
 
+// The window manager's view: the client window it says is active
+// (_NET_ACTIVE_WINDOW, 0 for none) and its clients from bottom to top
+// (_NET_CLIENT_LIST_STACKING).
+unsigned long activeClientWindow(_XDisplay* display);
+std::vector<unsigned long> clientStackingOrder(_XDisplay* display);
+
+// Asks the window manager to close the window (_NET_CLOSE_WINDOW), as its
+// close button does, or to bring it forward with the keyboard
+// (_NET_ACTIVE_WINDOW), as a click on it in a task bar does.
+void askWindowManagerToClose(_XDisplay* display, unsigned long window);
+void askWindowManagerToActivate(_XDisplay* display, unsigned long window);
+
+// Returns once the window manager has handled every request that reached
+// the server before this call (another client's activations included): it
+// answers one of ours, _NET_REQUEST_FRAME_EXTENTS, in order. False when it
+// does not answer.
+bool windowManagerCaughtUp(_XDisplay* display);
+
 }  // namespace wf::test
