@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/dictation/dictation_model_texts.h"
 #include "app/dictation/recognizer_frame.h"
+#include "platform/base/diagnostics.h"
 #include "platform/child_process.h"
 
 namespace wf {
@@ -52,13 +54,16 @@ std::expected<ChildProcessRecognizer::Process, RecognizerError> ChildProcessReco
 
   auto frame = readRecognizerFrame(process.channel.get());
   if (frame && *frame && (*frame)->kind == RecognizerFrame::Kind::ready) return process;
+  // The runtime's words name files and parsers; they are for the log, the
+  // user is told what to do.
   if (frame && *frame && (*frame)->kind == RecognizerFrame::Kind::failed) {
     end(process, true);
-    return std::unexpected(RecognizerError{(*frame)->payload});
+    logLine("The speech model in " + folder + " could not be loaded: " + (*frame)->payload + ".");
+  } else {
+    const std::string ending = end(process, !frame || *frame);
+    logLine("The speech model in " + folder + " could not be loaded: the recognizer failed (" + ending + ").");
   }
-  const std::string ending = end(process, !frame || *frame);
-  return std::unexpected(RecognizerError{"The speech model could not be loaded: the recognizer failed (" + ending +
-                                         "). Its files may be damaged; delete the model and download it again."});
+  return std::unexpected(RecognizerError{std::string(modelLoadFailedText)});
 }
 
 std::expected<std::shared_ptr<ChildProcessRecognizer>, RecognizerError> ChildProcessRecognizer::start(

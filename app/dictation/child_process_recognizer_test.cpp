@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/diagnostics.h"
 #include "platform/base/text.h"
 #include "tests/support/temp_dir.h"
 
@@ -53,39 +54,45 @@ TEST(ChildProcessRecognizerTest, SilenceGivesNothingAndNoiseGivesTheModelsOneWor
   EXPECT_EQ((*recognizer)->recognize({}), "");
 }
 
-// Models that cannot be loaded fail the load with a reason, whether the
-// child reports it or dies of it, and never take this process down.
+// Models that cannot be loaded fail the load, whether the child reports it
+// or dies of it, and never take this process down. The user is told what to
+// do; the runtime's own words (file names, parser messages) go to the log.
 TEST(ChildProcessRecognizerTest, ModelsThatCannotBeLoaded) {
   struct Case {
     const char* name;
     std::function<void(std::string&, std::string&)> change;
-    // How the reason begins (the runtime's own words may follow).
-    std::string reason;
+    // What the log line says went wrong.
+    std::string logged;
   };
   const Case cases[] = {
       {"a missing file",
        [](std::string& name, std::string&) {
          if (name == "joiner.int8.onnx") name.clear();
        },
-       "The speech model is incomplete: joiner.int8.onnx is missing."},
+       "could not be loaded: joiner.int8.onnx is missing."},
       {"a truncated encoder",
        [](std::string& name, std::string& bytes) {
          if (name == "encoder.int8.onnx") bytes.resize(bytes.size() / 2);
        },
-       "The speech model could not be loaded: Load model from "},
+       "could not be loaded: Load model from "},
       {"a bad token list makes the runtime exit",
        [](std::string& name, std::string& bytes) {
          if (name == "tokens.txt") bytes = "<blk> 0\n\xe2\x96\x81yes 1\n\xe2\x96\x81no 2\n";
        },
-       "The speech model could not be loaded: the recognizer failed (it exited with status 255). Its files may be "
-       "damaged; delete the model and download it again."},
+       "could not be loaded: the recognizer failed (it exited with status 255)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
-    auto recognizer = ChildProcessRecognizerLoader(program).load(modelCopy(dir, c.change));
+    const std::string folder = modelCopy(dir, c.change);
+    DiagnosticCapture log;
+    auto recognizer = ChildProcessRecognizerLoader(program).load(folder);
     ASSERT_FALSE(recognizer);
-    EXPECT_TRUE(recognizer.error().reason.starts_with(c.reason)) << recognizer.error().reason;
+    EXPECT_EQ(recognizer.error().reason,
+              "The speech model could not be loaded. Delete the speech model and download it again.");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("[Wrenfold] The speech model in " + folder + " ")) << log.lines()[0];
+    EXPECT_TRUE(log.contains(c.logged)) << log.lines()[0];
   }
   EXPECT_TRUE(ChildProcessRecognizerLoader(program).load(tinyModel));
 }
