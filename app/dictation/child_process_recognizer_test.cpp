@@ -41,17 +41,17 @@ std::string modelCopy(const test::TempDir& dir, const std::function<void(std::st
 }
 
 TEST(ChildProcessRecognizerTest, SilenceGivesNothingAndNoiseGivesTheModelsOneWord) {
-  auto recognizer = ChildProcessRecognizerLoader(program).load(tinyModel);
+  auto recognizer = ChildProcessRecognizerLoader(program).load(tinyModel, {});
   ASSERT_TRUE(recognizer) << recognizer.error().reason;
-  EXPECT_EQ((*recognizer)->recognize(silence(1)), "");
-  auto text = (*recognizer)->recognize(noiseBurst());
+  EXPECT_EQ((*recognizer)->recognize(silence(1), {}), "");
+  auto text = (*recognizer)->recognize(noiseBurst(), {});
   ASSERT_TRUE(text);
   const auto words = splitAtWhiteSpace(*text);
   EXPECT_FALSE(words.empty());
   for (auto word : words) EXPECT_EQ(word, "yes");
   // The same input gives the same text.
-  EXPECT_EQ((*recognizer)->recognize(noiseBurst()), text);
-  EXPECT_EQ((*recognizer)->recognize({}), "");
+  EXPECT_EQ((*recognizer)->recognize(noiseBurst(), {}), text);
+  EXPECT_EQ((*recognizer)->recognize({}, {}), "");
 }
 
 // Models that cannot be loaded fail the load, whether the child reports it
@@ -86,7 +86,7 @@ TEST(ChildProcessRecognizerTest, ModelsThatCannotBeLoaded) {
     test::TempDir dir;
     const std::string folder = modelCopy(dir, c.change);
     DiagnosticCapture log;
-    auto recognizer = ChildProcessRecognizerLoader(program).load(folder);
+    auto recognizer = ChildProcessRecognizerLoader(program).load(folder, {});
     ASSERT_FALSE(recognizer);
     EXPECT_EQ(recognizer.error().reason,
               "The speech model could not be loaded. Delete the speech model and download it again.");
@@ -94,11 +94,11 @@ TEST(ChildProcessRecognizerTest, ModelsThatCannotBeLoaded) {
     EXPECT_TRUE(log.lines()[0].starts_with("[Wrenfold] The speech model in " + folder + " ")) << log.lines()[0];
     EXPECT_TRUE(log.contains(c.logged)) << log.lines()[0];
   }
-  EXPECT_TRUE(ChildProcessRecognizerLoader(program).load(tinyModel));
+  EXPECT_TRUE(ChildProcessRecognizerLoader(program).load(tinyModel, {}));
 }
 
 TEST(ChildProcessRecognizerTest, AMissingProgramFailsCleanly) {
-  auto recognizer = ChildProcessRecognizerLoader("/nonexistent/wrenfold-recognizer").load(tinyModel);
+  auto recognizer = ChildProcessRecognizerLoader("/nonexistent/wrenfold-recognizer").load(tinyModel, {});
   ASSERT_FALSE(recognizer);
   EXPECT_EQ(recognizer.error().reason, "The speech recognizer could not be started: No such file or directory.");
 }
@@ -108,12 +108,12 @@ TEST(ChildProcessRecognizerTest, AChildThatDiesFailsOneRecordingAndTheNextStarts
   ASSERT_TRUE(recognizer);
   const pid_t first = *(*recognizer)->processIdentifier();
   ASSERT_EQ(::kill(first, SIGKILL), 0);
-  auto failed = (*recognizer)->recognize(noiseBurst());
+  auto failed = (*recognizer)->recognize(noiseBurst(), {});
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().reason, "The speech recognizer failed (it stopped with signal 9).");
   EXPECT_FALSE((*recognizer)->processIdentifier());
 
-  auto text = (*recognizer)->recognize(noiseBurst());
+  auto text = (*recognizer)->recognize(noiseBurst(), {});
   ASSERT_TRUE(text);
   EXPECT_TRUE(text->starts_with("yes"));
   EXPECT_NE((*recognizer)->processIdentifier(), first);
