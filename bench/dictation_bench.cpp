@@ -23,6 +23,7 @@
 #include "app/dictation/dictation_model_store.h"
 #include "app/dictation/dictation_model_texts.h"
 #include "app/dictation/microphone_audio_source.h"
+#include "app/dictation/recognizer_deadlines.h"
 #include "app/dictation/testing/fake_model_downloader.h"
 #include "app/dictation/testing/spoken_sentences.h"
 #include "platform/fake/fake_workspace.h"
@@ -54,6 +55,27 @@ std::vector<float> speech(double seconds, const std::string& folder) {
   return samples;
 }
 
+// Loading the model into a new recognizer process, which the first
+// recording after launch (or after a hung process was stopped) waits for,
+// beside the deadline after which the model store gives up on a load.
+// Where the real model is not at hand, WRENFOLD_PARAKEET_DIR may name a
+// model of its size (scripts/make-sized-transducer.py); the figures behind
+// the deadline were taken on two cores (taskset -c 0,1).
+void BM_Load(benchmark::State& state) {
+  for (auto _ : state) {
+    auto recognizer = ChildProcessRecognizer::start(WF_RECOGNIZER_PROGRAM, modelFolder());
+    if (!recognizer) {
+      state.SkipWithError(recognizer.error().reason.c_str());
+      return;
+    }
+    state.PauseTiming();
+    recognizer->reset();
+    state.ResumeTiming();
+  }
+  state.counters["deadline_s"] = recognizerLoadDeadlineSeconds;
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_Recognize(benchmark::State& state) {
   test::TempDir dir;
   const double seconds = static_cast<double>(state.range(0));
@@ -66,13 +88,14 @@ void BM_Recognize(benchmark::State& state) {
   double processing = 0;
   for (auto _ : state) {
     const auto began = std::chrono::steady_clock::now();
-    auto text = (*recognizer)->recognize(samples);
+    auto text = (*recognizer)->recognize(samples, {});
     processing += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     benchmark::DoNotOptimize(text);
   }
   state.counters["real_time_factor"] = processing / (seconds * static_cast<double>(state.iterations()));
+  state.counters["deadline_s"] = recognitionDeadlineSeconds(samples.size(), false);
 }
-BENCHMARK(BM_Recognize)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Recognize)->Arg(3)->Arg(10)->Arg(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The key's release to the typed text, for a recording of `range(0)`
 // seconds, with the recognizer already prepared (as it is after the first

@@ -15,12 +15,11 @@ std::string SherpaRecognizer::runtimeVersion() { return SherpaOnnxGetVersionStr(
 
 std::expected<SherpaRecognizer, std::string> SherpaRecognizer::load(const std::string& folder, int threads) {
   if (runtimeVersion() != sherpa::pinnedVersion)
-    return std::unexpected("The speech runtime is version " + runtimeVersion() + "; Wrenfold needs " +
-                           sherpa::pinnedVersion + ".");
+    return std::unexpected("the speech runtime is version " + runtimeVersion() + ", not " + sherpa::pinnedVersion);
   for (const char* name : modelFiles) {
     struct stat st;
     if (::stat((folder + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-      return std::unexpected("The speech model is incomplete: " + std::string(name) + " is missing.");
+      return std::unexpected(std::string(name) + " is missing");
   }
   const std::string encoder = folder + "/encoder.int8.onnx";
   const std::string decoder = folder + "/decoder.int8.onnx";
@@ -40,9 +39,9 @@ std::expected<SherpaRecognizer, std::string> SherpaRecognizer::load(const std::s
   try {
     recognizer = SherpaOnnxCreateOfflineRecognizer(&config);
   } catch (const std::exception& error) {
-    return std::unexpected("The speech model could not be loaded: " + std::string(error.what()));
+    return std::unexpected(std::string(error.what()));
   }
-  if (!recognizer) return std::unexpected(std::string("The speech model could not be loaded."));
+  if (!recognizer) return std::unexpected(std::string("the speech runtime refused it"));
   return SherpaRecognizer(recognizer);
 }
 

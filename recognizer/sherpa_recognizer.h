@@ -16,7 +16,8 @@ class SherpaRecognizer {
   static std::string runtimeVersion();
 
   // Loads the four model files from `folder`. Refuses a runtime other than
-  // the pinned one. A damaged file may end the process instead (the
+  // the pinned one. A failure says what went wrong in the runtime's terms,
+  // for the log. A damaged file may end the process instead (the
   // runtime aborts or exits); that is why this runs in a child.
   static std::expected<SherpaRecognizer, std::string> load(const std::string& folder, int threads);
 

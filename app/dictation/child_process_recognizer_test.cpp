@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/diagnostics.h"
 #include "platform/base/text.h"
 #include "tests/support/temp_dir.h"
 
@@ -40,58 +41,64 @@ std::string modelCopy(const test::TempDir& dir, const std::function<void(std::st
 }
 
 TEST(ChildProcessRecognizerTest, SilenceGivesNothingAndNoiseGivesTheModelsOneWord) {
-  auto recognizer = ChildProcessRecognizerLoader(program).load(tinyModel);
+  auto recognizer = ChildProcessRecognizerLoader(program).load(tinyModel, {});
   ASSERT_TRUE(recognizer) << recognizer.error().reason;
-  EXPECT_EQ((*recognizer)->recognize(silence(1)), "");
-  auto text = (*recognizer)->recognize(noiseBurst());
+  EXPECT_EQ((*recognizer)->recognize(silence(1), {}), "");
+  auto text = (*recognizer)->recognize(noiseBurst(), {});
   ASSERT_TRUE(text);
   const auto words = splitAtWhiteSpace(*text);
   EXPECT_FALSE(words.empty());
   for (auto word : words) EXPECT_EQ(word, "yes");
   // The same input gives the same text.
-  EXPECT_EQ((*recognizer)->recognize(noiseBurst()), text);
-  EXPECT_EQ((*recognizer)->recognize({}), "");
+  EXPECT_EQ((*recognizer)->recognize(noiseBurst(), {}), text);
+  EXPECT_EQ((*recognizer)->recognize({}, {}), "");
 }
 
-// Models that cannot be loaded fail the load with a reason, whether the
-// child reports it or dies of it, and never take this process down.
+// Models that cannot be loaded fail the load, whether the child reports it
+// or dies of it, and never take this process down. The user is told what to
+// do; the runtime's own words (file names, parser messages) go to the log.
 TEST(ChildProcessRecognizerTest, ModelsThatCannotBeLoaded) {
   struct Case {
     const char* name;
     std::function<void(std::string&, std::string&)> change;
-    // How the reason begins (the runtime's own words may follow).
-    std::string reason;
+    // What the log line says went wrong.
+    std::string logged;
   };
   const Case cases[] = {
       {"a missing file",
        [](std::string& name, std::string&) {
          if (name == "joiner.int8.onnx") name.clear();
        },
-       "The speech model is incomplete: joiner.int8.onnx is missing."},
+       "could not be loaded: joiner.int8.onnx is missing."},
       {"a truncated encoder",
        [](std::string& name, std::string& bytes) {
          if (name == "encoder.int8.onnx") bytes.resize(bytes.size() / 2);
        },
-       "The speech model could not be loaded: Load model from "},
+       "could not be loaded: Load model from "},
       {"a bad token list makes the runtime exit",
        [](std::string& name, std::string& bytes) {
          if (name == "tokens.txt") bytes = "<blk> 0\n\xe2\x96\x81yes 1\n\xe2\x96\x81no 2\n";
        },
-       "The speech model could not be loaded: the recognizer failed (it exited with status 255). Its files may be "
-       "damaged; delete the model and download it again."},
+       "could not be loaded: the recognizer failed (it exited with status 255)."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
-    auto recognizer = ChildProcessRecognizerLoader(program).load(modelCopy(dir, c.change));
+    const std::string folder = modelCopy(dir, c.change);
+    DiagnosticCapture log;
+    auto recognizer = ChildProcessRecognizerLoader(program).load(folder, {});
     ASSERT_FALSE(recognizer);
-    EXPECT_TRUE(recognizer.error().reason.starts_with(c.reason)) << recognizer.error().reason;
+    EXPECT_EQ(recognizer.error().reason,
+              "The speech model could not be loaded. Delete the speech model and download it again.");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.lines()[0].starts_with("[Wrenfold] The speech model in " + folder + " ")) << log.lines()[0];
+    EXPECT_TRUE(log.contains(c.logged)) << log.lines()[0];
   }
-  EXPECT_TRUE(ChildProcessRecognizerLoader(program).load(tinyModel));
+  EXPECT_TRUE(ChildProcessRecognizerLoader(program).load(tinyModel, {}));
 }
 
 TEST(ChildProcessRecognizerTest, AMissingProgramFailsCleanly) {
-  auto recognizer = ChildProcessRecognizerLoader("/nonexistent/wrenfold-recognizer").load(tinyModel);
+  auto recognizer = ChildProcessRecognizerLoader("/nonexistent/wrenfold-recognizer").load(tinyModel, {});
   ASSERT_FALSE(recognizer);
   EXPECT_EQ(recognizer.error().reason, "The speech recognizer could not be started: No such file or directory.");
 }
@@ -101,12 +108,12 @@ TEST(ChildProcessRecognizerTest, AChildThatDiesFailsOneRecordingAndTheNextStarts
   ASSERT_TRUE(recognizer);
   const pid_t first = *(*recognizer)->processIdentifier();
   ASSERT_EQ(::kill(first, SIGKILL), 0);
-  auto failed = (*recognizer)->recognize(noiseBurst());
+  auto failed = (*recognizer)->recognize(noiseBurst(), {});
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().reason, "The speech recognizer failed (it stopped with signal 9).");
   EXPECT_FALSE((*recognizer)->processIdentifier());
 
-  auto text = (*recognizer)->recognize(noiseBurst());
+  auto text = (*recognizer)->recognize(noiseBurst(), {});
   ASSERT_TRUE(text);
   EXPECT_TRUE(text->starts_with("yes"));
   EXPECT_NE((*recognizer)->processIdentifier(), first);

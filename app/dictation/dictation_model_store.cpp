@@ -11,6 +11,8 @@
 
 #include "app/dictation/disk_capacity.h"
 #include "app/dictation/dictation_model_texts.h"
+#include "app/dictation/recognizer_deadlines.h"
+#include "platform/base/diagnostics.h"
 #include "platform/base/text.h"
 
 namespace wf {
@@ -36,6 +38,14 @@ int removeTree(FileWriteOps& ops, const std::string& path) {
     return errno;
   }
   return ops.unlinkat(AT_FDCWD, path.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+}
+
+// Runs `operation` with a token that stops at `stop`, or when the queue
+// running it shuts down (the application quits while a recognizer hangs).
+template <class Operation>
+auto withStop(std::stop_source stop, Operation operation) {
+  std::stop_callback onShutdown(currentJobStopToken(), [&stop] { stop.request_stop(); });
+  return operation(stop.get_token());
 }
 
 }  // namespace
@@ -102,13 +112,28 @@ std::shared_ptr<RecognizerTask> DictationModelStore::recognizer() {
   if (kind != DictationModelStatus::Kind::preparing && kind != DictationModelStatus::Kind::ready) return nullptr;
 
   auto task = std::make_shared<RecognizerTask>();
+  std::stop_source stop;
   // The preparation itself holds nothing of the store.
   services_.background.asyncGlobal(QualityOfService::userInitiated,
-                                   [task, &recognizers = services_.recognizers, folder = modelFolder()] {
-                                     task->complete(recognizers.load(folder));
+                                   [task, stop, &recognizers = services_.recognizers, folder = modelFolder()] {
+                                     task->complete(withStop(stop, [&](std::stop_token token) {
+                                       return recognizers.load(folder, token);
+                                     }));
                                    });
   loading_ = task;
   apply(DictationModelEvent::loadStarted());
+
+  // A load past its deadline fails like any other, and its process is
+  // stopped, even when the store has moved on meanwhile: it would hold a
+  // thread and a process for ever.
+  services_.mainQueue.asyncAfter(recognizerLoadDeadlineSeconds, [weakTask = std::weak_ptr<RecognizerTask>(task),
+                                                                 stop]() mutable {
+    auto task = weakTask.lock();
+    if (!task || !task->complete(std::unexpected(RecognizerError{std::string(modelLoadTimeoutText())}))) return;
+    logLine("The speech model did not load within " + std::to_string(static_cast<int>(recognizerLoadDeadlineSeconds)) +
+            " s; its recognizer was stopped.");
+    stop.request_stop();
+  });
 
   auto loaded = lifetime_.guard(
       [this, weakTask = std::weak_ptr<RecognizerTask>(task)](const std::optional<std::string>& failure) {
@@ -136,26 +161,65 @@ void DictationModelStore::transcribe(std::vector<float> samples, Completion comp
     completion(std::unexpected(DictationModelError::notDownloaded()));
     return;
   }
-  MainQueue& mainQueue = services_.mainQueue;
-  BackgroundQueues& background = services_.background;
-  task->onCompletion([&mainQueue, &background, samples = std::move(samples),
-                      completion = std::move(completion)](const RecognizerTask::Result& prepared) mutable {
-    if (!prepared) {
-      mainQueue.async([completion = std::move(completion), error = prepared.error().description()] {
-        completion(std::unexpected(DictationModelError::recognizer(error)));
-      });
+  auto prepared = lifetime_.guard([this](std::vector<float>& samples, Completion& completion,
+                                         const RecognizerTask::Result& result) {
+    if (!result) {
+      completion(std::unexpected(DictationModelError::recognizer(result.error().description())));
       return;
     }
-    background.asyncGlobal(QualityOfService::userInitiated, [&mainQueue, recognizer = *prepared,
-                                                             samples = std::move(samples),
-                                                             completion = std::move(completion)]() mutable {
-      auto text = recognizer->recognize(samples);
-      std::expected<std::string, DictationModelError> result =
-          text ? std::expected<std::string, DictationModelError>(std::string(trimWhiteSpaceAndNewlines(*text)))
-               : std::unexpected(DictationModelError::recognizer(text.error().description()));
-      mainQueue.async([completion = std::move(completion), result = std::move(result)] { completion(result); });
-    });
+    waitingRecognitions_.push_back({std::move(samples), std::move(completion), *result});
+    startNextRecognition();
   });
+  MainQueue& mainQueue = services_.mainQueue;
+  task->onCompletion([&mainQueue, prepared, samples = std::move(samples),
+                      completion = std::move(completion)](const RecognizerTask::Result& result) mutable {
+    mainQueue.async([prepared, samples = std::move(samples), completion = std::move(completion),
+                     result]() mutable { prepared(samples, completion, result); });
+  });
+}
+
+void DictationModelStore::startNextRecognition() {
+  if (runningRecognition_ || waitingRecognitions_.empty()) return;
+  Recognition next = std::move(waitingRecognitions_.front());
+  waitingRecognitions_.pop_front();
+  const std::uint64_t id = ++recognitionCount_;
+  std::stop_source stop;
+  const double deadline = recognitionDeadlineSeconds(next.samples.size(), !next.recognizer->isLoaded());
+  const double audioSeconds = static_cast<double>(next.samples.size()) / 16000.0;
+  runningRecognition_ = RunningRecognition{
+      .id = id,
+      .completion = std::move(next.completion),
+      .stop = stop,
+      .deadline = services_.mainQueue.asyncAfter(deadline, lifetime_.guard([this, id, deadline, audioSeconds] {
+        if (!runningRecognition_ || runningRecognition_->id != id) return;
+        logLine("The speech recognizer took more than " + std::to_string(static_cast<int>(deadline)) +
+                " s for a recording of " + std::to_string(static_cast<int>(audioSeconds)) + " s; it was stopped.");
+        runningRecognition_->stop.request_stop();
+        finishRecognition(id, std::unexpected(DictationModelError::recognizer(std::string(recognitionTimeoutText))));
+      })),
+  };
+  auto finished = lifetime_.guard([this, id](const std::expected<std::string, DictationModelError>& result) {
+    finishRecognition(id, result);
+  });
+  MainQueue& mainQueue = services_.mainQueue;
+  services_.background.asyncGlobal(QualityOfService::userInitiated, [&mainQueue, finished, stop,
+                                                                     recognizer = std::move(next.recognizer),
+                                                                     samples = std::move(next.samples)]() mutable {
+    auto text = withStop(stop, [&](std::stop_token token) { return recognizer->recognize(samples, token); });
+    std::expected<std::string, DictationModelError> result =
+        text ? std::expected<std::string, DictationModelError>(std::string(trimWhiteSpaceAndNewlines(*text)))
+             : std::unexpected(DictationModelError::recognizer(text.error().description()));
+    mainQueue.async([finished, result = std::move(result)]() mutable { finished(result); });
+  });
+}
+
+void DictationModelStore::finishRecognition(std::uint64_t id, std::expected<std::string, DictationModelError> result) {
+  if (!runningRecognition_ || runningRecognition_->id != id) return;
+  runningRecognition_->deadline.cancel();
+  Completion completion = std::move(runningRecognition_->completion);
+  runningRecognition_.reset();
+  completion(std::move(result));
+  startNextRecognition();
 }
 
 void DictationModelStore::unload() {

@@ -4,14 +4,22 @@
 // deletion. The status (published) is what the settings show and what the
 // application watches to report a failed model.
 //
+// Loading and each recognition have deadlines (recognizer_deadlines.h): a
+// load past its own fails the model like any failed load, a recognition
+// past its own fails that recording only; either way its process is
+// stopped, and the next use starts afresh. Recognitions run one at a time,
+// each timed from its own start.
+//
 // The status, the preparation in use and every status change are touched
 // on the main thread only. Downloads, preparation and recognition run in
 // the background and hand their results to the main queue; results that
 // arrive after the store moved on (or is gone) change nothing.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -91,6 +99,25 @@ class DictationModelStore final : public SpeechModel {
   ChangeSignal willChange_;
   Published<DictationModelStatus> status_{DictationModelStatus::notDownloaded(), &willChange_};
   std::shared_ptr<RecognizerTask> loading_;
+
+  struct Recognition {
+    std::vector<float> samples;
+    Completion completion;
+    std::shared_ptr<SpeechRecognizer> recognizer;
+  };
+  struct RunningRecognition {
+    std::uint64_t id = 0;
+    Completion completion;
+    std::stop_source stop;
+    WorkItem deadline;
+  };
+  void startNextRecognition();
+  // Hands the running recognition `id` its result, unless it has had one.
+  void finishRecognition(std::uint64_t id, std::expected<std::string, DictationModelError> result);
+  std::deque<Recognition> waitingRecognitions_;
+  std::optional<RunningRecognition> runningRecognition_;
+  std::uint64_t recognitionCount_ = 0;
+
   // What the download's and the preparation's reports hold weakly.
   Lifetime lifetime_;
 };

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/dictation/dictation_model_texts.h"
 #include "app/dictation/disk_capacity.h"
+#include "app/dictation/recognizer_deadlines.h"
 #include "app/dictation/testing/fake_model_downloader.h"
 #include "app/dictation/testing/fake_recognizer_loader.h"
 #include "platform/fake/fake_background_queues.h"
@@ -57,6 +59,15 @@ class DictationModelStoreTest : public ::testing::Test {
   void settle() {
     while (background.drainAll() + scheduler.runUntilIdle() > 0) {
     }
+  }
+  using Results = std::vector<std::expected<std::string, DictationModelError>>;
+  // Asks for a transcription of `seconds` of samples and leaves its work
+  // queued; the results arrive in the vector as they come.
+  std::shared_ptr<Results> transcribeQueued(double seconds) {
+    auto results = std::make_shared<Results>();
+    store->transcribe(std::vector<float>(static_cast<std::size_t>(seconds * 16000)),
+                      [results](std::expected<std::string, DictationModelError> r) { results->push_back(std::move(r)); });
+    return results;
   }
   std::vector<std::expected<std::string, DictationModelError>> transcribe(int times = 1) {
     auto results = std::make_shared<std::vector<std::expected<std::string, DictationModelError>>>();
@@ -250,6 +261,86 @@ TEST_F(DictationModelStoreTest, ARecognitionFailureLeavesTheStatusAlone) {
   make();
   EXPECT_EQ(transcribe().at(0), std::unexpected(DictationModelError::recognizer("The recognizer stopped.")));
   EXPECT_EQ(store->status(), S::ready());
+}
+
+// A recognizer process that hangs while loading (stopped, or stuck in the
+// runtime) would leave the model preparing for good.
+TEST_F(DictationModelStoreTest, ALoadPastItsDeadlineFailsTheModelAndIsStopped) {
+  writeModel();
+  make();
+  auto results = transcribeQueued(1);
+  scheduler.advance(recognizerLoadDeadlineSeconds - 1);
+  EXPECT_EQ(store->status(), S::preparing());
+  EXPECT_TRUE(results->empty());
+
+  scheduler.advance(1);
+  const S failed = S::failed(std::string(modelLoadTimeoutText()));
+  EXPECT_EQ(store->status(), failed);
+  EXPECT_EQ(modelLoadTimeoutText(),
+            "The speech model did not load within 3 minutes. Delete the speech model and download it again.");
+  ASSERT_EQ(results->size(), 1u);
+  EXPECT_EQ(results->at(0),
+            std::unexpected(DictationModelError::recognizer(std::string(modelLoadTimeoutText()))));
+
+  // The load's own late end finds its stop requested and changes nothing.
+  settle();
+  EXPECT_EQ(loader.loadsStopped, std::vector<bool>{true});
+  EXPECT_EQ(store->status(), failed);
+  EXPECT_EQ(results->size(), 1u);
+  EXPECT_EQ(statuses, (std::vector<S>{S::ready(), S::preparing(), failed}));
+}
+
+// A recognizer that hangs on a recording fails that recording at a
+// deadline that grows with its length; the status stays, and the next
+// recording is timed from its own start, not from when it was made.
+TEST_F(DictationModelStoreTest, ARecognitionPastItsDeadlineFailsThatRecordingOnly) {
+  writeModel();
+  make().prepare();
+  settle();
+  ASSERT_EQ(store->status(), S::ready());
+  const double oneSecond = recognitionDeadlineSeconds(16000, false);
+  EXPECT_EQ(recognitionDeadlineSeconds(60 * 16000, false), oneSecond + 59);
+
+  auto hung = transcribeQueued(1);
+  auto next = transcribeQueued(60);
+  scheduler.advance(oneSecond - 1);
+  EXPECT_TRUE(hung->empty());
+  scheduler.advance(1);
+  ASSERT_EQ(hung->size(), 1u);
+  EXPECT_EQ(hung->at(0), std::unexpected(DictationModelError::recognizer(std::string(recognitionTimeoutText))));
+  EXPECT_EQ(store->status(), S::ready());
+
+  // The 60 s recording started only now, and has longer.
+  scheduler.advance(oneSecond);
+  EXPECT_TRUE(next->empty());
+  scheduler.advance(recognitionDeadlineSeconds(60 * 16000, false) - oneSecond - 1);
+  EXPECT_TRUE(next->empty());
+  scheduler.advance(1);
+  ASSERT_EQ(next->size(), 1u);
+  EXPECT_FALSE(next->at(0));
+
+  // Their jobs, run late, found their stops requested; their answers are
+  // not delivered a second time. The recognizer still serves.
+  settle();
+  EXPECT_EQ(loader.recognitionsStopped, (std::vector<bool>{true, true}));
+  EXPECT_EQ(hung->size(), 1u);
+  EXPECT_EQ(next->size(), 1u);
+  EXPECT_EQ(transcribe().at(0), "hello");
+  EXPECT_EQ(statuses, (std::vector<S>{S::ready(), S::preparing(), S::ready()}));
+}
+
+// A recognizer whose process was stopped loads the model again before the
+// next recording: that recording has the load's time as well.
+TEST_F(DictationModelStoreTest, ARecognitionThatLoadsFirstHasTheLoadsTimeToo) {
+  writeModel();
+  make().prepare();
+  settle();
+  loader.loaded = false;
+  auto results = transcribeQueued(1);
+  scheduler.advance(recognitionDeadlineSeconds(16000, false));
+  EXPECT_TRUE(results->empty());
+  scheduler.advance(recognizerLoadDeadlineSeconds);
+  EXPECT_EQ(results->size(), 1u);
 }
 
 TEST_F(DictationModelStoreTest, UnloadingDuringPreparationShowsReadyAndTheLateResultChangesNothing) {

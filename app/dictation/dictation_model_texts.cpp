@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/dictation/recognizer_deadlines.h"
+
 namespace wf {
 
 namespace {
@@ -23,6 +25,13 @@ std::optional<std::string> modelDiskSpaceMessage(std::optional<std::int64_t> fre
   const std::int64_t megabytes = std::max<std::int64_t>(*freeBytes, 0) / 1'000'000;
   return "Not enough disk space: the download needs " + std::to_string(modelRequiredFreeSpace / 1'000'000) +
          " MB free, and this computer has " + std::to_string(megabytes) + " MB.";
+}
+
+std::string_view modelLoadTimeoutText() {
+  static const std::string text = "The speech model did not load within " +
+                                  std::to_string(static_cast<int>(recognizerLoadDeadlineSeconds / 60)) +
+                                  " minutes. Delete the speech model and download it again.";
+  return text;
 }
 
 std::string_view modelCreditsMarkdown() {

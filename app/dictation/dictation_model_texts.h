@@ -29,6 +29,16 @@ std::string_view dictationRequirementText();
 // enough.
 std::optional<std::string> modelDiskSpaceMessage(std::optional<std::int64_t> freeBytes);
 
+// Why the model failed to load, in the user's words and with the way out;
+// what the runtime said goes to the log.
+inline constexpr std::string_view modelLoadFailedText =
+    "The speech model could not be loaded. Delete the speech model and download it again.";
+// The same for a load stopped at its deadline.
+std::string_view modelLoadTimeoutText();
+// Why one recording got no text when the recognizer was stopped at its
+// deadline.
+inline constexpr std::string_view recognitionTimeoutText = "The speech recognizer took too long and was stopped.";
+
 // One line of Markdown with links, for the dictation settings.
 std::string_view modelCreditsMarkdown();
 

@@ -22,7 +22,8 @@ struct RecognizerFrame {
     samples = 1,
     // The model is loaded; the payload is the runtime's version.
     ready = 2,
-    // Loading or recognising failed; the payload is the reason, for the user.
+    // Loading or recognising failed; the payload is the reason (loading: in
+    // the runtime's terms, for the log; recognising: for the user).
     failed = 3,
     // The transcript of the last samples, UTF-8.
     text = 4,

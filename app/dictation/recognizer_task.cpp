@@ -2,15 +2,16 @@
 
 namespace wf {
 
-void RecognizerTask::complete(Result result) {
+bool RecognizerTask::complete(Result result) {
   std::vector<std::function<void(const Result&)>> waiting;
   {
     std::lock_guard lock(mutex_);
-    if (result_) return;
+    if (result_) return false;
     result_ = std::move(result);
     waiting.swap(waiting_);
   }
   for (auto& continuation : waiting) continuation(*result_);
+  return true;
 }
 
 void RecognizerTask::onCompletion(std::function<void(const Result&)> continuation) {

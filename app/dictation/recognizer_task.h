@@ -19,8 +19,8 @@ class RecognizerTask {
   using Result = std::expected<std::shared_ptr<SpeechRecognizer>, RecognizerError>;
 
   // Records the result and runs the waiting continuations on this thread.
-  // Only the first result counts.
-  void complete(Result result);
+  // Only the first result counts: false when there was one already.
+  bool complete(Result result);
 
   // Runs `continuation` with the result: at once on this thread when it is
   // there, else on the thread that completes the task.

@@ -1,10 +1,14 @@
 #pragma once
 // The on-device recognizer as the model store uses it: loaded once from the
 // model's folder, then asked to recognise one recording at a time. Both
-// calls block and are made on background threads.
+// calls block and are made on background threads. The store bounds each
+// with a deadline of its own; when it passes, the store requests a stop
+// through the call's token, and the call gives up at once (a recognizer in a
+// process of its own kills it) and fails.
 #include <expected>
 #include <memory>
 #include <span>
+#include <stop_token>
 #include <string>
 
 namespace wf {
@@ -21,7 +25,12 @@ class SpeechRecognizer {
   virtual ~SpeechRecognizer() = default;
   // The text of 16 kHz mono samples, as the recognizer gives it. Safe from
   // any thread; calls are answered one at a time.
-  virtual std::expected<std::string, RecognizerError> recognize(std::span<const float> samples) = 0;
+  virtual std::expected<std::string, RecognizerError> recognize(std::span<const float> samples,
+                                                                std::stop_token stop) = 0;
+  // False when the next recognition has to load the model again first (a
+  // recognizer whose process died or was stopped starts a new one). Safe
+  // from any thread; never waits for a recognition in progress.
+  virtual bool isLoaded() const = 0;
 };
 
 class SpeechRecognizerLoader {
@@ -29,7 +38,8 @@ class SpeechRecognizerLoader {
   virtual ~SpeechRecognizerLoader() = default;
   // Loads the model in `folder` and prepares a recognizer for it. Safe from
   // any thread.
-  virtual std::expected<std::shared_ptr<SpeechRecognizer>, RecognizerError> load(const std::string& folder) = 0;
+  virtual std::expected<std::shared_ptr<SpeechRecognizer>, RecognizerError> load(const std::string& folder,
+                                                                                 std::stop_token stop) = 0;
 };
 
 }  // namespace wf

@@ -51,6 +51,7 @@ if(TARGET wf_platform_linux)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_calendar_store_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_occurrences_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_series_expander_test.cpp
     LINKS wf_platform_eds wf_platform_posix wf_test_eds
     LAUNCHER ${wf_eds_session}
     LABEL eds)

@@ -1,6 +1,9 @@
 #include "platform/linux/eds_series_expander.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -45,6 +48,100 @@ gboolean takeOccurrence(ICalComponent*, ICalTime* start, ICalTime* end, gpointer
   }
   (*sink.each)(from, *to, allDay);
   return TRUE;
+}
+
+// The length of one interval of a rule repeating more often than daily, in
+// seconds; none for the others.
+std::optional<std::int64_t> subDailyIntervalSeconds(ICalRecurrence* rule) {
+  std::int64_t unit = 0;
+  switch (i_cal_recurrence_get_freq(rule)) {
+    case I_CAL_SECONDLY_RECURRENCE: unit = 1; break;
+    case I_CAL_MINUTELY_RECURRENCE: unit = 60; break;
+    case I_CAL_HOURLY_RECURRENCE: unit = 3600; break;
+    default: return std::nullopt;
+  }
+  return unit * std::max<std::int64_t>(i_cal_recurrence_get_interval(rule), 1);
+}
+
+// The start's clock for a rule repeating more often than daily: elapsed
+// seconds, and the wall-clock time that stands for them in the start's
+// zone (a floating start is expanded in the zone the calendars are shown
+// in, and stays floating).
+class SubDailyClock {
+ public:
+  SubDailyClock(ICalTimezone* zone, bool floating) : zone_(zone), floating_(floating) {}
+
+  time_t seconds(ICalTime* time) const { return i_cal_time_as_timet_with_zone(time, zone_); }
+  // The wall-clock time at `seconds`, as a calendar file would give it: a
+  // time the clock shows twice is read as the later of the two.
+  GRef<ICalTime> time(time_t seconds) const {
+    auto time = GRef<ICalTime>::adopt(i_cal_time_new_from_timet_with_zone(seconds, FALSE, zone_));
+    // The fields are the zone's, but the time is not always marked so.
+    i_cal_time_set_timezone(time.get(), floating_ ? nullptr : zone_);
+    i_cal_time_set_is_daylight(time.get(), FALSE);
+    return time;
+  }
+  // How far the wall clock is ahead of elapsed time at `at`.
+  std::int64_t offset(time_t at) const { return static_cast<std::int64_t>(i_cal_time_as_timet(time(at).get())) - at; }
+
+ private:
+  ICalTimezone* zone_;
+  bool floating_;
+};
+
+// The last occurrence at or before `limit` (or the first after it, when a
+// clock change carries the series past it) of a rule that repeats every
+// `step` seconds from `first`, stepped as the library's expansion steps it:
+// from each occurrence's wall-clock time, `step` seconds of elapsed time to
+// the next wall-clock time. So the series follows elapsed time, except
+// where an occurrence falls into the hour a clock change repeats: its
+// wall-clock time is read as the later of the two, and every later
+// occurrence moves with it. Between such hours whole intervals are counted
+// at once; the hours are found where the clock's offset drops.
+time_t lastSubDailyOccurrence(const SubDailyClock& clock, time_t first, std::int64_t step, time_t limit) {
+  auto gridPointFrom = [step](time_t at, time_t origin) {
+    // The first point origin + k * step (k >= 1) at or after `at`.
+    const std::int64_t k = at > origin ? (at - origin + step - 1) / step : 1;
+    return static_cast<time_t>(origin + std::max<std::int64_t>(k, 1) * step);
+  };
+  time_t occurrence = first;
+  constexpr time_t week = 7 * 86400;
+  for (time_t from = first; from < limit;) {
+    const time_t to = std::min<time_t>(from + week, limit);
+    const std::int64_t before = clock.offset(from);
+    const std::int64_t after = clock.offset(to);
+    if (after < before) {
+      // The clock goes back within (from, to]: find the instant it does.
+      time_t low = from, high = to;
+      while (high - low > 1) {
+        const time_t middle = low + (high - low) / 2;
+        (clock.offset(middle) == before ? low : high) = middle;
+      }
+      const std::int64_t repeated = before - after;
+      // Step through the wall-clock times that occur twice.
+      for (time_t point = gridPointFrom(high - repeated, occurrence); point < high + repeated && point <= limit;) {
+        const time_t read = clock.seconds(clock.time(point).get());
+        occurrence = read;
+        // Always forward, whatever the zone's data says.
+        point = std::max(read, point) + step;
+      }
+    }
+    from = to;
+  }
+  if (occurrence < limit) occurrence += (limit - occurrence) / step * step;
+  return occurrence;
+}
+
+// Whether any BY... part narrows or widens the rule's occurrences.
+bool hasLimitingParts(ICalRecurrence* rule) {
+  using Part = gshort (*)(ICalRecurrence*, guint);
+  const Part parts[] = {i_cal_recurrence_get_by_second,    i_cal_recurrence_get_by_minute,
+                        i_cal_recurrence_get_by_hour,      i_cal_recurrence_get_by_day,
+                        i_cal_recurrence_get_by_month_day, i_cal_recurrence_get_by_year_day,
+                        i_cal_recurrence_get_by_week_no,   i_cal_recurrence_get_by_month,
+                        i_cal_recurrence_get_by_set_pos};
+  return std::any_of(std::begin(parts), std::end(parts),
+                     [rule](Part part) { return part(rule, 0) != I_CAL_RECURRENCE_ARRAY_MAX; });
 }
 
 }  // namespace
@@ -130,17 +227,32 @@ EdsSeriesExpander::Restart EdsSeriesExpander::restartNearWindow(ICalComponent* m
   const Date restartBefore = windowStart_.adding(-length - 2 * 86400.0);
   if (first >= restartBefore.adding(-7 * 86400.0)) return {};
 
-  // The restart point in the terms of the start: its zone, UTC, or floating
-  // in the shown zone.
+  // The restart point is found in the terms of the start: its zone, UTC, or
+  // floating in the shown zone.
   const bool isDate = i_cal_time_is_date(start.get());
   ICalTimezone* zone = i_cal_time_is_utc(start.get()) ? utc() : i_cal_time_get_timezone(start.get());
-  auto from = GRef<ICalTime>::adopt(i_cal_time_new_from_timet_with_zone(
-      static_cast<time_t>(restartBefore.unixSeconds()), isDate, zone ? zone : (shownZone_ ? shownZone_ : utc())));
-  if (!zone) i_cal_time_set_timezone(from.get(), nullptr);
-
-  auto iterator = GRef<ICalRecurIterator>::adopt(i_cal_recur_iterator_new(rule.get(), start.get()));
-  if (!iterator || !i_cal_recur_iterator_set_start(iterator.get(), from.get())) return {};
-  auto next = GRef<ICalTime>::adopt(i_cal_recur_iterator_next(iterator.get()));
+  ICalTimezone* readIn = zone ? zone : (shownZone_ ? shownZone_ : utc());
+  GRef<ICalTime> next;
+  if (const auto step = subDailyIntervalSeconds(rule.get())) {
+    // The library's own restart of such a rule lands off its rhythm (every
+    // 7 hours from midnight, restarted at 23:00, goes on 04:00, 11:00...),
+    // so the restart is found by stepping as the expansion itself does.
+    // Limiting parts (BYHOUR, BYDAY...) would make that point no occurrence
+    // at all: such a series is walked from its start.
+    if (isDate || hasLimitingParts(rule.get())) return {};
+    const SubDailyClock clock(readIn, !zone);
+    next = clock.time(lastSubDailyOccurrence(clock, clock.seconds(start.get()), *step,
+                                             static_cast<time_t>(restartBefore.unixSeconds())));
+    auto until = GRef<ICalTime>::adopt(i_cal_recurrence_get_until(rule.get()));
+    if (until && !i_cal_time_is_null_time(until.get()) && instant(until.get()) < instant(next.get())) next.reset();
+  } else {
+    auto from = GRef<ICalTime>::adopt(
+        i_cal_time_new_from_timet_with_zone(static_cast<time_t>(restartBefore.unixSeconds()), isDate, readIn));
+    if (!zone) i_cal_time_set_timezone(from.get(), nullptr);
+    auto iterator = GRef<ICalRecurIterator>::adopt(i_cal_recur_iterator_new(rule.get(), start.get()));
+    if (!iterator || !i_cal_recur_iterator_set_start(iterator.get(), from.get())) return {};
+    next = GRef<ICalTime>::adopt(i_cal_recur_iterator_next(iterator.get()));
+  }
   if (!next || i_cal_time_is_null_time(next.get())) {
     return {.component = {}, .endedBefore = i_cal_component_count_properties(master, I_CAL_RDATE_PROPERTY) == 0};
   }

@@ -17,6 +17,13 @@ wf_add_test(dictation_recognizer_frame_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../recognizer_frame_test.cpp
   LINKS wf_dictation_channel wf_platform)
 
+# Children that hang (scripts in the recognizer's place), stopped at the
+# model store's deadlines on a virtual clock, with the store's work on
+# background threads.
+wf_add_test(dictation_recognizer_deadline_test THREADS
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/../child_process_recognizer_deadline_test.cpp
+  LINKS wf_dictation wf_dictation_test_support wf_platform_fake wf_platform_posix)
+
 # Against the real runtime and the tiny test model: loading, recognising,
 # and damaged models that end the child but not us.
 if(TARGET wrenfold-recognizer)
