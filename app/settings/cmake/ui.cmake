@@ -73,7 +73,7 @@ set_target_properties(wf_settings_ui PROPERTIES AUTORCC ON)
 # gallery.
 wf_add_test_support(settings_ui
   HEADERS ui/settings_test_support.h
-  LINKS wf_settings_ui wf_core_test_support wf_platform_fake)
+  LINKS wf_settings_ui wf_core_test_support wf_core_ui wf_platform_fake)
 
 wf_add_test(settings_ui_test QT
   SOURCES

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/caret/ui/caret_colour_picker.h"
+#include "app/dictation/dictation_model_texts.h"
 #include "app/settings/ui/guides_row.h"
 #include "app/settings/ui/settings_test_support.h"
 
@@ -260,7 +261,9 @@ TEST(GeneralTab, TheAcknowledgementsSheetOpensWithTheNoticesAndReturnClosesIt) {
   AcknowledgementsView* sheet = page.tab->acknowledgementsSheet();
   ASSERT_NE(sheet, nullptr);
   const QString text = sheet->text().toPlainText();
-  EXPECT_TRUE(text.startsWith(QStringLiteral("Wrenfold uses the following software.")));
+  // The model's credits come first, as the application shows them.
+  EXPECT_TRUE(text.startsWith(QString::fromUtf8(modelCreditsText().data(), qsizetype(modelCreditsText().size())) +
+                              QStringLiteral("\n\n\nWrenfold uses the following software.")));
   EXPECT_TRUE(text.contains(QStringLiteral("==== libqt6core6")));
   QTest::keyClick(sheet, Qt::Key_Return);
   page.s.settle();
