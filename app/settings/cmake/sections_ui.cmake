@@ -39,6 +39,7 @@ wf_add_test(settings_sections_ui_test QT
     ${CMAKE_CURRENT_LIST_DIR}/../ui/meetings_tab_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/section_pages_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/input_frame_style_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/settings_colours_test.cpp
   LINKS wf_settings_ui wf_settings_ui_test_support wf_core_ui wf_platform_fake Qt6::Test)
 
 # Each section built here, light and dark, into the gallery.

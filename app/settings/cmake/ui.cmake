@@ -61,6 +61,7 @@ wf_add_ui_library(settings
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/accessibility_banner.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/guides_row.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/acknowledgements_view.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/segment_button.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/general_tab.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/formats_tab.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/menu_tab.cpp

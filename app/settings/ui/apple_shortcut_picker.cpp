@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
-#include "app/caret/ui/system_symbol.h"
 #include "app/keys/automation_texts.h"
 #include "app/settings/ui/settings_style.h"
 
@@ -20,8 +19,8 @@ AppleShortcutPicker::AppleShortcutPicker(AppState& state, std::function<Shortcut
   refresh_ = new QToolButton(this);
   refresh_->setAutoRaise(true);
   refresh_->setObjectName(QStringLiteral("refreshAutomations"));
-  refresh_->setIcon(SystemSymbol::pixmap("arrow.clockwise", settings_style::captionPoints,
-                                         palette().color(QPalette::WindowText), devicePixelRatioF()));
+  settings_style::showSymbol(*refresh_, "arrow.clockwise", settings_style::captionPoints,
+                             settings_style::Tint::primary);
   connect(refresh_, &QToolButton::clicked, this, [this] { state_.refreshAppleShortcuts(); });
   capture_ = new QCheckBox(QStringLiteral("Capture selection"), this);
   capture_->setFont(settings_style::captionFont());

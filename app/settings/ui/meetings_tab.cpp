@@ -9,6 +9,7 @@
 #include "app/meetings/calendars_unavailable_text.h"
 #include "app/meetings/meeting_template.h"
 #include "app/menu/meetings_section_provider.h"
+#include "app/picker/ui/qt_text.h"
 #include "app/settings/meetings_section.h"
 #include "app/settings/ui/middle_elided_label.h"
 #include "app/settings/ui/settings_style.h"
@@ -237,7 +238,7 @@ void MeetingsTab::renderAccess() {
         part.addWidget(accessText_);
       }
       for (const MeetingCalendar& calendar : store_.calendars()) {
-        auto* toggle = new QCheckBox(qText(calendar.title), accessPart_);
+        auto* toggle = new QCheckBox(mnemonicSafe(calendar.title), accessPart_);
         toggle->setChecked(!settings_.excludedCalendarIDs->contains(calendar.id));
         connect(toggle, &QCheckBox::toggled, this, [this, id = calendar.id](bool on) {
           std::set<std::string> excluded = *settings_.excludedCalendarIDs;

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/caret/ui/system_symbol.h"
 #include "app/settings/prompts_section.h"
 #include "app/settings/ui/middle_elided_label.h"
 #include "app/settings/ui/settings_style.h"
@@ -20,7 +19,8 @@ PromptsFolderRow::PromptsFolderRow(const std::optional<PromptsFolderResult>& res
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 2, 10, 2);
   row->setSpacing(8);
-  row->addWidget(settings_style::symbolLabel("line.3.horizontal", 13, {}, this, settings_style::SymbolFrame::exact), 0,
+  row->addWidget(settings_style::symbolLabel("line.3.horizontal", 13, settings_style::Tint::secondary, this,
+                                              settings_style::SymbolFrame::exact), 0,
                  Qt::AlignTop);
 
   auto* column = new QVBoxLayout;
@@ -76,8 +76,7 @@ PromptsFolderRow::PromptsFolderRow(const std::optional<PromptsFolderResult>& res
   }
   remove_ = new QToolButton(this);
   remove_->setAutoRaise(true);
-  remove_->setIcon(SystemSymbol::pixmap("minus.circle.fill", 13, palette().color(QPalette::PlaceholderText),
-                                        devicePixelRatioF()));
+  settings_style::showSymbol(*remove_, "minus.circle.fill", 13, settings_style::Tint::secondary);
   remove_->setToolTip(QStringLiteral("Remove this folder from the list"));
   remove_->setAccessibleName(remove_->toolTip());
   connect(remove_, &QToolButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });

@@ -5,7 +5,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/caret/ui/system_symbol.h"
 #include "app/keys/automation_texts.h"
 #include "app/settings/shortcuts_section.h"
 #include "app/settings/ui/box_frame.h"
@@ -42,8 +41,7 @@ class RowBand final : public QWidget {
 
 QPushButton* addButton(const QString& title, QWidget* parent) {
   auto* button = new QPushButton(title, parent);
-  button->setIcon(SystemSymbol::pixmap("plus.circle", 13, parent->palette().color(QPalette::ButtonText),
-                                       parent->devicePixelRatioF()));
+  settings_style::showSymbol(*button, "plus.circle", 13, settings_style::Tint::primary);
   return button;
 }
 
@@ -134,8 +132,8 @@ void ShortcutsTab::rebuild() {
       if (ShortcutsSection::rowsHaveDeleteButton(category)) {
         auto* remove = new QToolButton(band);
         remove->setAutoRaise(true);
-        remove->setIcon(SystemSymbol::pixmap("minus.circle.fill", settings_style::captionPoints + 2,
-                                             palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
+        settings_style::showSymbol(*remove, "minus.circle.fill", settings_style::captionPoints + 2,
+                                   settings_style::Tint::secondary);
         remove->setToolTip(QStringLiteral("Delete shortcut"));
         remove->setAccessibleName(QStringLiteral("Delete shortcut"));
         connect(remove, &QToolButton::clicked, this, [this, position] { deleteRow(position); });
