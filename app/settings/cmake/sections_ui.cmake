@@ -16,13 +16,14 @@ target_sources(wf_settings_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/../ui/shortcuts_tab.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/box_frame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/pinned_top_layout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/snippet_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/connection_config_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/add_connection_sheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/connection_row.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/activity_row.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/meetings_access_toggles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/connections_tab.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../ui/middle_elided_label.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/elided_label.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/prompts_folder_row.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/prompts_tab.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/meetings_tab.cpp

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
 #include <filesystem>
@@ -192,6 +194,40 @@ TEST(ConnectionsTab, SetUpOfAListedConnectionCopiesTheDesktopEntry) {
   f.tab->configView()->doneButton().click();
   f.settle();
   EXPECT_EQ(f.tab->configSheet(), nullptr);
+}
+
+// A token path longer than the sheet is wide stays under its key in the
+// JSON, the command's options stay whole, and a selection copies the texts
+// as they are, without the breaks.
+TEST(ConnectionsTab, TheSetUpWrapsLongPathsAndCopiesTheTextsAsTheyAre) {
+  ConnectionsFixture f;
+  const std::string tokenFile = "/home/someone-with-a-long-name/.local/share/Wrenfold/connections/"
+                                "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D.token";
+  MCPConnection connection;
+  connection.name = "Claude";
+  ConnectionConfigView view(connection, relay, tokenFile, f.h.pasteboard, [] {});
+  view.show();
+  f.settle();
+  for (SnippetText* snippet : {&view.desktopSnippet(), &view.terminalSnippet()}) {
+    const QStringList lines = snippet->shownText().split(QLatin1Char('\n'));
+    SCOPED_TRACE(snippet->shownText().toStdString());
+    for (const QString& line : lines)
+      EXPECT_LE(snippet->fontMetrics().horizontalAdvance(line), snippet->viewport()->width() - 16);
+    snippet->selectAll();
+    snippet->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), snippet->text());
+  }
+  const QStringList json = view.desktopSnippet().shownText().split(QLatin1Char('\n'));
+  const auto path = std::find_if(json.begin(), json.end(),
+                                 [](const QString& line) { return line.contains(QStringLiteral("/home/")); });
+  ASSERT_NE(path, json.end());
+  ASSERT_NE(path + 1, json.end());
+  EXPECT_TRUE(path[1].startsWith(QStringLiteral("        ")) && !path[1].startsWith(QStringLiteral("         ")))
+      << "the path goes on under its own indentation: " << path[1].toStdString();
+  for (const QString& line : view.terminalSnippet().shownText().split(QLatin1Char('\n'))) {
+    EXPECT_FALSE(line.endsWith(QStringLiteral("-")) && !line.endsWith(QStringLiteral(" --"))) << line.toStdString();
+    EXPECT_FALSE(line.startsWith(QStringLiteral("token-file"))) << line.toStdString();
+  }
 }
 
 TEST(ConnectionsTab, MeetingSwitchesAndActivityLines) {

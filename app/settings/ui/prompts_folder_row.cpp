@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "app/settings/prompts_section.h"
-#include "app/settings/ui/middle_elided_label.h"
+#include "app/settings/ui/elided_label.h"
 #include "app/settings/ui/settings_style.h"
 
 namespace wf {
@@ -37,7 +37,7 @@ PromptsFolderRow::PromptsFolderRow(const std::optional<PromptsFolderResult>& res
       const QString name = QFileInfo(path).fileName();
       texts_ << name << path;
       column->addWidget(settings_style::plainText(name, settings_style::mediumFont(), this));
-      auto* pathLabel = new MiddleElidedLabel(path, this);
+      auto* pathLabel = new ElidedLabel(path, Qt::ElideMiddle, this);
       pathLabel->setFont(settings_style::captionFont());
       pathLabel->setForegroundRole(QPalette::PlaceholderText);
       column->addWidget(pathLabel);
@@ -56,7 +56,7 @@ PromptsFolderRow::PromptsFolderRow(const std::optional<PromptsFolderResult>& res
       secondary(QStringLiteral("Skipped:"), settings_style::captionFont());
       for (const SkippedPrompt& skipped : result->scan.skipped) {
         auto* line = new QHBoxLayout;
-        auto* path = new MiddleElidedLabel(qText(skipped.path), this);
+        auto* path = new ElidedLabel(qText(skipped.path), Qt::ElideMiddle, this);
         path->setFont(settings_style::captionFont());
         line->addWidget(path, 1);
         const QString reason = qText(skipped.reason.message());

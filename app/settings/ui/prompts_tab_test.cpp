@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/settings/ui/middle_elided_label.h"
+#include "app/settings/ui/elided_label.h"
 #include "app/settings/ui/settings_test_support.h"
 
 namespace wf {
@@ -121,7 +121,8 @@ TEST(PromptsTab, AddingReorderingAndRemovingFolders) {
 }
 
 TEST(PromptsTab, LongPathsLoseTheirMiddle) {
-  MiddleElidedLabel label(QStringLiteral("/home/someone/a/very/long/path/to/the/folder/of/prompts"), nullptr);
+  ElidedLabel label(QStringLiteral("/home/someone/a/very/long/path/to/the/folder/of/prompts"), Qt::ElideMiddle,
+                    nullptr);
   label.resize(120, 20);
   label.show();
   EXPECT_TRUE(label.text().startsWith(QStringLiteral("/home")));
