@@ -169,7 +169,8 @@ TEST(ConnectionsTab, RevokingAsksFirstAndDeletesTheTokenFile) {
   ASSERT_EQ(f.tab->connectionRows().size(), 1u);
   f.tab->connectionRows()[0]->revokeButton().click();
   ASSERT_NE(f.tab->revokeDialog(), nullptr);
-  EXPECT_EQ(f.tab->revokeConfirmButton()->text(), QStringLiteral("Revoke “Claude”"));
+  // Alt+R is the revoke's own key.
+  EXPECT_EQ(f.tab->revokeConfirmButton()->text(), QStringLiteral("&Revoke “Claude”"));
   f.tab->revokeDialog()->button(QMessageBox::Cancel)->click();
   f.settle();
   EXPECT_EQ(f.store().connections().size(), 1u);
@@ -181,6 +182,71 @@ TEST(ConnectionsTab, RevokingAsksFirstAndDeletesTheTokenFile) {
   EXPECT_TRUE(f.store().connections().empty());
   EXPECT_FALSE(std::filesystem::exists(f.store().tokenFilePath(made->id)));
   EXPECT_TRUE(shows(f.tab->connectionList(), QStringLiteral("No connections yet.")));
+}
+
+// Revoking deletes the token file for good: Return, typed on purpose or
+// still held from typing the name, never revokes.
+TEST(ConnectionsTab, ReturnInTheRevokeConfirmationCancels) {
+  ConnectionsFixture f;
+  auto made = f.store().add("R&D", {MCPSpace::notebook}, {}, f.h.scheduler.now());
+  ASSERT_TRUE(made);
+  f.settle();
+  struct Press {
+    const char* name;
+    bool onTheRevokeButton;
+    bool held;
+  };
+  const Press presses[] = {
+      {"Return on the dialog", false, false},
+      {"a held Return on the dialog", false, true},
+      {"Return with the revoke button focused", true, false},
+  };
+  for (const Press& press : presses) {
+    SCOPED_TRACE(press.name);
+    f.tab->connectionRows()[0]->revokeButton().click();
+    QMessageBox* dialog = f.tab->revokeDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->defaultButton(), dialog->button(QMessageBox::Cancel));
+    // The name's ampersand is shown, not taken for a second key.
+    EXPECT_EQ(f.tab->revokeConfirmButton()->text(), QStringLiteral("&Revoke “R&&D”"));
+    EXPECT_EQ(QKeySequence::mnemonic(f.tab->revokeConfirmButton()->text()), QKeySequence(Qt::ALT | Qt::Key_R));
+    QWidget* target = dialog;
+    if (press.onTheRevokeButton) {
+      f.tab->revokeConfirmButton()->setFocus();
+      target = f.tab->revokeConfirmButton();
+    }
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), press.held);
+    QApplication::sendEvent(target, &key);
+    f.settle();
+    EXPECT_EQ(f.store().connections().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(f.store().tokenFilePath(made->id)));
+    if (f.tab->revokeDialog()) f.tab->revokeDialog()->button(QMessageBox::Cancel)->click();
+    f.settle();
+  }
+}
+
+// Its name, access and use are three lines 3 points apart, however tall
+// the list box makes the row.
+TEST(ConnectionsTab, AConnectionsThreeLinesStayTogether) {
+  // Added while the section is shown, as a user adds one.
+  test::OpenSection<ConnectionsTab> open(SettingsTab::connections);
+  open.window->resize(760, 520);
+  open.window->show();
+  open.s.settle();
+  open.s.state.mcpConnections().add("Claude Desktop", {MCPSpace::notebook, MCPSpace::prompts}, {MCPSpace::notebook},
+                                    open.s.h.scheduler.now());
+  open.s.settle();
+  ASSERT_EQ(open.tab->connectionRows().size(), 1u);
+  const QList<QLabel*> lines = open.tab->connectionRows()[0]->findChildren<QLabel*>();
+  ASSERT_EQ(lines.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    // Each line as tall as its text, no taller.
+    EXPECT_EQ(lines[i]->height(), lines[i]->heightForWidth(lines[i]->width()));
+    if (i > 0) {
+      EXPECT_EQ(lines[i]->y() - lines[i - 1]->geometry().bottom() - 1, 3);
+    }
+  }
 }
 
 TEST(ConnectionsTab, SetUpOfAListedConnectionCopiesTheDesktopEntry) {
