@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 
 #include "app/keys/automation_texts.h"
+#include "app/settings/shortcuts_section.h"
 #include "app/settings/ui/settings_style.h"
 
 namespace wf {
@@ -64,7 +65,8 @@ void AppleShortcutPicker::rebuildChooser() {
     nameField_->setFont(settings_style::monospacedFont(settings_style::captionPoints));
     connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) { setName(text.toStdString()); });
     row->insertWidget(0, nameField_, 1);
-    refresh_->setToolTip(qText(AutomationTexts::loadHelp));
+    refresh_->setToolTip(qText(AutomationTexts::loadHelp(
+        ShortcutsSection::folderAsShown(state_.automations().path(), state_.paths().home()))));
   } else {
     chooser_ = new QComboBox(this);
     chooser_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
