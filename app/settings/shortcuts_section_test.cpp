@@ -88,7 +88,8 @@ TEST(ShortcutsSection, TheAutomationsLineNamesTheirFolderAndTheAddButton) {
     const char* shown;
   };
   const Case cases[] = {
-      {"below the home folder", "/home/ann/.config/wrenfold/automations", "/home/ann", "~/.config/wrenfold/automations"},
+      {"below the home folder", "/home/ann/.config/wrenfold/automations", "/home/ann",
+       "~/.config/wrenfold/automations"},
       {"a home written with a final slash", "/home/ann/cfg/wrenfold/automations", "/home/ann/",
        "~/cfg/wrenfold/automations"},
       {"outside the home folder", "/srv/conf/wrenfold/automations", "/home/ann", "/srv/conf/wrenfold/automations"},

@@ -156,7 +156,8 @@ TEST(ShortcutsTab, AddingARowScrollsToIt) {
   QScrollArea& scroll = f.tab->scrollArea();
   scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
   // The list, its buttons included, is made again after each add.
-  for (QPushButton& (ShortcutsTab::*add)() const : {&ShortcutsTab::addSnippetButton, &ShortcutsTab::addKeyComboButton}) {
+  using AddButton = QPushButton& (ShortcutsTab::*)() const;
+  for (AddButton add : {&ShortcutsTab::addSnippetButton, &ShortcutsTab::addKeyComboButton}) {
     QPushButton& button = (*f.tab.*add)();
     SCOPED_TRACE(button.text().toStdString());
     button.click();
