@@ -417,6 +417,9 @@ class AppState {
   // Lists the automations into availableAppleShortcuts.
   void refreshAppleShortcuts();
   const AutomationsFolder& automations() const { return automations_; }
+  // Where this user's folders are (the automations folder's texts name it
+  // below the home folder).
+  const Paths& paths() const { return services_.paths; }
 
   // ---- Meeting notes (app_state_meeting_actions.cpp) ----
   // A note just written opens this much later.

@@ -27,7 +27,6 @@
 #include "app/core/url_scheme_handler.h"
 #include "app/dictation/child_process_recognizer.h"
 #include "app/dictation/deferred_model_downloader.h"
-#include "app/dictation/dictation_model_texts.h"
 #include "app/dictation/dictation_support.h"
 #include "app/dictation/model_download_module.h"
 #include "app/dictation/ui/microphone_denied_alert.h"
@@ -39,10 +38,7 @@
 #include "app/picker/ui/picker_window.h"
 #include "app/picker/ui/qt_floating_panel_controller.h"
 #include "app/settings/maker_addresses.h"
-#include "app/settings/ui/accessibility_banner.h"
 #include "app/settings/ui/connections_tab.h"
-#include "app/settings/ui/dictation_tab.h"
-#include "app/settings/ui/section_pages.h"
 #include "app/settings/ui/settings_root.h"
 #include "app/settings/ui/welcome_view.h"
 #include "platform/base/diagnostics.h"
@@ -328,27 +324,19 @@ int main(int argc, char** argv) {
         .theme = [&state] { return Theme{state.caretColours()}; },
     });
   });
-  // The settings window over its registered sections, and the welcome
-  // window, opened by identifier through the router.
+  // The settings window over its sections, and the welcome window, opened
+  // by identifier through the router. The relay sits beside this program
+  // (both are built and installed into one folder); the set-up texts start
+  // it with a connection's token file.
   SettingsRoot settingsRoot({.state = state,
                              .workspace = workspace,
+                             .pasteboard = pasteboard,
                              .clock = clock,
+                             .mainQueue = mainQueue,
                              .addresses = MakerAddresses::read(defaults),
-                             .modelCredits = std::string(modelCreditsText()),
+                             .relayPath = &ConnectionsTab::relayPathBesideProgram,
                              .timeZone = TimeZone::current(),
                              .mayFollowTerminal = GhosttyConfig::isOutsideSandbox()});
-  // The relay sits beside this program (both are built and installed into
-  // one folder); the set-up texts start it with a connection's token file.
-  SectionPages::registerWith(settingsRoot.sections(), state,
-                             {.clock = clock,
-                              .workspace = workspace,
-                              .pasteboard = pasteboard,
-                              .relayPath = &ConnectionsTab::relayPathBesideProgram,
-                              .makeAccessibilityBanner = [&state](QWidget* parent) -> QWidget* {
-                                return new AccessibilityBanner(state, parent);
-                              }});
-  // Dictation's section, over the controller and the model store of AppState.
-  settingsRoot.sections().add(DictationTab::section(state, workspace, mainQueue));
   shell.router().registerWindow(std::string(AppWindow::settings), [&] { return settingsRoot.makeWindow(); });
   shell.router().registerWindow(std::string(AppWindow::welcome), [&] {
     return new WelcomeView({.theme = Theme{state.caretColours()},

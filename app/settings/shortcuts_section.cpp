@@ -15,7 +15,7 @@ std::vector<ShortcutCategory> ShortcutsSection::listedCategories() {
   return listed;
 }
 
-std::string ShortcutsSection::categoryDescription(ShortcutCategory category) {
+std::string ShortcutsSection::categoryDescription(ShortcutCategory category, std::string_view automationsFolder) {
   const std::string prefix(keyCapPrefix);
   switch (category) {
     case ShortcutCategory::dateTime: return "Instantly type dates, times, and timestamps into any app.";
@@ -26,10 +26,19 @@ std::string ShortcutsSection::categoryDescription(ShortcutCategory category) {
       return "Select text and press " + prefix + "S to save it. Never lose a snippet again.";
     case ShortcutCategory::personalSnippets: return "Quick-access text you type every day. Edit the values below.";
     case ShortcutCategory::keyCombo: return "Trigger any keyboard shortcut. Record the target combo below.";
-    case ShortcutCategory::appleShortcuts: return std::string(AutomationTexts::categoryDescription);
+    case ShortcutCategory::appleShortcuts: return AutomationTexts::categoryDescription(automationsFolder);
     case ShortcutCategory::dictation: return {};
   }
   return {};
+}
+
+std::string ShortcutsSection::folderAsShown(std::string_view folder, std::string_view home) {
+  while (home.size() > 1 && home.ends_with('/')) home.remove_suffix(1);
+  if (home.empty() || home == "/") return std::string(folder);
+  if (folder == home) return "~";
+  if (folder.starts_with(home) && folder.substr(home.size()).starts_with('/'))
+    return "~" + std::string(folder.substr(home.size()));
+  return std::string(folder);
 }
 
 bool ShortcutsSection::rowsHaveDeleteButton(ShortcutCategory category) {

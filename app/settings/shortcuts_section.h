@@ -25,8 +25,11 @@ struct ShortcutsSection {
 
   // Every category but dictation, whose shortcut the Dictation screen shows.
   static std::vector<ShortcutCategory> listedCategories();
-  // The line under a category's title; empty for dictation.
-  static std::string categoryDescription(ShortcutCategory category);
+  // The line under a category's title; empty for dictation. The
+  // automations' line names their folder as `automationsFolder` shows it.
+  static std::string categoryDescription(ShortcutCategory category, std::string_view automationsFolder);
+  // A folder as the texts name it: below the home folder with "~" for it.
+  static std::string folderAsShown(std::string_view folder, std::string_view home);
   // Personal snippets, key combos and automations carry a delete button.
   static bool rowsHaveDeleteButton(ShortcutCategory category);
 

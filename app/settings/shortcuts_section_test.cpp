@@ -68,12 +68,39 @@ TEST(ShortcutsSection, AddButtonsMakeEnabledShortcuts) {
 }
 
 TEST(ShortcutsSection, DescriptionsPutTheKeyCapPrefixBeforeKeys) {
-  EXPECT_EQ(ShortcutsSection::categoryDescription(ShortcutCategory::clipboard),
+  EXPECT_EQ(ShortcutsSection::categoryDescription(ShortcutCategory::clipboard, "~/x"),
             "A second clipboard, plain-text paste, and markdown conversion. Copy with ⇪+C, paste with ⇪+V.");
-  EXPECT_EQ(ShortcutsSection::categoryDescription(ShortcutCategory::notebook),
+  EXPECT_EQ(ShortcutsSection::categoryDescription(ShortcutCategory::notebook, "~/x"),
             "Select text and press ⇪+S to save it. Never lose a snippet again.");
   EXPECT_TRUE(ShortcutsSection::rowsHaveDeleteButton(ShortcutCategory::keyCombo));
   EXPECT_FALSE(ShortcutsSection::rowsHaveDeleteButton(ShortcutCategory::notebook));
+}
+
+// The folder is wherever XDG_CONFIG_HOME puts it, and the button is the one
+// the section has.
+TEST(ShortcutsSection, TheAutomationsLineNamesTheirFolderAndTheAddButton) {
+  EXPECT_EQ(ShortcutsSection::categoryDescription(ShortcutCategory::appleShortcuts, "/srv/ann/wrenfold/automations"),
+            "Run your own automations from /srv/ann/wrenfold/automations. Click \"Add Automation\" to import.");
+  struct Case {
+    const char* name;
+    const char* folder;
+    const char* home;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"below the home folder", "/home/ann/.config/wrenfold/automations", "/home/ann",
+       "~/.config/wrenfold/automations"},
+      {"a home written with a final slash", "/home/ann/cfg/wrenfold/automations", "/home/ann/",
+       "~/cfg/wrenfold/automations"},
+      {"outside the home folder", "/srv/conf/wrenfold/automations", "/home/ann", "/srv/conf/wrenfold/automations"},
+      {"a neighbour whose name starts like the home", "/home/annie/wrenfold/automations", "/home/ann",
+       "/home/annie/wrenfold/automations"},
+      {"a home at the root abbreviates nothing", "/wrenfold/automations", "/", "/wrenfold/automations"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ShortcutsSection::folderAsShown(c.folder, c.home), c.shown);
+  }
 }
 
 TEST(ShortcutsSection, ExamplesAreWhatTheActionTypesOrADash) {

@@ -26,6 +26,7 @@ wf_add_test(picker_ui_test QT
     ${CMAKE_CURRENT_LIST_DIR}/../ui/qt_floating_panel_controller_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/input_frame_style_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/qt_text_test.cpp
   LINKS wf_picker_ui wf_core_ui wf_platform_fake wf_test_qt_views Qt6::Test)
 
 # The picker with snippets and with prompts, filtered and not, light and

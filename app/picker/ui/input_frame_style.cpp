@@ -77,6 +77,12 @@ QColor InputFrameStyle::frameColour(const QPalette& palette) {
   return qColour(edge);
 }
 
+int InputFrameStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                               QStyleHintReturn* returnData) const {
+  if (hint == SH_ComboBox_Popup) return 0;
+  return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 void InputFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                     const QWidget* widget) const {
   QProxyStyle::drawPrimitive(element, option, painter, widget);

@@ -9,6 +9,10 @@
 // stay the application style's own; under a style other than Fusion, whose
 // edges have other shapes, nothing is redrawn.
 //
+// A combo box's list opens as a list in the window's own colours: drawn as
+// a menu, its items would take the application's menu palette, the
+// desktop's, light in a dark window.
+//
 // A widget's own style does not pass to its children (only the
 // application's does), so applyTo() hands the style to a window and to
 // every widget that is in it or joins it later, at any depth.
@@ -36,6 +40,8 @@ class InputFrameStyle final : public QProxyStyle {
                      const QWidget* widget = nullptr) const override;
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget = nullptr) const override;
+  int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+                QStyleHintReturn* returnData = nullptr) const override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,6 +6,7 @@ target_sources(wf_settings PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../key_recorder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../add_connection_form.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../mcp_client_config.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../snippet_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../connection_texts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../prompts_section.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../meetings_section.cpp
@@ -18,5 +19,6 @@ wf_add_test(settings_sections_test
     ${CMAKE_CURRENT_LIST_DIR}/../key_recorder_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../add_connection_form_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../mcp_client_config_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../snippet_layout_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../connection_texts_test.cpp
   LINKS wf_settings)

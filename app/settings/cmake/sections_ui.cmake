@@ -15,13 +15,14 @@ target_sources(wf_settings_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/../ui/shortcuts_tab.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/box_frame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/pinned_top_layout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/snippet_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/connection_config_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/add_connection_sheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/connection_row.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/activity_row.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/meetings_access_toggles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/connections_tab.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../ui/middle_elided_label.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/elided_label.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/prompts_folder_row.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/prompts_tab.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/meetings_tab.cpp
@@ -37,6 +38,7 @@ wf_add_test(settings_sections_ui_test QT
     ${CMAKE_CURRENT_LIST_DIR}/../ui/prompts_tab_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/meetings_tab_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../ui/section_pages_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../ui/settings_colours_test.cpp
   LINKS wf_settings_ui wf_settings_ui_test_support wf_core_ui wf_platform_fake Qt6::Test)
 
 # Each section built here, light and dark, into the gallery.

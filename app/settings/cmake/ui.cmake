@@ -68,6 +68,7 @@ wf_add_ui_library(settings
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/accessibility_banner.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/guides_row.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/acknowledgements_view.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/segment_button.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/general_tab.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/formats_tab.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/menu_tab.cpp
@@ -80,7 +81,7 @@ set_target_properties(wf_settings_ui PROPERTIES AUTORCC ON)
 # gallery.
 wf_add_test_support(settings_ui
   HEADERS ui/settings_test_support.h
-  LINKS wf_settings_ui wf_core_test_support wf_platform_fake)
+  LINKS wf_settings_ui wf_core_test_support wf_core_ui wf_platform_fake)
 
 wf_add_test(settings_ui_test QT
   SOURCES

@@ -17,7 +17,7 @@ AccessibilityBanner::AccessibilityBanner(AppState& state, QWidget* parent)
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 10, 12, 10);
   row->setSpacing(8);
-  row->addWidget(symbolLabel("exclamationmark.triangle.fill", 14, orange()));
+  row->addWidget(symbolLabel("exclamationmark.triangle.fill", 14, Tint::warning));
   auto* message = new QLabel(QStringLiteral("Wrenfold needs Accessibility access to intercept keyboard events."));
   message->setFont(systemFont(12));
   message->setWordWrap(true);
@@ -30,7 +30,7 @@ AccessibilityBanner::AccessibilityBanner(AppState& state, QWidget* parent)
 void AccessibilityBanner::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  QColor fill = orange();
+  QColor fill = tintColour(Tint::warning, palette());
   fill.setAlphaF(0.10);
   painter.setPen(Qt::NoPen);
   painter.setBrush(fill);

@@ -34,7 +34,7 @@ ActivityRow::ActivityRow(const MCPActivityEntry& entry, const TimeZone& zone, co
   result_ = single(settings_style::plainText(qText(entry.result), font, this));
   resultIsProblem_ = entry.result != "ok";
   if (resultIsProblem_)
-    setTextColour(*result_, settings_style::orange());
+    settings_style::setTextTint(*result_, settings_style::Tint::warning);
   else
     result_->setForegroundRole(QPalette::PlaceholderText);
   row->addWidget(result_);

@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
-#include "app/caret/ui/system_symbol.h"
 #include "app/keys/automation_texts.h"
+#include "app/settings/shortcuts_section.h"
 #include "app/settings/ui/settings_style.h"
 
 namespace wf {
@@ -20,8 +20,8 @@ AppleShortcutPicker::AppleShortcutPicker(AppState& state, std::function<Shortcut
   refresh_ = new QToolButton(this);
   refresh_->setAutoRaise(true);
   refresh_->setObjectName(QStringLiteral("refreshAutomations"));
-  refresh_->setIcon(SystemSymbol::pixmap("arrow.clockwise", settings_style::captionPoints,
-                                         palette().color(QPalette::WindowText), devicePixelRatioF()));
+  settings_style::showSymbol(*refresh_, "arrow.clockwise", settings_style::captionPoints,
+                             settings_style::Tint::primary);
   connect(refresh_, &QToolButton::clicked, this, [this] { state_.refreshAppleShortcuts(); });
   capture_ = new QCheckBox(QStringLiteral("Capture selection"), this);
   capture_->setFont(settings_style::captionFont());
@@ -65,7 +65,8 @@ void AppleShortcutPicker::rebuildChooser() {
     nameField_->setFont(settings_style::monospacedFont(settings_style::captionPoints));
     connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& text) { setName(text.toStdString()); });
     row->insertWidget(0, nameField_, 1);
-    refresh_->setToolTip(qText(AutomationTexts::loadHelp));
+    refresh_->setToolTip(qText(AutomationTexts::loadHelp(
+        ShortcutsSection::folderAsShown(state_.automations().path(), state_.paths().home()))));
   } else {
     chooser_ = new QComboBox(this);
     chooser_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

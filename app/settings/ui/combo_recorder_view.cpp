@@ -6,7 +6,7 @@
 namespace wf {
 
 ComboRecorderView::ComboRecorderView(Bindings bindings, QWidget* parent)
-    : RecorderBadge(Width::atLeast120, settings_style::orange(), parent),
+    : RecorderBadge(Width::atLeast120, Highlight::warning, parent),
       targetKeyCode_(std::move(bindings.targetKeyCode)),
       targetModifiers_(std::move(bindings.targetModifiers)),
       recorder_(std::move(bindings.writes)) {

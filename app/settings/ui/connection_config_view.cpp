@@ -5,6 +5,7 @@
 
 #include "app/settings/mcp_client_config.h"
 #include "app/settings/ui/settings_style.h"
+#include "app/settings/ui/snippet_text.h"
 
 namespace wf {
 
@@ -12,9 +13,9 @@ using settings_style::qText;
 
 namespace {
 
-// A titled snippet with its Copy button; returns the snippet's label.
-QLabel* addSnippet(QVBoxLayout& column, const QString& title, const std::string& text, Pasteboard& pasteboard,
-                   QPushButton*& copy, QWidget* parent) {
+// A titled snippet with its Copy button; returns the snippet's text.
+SnippetText* addSnippet(QVBoxLayout& column, const QString& title, const std::string& text, Pasteboard& pasteboard,
+                        QPushButton*& copy, QWidget* parent) {
   auto* block = new QVBoxLayout;
   block->setSpacing(4);
   auto* header = new QHBoxLayout;
@@ -30,12 +31,7 @@ QLabel* addSnippet(QVBoxLayout& column, const QString& title, const std::string&
   });
   header->addWidget(copy);
   block->addLayout(header);
-  auto* snippet = settings_style::plainText(qText(text), settings_style::monospacedFont(settings_style::captionPoints),
-                                            parent);
-  snippet->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  snippet->setMargin(8);
-  snippet->setAutoFillBackground(true);
-  snippet->setBackgroundRole(QPalette::AlternateBase);
+  auto* snippet = new SnippetText(qText(text), parent);
   block->addWidget(snippet);
   column.addLayout(block);
   return snippet;

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/bridge/mcp_connection.h"
+#include "app/settings/ui/snippet_text.h"
 #include "platform/pasteboard.h"
 
 namespace wf {
@@ -18,15 +19,15 @@ class ConnectionConfigView final : public QWidget {
   ConnectionConfigView(const MCPConnection& connection, std::string relayPath, std::string tokenFile,
                        Pasteboard& pasteboard, std::function<void()> onDone, QWidget* parent = nullptr);
 
-  QLabel& desktopSnippet() const { return *desktop_; }
-  QLabel& terminalSnippet() const { return *terminal_; }
+  SnippetText& desktopSnippet() const { return *desktop_; }
+  SnippetText& terminalSnippet() const { return *terminal_; }
   QPushButton& copyDesktopButton() const { return *copyDesktop_; }
   QPushButton& copyTerminalButton() const { return *copyTerminal_; }
   QPushButton& doneButton() const { return *done_; }
 
  private:
-  QLabel* desktop_ = nullptr;
-  QLabel* terminal_ = nullptr;
+  SnippetText* desktop_ = nullptr;
+  SnippetText* terminal_ = nullptr;
   QPushButton* copyDesktop_ = nullptr;
   QPushButton* copyTerminal_ = nullptr;
   QPushButton* done_ = nullptr;

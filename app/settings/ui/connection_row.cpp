@@ -22,6 +22,9 @@ ConnectionRow::ConnectionRow(const MCPConnection& connection, const TimeZone& zo
   texts->addWidget(settings_style::plainText(qText(connection.name), settings_style::mediumFont(), this));
   texts->addWidget(settings_style::plainText(qText(connection.accessSummary()), settings_style::captionFont(), this));
   texts->addWidget(settings_style::secondaryText(useLine_, settings_style::captionFont(), this));
+  // The three lines keep 3 points between them however tall the row is
+  // made; room to spare goes below them.
+  texts->addStretch(1);
   row->addLayout(texts, 1);
   setup_ = new QPushButton(QStringLiteral("Setup…"), this);
   revoke_ = new QPushButton(QStringLiteral("Revoke"), this);

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/picker/ui/qt_text.h"
 #include "app/settings/connection_texts.h"
 #include "app/settings/ui/box_frame.h"
 #include "app/settings/ui/pinned_top_layout.h"
@@ -109,6 +110,8 @@ void ConnectionsTab::render() {
     connectionRows_.push_back(row);
     rows->addWidget(row);
   }
+  // A box taller than its rows leaves the room below them.
+  rows->addStretch(1);
   connectionScroll_->setWidget(content);
   // As tall as its rows, up to the maximum, then it scrolls.
   connectionBox_->setFixedHeight(std::min(content->sizeHint().height() + 4, connectionListMaximumHeight));
@@ -162,8 +165,16 @@ void ConnectionsTab::askToRevoke(const MCPConnection& connection) {
                                   QStringLiteral("Revoke this connection?"), QMessageBox::Cancel, this);
   revokeDialog_->setInformativeText(QStringLiteral(
       "Its token file is deleted, and its next request is refused, even in a session that is already running."));
-  revokeConfirm_ = revokeDialog_->addButton(QStringLiteral("Revoke “") + qText(connection.name) + QStringLiteral("”"),
-                                            QMessageBox::DestructiveRole);
+  // Revoking deletes the token file and cannot be undone: Return, or a
+  // Return still held from typing, cancels. The revoke takes a click, Space
+  // on the button, or its own key (Alt+R).
+  auto* confirm = revokeDialog_->addButton(
+      QStringLiteral("&Revoke “") + mnemonicSafe(connection.name) + QStringLiteral("”"), QMessageBox::DestructiveRole);
+  confirm->setAutoDefault(false);
+  revokeConfirm_ = confirm;
+  revokeDialog_->setDefaultButton(QMessageBox::Cancel);
+  revokeDialog_->setEscapeButton(QMessageBox::Cancel);
+  revokeDialog_->button(QMessageBox::Cancel)->setFocus();
   connect(revokeConfirm_, &QAbstractButton::clicked, this, [this, id = connection.id] { services_.store.revoke(id); });
   connect(revokeDialog_, &QDialog::finished, this, [this] {
     revokeDialog_->deleteLater();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
 #include <filesystem>
@@ -167,7 +169,8 @@ TEST(ConnectionsTab, RevokingAsksFirstAndDeletesTheTokenFile) {
   ASSERT_EQ(f.tab->connectionRows().size(), 1u);
   f.tab->connectionRows()[0]->revokeButton().click();
   ASSERT_NE(f.tab->revokeDialog(), nullptr);
-  EXPECT_EQ(f.tab->revokeConfirmButton()->text(), QStringLiteral("Revoke “Claude”"));
+  // Alt+R is the revoke's own key.
+  EXPECT_EQ(f.tab->revokeConfirmButton()->text(), QStringLiteral("&Revoke “Claude”"));
   f.tab->revokeDialog()->button(QMessageBox::Cancel)->click();
   f.settle();
   EXPECT_EQ(f.store().connections().size(), 1u);
@@ -181,6 +184,71 @@ TEST(ConnectionsTab, RevokingAsksFirstAndDeletesTheTokenFile) {
   EXPECT_TRUE(shows(f.tab->connectionList(), QStringLiteral("No connections yet.")));
 }
 
+// Revoking deletes the token file for good: Return, typed on purpose or
+// still held from typing the name, never revokes.
+TEST(ConnectionsTab, ReturnInTheRevokeConfirmationCancels) {
+  ConnectionsFixture f;
+  auto made = f.store().add("R&D", {MCPSpace::notebook}, {}, f.h.scheduler.now());
+  ASSERT_TRUE(made);
+  f.settle();
+  struct Press {
+    const char* name;
+    bool onTheRevokeButton;
+    bool held;
+  };
+  const Press presses[] = {
+      {"Return on the dialog", false, false},
+      {"a held Return on the dialog", false, true},
+      {"Return with the revoke button focused", true, false},
+  };
+  for (const Press& press : presses) {
+    SCOPED_TRACE(press.name);
+    f.tab->connectionRows()[0]->revokeButton().click();
+    QMessageBox* dialog = f.tab->revokeDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->defaultButton(), dialog->button(QMessageBox::Cancel));
+    // The name's ampersand is shown, not taken for a second key.
+    EXPECT_EQ(f.tab->revokeConfirmButton()->text(), QStringLiteral("&Revoke “R&&D”"));
+    EXPECT_EQ(QKeySequence::mnemonic(f.tab->revokeConfirmButton()->text()), QKeySequence(Qt::ALT | Qt::Key_R));
+    QWidget* target = dialog;
+    if (press.onTheRevokeButton) {
+      f.tab->revokeConfirmButton()->setFocus();
+      target = f.tab->revokeConfirmButton();
+    }
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), press.held);
+    QApplication::sendEvent(target, &key);
+    f.settle();
+    EXPECT_EQ(f.store().connections().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(f.store().tokenFilePath(made->id)));
+    if (f.tab->revokeDialog()) f.tab->revokeDialog()->button(QMessageBox::Cancel)->click();
+    f.settle();
+  }
+}
+
+// Its name, access and use are three lines 3 points apart, however tall
+// the list box makes the row.
+TEST(ConnectionsTab, AConnectionsThreeLinesStayTogether) {
+  // Added while the section is shown, as a user adds one.
+  test::OpenSection<ConnectionsTab> open(SettingsTab::connections);
+  open.window->resize(760, 520);
+  open.window->show();
+  open.s.settle();
+  open.s.state.mcpConnections().add("Claude Desktop", {MCPSpace::notebook, MCPSpace::prompts}, {MCPSpace::notebook},
+                                    open.s.h.scheduler.now());
+  open.s.settle();
+  ASSERT_EQ(open.tab->connectionRows().size(), 1u);
+  const QList<QLabel*> lines = open.tab->connectionRows()[0]->findChildren<QLabel*>();
+  ASSERT_EQ(lines.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    // Each line as tall as its text, no taller.
+    EXPECT_EQ(lines[i]->height(), lines[i]->heightForWidth(lines[i]->width()));
+    if (i > 0) {
+      EXPECT_EQ(lines[i]->y() - lines[i - 1]->geometry().bottom() - 1, 3);
+    }
+  }
+}
+
 TEST(ConnectionsTab, SetUpOfAListedConnectionCopiesTheDesktopEntry) {
   ConnectionsFixture f;
   auto made = f.store().add("Claude", {MCPSpace::notebook}, {MCPSpace::notebook}, f.h.scheduler.now());
@@ -192,6 +260,40 @@ TEST(ConnectionsTab, SetUpOfAListedConnectionCopiesTheDesktopEntry) {
   f.tab->configView()->doneButton().click();
   f.settle();
   EXPECT_EQ(f.tab->configSheet(), nullptr);
+}
+
+// A token path longer than the sheet is wide stays under its key in the
+// JSON, the command's options stay whole, and a selection copies the texts
+// as they are, without the breaks.
+TEST(ConnectionsTab, TheSetUpWrapsLongPathsAndCopiesTheTextsAsTheyAre) {
+  ConnectionsFixture f;
+  const std::string tokenFile = "/home/someone-with-a-long-name/.local/share/Wrenfold/connections/"
+                                "0A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D.token";
+  MCPConnection connection;
+  connection.name = "Claude";
+  ConnectionConfigView view(connection, relay, tokenFile, f.h.pasteboard, [] {});
+  view.show();
+  f.settle();
+  for (SnippetText* snippet : {&view.desktopSnippet(), &view.terminalSnippet()}) {
+    const QStringList lines = snippet->shownText().split(QLatin1Char('\n'));
+    SCOPED_TRACE(snippet->shownText().toStdString());
+    for (const QString& line : lines)
+      EXPECT_LE(snippet->fontMetrics().horizontalAdvance(line), snippet->viewport()->width() - 16);
+    snippet->selectAll();
+    snippet->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), snippet->text());
+  }
+  const QStringList json = view.desktopSnippet().shownText().split(QLatin1Char('\n'));
+  const auto path = std::find_if(json.begin(), json.end(),
+                                 [](const QString& line) { return line.contains(QStringLiteral("/home/")); });
+  ASSERT_NE(path, json.end());
+  ASSERT_NE(path + 1, json.end());
+  EXPECT_TRUE(path[1].startsWith(QStringLiteral("        ")) && !path[1].startsWith(QStringLiteral("         ")))
+      << "the path goes on under its own indentation: " << path[1].toStdString();
+  for (const QString& line : view.terminalSnippet().shownText().split(QLatin1Char('\n'))) {
+    EXPECT_FALSE(line.endsWith(QStringLiteral("-")) && !line.endsWith(QStringLiteral(" --"))) << line.toStdString();
+    EXPECT_FALSE(line.startsWith(QStringLiteral("token-file"))) << line.toStdString();
+  }
 }
 
 TEST(ConnectionsTab, MeetingSwitchesAndActivityLines) {

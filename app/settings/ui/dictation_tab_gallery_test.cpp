@@ -6,10 +6,8 @@
 
 #include <QDir>
 
-#include "app/core/ui/app_palette.h"
 #include "app/dictation/dictation_model_texts.h"
 #include "app/settings/ui/dictation_tab.h"
-#include "app/settings/ui/section_pages.h"
 #include "app/settings/ui/settings_test_support.h"
 
 namespace wf {
@@ -33,19 +31,11 @@ TEST(DictationTabGallery, TheSectionInEachMainStatus) {
   for (ColourScheme scheme : {ColourScheme::light, ColourScheme::dark})
     for (const Page& page : pages) {
       SCOPED_TRACE(page.name);
-      test::SettingsHarness s;
-      // The sidebar as the application has it.
-      SectionPages::registerWith(s.root.sections(), s.state,
-                                 {.clock = s.h.scheduler,
-                                  .workspace = s.h.workspace,
-                                  .pasteboard = s.h.pasteboard,
-                                  .relayPath = [] { return std::string("/usr/bin/wrenfold-mcp"); }});
-      s.root.sections().add(DictationTab::section(s.state, s.h.workspace, s.h.scheduler));
+      test::AppearanceHarness s(scheme);
       s.state.dictation().setEnabled(page.enabled);
       for (const E& event : page.events) s.state.dictationModel().apply(event);
       s.state.settingsTab.set(SettingsTab::dictation);
       auto window = s.window();
-      window->setPalette(makeAppPalette(Theme{s.state.caretColours()}, scheme));
       window->resize(760, 520);
       window->show();
       s.settle();

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "app/settings/ui/elided_label.h"
 #include "app/settings/ui/next_turn_refresh.h"
 #include "platform/base/published.h"
 #include "platform/base/time_zone.h"
@@ -30,8 +31,9 @@ class FormatsTab final : public QWidget {
 
   QLineEdit& dateField() { return *dateField_; }
   QLineEdit& timeField() { return *timeField_; }
-  const QLabel& dateExample() const { return *dateExample_; }
-  const QLabel& timeExample() const { return *timeExample_; }
+  // The examples as drawn (text()) and whole (fullText()).
+  const ElidedLabel& dateExample() const { return *dateExample_; }
+  const ElidedLabel& timeExample() const { return *timeExample_; }
   // The reference's tokens, in order.
   const std::vector<QLabel*>& hintTokens() const { return hintTokens_; }
 
@@ -44,8 +46,8 @@ class FormatsTab final : public QWidget {
   Services services_;
   QLineEdit* dateField_;
   QLineEdit* timeField_;
-  QLabel* dateExample_;
-  QLabel* timeExample_;
+  ElidedLabel* dateExample_;
+  ElidedLabel* timeExample_;
   std::vector<QLabel*> hintTokens_;
   NextTurnRefresh later_;
   Subscription change_;

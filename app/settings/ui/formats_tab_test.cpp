@@ -43,6 +43,29 @@ TEST(FormatsTab, EachKeystrokeStoresThePatternAndRedrawsTheExample) {
   EXPECT_EQ(page.tab->timeExample().text(), QStringLiteral("09:02"));
 }
 
+// An example wider than its 140 points is cut at its end with an
+// ellipsis, never shown from the middle of a word.
+TEST(FormatsTab, ALongExampleEndsInAnEllipsis) {
+  FormatsPage page;
+  page.window->show();
+  page.tab->dateField().selectAll();
+  QTest::keyClicks(&page.tab->dateField(), "EEEE dd.MM.yyyy HH:mm:ss");
+  page.s.settle();
+  const ElidedLabel& example = page.tab->dateExample();
+  EXPECT_EQ(example.fullText(), QStringLiteral("Tuesday 10.06.2025 09:00:00"));
+  EXPECT_TRUE(example.text().startsWith(QStringLiteral("Tuesday"))) << example.text().toStdString();
+  EXPECT_TRUE(example.text().endsWith(QChar(0x2026))) << example.text().toStdString();
+  EXPECT_LE(example.fontMetrics().horizontalAdvance(example.text()), example.contentsRect().width());
+  // In its place at the row's end, after the field.
+  EXPECT_EQ(example.width(), 140);
+  EXPECT_GT(example.x(), page.tab->dateField().geometry().right());
+  EXPECT_LE(example.geometry().right(), example.parentWidget()->width() - 1);
+  // A short one is shown whole.
+  page.tab->timeField().selectAll();
+  QTest::keyClicks(&page.tab->timeField(), "HH:mm");
+  EXPECT_EQ(page.tab->timeExample().text(), QStringLiteral("09:00"));
+}
+
 TEST(FormatsTab, AnEmptyPatternIsStoredAndShowsNoExample) {
   FormatsPage page;
   page.tab->dateField().selectAll();

@@ -13,6 +13,7 @@
 #include "app/core/app_state.h"
 #include "app/picker/ui/floating_panel.h"
 #include "app/settings/ui/guides_row.h"
+#include "app/settings/ui/segment_button.h"
 #include "app/settings/ui/settings_style.h"
 #include "app/settings/version_line.h"
 
@@ -89,9 +90,10 @@ GeneralTab::GeneralTab(Services services, QWidget* parent)
   appearance_ = new QButtonGroup(this);
   appearance_->setExclusive(true);
   for (AppAppearance option : allAppAppearances) {
-    auto* segment = new QPushButton(qText(rawValue(option)));
-    segment->setCheckable(true);
-    segment->setMinimumWidth(64);
+    const auto place = option == allAppAppearances.front() ? SegmentButton::Place::first
+                       : option == allAppAppearances.back() ? SegmentButton::Place::last
+                                                             : SegmentButton::Place::middle;
+    auto* segment = new SegmentButton(qText(rawValue(option)), place);
     segmentRow->addWidget(segment);
     appearance_->addButton(segment, int(option));
   }
@@ -134,6 +136,7 @@ GeneralTab::GeneralTab(Services services, QWidget* parent)
   auto* accessLayout = new QHBoxLayout(accessRow);
   accessLayout->setContentsMargins(0, 0, 0, 0);
   accessibilitySymbol_ = new QLabel;
+  accessibilitySymbol_->setObjectName(QStringLiteral("accessibilitySymbol"));
   accessibilitySymbol_->setFixedSize(16, 16);
   accessibilityText_ = new QLabel;
   grantAccess_ = new QPushButton(QStringLiteral("Grant Access…"));
@@ -210,7 +213,7 @@ QWidget* GeneralTab::makeAboutRows() {
   if (const auto& mail = services_.addresses.supportMailAddress) {
     auto* mailRow = new QHBoxLayout;
     mailRow->setSpacing(4);
-    mailRow->addWidget(symbolLabel("envelope", 10, secondarySymbolColour()));
+    mailRow->addWidget(symbolLabel("envelope", 10, Tint::secondary));
     QLabel* link = linkLabel(qText(*mail), QStringLiteral("mailto:") + qText(*mail));
     QObject::connect(link, &QLabel::linkActivated, this, open);
     mailRow->addWidget(link);
@@ -259,8 +262,11 @@ void GeneralTab::refresh() {
   schemeRows_->setVisible(*state.matchesTerminal);
 
   const bool granted = *state.hasAccessibility;
-  accessibilitySymbol_->setPixmap(SystemSymbol::pixmap(
-      granted ? "checkmark.circle.fill" : "exclamationmark.triangle.fill", 14, granted ? successColour() : orange(), 2));
+  // Drawn again when the palette changes (changeEvent).
+  accessibilitySymbol_->setPixmap(
+      SystemSymbol::pixmap(granted ? "checkmark.circle.fill" : "exclamationmark.triangle.fill", 14,
+                           tintColour(granted ? Tint::success : Tint::warning, accessibilitySymbol_->palette()),
+                           accessibilitySymbol_->devicePixelRatioF()));
   accessibilityText_->setText(granted ? QStringLiteral("Accessibility access granted")
                                       : QStringLiteral("Accessibility access required"));
   grantAccess_->setVisible(!granted);

@@ -6,7 +6,9 @@
 #include <QTest>
 
 #include "app/caret/ui/caret_colour_picker.h"
+#include "app/dictation/dictation_model_texts.h"
 #include "app/settings/ui/guides_row.h"
+#include "app/settings/ui/settings_style.h"
 #include "app/settings/ui/settings_test_support.h"
 
 namespace wf {
@@ -156,12 +158,23 @@ TEST(GeneralTab, TheAccessibilityRowFollowsThePermission) {
   EXPECT_FALSE(page.tab->grantAccessButton().isVisible());
 }
 
+// The form group a row of the page stands in.
+settings_style::FormGroup* groupOf(const QWidget& row) {
+  for (QWidget* above = row.parentWidget(); above; above = above->parentWidget())
+    if (auto* group = dynamic_cast<settings_style::FormGroup*>(above)) return group;
+  return nullptr;
+}
+
 TEST(GeneralTab, TheAccessibilityRowSaysWhyTheKeysCannotBeRead) {
   GeneralPage page;
   page.window->show();
   page.s.state.hasAccessibility.set(false);
   page.s.settle();
   EXPECT_FALSE(page.tab->accessibilityReason().isVisible()) << "no reason known, none shown";
+  // A hairline parts two shown rows; the one row shown has none under it.
+  settings_style::FormGroup* group = groupOf(page.tab->accessibilityText());
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->shownHairlines(), 0);
 
   const std::string why = "The Vetch key needs an X11 session: this Wayland session has no X11 display";
   page.s.h.accessibility.setTrusted(false);
@@ -171,11 +184,13 @@ TEST(GeneralTab, TheAccessibilityRowSaysWhyTheKeysCannotBeRead) {
   page.s.settle();
   EXPECT_TRUE(page.tab->accessibilityReason().isVisible());
   EXPECT_EQ(page.tab->accessibilityReason().text().toStdString(), why);
+  EXPECT_EQ(group->shownHairlines(), 1);
 
   page.s.h.accessibility.setTrusted(true);
   page.s.state.hasAccessibility.set(true);
   page.s.settle();
   EXPECT_FALSE(page.tab->accessibilityReason().isVisible());
+  EXPECT_EQ(group->shownHairlines(), 0);
 }
 
 TEST(GeneralTab, ShowWelcomeAgainOpensTheWelcomeWindowWhenWindowsCanOpen) {
@@ -260,7 +275,9 @@ TEST(GeneralTab, TheAcknowledgementsSheetOpensWithTheNoticesAndReturnClosesIt) {
   AcknowledgementsView* sheet = page.tab->acknowledgementsSheet();
   ASSERT_NE(sheet, nullptr);
   const QString text = sheet->text().toPlainText();
-  EXPECT_TRUE(text.startsWith(QStringLiteral("Wrenfold uses the following software.")));
+  // The model's credits come first, as the application shows them.
+  EXPECT_TRUE(text.startsWith(QString::fromUtf8(modelCreditsText().data(), qsizetype(modelCreditsText().size())) +
+                              QStringLiteral("\n\n\nWrenfold uses the following software.")));
   EXPECT_TRUE(text.contains(QStringLiteral("==== libqt6core6")));
   QTest::keyClick(sheet, Qt::Key_Return);
   page.s.settle();

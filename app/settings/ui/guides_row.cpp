@@ -23,7 +23,7 @@ GuidesRow::GuidesRow(std::string address, std::function<void(const std::string&)
   column->addWidget(
       secondaryText(QStringLiteral("Shortcuts, Meetings, Prompts and dictation, explained."), captionFont()));
   row->addLayout(column, 1);
-  QLabel* arrow = symbolLabel("arrow.up.right", 12, secondarySymbolColour());
+  QLabel* arrow = symbolLabel("arrow.up.right", 12, Tint::secondary);
   arrow->setAccessibleName({});
   row->addWidget(arrow, 0, Qt::AlignVCenter);
 }

@@ -6,7 +6,7 @@
 namespace wf {
 
 KeyRecorderView::KeyRecorderView(KeyRecorder::Bindings bindings, Uuid currentId, QWidget* parent)
-    : RecorderBadge(Width::exactly90, parent ? parent->palette().color(QPalette::Highlight) : QColor(Qt::blue), parent),
+    : RecorderBadge(Width::exactly90, Highlight::accent, parent),
       keyCode_(bindings.keyCode),
       recorder_(std::move(bindings), currentId) {
   setObjectName(QStringLiteral("keyRecorder"));

@@ -9,8 +9,9 @@
 #include "app/meetings/calendars_unavailable_text.h"
 #include "app/meetings/meeting_template.h"
 #include "app/menu/meetings_section_provider.h"
+#include "app/picker/ui/qt_text.h"
 #include "app/settings/meetings_section.h"
-#include "app/settings/ui/middle_elided_label.h"
+#include "app/settings/ui/elided_label.h"
 #include "app/settings/ui/settings_style.h"
 
 namespace wf {
@@ -237,7 +238,7 @@ void MeetingsTab::renderAccess() {
         part.addWidget(accessText_);
       }
       for (const MeetingCalendar& calendar : store_.calendars()) {
-        auto* toggle = new QCheckBox(qText(calendar.title), accessPart_);
+        auto* toggle = new QCheckBox(mnemonicSafe(calendar.title), accessPart_);
         toggle->setChecked(!settings_.excludedCalendarIDs->contains(calendar.id));
         connect(toggle, &QCheckBox::toggled, this, [this, id = calendar.id](bool on) {
           std::set<std::string> excluded = *settings_.excludedCalendarIDs;
@@ -270,7 +271,7 @@ void MeetingsTab::renderFolder() {
     row.addWidget(settings_style::problemLabel(folderTexts_.back(), folderRow_));
   } else if (folder_->isReachable()) {
     folderTexts_ << qText(*folder_->path());
-    auto* path = new MiddleElidedLabel(folderTexts_.back(), folderRow_);
+    auto* path = new ElidedLabel(folderTexts_.back(), Qt::ElideMiddle, folderRow_);
     path->setForegroundRole(QPalette::PlaceholderText);
     static_cast<QHBoxLayout&>(row).addWidget(path, 1);
   } else {
@@ -283,7 +284,7 @@ void MeetingsTab::renderFolder() {
     if (*settings_.folderBookmark)
       if (auto recorded = FolderBookmark::recordedPath(**settings_.folderBookmark)) {
         folderTexts_ << qText(*recorded);
-        auto* path = new MiddleElidedLabel(folderTexts_.back(), stale);
+        auto* path = new ElidedLabel(folderTexts_.back(), Qt::ElideMiddle, stale);
         path->setFont(settings_style::captionFont());
         path->setForegroundRole(QPalette::PlaceholderText);
         column->addWidget(path);

@@ -50,6 +50,42 @@ TEST(MeetingsTab, AccessFlowFromAskingToTheCalendars) {
   EXPECT_TRUE(f.settings().excludedCalendarIDs->empty());
 }
 
+// A calendar's name is the user's: its ampersands are shown, and none of
+// them turns the next letter into a keyboard shortcut.
+TEST(MeetingsTab, CalendarNamesAreShownAsTheyAre) {
+  MeetingsFixture f;
+  f.h.calendar.setAuthorization(CalendarAuthorization::fullAccess);
+  const std::vector<std::string> titles = {"Birthdays & Anniversaries", "R&D", "Tom && Jerry", "Ends with &", "Team"};
+  for (std::size_t i = 0; i < titles.size(); ++i)
+    f.h.calendar.addCalendar({.identifier = std::to_string(i), .title = titles[i], .sourceTitle = "Work"});
+  f.show();
+  ASSERT_EQ(f.tab->calendarToggles().size(), titles.size());
+  for (QCheckBox* toggle : f.tab->calendarToggles()) {
+    const QString text = toggle->text();
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty());
+    QString shown = text;
+    shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    EXPECT_NE(std::find(titles.begin(), titles.end(), shown.toStdString()), titles.end());
+  }
+}
+
+// The orange symbol of a problem stands centred on the line it begins, not
+// above the words.
+TEST(MeetingsTab, AProblemsSymbolSitsOnItsLine) {
+  MeetingsFixture f;
+  f.show();
+  ASSERT_EQ(f.tab->folderTexts(), QStringList{QStringLiteral("Choose a folder")});
+  auto* symbol = f.tab->findChild<QLabel*>(QStringLiteral("problemSymbol"));
+  auto* text = f.tab->findChild<QLabel*>(QStringLiteral("problemText"));
+  ASSERT_NE(symbol, nullptr);
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(symbol->parentWidget(), text->parentWidget());
+  const double symbolMiddle = symbol->y() + symbol->height() / 2.0;
+  const double lineMiddle = text->y() + text->contentsRect().top() + QFontMetrics(text->font()).height() / 2.0;
+  EXPECT_NEAR(symbolMiddle, lineMiddle, 0.5);
+}
+
 TEST(MeetingsTab, DeniedAccessOpensThePermissionPageAndNoCalendarsSaySo) {
   MeetingsFixture f;
   f.h.calendar.setAuthorization(CalendarAuthorization::denied);

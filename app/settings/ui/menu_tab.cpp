@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/picker/ui/qt_text.h"
 #include "app/settings/ui/settings_style.h"
 
 namespace wf {
@@ -69,19 +70,20 @@ void MenuTab::rebuild() {
   const std::vector<MenuSection>& sections = store_.sections();
   for (std::size_t index = 0; index < sections.size(); ++index) {
     const MenuSection& section = sections[index];
-    auto* row = new QWidget;
+    // Made inside the list: a row measured while it stands alone is a
+    // window of its own, and would keep the palette it got as one.
+    auto* row = new QWidget(list_->viewport());
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 4, 8, 4);
-    QLabel* handle = symbolLabel("line.3.horizontal", 12, secondarySymbolColour());
+    QLabel* handle = symbolLabel("line.3.horizontal", 13, Tint::secondary);
     handle->setAccessibleName({});
     layout->addWidget(handle);
     // "Date & Time" keeps its ampersand rather than making a mnemonic.
-    auto* visible = new QCheckBox(qText(section.title).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    auto* visible = new QCheckBox(mnemonicSafe(section.title));
     visible->setChecked(section.isVisible);
     layout->addWidget(visible);
     layout->addStretch(1);
-    auto* collapsed = new QCheckBox(QStringLiteral("Collapsed by default"));
-    collapsed->setForegroundRole(QPalette::PlaceholderText);
+    auto* collapsed = new SecondaryCheckBox(QStringLiteral("Collapsed by default"));
     collapsed->setChecked(section.isCollapsed);
     layout->addWidget(collapsed);
     switches_.emplace_back(visible, collapsed);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStyleOptionButton>
+
 #include "app/settings/ui/settings_test_support.h"
 
 namespace wf {
@@ -39,6 +41,30 @@ TEST(MenuTab, EveryStoredSectionIsListedInStoredOrderHiddenOnesToo) {
     EXPECT_EQ(shownTitle(page.tab->visibleSwitch(int(row))), sections[row].title);
     EXPECT_EQ(page.tab->visibleSwitch(int(row)).isChecked(), sections[row].isVisible);
     EXPECT_EQ(page.tab->collapsedSwitch(int(row)).isChecked(), sections[row].isCollapsed);
+  }
+}
+
+// The switch's title is a hint beside the section's own switch, drawn in
+// the secondary colour of either scheme.
+TEST(MenuTab, CollapsedByDefaultIsSecondaryText) {
+  for (ColourScheme scheme : {ColourScheme::light, ColourScheme::dark}) {
+    SCOPED_TRACE(scheme == ColourScheme::dark ? "dark" : "light");
+    test::AppearanceHarness s(scheme);
+    s.state.settingsTab.set(SettingsTab::menu);
+    auto window = s.window();
+    window->show();
+    s.settle();
+    QCheckBox& box = static_cast<MenuTab*>(window->splitView().page())->collapsedSwitch(0);
+    EXPECT_EQ(box.text(), QStringLiteral("Collapsed by default"));
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    option.text = box.text();
+    const QRect title = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box);
+    const QColor background = box.palette().color(QPalette::Window);
+    const QColor ink = test::strongestInk(box.grab().toImage().copy(title), background);
+    const QColor secondary = box.palette().color(QPalette::PlaceholderText);
+    EXPECT_LT(contrastRatio(test::rgbOf(ink), test::rgbOf(secondary)), 1.2)
+        << ink.name().toStdString() << " for " << secondary.name().toStdString();
   }
 }
 

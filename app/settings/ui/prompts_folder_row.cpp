@@ -4,9 +4,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "app/caret/ui/system_symbol.h"
 #include "app/settings/prompts_section.h"
-#include "app/settings/ui/middle_elided_label.h"
+#include "app/settings/ui/elided_label.h"
 #include "app/settings/ui/settings_style.h"
 
 namespace wf {
@@ -20,7 +19,8 @@ PromptsFolderRow::PromptsFolderRow(const std::optional<PromptsFolderResult>& res
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 2, 10, 2);
   row->setSpacing(8);
-  row->addWidget(settings_style::symbolLabel("line.3.horizontal", 13, {}, this, settings_style::SymbolFrame::exact), 0,
+  row->addWidget(settings_style::symbolLabel("line.3.horizontal", 13, settings_style::Tint::secondary, this,
+                                              settings_style::SymbolFrame::exact), 0,
                  Qt::AlignTop);
 
   auto* column = new QVBoxLayout;
@@ -37,7 +37,7 @@ PromptsFolderRow::PromptsFolderRow(const std::optional<PromptsFolderResult>& res
       const QString name = QFileInfo(path).fileName();
       texts_ << name << path;
       column->addWidget(settings_style::plainText(name, settings_style::mediumFont(), this));
-      auto* pathLabel = new MiddleElidedLabel(path, this);
+      auto* pathLabel = new ElidedLabel(path, Qt::ElideMiddle, this);
       pathLabel->setFont(settings_style::captionFont());
       pathLabel->setForegroundRole(QPalette::PlaceholderText);
       column->addWidget(pathLabel);
@@ -56,7 +56,7 @@ PromptsFolderRow::PromptsFolderRow(const std::optional<PromptsFolderResult>& res
       secondary(QStringLiteral("Skipped:"), settings_style::captionFont());
       for (const SkippedPrompt& skipped : result->scan.skipped) {
         auto* line = new QHBoxLayout;
-        auto* path = new MiddleElidedLabel(qText(skipped.path), this);
+        auto* path = new ElidedLabel(qText(skipped.path), Qt::ElideMiddle, this);
         path->setFont(settings_style::captionFont());
         line->addWidget(path, 1);
         const QString reason = qText(skipped.reason.message());
@@ -76,8 +76,7 @@ PromptsFolderRow::PromptsFolderRow(const std::optional<PromptsFolderResult>& res
   }
   remove_ = new QToolButton(this);
   remove_->setAutoRaise(true);
-  remove_->setIcon(SystemSymbol::pixmap("minus.circle.fill", 13, palette().color(QPalette::PlaceholderText),
-                                        devicePixelRatioF()));
+  settings_style::showSymbol(*remove_, "minus.circle.fill", 13, settings_style::Tint::secondary);
   remove_->setToolTip(QStringLiteral("Remove this folder from the list"));
   remove_->setAccessibleName(remove_->toolTip());
   connect(remove_, &QToolButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });

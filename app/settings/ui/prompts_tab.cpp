@@ -1,11 +1,13 @@
 #include "app/settings/ui/prompts_tab.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <set>
 
 #include "app/settings/prompts_section.h"
+#include "app/settings/ui/box_frame.h"
 #include "app/settings/ui/settings_style.h"
 
 namespace wf {
@@ -35,6 +37,7 @@ PromptsTab::PromptsTab(AppState& state, QWidget* parent)
             moveFolders(sources, static_cast<std::size_t>(row));
           });
   column->addWidget(list_, 1);
+  list_->viewport()->installEventFilter(this);
 
   auto* buttons = new QHBoxLayout;
   addFolder_ = new QPushButton(QStringLiteral("Add Folder…"), this);
@@ -56,6 +59,17 @@ void PromptsTab::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Folders are not watched: coming into view shows what they hold now.
   store_.rescan();
+}
+
+bool PromptsTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) fitEmptyRow();
+  return QWidget::eventFilter(watched, event);
+}
+
+void PromptsTab::fitEmptyRow() {
+  if (!emptyRow_ || list_->count() == 0) return;
+  const int width = list_->viewport()->width();
+  list_->item(0)->setSizeHint(QSize(width, emptyRow_->heightForWidth(width)));
 }
 
 void PromptsTab::moveFolders(std::vector<std::size_t> sources, std::size_t destination) {
@@ -81,10 +95,15 @@ void PromptsTab::render() {
   QSignalBlocker block(list_->model());
   list_->clear();
   rows_.clear();
+  emptyRow_ = nullptr;
   if (store_.folders().empty()) {
-    auto* item = new QListWidgetItem(qText(PromptsSection::noFolders), list_);
+    // Inset from the list's frame like the other boxes' empty lines, and
+    // drawn in the secondary colour of whatever palette the list has now.
+    auto* item = new QListWidgetItem(list_);
     item->setFlags(Qt::ItemIsEnabled);
-    item->setForeground(palette().color(QPalette::PlaceholderText));
+    emptyRow_ = placeholderRow(qText(PromptsSection::noFolders), list_);
+    list_->setItemWidget(item, emptyRow_);
+    fitEmptyRow();
     return;
   }
   for (const PromptsFolder& folder : store_.folders()) {

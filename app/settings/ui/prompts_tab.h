@@ -26,14 +26,19 @@ class PromptsTab final : public QWidget {
   QListWidget& list() const { return *list_; }
   // The rows as drawn now; empty while the list shows its empty text.
   const std::vector<PromptsFolderRow*>& rows() const { return rows_; }
+  // The one line of the empty list; null while there are folders.
+  QWidget* emptyRow() const { return emptyRow_; }
   QPushButton& addFolderButton() const { return *addFolder_; }
   QPushButton& starterButton() const { return *starter_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void render();
+  // The empty line as tall as its text needs at the list's width.
+  void fitEmptyRow();
 
   AppState& state_;
   PromptsStore& store_;
@@ -41,6 +46,7 @@ class PromptsTab final : public QWidget {
   QPushButton* addFolder_ = nullptr;
   QPushButton* starter_ = nullptr;
   std::vector<PromptsFolderRow*> rows_;
+  QWidget* emptyRow_ = nullptr;
   NextTurnRefresh redraw_{*this, [this] { render(); }};
   Subscription changes_;
 };

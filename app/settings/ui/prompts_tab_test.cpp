@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/settings/ui/middle_elided_label.h"
+#include "app/settings/ui/elided_label.h"
 #include "app/settings/ui/settings_test_support.h"
 
 namespace wf {
@@ -42,9 +42,27 @@ TEST(PromptsTab, WithoutFoldersTheListSaysSoAndTheButtonsStay) {
   PromptsFixture f;
   f.show();
   ASSERT_EQ(f.tab->list().count(), 1);
-  EXPECT_TRUE(f.tab->list().item(0)->text().startsWith(QStringLiteral("No folders yet.")));
+  ASSERT_NE(f.tab->emptyRow(), nullptr);
+  auto* text = f.tab->emptyRow()->findChild<QLabel*>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->text().startsWith(QStringLiteral("No folders yet.")));
   EXPECT_TRUE(f.tab->addFolderButton().isVisible());
   EXPECT_TRUE(f.tab->starterButton().isVisible());
+
+  // The text keeps clear of the list's frame: 10 points at the side, 6
+  // above, whatever the window's width.
+  for (int width : {760, 420}) {
+    SCOPED_TRACE(width);
+    f.tab->resize(width, 520);
+    test::settle(f.h);
+    QWidget& list = *f.tab->list().viewport();
+    const QRect ink = test::inkBounds(list.grab().toImage(), list.palette().color(QPalette::Base));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 10);
+    EXPECT_GE(ink.top(), 6);
+    EXPECT_LE(ink.right(), list.width() - 10);
+    EXPECT_LE(ink.bottom(), f.tab->list().visualItemRect(f.tab->list().item(0)).bottom());
+  }
 }
 
 TEST(PromptsTab, RowsShowEachFoldersScanOnceItArrives) {
@@ -121,7 +139,8 @@ TEST(PromptsTab, AddingReorderingAndRemovingFolders) {
 }
 
 TEST(PromptsTab, LongPathsLoseTheirMiddle) {
-  MiddleElidedLabel label(QStringLiteral("/home/someone/a/very/long/path/to/the/folder/of/prompts"), nullptr);
+  ElidedLabel label(QStringLiteral("/home/someone/a/very/long/path/to/the/folder/of/prompts"), Qt::ElideMiddle,
+                    nullptr);
   label.resize(120, 20);
   label.show();
   EXPECT_TRUE(label.text().startsWith(QStringLiteral("/home")));

@@ -10,7 +10,15 @@
 
 namespace wf {
 
-RecorderBadge::RecorderBadge(Width width, QColor highlight, QWidget* parent)
+namespace {
+// The room left and right of the text.
+constexpr int badgeMargin = 6;
+// The text keeps that room clear inside the outline drawn while recording
+// (1.5 points wide, half a point in from the edge).
+constexpr int badgeTextInset = badgeMargin + 2;
+}  // namespace
+
+RecorderBadge::RecorderBadge(Width width, Highlight highlight, QWidget* parent)
     : QWidget(parent), width_(width), highlight_(highlight) {
   setFont(settings_style::monospacedFont(settings_style::bodyPoints));
   setCursor(Qt::PointingHandCursor);
@@ -43,11 +51,22 @@ void RecorderBadge::textChanged() {
   update();
 }
 
+QFont RecorderBadge::textFont() const {
+  QFont shown = font();
+  const QString shownText = text();
+  const int room = width() - 2 * badgeTextInset;
+  // Never below the caption size.
+  while (QFontMetrics(shown).horizontalAdvance(shownText) > room &&
+         shown.pixelSize() > int(settings_style::captionPoints))
+    shown.setPixelSize(shown.pixelSize() - 1);
+  return shown;
+}
+
 QSize RecorderBadge::sizeHint() const {
   const QFontMetrics metrics(font());
   const int height = metrics.height() + 6;
   if (width_ == Width::exactly90) return {90, height};
-  return {std::max(120, metrics.horizontalAdvance(text()) + 12), height};
+  return {std::max(120, metrics.horizontalAdvance(text()) + 2 * badgeTextInset), height};
 }
 
 bool RecorderBadge::eventFilter(QObject*, QEvent* event) {
@@ -70,12 +89,16 @@ void RecorderBadge::paintEvent(QPaintEvent*) {
   const QRectF area = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
   QPainterPath shape;
   shape.addRoundedRect(area, 6, 6);
-  QColor fill = recording_ ? highlight_ : palette().color(QPalette::PlaceholderText);
+  const QColor highlight = highlight_ == Highlight::accent
+                                ? palette().color(QPalette::Highlight)
+                                : settings_style::tintColour(settings_style::Tint::warning, palette());
+  QColor fill = recording_ ? highlight : palette().color(QPalette::PlaceholderText);
   fill.setAlphaF(recording_ ? 0.2f : 0.1f);
   painter.fillPath(shape, fill);
-  if (recording_) painter.strokePath(shape, QPen(highlight_, 1.5));
+  if (recording_) painter.strokePath(shape, QPen(highlight, 1.5));
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.drawText(rect().adjusted(6, 3, -6, -3), Qt::AlignCenter, text());
+  painter.setFont(textFont());
+  painter.drawText(rect().adjusted(badgeMargin, 3, -badgeMargin, -3), Qt::AlignCenter, text());
 }
 
 void RecorderBadge::mousePressEvent(QMouseEvent* event) {

@@ -9,7 +9,9 @@
 // The look: the text in the monospaced body font, 3 points above and
 // below and 6 left and right, on a rounded rectangle (radius 6) in the
 // secondary colour at 0.1 opacity, or in the highlight colour at 0.2 with a
-// 1.5-point outline while recording.
+// 1.5-point outline while recording. A text too wide for a badge of fixed
+// width to keep its margins clear inside the outline is drawn smaller. Every colour is read
+// from the palette when drawn.
 #include <QColor>
 #include <QKeyEvent>
 #include <QWidget>
@@ -19,11 +21,16 @@ namespace wf {
 class RecorderBadge : public QWidget {
  public:
   enum class Width { exactly90, atLeast120 };
+  // The selection colour of the palette, or the warning orange.
+  enum class Highlight { accent, warning };
 
-  RecorderBadge(Width width, QColor highlight, QWidget* parent);
+  RecorderBadge(Width width, Highlight highlight, QWidget* parent);
   ~RecorderBadge() override;
 
   bool isRecording() const { return recording_; }
+  // The font the text is drawn in now: the badge's, or smaller where the
+  // text would not fit between the margins.
+  QFont textFont() const;
   void startRecording();
   void stopRecording();
   // Called by the subclass after its text changed.
@@ -46,7 +53,7 @@ class RecorderBadge : public QWidget {
 
  private:
   Width width_;
-  QColor highlight_;
+  Highlight highlight_;
   bool recording_ = false;
 };
 

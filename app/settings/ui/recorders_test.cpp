@@ -52,6 +52,28 @@ TEST(KeyRecorderView, PressingAKeyTakesItAndGivesTheOldKeyToItsHolder) {
   EXPECT_FALSE(f.row(0).keyRecorder().isRecording());
 }
 
+// The badge is 90 points wide: "Press key…" keeps its 6-point margins
+// clear inside the recording outline rather than filling the badge.
+TEST(KeyRecorderView, WhatItSaysStaysInsideItsMargins) {
+  RecordersFixture f;
+  f.show({snippet(3, "mine")});
+  KeyRecorderView& badge = f.row(0).keyRecorder();
+  for (bool recording : {false, true}) {
+    SCOPED_TRACE(recording ? "recording" : "showing its key");
+    if (recording) QTest::mouseClick(&badge, Qt::LeftButton);
+    ASSERT_EQ(badge.isRecording(), recording);
+    ASSERT_EQ(badge.width(), 90);
+    const QImage picture = badge.grab().toImage();
+    // Inside the outline, on the badge's own fill.
+    const QRect inside = picture.rect().adjusted(3, 3, -3, -3);
+    const QColor fill = picture.pixelColor(inside.left(), inside.top());
+    const QRect ink = test::inkBounds(picture.copy(inside), fill).translated(inside.topLeft());
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 8);
+    EXPECT_LE(ink.right(), badge.width() - 9);
+  }
+}
+
 TEST(KeyRecorderView, UnnamedKeysAreIgnoredAndEscapeCancels) {
   RecordersFixture f;
   f.show({snippet(3, "mine")});

@@ -10,6 +10,7 @@ namespace wf {
 void SectionPages::registerWith(SettingsSections& sections, AppState& state, Services services) {
   sections.add({SettingsTab::shortcuts, [&state, services] {
                   return new ShortcutsTab(state, {.clock = services.clock,
+                                                  .timeZone = services.timeZone,
                                                   .makeAccessibilityBanner = services.makeAccessibilityBanner});
                 }});
   sections.add({SettingsTab::meetings, [&state, services] {
@@ -20,7 +21,8 @@ void SectionPages::registerWith(SettingsSections& sections, AppState& state, Ser
                   return new ConnectionsTab({.store = state.mcpConnections(),
                                              .activity = state.mcpActivity(),
                                              .pasteboard = services.pasteboard,
-                                             .clock = services.clock},
+                                             .clock = services.clock,
+                                             .timeZone = services.timeZone},
                                             services.relayPath());
                 }});
 }

@@ -1,6 +1,8 @@
 // Every page of the settings window, the acknowledgements sheet, the
 // Accessibility banner and the welcome window's steps, light and dark,
-// written into the gallery for people to look at. Each picture is checked
+// written into the gallery for people to look at. The windows are built as
+// the application builds them (its settings root, its window appearance),
+// so a picture shows what the application shows. Each picture is checked
 // for its size and a text or two, never pixel by pixel.
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include <QTest>
 
 #include "app/core/ui/app_palette.h"
+#include "app/dictation/dictation_model_texts.h"
 #include "app/settings/ui/accessibility_banner.h"
 #include "app/settings/ui/general_tab.h"
 #include "app/settings/ui/settings_test_support.h"
@@ -16,7 +19,7 @@
 namespace wf {
 namespace {
 
-using test::SettingsHarness;
+using test::AppearanceHarness;
 
 const char* schemeName(ColourScheme scheme) { return scheme == ColourScheme::dark ? "dark" : "light"; }
 
@@ -28,41 +31,43 @@ void writeToGallery(QWidget& widget, const QString& name) {
 struct Page {
   const char* name;
   SettingsTab tab;
-  std::function<void(SettingsHarness&)> arrange;
+  std::function<void(AppearanceHarness&)> arrange;
   int height = 520;
 };
 
 TEST(SettingsGallery, EveryPageOfTheSettingsWindow) {
   const std::vector<Page> pages = {
-      {"general", SettingsTab::general, [](SettingsHarness&) {}},
-      {"general-whole", SettingsTab::general, [](SettingsHarness&) {}, 1180},
+      {"general", SettingsTab::general, [](AppearanceHarness&) {}},
+      {"general-whole", SettingsTab::general, [](AppearanceHarness&) {}, 1180},
       {"general-terminal-scheme", SettingsTab::general,
-       [](SettingsHarness& s) {
+       [](AppearanceHarness& s) {
          ASSERT_TRUE(s.state.importTerminalScheme(WF_FIXTURES_DIR "/schemes/base16/harbour-flat.yaml"));
          s.state.hasAccessibility.set(false);
        },
        760},
       {"menu", SettingsTab::menu,
-       [](SettingsHarness& s) {
+       [](AppearanceHarness& s) {
          std::vector<MenuSection> sections = s.state.menuSectionStore().sections();
          sections[2].isVisible = false;
          s.state.menuSectionStore().setSections(sections);
        }},
-      {"formats", SettingsTab::formats, [](SettingsHarness& s) { s.state.dateFormat.set("EEE d MMM yyyy"); }},
+      {"formats", SettingsTab::formats, [](AppearanceHarness& s) { s.state.dateFormat.set("EEE d MMM yyyy"); }},
+      {"formats-long-example", SettingsTab::formats,
+       [](AppearanceHarness& s) { s.state.dateFormat.set("EEEE dd.MM.yyyy"); }},
   };
   for (ColourScheme scheme : {ColourScheme::light, ColourScheme::dark})
     for (const Page& page : pages) {
       SCOPED_TRACE(page.name);
-      SettingsHarness s;
+      AppearanceHarness s(scheme);
       s.state.hasAccessibility.set(true);
       page.arrange(s);
       s.state.settingsTab.set(page.tab);
       auto window = s.window();
-      window->setPalette(makeAppPalette(Theme{s.state.caretColours()}, scheme));
       window->resize(760, page.height);
       window->show();
       s.settle();
       EXPECT_EQ(window->splitView().title().text().toStdString(), title(page.tab));
+      EXPECT_EQ(window->splitView().sidebar().count(), 7);
       EXPECT_GE(window->width(), 760);
       writeToGallery(*window, QStringLiteral("settings-") + page.name + "-" + schemeName(scheme));
     }
@@ -70,20 +75,26 @@ TEST(SettingsGallery, EveryPageOfTheSettingsWindow) {
 
 TEST(SettingsGallery, TheAcknowledgementsSheetAndTheAccessibilityBanner) {
   for (ColourScheme scheme : {ColourScheme::light, ColourScheme::dark}) {
-    SettingsHarness s;
+    AppearanceHarness s(scheme);
     auto window = s.window();
-    window->setPalette(makeAppPalette(Theme{s.state.caretColours()}, scheme));
     window->show();
     s.settle();
     auto* general = static_cast<GeneralTab*>(window->splitView().page());
     general->acknowledgementsButton().click();
-    ASSERT_NE(general->acknowledgementsSheet(), nullptr);
+    AcknowledgementsView* sheet = general->acknowledgementsSheet();
+    ASSERT_NE(sheet, nullptr);
     s.settle();
-    EXPECT_EQ(general->acknowledgementsSheet()->size(), QSize(600, 480));
-    writeToGallery(*general->acknowledgementsSheet(), QStringLiteral("settings-acknowledgements-") + schemeName(scheme));
+    EXPECT_EQ(sheet->size(), QSize(600, 480));
+    // The sheet is a window of its own, in the settings window's scheme,
+    // and opens on the model's credits.
+    EXPECT_EQ(sheet->palette().color(QPalette::Window), window->palette().color(QPalette::Window));
+    EXPECT_TRUE(sheet->text().toPlainText().startsWith(
+        QString::fromUtf8(modelCreditsText().data(), qsizetype(modelCreditsText().size()))));
+    writeToGallery(*sheet, QStringLiteral("settings-acknowledgements-") + schemeName(scheme));
 
+    // The banner stands at the foot of the Shortcuts section.
     AccessibilityBanner banner(s.state);
-    banner.setPalette(makeAppPalette(Theme{s.state.caretColours()}, scheme));
+    banner.setPalette(window->palette());
     banner.setAutoFillBackground(true);
     banner.resize(560, banner.sizeHint().height());
     banner.show();

@@ -3,9 +3,13 @@
 #include <QFile>
 
 #include "app/core/app_state.h"
+#include "app/dictation/dictation_model_texts.h"
+#include "app/settings/ui/accessibility_banner.h"
+#include "app/settings/ui/dictation_tab.h"
 #include "app/settings/ui/formats_tab.h"
 #include "app/settings/ui/general_tab.h"
 #include "app/settings/ui/menu_tab.h"
+#include "app/settings/ui/section_pages.h"
 #include "app/settings/ui/settings_view.h"
 
 static void registerAcknowledgementResources() { Q_INIT_RESOURCE(acknowledgements); }
@@ -34,7 +38,7 @@ SettingsRoot::SettingsRoot(Services services)
                                           .workspace = services_.workspace,
                                           .addresses = services_.addresses,
                                           .acknowledgements = acknowledgements_,
-                                          .modelCredits = services_.modelCredits,
+                                          .modelCredits = std::string(modelCreditsText()),
                                           .mayFollowTerminal = services_.mayFollowTerminal});
                  }});
   sections_.add({SettingsTab::menu, [this] { return new MenuTab(services_.state.menuSectionStore()); }});
@@ -42,6 +46,18 @@ SettingsRoot::SettingsRoot(Services services)
                    return new FormatsTab(
                        {.state = services_.state, .clock = services_.clock, .timeZone = services_.timeZone});
                  }});
+  AppState& state = services_.state;
+  SectionPages::registerWith(sections_, state,
+                             {.clock = services_.clock,
+                              .workspace = services_.workspace,
+                              .pasteboard = services_.pasteboard,
+                              .relayPath = services_.relayPath,
+                              .timeZone = services_.timeZone,
+                              .makeAccessibilityBanner = [&state](QWidget* parent) -> QWidget* {
+                                return new AccessibilityBanner(state, parent);
+                              }});
+  // Listed nowhere in the sidebar: dictation opens it when it needs to.
+  sections_.add(DictationTab::section(state, services_.workspace, services_.mainQueue));
 }
 
 QWidget* SettingsRoot::makeWindow() { return new SettingsView(services_.state, sections_); }

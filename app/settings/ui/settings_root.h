@@ -1,12 +1,12 @@
 #pragma once
-// The settings window's root: the sections registered with it and the
-// window's content made over them. The sections built here (General, Menu,
-// Formats) are registered by the constructor, each given only what it
-// edits; the other sections register through sections() before the window
-// first opens.
+// The settings window's root: every section of the window, each page made
+// with exactly what it edits, and the window's content made over them. The
+// application and the settings' tests and gallery build their windows here,
+// the one way, so a picture shows what the application shows.
 //
 // Main thread only.
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "app/settings/acknowledgement_texts.h"
@@ -14,6 +14,8 @@
 #include "app/settings/ui/settings_sections.h"
 #include "platform/base/time_zone.h"
 #include "platform/clock.h"
+#include "platform/main_queue.h"
+#include "platform/pasteboard.h"
 #include "platform/workspace.h"
 
 namespace wf {
@@ -25,10 +27,13 @@ class SettingsRoot {
   struct Services {
     AppState& state;
     Workspace& workspace;
+    Pasteboard& pasteboard;
     const Clock& clock;
+    MainQueue& mainQueue;
     MakerAddresses addresses;
-    // The speech model's credits, first on the acknowledgements sheet.
-    std::string modelCredits;
+    // The relay program the connections' set-up texts start; asked each
+    // time the Connections section is made.
+    std::function<std::string()> relayPath;
     TimeZone timeZone = TimeZone::current();
     // Whether the process may read the terminal's configuration.
     bool mayFollowTerminal = true;

@@ -1,118 +1,122 @@
-// The settings sections built here, light and dark, in the states worth
-// seeing, written into the gallery for people to look at. Each picture is
+// The Shortcuts, Connections, Prompts and Meetings sections, light and
+// dark, in the states worth seeing, written into the gallery for people to
+// look at. Each is the settings window as the application builds it, open
+// on the section; sheets open over it as they do there. Each picture is
 // checked for its size, never pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTest>
 #include <filesystem>
 #include <fstream>
-#include <QTest>
-#include <QVBoxLayout>
 
-#include "app/core/ui/app_palette.h"
 #include "app/settings/shortcuts_section.h"
 #include "app/settings/ui/connections_tab.h"
-#include "app/picker/ui/input_frame_style.h"
-#include "app/settings/ui/meetings_tab.h"
-#include "app/settings/ui/prompts_tab.h"
 #include "app/settings/ui/settings_test_support.h"
 #include "app/settings/ui/shortcuts_tab.h"
 
 namespace wf {
 namespace {
 
-const char* schemeName(ColourScheme scheme) { return scheme == ColourScheme::dark ? "dark" : "light"; }
+using test::AppearanceHarness;
 
-// The settings window's detail area: the palette of the appearance, the
-// window's input edges and the standard margins.
-std::unique_ptr<QWidget> detailArea(AppState& state, ColourScheme scheme, QSize size) {
-  auto area = std::make_unique<QWidget>();
-  area->setPalette(makeAppPalette(Theme{state.caretColours()}, scheme));
-  area->setAutoFillBackground(true);
-  InputFrameStyle::applyTo(*area);
-  area->resize(size);
-  auto* layout = new QVBoxLayout(area.get());
-  layout->setContentsMargins(20, 20, 20, 20);
-  return area;
-}
+const char* schemeName(ColourScheme scheme) { return scheme == ColourScheme::dark ? "dark" : "light"; }
 
 void writeToGallery(QWidget& widget, const QString& name) {
   QDir().mkpath(QStringLiteral(WF_GALLERY_DIR));
   ASSERT_TRUE(widget.grab().save(QStringLiteral(WF_GALLERY_DIR "/") + name + ".png"));
 }
 
+// The settings window open on `tab`, `height` points tall.
+std::unique_ptr<SettingsView> openOn(AppearanceHarness& s, SettingsTab tab, int height) {
+  s.state.settingsTab.set(tab);
+  auto window = s.window();
+  window->resize(760, height);
+  window->show();
+  s.settle();
+  EXPECT_EQ(window->splitView().title().text().toStdString(), title(tab));
+  return window;
+}
+
 TEST(SettingsSectionsGallery, Shortcuts) {
   for (ColourScheme scheme : {ColourScheme::light, ColourScheme::dark})
-    for (const char* state : {"defaults", "recording"}) {
-      test::AppStateHarness h;
-      AppState& app = h.build();
-      std::vector<Shortcut> shortcuts = *app.shortcuts;
+    for (const char* state : {"defaults", "recording", "automations"}) {
+      AppearanceHarness s(scheme);
+      std::vector<Shortcut> shortcuts = *s.state.shortcuts;
       shortcuts.push_back(ShortcutsSection::newKeyCombo(*ShortcutsSection::lowestFreeKeyCode(shortcuts)));
       Shortcut automation = ShortcutsSection::newAppleShortcut(*ShortcutsSection::lowestFreeKeyCode(shortcuts));
       automation.action = ShortcutAction::runAppleShortcut("tidy-downloads", true);
       shortcuts.push_back(automation);
-      app.shortcuts.set(shortcuts);
-      app.hasAccessibility.set(true);
-      auto area = detailArea(app, scheme, {760, 1500});
-      auto* tab = new ShortcutsTab(app, {.clock = h.scheduler, .timeZone = TimeZone::utc()}, area.get());
-      area->layout()->addWidget(tab);
-      area->show();
-      test::settle(h);
+      s.state.shortcuts.set(shortcuts);
+      s.state.hasAccessibility.set(true);
+      if (std::string_view(state) == "automations")
+        s.state.availableAppleShortcuts.set({"backup-notes", "tidy-downloads", "weekly-report"});
+      auto window = openOn(s, SettingsTab::shortcuts, 1620);
+      auto* tab = static_cast<ShortcutsTab*>(window->splitView().page());
       if (std::string_view(state) == "recording") {
         QTest::mouseClick(&tab->rows()[0]->keyRecorder(), Qt::LeftButton);
         for (ShortcutRow* row : tab->rows())
           if (row->comboRecorder()) QTest::mouseClick(row->comboRecorder(), Qt::LeftButton);
       }
       EXPECT_GT(tab->rows().size(), 10u);
-      writeToGallery(*area, QStringLiteral("settings-shortcuts-") + state + "-" + schemeName(scheme));
+      writeToGallery(*window, QStringLiteral("settings-shortcuts-") + state + "-" + schemeName(scheme));
+      if (std::string_view(state) != "automations") continue;
+      // The automations' list, open over the window.
+      for (ShortcutRow* row : tab->rows())
+        if (AppleShortcutPicker* picker = row->automationPicker()) {
+          ASSERT_NE(picker->chooser(), nullptr);
+          picker->chooser()->showPopup();
+          s.settle();
+          writeToGallery(*picker->chooser()->view()->window(),
+                         QStringLiteral("settings-shortcuts-automations-list-") + schemeName(scheme));
+          picker->chooser()->hidePopup();
+        }
     }
 }
 
 TEST(SettingsSectionsGallery, Connections) {
   for (ColourScheme scheme : {ColourScheme::light, ColourScheme::dark}) {
-    test::AppStateHarness h;
-    AppState& app = h.build();
-    MCPConnectionStore& store = app.mcpConnections();
-    auto area = detailArea(app, scheme, {760, 560});
-    auto* tab = new ConnectionsTab({.store = store,
-                                    .activity = app.mcpActivity(),
-                                    .pasteboard = h.pasteboard,
-                                    .clock = h.scheduler,
-                                    .timeZone = TimeZone::utc(),
-                                    .locale = Locale("en_US")},
-                                   "/usr/lib/wrenfold/bin/wrenfold-mcp", area.get());
-    area->layout()->addWidget(tab);
-    area->show();
-    test::settle(h);
-    writeToGallery(*area, QStringLiteral("settings-connections-empty-") + schemeName(scheme));
+    AppearanceHarness s(scheme);
+    MCPConnectionStore& store = s.state.mcpConnections();
+    auto window = openOn(s, SettingsTab::connections, 560);
+    writeToGallery(*window, QStringLiteral("settings-connections-empty-") + schemeName(scheme));
 
     auto desktop = store.add("Claude Desktop", {MCPSpace::notebook, MCPSpace::prompts}, {MCPSpace::notebook},
-                             h.scheduler.now());
-    store.add("Claude Code", {MCPSpace::snippets}, {}, h.scheduler.now());
+                             s.h.scheduler.now());
     ASSERT_TRUE(desktop);
-    store.authenticate("not a token", h.scheduler.now());
+    s.settle();
+    writeToGallery(*window, QStringLiteral("settings-connections-one-") + schemeName(scheme));
+    store.add("Claude Code", {MCPSpace::snippets}, {}, s.h.scheduler.now());
+    store.authenticate("not a token", s.h.scheduler.now());
     store.setMeetingsEnabled(true);
     const char* results[] = {"ok", "ok", "forbidden", "ok", "unauthorized"};
     for (int i = 0; i < 5; ++i)
-      app.mcpActivity().record({.id = Uuid::random(),
-                                .time = h.scheduler.now(),
-                                .connection = i == 4 ? std::nullopt : std::optional<std::string>("Claude Desktop"),
-                                .tool = i % 2 ? "list_files" : "read_file",
-                                .space = i == 4 ? std::nullopt : std::optional(MCPSpace::notebook),
-                                .result = results[i]});
-    test::settle(h);
-    writeToGallery(*area, QStringLiteral("settings-connections-in-use-") + schemeName(scheme));
+      s.state.mcpActivity().record({.id = Uuid::random(),
+                                    .time = s.h.scheduler.now(),
+                                    .connection = i == 4 ? std::nullopt : std::optional<std::string>("Claude Desktop"),
+                                    .tool = i % 2 ? "list_files" : "read_file",
+                                    .space = i == 4 ? std::nullopt : std::optional(MCPSpace::notebook),
+                                    .result = results[i]});
+    s.settle();
+    writeToGallery(*window, QStringLiteral("settings-connections-in-use-") + schemeName(scheme));
+
+    auto* tab = static_cast<ConnectionsTab*>(window->splitView().page());
+    tab->askToRevoke(*desktop);
+    s.settle();
+    ASSERT_NE(tab->revokeDialog(), nullptr);
+    writeToGallery(*tab->revokeDialog(), QStringLiteral("settings-connection-revoke-") + schemeName(scheme));
+    tab->revokeDialog()->reject();
+    s.settle();
 
     tab->showAddSheet();
     AddConnectionSheet* sheet = tab->addSheet();
-    sheet->setPalette(area->palette());
     QTest::keyClicks(&sheet->nameField(), "Claude");
     sheet->spaceToggle(MCPSpace::notebook)->click();
     sheet->readAndAddNotes().click();
-    test::settle(h);
+    s.settle();
     writeToGallery(*sheet, QStringLiteral("settings-add-connection-") + schemeName(scheme));
     sheet->addButton().click();
-    test::settle(h);
+    s.settle();
     EXPECT_EQ(sheet->setUp()->width(), 520);
     writeToGallery(*sheet, QStringLiteral("settings-connection-set-up-") + schemeName(scheme));
     sheet->reject();
@@ -121,39 +125,44 @@ TEST(SettingsSectionsGallery, Connections) {
 
 TEST(SettingsSectionsGallery, PromptsAndMeetings) {
   for (ColourScheme scheme : {ColourScheme::light, ColourScheme::dark}) {
-    test::AppStateHarness h;
-    AppState& app = h.build();
-    const std::string prompts = h.home.path() + "/Prompts";
+    {
+      AppearanceHarness s(scheme);
+      auto window = openOn(s, SettingsTab::prompts, 560);
+      writeToGallery(*window, QStringLiteral("settings-prompts-empty-") + schemeName(scheme));
+    }
+    AppearanceHarness s(scheme);
+    const std::string home = s.h.home.path();
+    const std::string prompts = home + "/Prompts";
     std::filesystem::create_directories(prompts + "/summarise");
     std::ofstream(prompts + "/summarise/SKILL.md") << "---\nname: Summarise\n---\nSummarise {{selection}}";
     std::ofstream(prompts + "/reply.md") << "Reply politely.";
     std::ofstream(prompts + "/notes.md") << "\xFF\xFE";
-    const std::string empty = h.home.path() + "/Empty folder";
+    const std::string empty = home + "/Empty folder";
     std::filesystem::create_directories(empty);
-    const std::string gone = h.home.path() + "/Old prompts";
+    const std::string gone = home + "/Old prompts";
     std::filesystem::create_directories(gone);
-    for (const std::string& folder : {prompts, empty, gone}) ASSERT_TRUE(app.promptsStore().addFolder(folder));
+    for (const std::string& folder : {prompts, empty, gone}) ASSERT_TRUE(s.state.promptsStore().addFolder(folder));
     std::filesystem::remove_all(gone);
-    auto area = detailArea(app, scheme, {760, 560});
-    area->layout()->addWidget(new PromptsTab(app, area.get()));
-    area->show();
-    test::settle(h);
-    writeToGallery(*area, QStringLiteral("settings-prompts-") + schemeName(scheme));
+    {
+      auto window = openOn(s, SettingsTab::prompts, 560);
+      writeToGallery(*window, QStringLiteral("settings-prompts-") + schemeName(scheme));
+    }
 
-    h.calendar.setAuthorization(CalendarAuthorization::fullAccess);
-    h.calendar.addCalendar({.identifier = "w", .title = "Team", .sourceTitle = "Work"});
-    h.calendar.addCalendar({.identifier = "h", .title = "Team", .sourceTitle = "Home"});
-    h.calendar.addCalendar({.identifier = "b", .title = "Birthdays", .sourceTitle = std::nullopt});
-    app.meetingsSettings().excludedCalendarIDs.set({"b"});
-    app.meetingsSettings().daysAhead.set(2);
-    const std::string notes = h.home.path() + "/Vault/Meetings";
+    s.h.calendar.setAuthorization(CalendarAuthorization::fullAccess);
+    s.h.calendar.addCalendar({.identifier = "w", .title = "Team", .sourceTitle = "Work"});
+    s.h.calendar.addCalendar({.identifier = "h", .title = "Team", .sourceTitle = "Home"});
+    s.h.calendar.addCalendar({.identifier = "b", .title = "Birthdays & Anniversaries", .sourceTitle = std::nullopt});
+    s.state.meetingsSettings().excludedCalendarIDs.set({"b"});
+    s.state.meetingsSettings().daysAhead.set(2);
+    {
+      auto window = openOn(s, SettingsTab::meetings, 1100);
+      writeToGallery(*window, QStringLiteral("settings-meetings-no-folder-") + schemeName(scheme));
+    }
+    const std::string notes = home + "/Vault/Meetings";
     std::filesystem::create_directories(notes);
-    app.meetingsSettings().folderBookmark.set(*FolderBookmark::makeBookmark(notes));
-    auto meetings = detailArea(app, scheme, {760, 1000});
-    meetings->layout()->addWidget(new MeetingsTab(app, {.clock = h.scheduler, .workspace = h.workspace}, meetings.get()));
-    meetings->show();
-    test::settle(h);
-    writeToGallery(*meetings, QStringLiteral("settings-meetings-") + schemeName(scheme));
+    s.state.meetingsSettings().folderBookmark.set(*FolderBookmark::makeBookmark(notes));
+    auto window = openOn(s, SettingsTab::meetings, 1100);
+    writeToGallery(*window, QStringLiteral("settings-meetings-") + schemeName(scheme));
   }
 }
 

@@ -20,13 +20,14 @@ std::vector<QString> sidebarTitles(SettingsSplitView& view) {
   return titles;
 }
 
-TEST(SettingsView, TheSidebarListsTheRegisteredSectionsAndNeverDictation) {
+// The root the application builds its window from, which the tests and
+// the gallery build theirs from too.
+TEST(SettingsView, TheSidebarListsSevenSectionsAndNeverDictation) {
   SettingsHarness s;
-  s.root.sections().add({SettingsTab::dictation, [] { return new QLabel("dictation"); }});
-  s.root.sections().add({SettingsTab::shortcuts, [] { return new QLabel("shortcuts"); }});
   auto window = s.window();
   EXPECT_EQ(sidebarTitles(window->splitView()),
-            (std::vector<QString>{"General", "Shortcuts", "Menu", "Formats"}));
+            (std::vector<QString>{"General", "Shortcuts", "Menu", "Meetings", "Prompts", "Connections", "Formats"}));
+  EXPECT_NE(s.root.sections().find(SettingsTab::dictation), nullptr);
   EXPECT_EQ(window->minimumSize(), QSize(760, 520));
   EXPECT_EQ(window->splitView().sidebar().width(), 190);
 }
@@ -38,13 +39,13 @@ TEST(SettingsView, ChoosingARowSelectsItsSectionAndMakesItsPageAfresh) {
   EXPECT_EQ(view.title().text(), QStringLiteral("General"));
   EXPECT_EQ(view.sidebar().currentRow(), 0);
 
-  view.sidebar().setCurrentRow(1);
+  view.sidebar().setCurrentRow(2);
   EXPECT_EQ(*s.state.settingsTab, SettingsTab::menu);
   EXPECT_EQ(view.title().text(), QStringLiteral("Menu"));
   QPointer<QWidget> menuPage = view.page();
 
   view.sidebar().setCurrentRow(0);
-  view.sidebar().setCurrentRow(1);
+  view.sidebar().setCurrentRow(2);
   s.settle();
   EXPECT_TRUE(menuPage.isNull());
   EXPECT_NE(view.page(), nullptr);
@@ -54,7 +55,7 @@ TEST(SettingsView, ClearingTheSidebarSelectionKeepsTheSection) {
   SettingsHarness s;
   auto window = s.window();
   SettingsSplitView& view = window->splitView();
-  view.sidebar().setCurrentRow(2);
+  view.sidebar().setCurrentRow(6);
   view.sidebar().clearSelection();
   EXPECT_EQ(*s.state.settingsTab, SettingsTab::formats);
   ASSERT_EQ(view.sidebar().selectedItems().size(), 1);

@@ -2,10 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/caret/ui/system_symbol.h"
 #include "app/keys/automation_texts.h"
 #include "app/settings/shortcuts_section.h"
 #include "app/settings/ui/box_frame.h"
@@ -42,8 +42,7 @@ class RowBand final : public QWidget {
 
 QPushButton* addButton(const QString& title, QWidget* parent) {
   auto* button = new QPushButton(title, parent);
-  button->setIcon(SystemSymbol::pixmap("plus.circle", 13, parent->palette().color(QPalette::ButtonText),
-                                       parent->devicePixelRatioF()));
+  settings_style::showSymbol(*button, "plus.circle", 13, settings_style::Tint::primary);
   return button;
 }
 
@@ -93,7 +92,15 @@ void ShortcutsTab::render() {
   rebuild();
 }
 
+std::string ShortcutsTab::automationsFolderShown() const {
+  return ShortcutsSection::folderAsShown(state_.automations().path(), state_.paths().home());
+}
+
 void ShortcutsTab::rebuild() {
+  // The list is made anew: it keeps the place it was scrolled to, or shows
+  // the row just added.
+  const int scrolledTo = scroll_->verticalScrollBar()->value();
+  QWidget* added = nullptr;
   rows_.clear();
   deleteButtons_.clear();
   shown_.clear();
@@ -117,8 +124,9 @@ void ShortcutsTab::rebuild() {
     auto* title = settings_style::plainText(qText(rawValue(category)), settings_style::headlineFont(), header);
     title->setObjectName(QStringLiteral("sectionTitle"));
     headerColumn->addWidget(title);
-    headerColumn->addWidget(settings_style::secondaryText(qText(ShortcutsSection::categoryDescription(category)),
-                                                          settings_style::captionFont(), header));
+    headerColumn->addWidget(settings_style::secondaryText(
+        qText(ShortcutsSection::categoryDescription(category, automationsFolderShown())), settings_style::captionFont(),
+        header));
     column->addWidget(header);
 
     for (std::size_t offset = 0; offset < positions.size(); ++offset) {
@@ -130,12 +138,13 @@ void ShortcutsTab::rebuild() {
       line->setSpacing(4);
       auto* row = new ShortcutRow(state_, services_.clock, services_.timeZone, position, band);
       rows_.push_back(row);
+      if (justAdded_ && shortcuts[position].id() == *justAdded_) added = band;
       line->addWidget(row, 1);
       if (ShortcutsSection::rowsHaveDeleteButton(category)) {
         auto* remove = new QToolButton(band);
         remove->setAutoRaise(true);
-        remove->setIcon(SystemSymbol::pixmap("minus.circle.fill", settings_style::captionPoints + 2,
-                                             palette().color(QPalette::PlaceholderText), devicePixelRatioF()));
+        settings_style::showSymbol(*remove, "minus.circle.fill", settings_style::captionPoints + 2,
+                                   settings_style::Tint::secondary);
         remove->setToolTip(QStringLiteral("Delete shortcut"));
         remove->setAccessibleName(QStringLiteral("Delete shortcut"));
         connect(remove, &QToolButton::clicked, this, [this, position] { deleteRow(position); });
@@ -162,6 +171,13 @@ void ShortcutsTab::rebuild() {
   column->addWidget(buttons);
   column->addStretch(1);
   scroll_->setWidget(list_);  // deletes the previous list
+  list_->layout()->activate();
+  if (added) {
+    scroll_->ensureWidgetVisible(added, 0, 12);
+  } else {
+    scroll_->verticalScrollBar()->setValue(scrolledTo);
+  }
+  justAdded_.reset();
 
   delete banner_;
   banner_ = nullptr;
@@ -174,7 +190,9 @@ void ShortcutsTab::rebuild() {
 void ShortcutsTab::add(Shortcut (*make)(std::uint16_t)) {
   const auto key = ShortcutsSection::lowestFreeKeyCode(*state_.shortcuts);
   if (!key) return;
-  state_.addShortcut(make(*key));
+  Shortcut made = make(*key);
+  justAdded_ = made.id();
+  state_.addShortcut(std::move(made));
 }
 
 void ShortcutsTab::addSnippet() { add(&ShortcutsSection::newSnippet); }

@@ -49,6 +49,7 @@ class ShortcutsTab final : public QWidget {
   // The minus button of the row at a list position; null when it has none.
   QAbstractButton* deleteButton(std::size_t position) const;
   QWidget* accessibilityBanner() const { return banner_; }
+  QScrollArea& scrollArea() const { return *scroll_; }
 
  private:
   struct Shape {
@@ -60,6 +61,8 @@ class ShortcutsTab final : public QWidget {
   void render();
   void rebuild();
   void add(Shortcut (*make)(std::uint16_t));
+  // The automations folder as the texts name it.
+  std::string automationsFolderShown() const;
 
   AppState& state_;
   Services services_;
@@ -72,6 +75,8 @@ class ShortcutsTab final : public QWidget {
   std::vector<ShortcutRow*> rows_;
   std::vector<std::pair<std::size_t, QAbstractButton*>> deleteButtons_;
   std::vector<ShortcutCategory> shown_;
+  // The shortcut an add button made, shown once the list is made again.
+  std::optional<Uuid> justAdded_;
   std::optional<Shape> drawn_;
   // The section rows as drawn last, for the delete action.
   std::vector<std::pair<ShortcutCategory, std::vector<std::size_t>>> sectionRows_;

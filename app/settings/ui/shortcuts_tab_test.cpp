@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/keys/automation_texts.h"
@@ -120,6 +121,61 @@ TEST(ShortcutsTab, AddingAnAutomationListsTheAutomationsFolder) {
   ASSERT_NE(picker, nullptr);
   ASSERT_NE(picker->nameField(), nullptr);
   EXPECT_EQ(picker->nameField()->placeholderText().toStdString(), AutomationTexts::namePlaceholder);
+}
+
+// The automations' line names their folder where XDG_CONFIG_HOME puts it,
+// and the button that really adds one.
+TEST(ShortcutsTab, TheAutomationsLineNamesTheirFolderAndARealButton) {
+  test::AppStateHarness h;
+  h.paths = Paths::fromEnvironment([&h](const std::string& name) -> std::optional<std::string> {
+    if (name == "HOME") return h.home.path();
+    if (name == "XDG_CONFIG_HOME") return h.home.path() + "/settings";
+    return std::nullopt;
+  });
+  AppState& state = h.build();
+  state.shortcuts.set({on(0, ShortcutAction::runAppleShortcut("", false), "Automation")});
+  ShortcutsTab tab(state, {.clock = h.scheduler});
+  tab.resize(760, 520);
+  tab.show();
+  test::settle(h);
+  QString line;
+  for (QLabel* label : tab.findChildren<QLabel*>())
+    if (label->text().startsWith(QStringLiteral("Run your own automations"))) line = label->text();
+  EXPECT_EQ(line.toStdString(),
+            "Run your own automations from ~/settings/wrenfold/automations. Click \"Add Automation\" to import.");
+  EXPECT_EQ(tab.addAppleShortcutButton().text(), QStringLiteral("Add Automation"));
+  EXPECT_EQ(tab.rows()[0]->automationPicker()->refreshButton().toolTip().toStdString(),
+            "Load automations from ~/settings/wrenfold/automations");
+}
+
+// A row added at the foot of a long list is shown, not the list's top.
+TEST(ShortcutsTab, AddingARowScrollsToIt) {
+  ShortcutsFixture f;
+  test::AppStateHarness& h = f.h;
+  f.show(*f.state.shortcuts);
+  QScrollArea& scroll = f.tab->scrollArea();
+  scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
+  // The list, its buttons included, is made again after each add.
+  using AddButton = QPushButton& (ShortcutsTab::*)() const;
+  for (AddButton add : {&ShortcutsTab::addSnippetButton, &ShortcutsTab::addKeyComboButton}) {
+    QPushButton& button = (*f.tab.*add)();
+    SCOPED_TRACE(button.text().toStdString());
+    button.click();
+    test::settle(h);
+    ShortcutRow* added = nullptr;
+    for (ShortcutRow* row : f.tab->rows())
+      if (row->position() == f.state.shortcuts->size() - 1) added = row;
+    ASSERT_NE(added, nullptr);
+    const QRect inView(added->mapTo(scroll.viewport(), QPoint(0, 0)), added->size());
+    EXPECT_TRUE(scroll.viewport()->rect().contains(inView))
+        << "row at " << inView.y() << ", view " << scroll.viewport()->height();
+  }
+  // Any other change keeps the place the list was scrolled to.
+  const int place = scroll.verticalScrollBar()->value();
+  ASSERT_GT(place, 0);
+  f.tab->deleteRow(0);
+  test::settle(h);
+  EXPECT_EQ(scroll.verticalScrollBar()->value(), place);
 }
 
 TEST(ShortcutsTab, DeletingTheLastRowOfAGroupRemovesTheGroup) {

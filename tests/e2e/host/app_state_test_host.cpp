@@ -18,7 +18,7 @@
 //                                    the add sheet as a user would and presses
 //                                    Add and both Copy buttons -> {"terminalCommand",
 //                                    "desktopConfig" (as copied), "shownTexts" (the
-//                                    sheet's labels)}; then presses Done
+//                                    sheet's labels and snippets)}; then presses Done
 //   {"cmd":"revokeInSettings","name":..}
 //                                    presses Revoke on that connection's row and
 //                                    confirms -> {"connections": how many are left}
@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "app/core/app_state.h"
@@ -46,7 +47,6 @@
 #include "app/settings/ui/connection_config_view.h"
 #include "app/settings/ui/connection_row.h"
 #include "app/settings/ui/connections_tab.h"
-#include "app/settings/ui/section_pages.h"
 #include "app/settings/ui/settings_root.h"
 #include "app/settings/ui/settings_split_view.h"
 #include "app/settings/ui/settings_view.h"
@@ -88,26 +88,21 @@ class FrontApplication {
   std::optional<std::string> selection;
 };
 
-// The settings window as the application's window router opens it, with
-// the sections the application registers; one window, made when first
-// opened.
+// The settings window as the application's window router opens it, over
+// the application's settings root; one window, made when first opened.
 class SettingsWindow final : public WindowOpener {
  public:
   SettingsWindow(AppState& state, Workspace& workspace, Pasteboard& pasteboard, const Clock& clock,
-                 std::string relayPath)
+                 MainQueue& mainQueue, std::string relayPath)
       : root_({.state = state,
                .workspace = workspace,
+               .pasteboard = pasteboard,
                .clock = clock,
+               .mainQueue = mainQueue,
                .addresses = {},
-               .modelCredits = {},
+               .relayPath = [relayPath] { return relayPath; },
                .timeZone = TimeZone::utc(),
-               .mayFollowTerminal = false}) {
-    SectionPages::registerWith(root_.sections(), state,
-                               {.clock = clock,
-                                .workspace = workspace,
-                                .pasteboard = pasteboard,
-                                .relayPath = [relayPath] { return relayPath; }});
-  }
+               .mayFollowTerminal = false}) {}
 
   void openWindow(std::string_view identifier) override {
     if (identifier != "settings") return;
@@ -123,9 +118,12 @@ class SettingsWindow final : public WindowOpener {
   std::unique_ptr<SettingsView> window_;
 };
 
-std::vector<std::string> labelTexts(QWidget& widget) {
+// Every text the widget shows: its labels and its text boxes (the set-up
+// snippets).
+std::vector<std::string> shownTexts(QWidget& widget) {
   std::vector<std::string> texts;
   for (QLabel* label : widget.findChildren<QLabel*>()) texts.push_back(label->text().toStdString());
+  for (QPlainTextEdit* box : widget.findChildren<QPlainTextEdit*>()) texts.push_back(box->toPlainText().toStdString());
   return texts;
 }
 
@@ -162,7 +160,7 @@ class Host {
             .recognizerLoader = recognizerLoader_,
             .showMicrophoneDenied = {},
         }),
-        settings_(state_, workspace_, pasteboard_, clock_, std::move(relayPath)) {
+        settings_(state_, workspace_, pasteboard_, clock_, mainQueue_, std::move(relayPath)) {
     state_.setOpenWindowAction(&settings_);
     workspace_.setFrontmostApplication(RunningApplication{4711, "Editor", "org.example.editor"});
     state_.start();
@@ -240,7 +238,7 @@ class Host {
     const std::string terminalCommand = pasteboard_.string().value_or("");
     setUp->copyDesktopButton().click();
     const std::string desktopConfig = pasteboard_.string().value_or("");
-    const std::vector<std::string> shown = labelTexts(*sheet);
+    const std::vector<std::string> shown = shownTexts(*sheet);
     setUp->doneButton().click();
     QApplication::processEvents();
     reply({{"terminalCommand", terminalCommand}, {"desktopConfig", desktopConfig}, {"shownTexts", shown}});
