@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/settings/ui/input_frame_style.h"
+#include "app/picker/ui/input_frame_style.h"
 
 namespace wf {
 
