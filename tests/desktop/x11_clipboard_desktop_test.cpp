@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/keys/paste_sessions.h"
+#include "platform/paste_sessions.h"
 #include "platform/linux/x11_rules/x11_clipboard_targets.h"
 #include "tests/desktop/support/desktop_key_host.h"
 #include "tests/desktop/support/desktop_wait.h"
