@@ -1,6 +1,6 @@
 #include "app/core/clipboard_restore.h"
 
-#include "app/keys/paste_sessions.h"
+#include "platform/paste_sessions.h"
 
 namespace wf {
 

@@ -177,6 +177,7 @@ int main(int argc, char** argv) {
   // a crashed instance's is found at the next start.
   auto x11Desktop = std::make_unique<X11Desktop>(X11Desktop::Services{
       .clock = clock,
+      .mainQueue = mainQueue,
       .keymapFolder = XkbCapsLockRemap::folderFromEnvironment(joinPath(paths.configHome(), "wrenfold")),
   });
   std::unique_ptr<DesktopWithoutX11> withoutX11;

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/keys/paste_sessions.h"
+#include "platform/paste_sessions.h"
 #include "platform/key_synthesis.h"
 #include "platform/main_queue.h"
 #include "platform/pasteboard.h"

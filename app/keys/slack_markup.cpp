@@ -33,7 +33,7 @@ const std::array<InlineRewrite, 7>& slackPasses() {
   return passes;
 }
 
-const Regex& headingPattern() {
+const Regex& slackHeadingPattern() {
   static const Regex pattern(R"(^#{1,6}\s+(.+)$)");
   return pattern;
 }
@@ -76,7 +76,7 @@ std::string convertMarkdownToSlack(std::string_view markdown) {
 }
 
 std::string convertHeadingToSlack(std::string_view line, std::string_view marker) {
-  if (!line.starts_with('#') || !headingPattern().hasMatch(line)) return std::string(line);
+  if (!line.starts_with('#') || !slackHeadingPattern().hasMatch(line)) return std::string(line);
   std::string_view text = trimSpacesAndTabsQuickly(line.substr(line.find_first_not_of('#')));
   std::string heading = "*";
   heading += marker.empty() ? std::string(text) : replacingAll(text, marker, "");

@@ -1,7 +1,11 @@
 # Desktop seams: pasteboard, keyboard event tap and key synthesis, workspace,
 # widget reloads, folder watching, Accessibility trust, the Caps Lock remap,
 # activation of this application, login items. The seam headers need no
-# sources of their own.
+# sources of their own; the paste sessions that put the user's clipboard
+# back after a paste of ours are written against the pasteboard seam alone.
+target_sources(wf_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/../paste_sessions.cpp
+)
 target_sources(wf_platform_fake PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_pasteboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_event_tap.cpp
@@ -17,6 +21,7 @@ wf_add_test(platform_desktop_test
     ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_key_synthesizer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_workspace_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_directory_watcher_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../paste_sessions_test.cpp
   LINKS wf_platform_fake)
 
 if(TARGET wf_platform_linux)

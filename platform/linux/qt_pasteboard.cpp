@@ -37,12 +37,20 @@ void setRepresentation(QMimeData& mime, std::string_view type, const std::string
 
 }  // namespace
 
-QtPasteboard::QtPasteboard(ServerTime serverTime, QObject* parent)
-    : QObject(parent), serverTime_(std::move(serverTime)), clipboard_(QGuiApplication::clipboard()) {
-  connect(clipboard_, &QClipboard::dataChanged, this, [this] { ++changeCount_; });
+QtPasteboard::QtPasteboard(ServerTime serverTime, Selection selection, QObject* parent)
+    : QObject(parent),
+      serverTime_(std::move(serverTime)),
+      selection_(selection),
+      clipboard_(QGuiApplication::clipboard()) {
+  if (selection_ == Selection::primary)
+    connect(clipboard_, &QClipboard::selectionChanged, this, [this] { ++changeCount_; });
+  else
+    connect(clipboard_, &QClipboard::dataChanged, this, [this] { ++changeCount_; });
   if (X11PasteReadFilter::isAvailable())
-    readFilter_ = std::make_unique<X11PasteReadFilter>([this] { return !pasteReads_.empty(); },
-                                                       [this] { pasteReads_.emit(); });
+    readFilter_ = std::make_unique<X11PasteReadFilter>(
+        selection_ == Selection::primary ? X11PasteReadFilter::Reads::primary
+                                         : X11PasteReadFilter::Reads::clipboardAndPrimary,
+        [this] { return !pasteReads_.empty(); }, [this] { pasteReads_.emit(); });
 }
 
 QtPasteboard::~QtPasteboard() = default;
@@ -53,32 +61,29 @@ void QtPasteboard::catchUp() const {
   logLine("Qt's clipboard time cannot be set: a copy made just before a paste may be lost");
 }
 
-void QtPasteboard::claim(QMimeData* mime, bool primary) {
-  clipboard_->setMimeData(mime, primary ? QClipboard::Selection : QClipboard::Clipboard);  // takes ownership
+bool QtPasteboard::exists() const { return selection_ == Selection::clipboard || clipboard_->supportsSelection(); }
+
+QClipboard::Mode QtPasteboard::mode() const {
+  return selection_ == Selection::primary ? QClipboard::Selection : QClipboard::Clipboard;
+}
+
+const QMimeData* QtPasteboard::contents() const { return exists() ? clipboard_->mimeData(mode()) : nullptr; }
+
+void QtPasteboard::claim(QMimeData* mime) {
+  if (!exists()) {
+    delete mime;
+    return;
+  }
+  clipboard_->setMimeData(mime, mode());  // takes ownership
+  const bool primary = selection_ == Selection::primary;
   if (!QtX11Selection::ownsSelection(primary))
     logLine(primary ? "The primary selection could not be written: another application holds it"
                     : "The clipboard could not be written: another application holds it");
 }
 
-std::optional<std::string> QtPasteboard::primaryText() {
-  if (!clipboard_->supportsSelection()) return std::nullopt;
-  catchUp();
-  const QMimeData* mime = clipboard_->mimeData(QClipboard::Selection);
-  if (!mime || !mime->hasText()) return std::nullopt;
-  return toBytes(mime->text().toUtf8());
-}
-
-void QtPasteboard::setPrimaryText(std::string_view text) {
-  if (!clipboard_->supportsSelection()) return;
-  catchUp();
-  auto* mime = new QMimeData;
-  mime->setText(toQString(text));
-  claim(mime, true);
-}
-
 std::vector<PasteboardItem> QtPasteboard::items() const {
   catchUp();
-  const QMimeData* mime = clipboard_->mimeData(QClipboard::Clipboard);
+  const QMimeData* mime = contents();
   if (!mime) return {};
   PasteboardItem item;
   for (const QString& format : mime->formats()) {
@@ -95,7 +100,7 @@ std::vector<PasteboardItem> QtPasteboard::items() const {
 std::optional<std::string> QtPasteboard::data(std::string_view type) const {
   if (type == PasteboardType::string) return string();
   catchUp();
-  const QMimeData* mime = clipboard_->mimeData(QClipboard::Clipboard);
+  const QMimeData* mime = contents();
   if (!mime) return std::nullopt;
   QString format = toQString(type);
   if (mime->hasFormat(format)) return toBytes(mime->data(format));
@@ -105,19 +110,20 @@ std::optional<std::string> QtPasteboard::data(std::string_view type) const {
 
 std::optional<std::string> QtPasteboard::string() const {
   catchUp();
-  const QMimeData* mime = clipboard_->mimeData(QClipboard::Clipboard);
+  const QMimeData* mime = contents();
   if (!mime || !mime->hasText()) return std::nullopt;
   return toBytes(mime->text().toUtf8());
 }
 
 void QtPasteboard::clearContents() {
+  if (!exists()) return;
   catchUp();
-  clipboard_->clear(QClipboard::Clipboard);
+  clipboard_->clear(mode());
 }
 
 QMimeData* QtPasteboard::copyOfContents() const {
   auto* copy = new QMimeData;
-  const QMimeData* mime = clipboard_->mimeData(QClipboard::Clipboard);
+  const QMimeData* mime = contents();
   if (!mime) return copy;
   for (const QString& format : mime->formats())
     if (!X11ClipboardTargets::isMetaTarget(format.toStdString())) copy->setData(format, mime->data(format));
@@ -128,7 +134,7 @@ void QtPasteboard::setData(std::string_view type, std::string data) {
   catchUp();
   QMimeData* mime = copyOfContents();
   setRepresentation(*mime, type, data);
-  claim(mime, false);
+  claim(mime);
 }
 
 void QtPasteboard::writeItems(const std::vector<PasteboardItem>& items) {
@@ -139,7 +145,7 @@ void QtPasteboard::writeItems(const std::vector<PasteboardItem>& items) {
       if (!r.data || mime->hasFormat(toQString(r.type))) continue;
       setRepresentation(*mime, r.type, *r.data);
     }
-  claim(mime, false);
+  claim(mime);
 }
 
 }  // namespace wf

@@ -12,8 +12,13 @@
 // snapshots leave them out and they are never written back. A type the
 // owner lists but whose bytes never arrive (it did not answer in time)
 // reads as unreadable, not as empty. Paste reads are reported
-// (X11PasteReadFilter), and the primary selection is there for terminals
-// that copy and paste through it.
+// (X11PasteReadFilter).
+//
+// On X11 a second one keeps the primary selection, which terminals copy
+// from and paste with Shift-Insert: its change count moves when anyone
+// selects, and only reads of the primary selection are its paste reads.
+// The clipboard's paste reads count reads of the primary selection too: a
+// terminal takes the text we put on the clipboard from there.
 //
 // Given the server's time, every read and write is stamped with it
 // (QtX11Selection): right after another application's copy, Qt's own idea
@@ -21,15 +26,14 @@
 // not make us the owner is said on the diagnostic sink.
 //
 // Main thread only; needs a QGuiApplication.
+#include <QClipboard>
 #include <QObject>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-#include "platform/linux/primary_selection.h"
 #include "platform/pasteboard.h"
 
-class QClipboard;
 class QMimeData;
 
 namespace wf {
@@ -37,12 +41,16 @@ namespace wf {
 // A QObject only so that its connection to the clipboard ends with it.
 class X11PasteReadFilter;
 
-class QtPasteboard : public QObject, public Pasteboard, public PrimarySelection {
+class QtPasteboard : public QObject, public Pasteboard {
  public:
   // The X server's time now; empty without X11.
   using ServerTime = std::function<std::uint32_t()>;
+  // Which of X11's selections it keeps. Without a primary selection (not
+  // X11) the primary one holds nothing and takes nothing.
+  enum class Selection { clipboard, primary };
 
-  explicit QtPasteboard(ServerTime serverTime = {}, QObject* parent = nullptr);
+  explicit QtPasteboard(ServerTime serverTime = {}, Selection selection = Selection::clipboard,
+                        QObject* parent = nullptr);
   ~QtPasteboard() override;
 
   std::int64_t changeCount() const override { return changeCount_; }
@@ -55,17 +63,20 @@ class QtPasteboard : public QObject, public Pasteboard, public PrimarySelection 
   bool reportsPasteReads() const override { return readFilter_ != nullptr; }
   Subscription onPasteRead(std::function<void()> handler) override { return pasteReads_.add(std::move(handler)); }
 
-  std::optional<std::string> primaryText() override;
-  void setPrimaryText(std::string_view text) override;
-
  private:
   // A copy of what the clipboard holds now, to change and set back.
   QMimeData* copyOfContents() const;
   // Brings Qt's time up to the server's before a read or write.
   void catchUp() const;
-  // Hands `mime` to the clipboard and says so when it did not take.
-  void claim(QMimeData* mime, bool primary);
+  // Whether this desktop has the selection (only X11 has a primary one).
+  bool exists() const;
+  QClipboard::Mode mode() const;
+  // What the selection holds now; null when there is none.
+  const QMimeData* contents() const;
+  // Hands `mime` to the selection and says so when it did not take.
+  void claim(QMimeData* mime);
   ServerTime serverTime_;
+  Selection selection_;
   mutable bool timeUnsettable_ = false;
   QClipboard* clipboard_;
   std::int64_t changeCount_ = 0;

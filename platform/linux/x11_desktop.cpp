@@ -25,10 +25,11 @@ X11Desktop::X11Desktop(Services services) {
   }
   QtPasteboard::ServerTime serverTime;
   if (connection_) serverTime = [connection = connection_.get()] { return std::uint32_t(connection->serverTime()); };
-  pasteboard_ = std::make_unique<QtPasteboard>(std::move(serverTime));
+  pasteboard_ = std::make_unique<QtPasteboard>(serverTime);
+  primarySelection_ = std::make_unique<QtPasteboard>(std::move(serverTime), QtPasteboard::Selection::primary);
   eventTap_ = std::make_unique<X11EventTap>(keyboard_.get());
-  keySynthesizer_ = std::make_unique<X11KeySynthesizer>(
-      X11KeySynthesizer::Services{keyboard_.get(), windows_.get(), *pasteboard_, *pasteboard_});
+  keySynthesizer_ = std::make_unique<X11KeySynthesizer>(X11KeySynthesizer::Services{
+      keyboard_.get(), windows_.get(), *pasteboard_, *primarySelection_, services.mainQueue});
   workspace_ = std::make_unique<X11Workspace>(windows_.get(), DesktopEntries(DesktopEntries::foldersFromEnvironment()));
   accessibility_ = std::make_unique<X11Accessibility>(keyboard_.get(), noDisplay, X11Accessibility::isWaylandSession());
   if (connection_) keyAccess_ = std::make_unique<XkbCapsLockKeyAccess>(*connection_);
@@ -47,6 +48,7 @@ X11Desktop::~X11Desktop() {
   workspace_.reset();
   keySynthesizer_.reset();
   eventTap_.reset();
+  primarySelection_.reset();
   pasteboard_.reset();
   windows_.reset();
   keyboard_.reset();

@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/event_tap.h"
 #include "platform/key_synthesis.h"
+#include "platform/main_queue.h"
 #include "platform/pasteboard.h"
 #include "platform/workspace.h"
 
@@ -42,6 +43,8 @@ class X11Desktop {
  public:
   struct Services {
     const Clock& clock;
+    // For the restore of the primary selection after a terminal's paste.
+    MainQueue& mainQueue;
     // Where the Caps Lock key is saved while remapped (SavedCapsLockKeys).
     std::string keymapFolder;
     // The display to open; empty: $DISPLAY.
@@ -70,6 +73,7 @@ class X11Desktop {
   std::unique_ptr<X11Keyboard> keyboard_;
   std::unique_ptr<X11Windows> windows_;
   std::unique_ptr<QtPasteboard> pasteboard_;
+  std::unique_ptr<QtPasteboard> primarySelection_;
   std::unique_ptr<X11EventTap> eventTap_;
   std::unique_ptr<X11KeySynthesizer> keySynthesizer_;
   std::unique_ptr<X11Workspace> workspace_;

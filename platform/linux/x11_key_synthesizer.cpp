@@ -46,21 +46,43 @@ void X11KeySynthesizer::post(const SyntheticKeyEvent& event, KeyPostLocation loc
   using Operation = ClipboardKeystrokes::Operation;
   const Operation operation = event.keyCode == keyC ? Operation::copy : Operation::paste;
   const auto choice = choiceFor(operation, event.keyDown);
+  if (choice.throughPrimarySelection && operation == Operation::paste) {
+    // The whole keystroke goes with the key-down: the session may wait for
+    // the previous paste to be read.
+    if (event.keyDown) pasteThroughPrimarySelection(choice);
+    return;
+  }
   if (choice.throughPrimarySelection && event.keyDown) {
-    Pasteboard& pasteboard = services_.pasteboard;
-    if (operation == Operation::copy) {
-      // What is selected in the terminal is the copy; nothing selected
-      // copies nothing.
-      auto text = services_.selection.primaryText();
-      if (text && !text->empty()) {
-        pasteboard.clearContents();
-        pasteboard.setString(*text);
-      }
-    } else if (auto text = pasteboard.string()) {
-      services_.selection.setPrimaryText(*text);
+    // What is selected in the terminal is the copy; nothing selected
+    // copies nothing.
+    auto text = services_.primarySelection.string();
+    if (text && !text->empty()) {
+      services_.pasteboard.clearContents();
+      services_.pasteboard.setString(*text);
     }
   }
   if (choice.keystroke) typeKey(choice.keystroke->keyCode, event.keyDown, choice.keystroke->flags);
+}
+
+void X11KeySynthesizer::pasteThroughPrimarySelection(const ClipboardKeystrokes::Choice& choice) {
+  auto type = [this, keystroke = choice.keystroke] {
+    if (!keystroke) return;
+    typeKey(keystroke->keyCode, true, keystroke->flags);
+    typeKey(keystroke->keyCode, false, keystroke->flags);
+  };
+  auto text = services_.pasteboard.string();
+  if (!text) {
+    // Nothing to put in the selection: the terminal pastes what it holds.
+    type();
+    return;
+  }
+  Pasteboard& primary = services_.primarySelection;
+  primarySessions_.run(
+      [&primary, text = std::move(*text)] {
+        primary.clearContents();
+        primary.setString(text);
+      },
+      type);
 }
 
 void X11KeySynthesizer::typeKey(std::uint16_t keyCode, bool keyDown, std::uint64_t flags) {

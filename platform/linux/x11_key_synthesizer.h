@@ -11,7 +11,10 @@
 // The copy and paste keystrokes (Command-C and Command-V posted past the
 // tap, as Keystrokes does) are typed as the focused window's class wants
 // them (ClipboardKeystrokes): Control-Shift-C/V in terminal emulators, and
-// for xterm the primary selection. Key combinations posted at the HID
+// for xterm the primary selection. A paste through the primary selection
+// is a paste session of its own (PasteSessions): what the user had
+// selected comes back once the terminal has read our text, by the rule
+// the clipboard's sessions follow. Key combinations posted at the HID
 // location are typed as they are.
 //
 // Main thread only.
@@ -19,9 +22,10 @@
 
 #include "platform/key_synthesis.h"
 #include "platform/linux/x11_rules/clipboard_keystrokes.h"
-#include "platform/linux/primary_selection.h"
 #include "platform/linux/x11_keyboard.h"
 #include "platform/linux/x11_windows.h"
+#include "platform/main_queue.h"
+#include "platform/paste_sessions.h"
 #include "platform/pasteboard.h"
 
 namespace wf {
@@ -32,10 +36,16 @@ class X11KeySynthesizer : public KeySynthesizer {
     X11Keyboard* keyboard;  // null without an X11 display: nothing can be made
     X11Windows* windows;
     Pasteboard& pasteboard;
-    PrimarySelection& selection;
+    Pasteboard& primarySelection;
+    MainQueue& mainQueue;
   };
 
-  explicit X11KeySynthesizer(Services services) : services_(services) {}
+  static constexpr std::string_view unreadablePrimarySelectionLine =
+      "The primary selection's earlier contents could not be read, so the pasted text stays in it";
+
+  explicit X11KeySynthesizer(Services services)
+      : services_(services),
+        primarySessions_(services.primarySelection, services.mainQueue, unreadablePrimarySelectionLine) {}
 
   std::optional<SyntheticKeyEvent> makeKeyEvent(KeyEventSourceState source, std::uint16_t keyCode,
                                                 bool keyDown) override;
@@ -45,9 +55,12 @@ class X11KeySynthesizer : public KeySynthesizer {
   void typeKey(std::uint16_t keyCode, bool keyDown, std::uint64_t flags);
   ClipboardKeystrokes::Choice choiceFor(ClipboardKeystrokes::Operation operation, bool keyDown);
 
+  void pasteThroughPrimarySelection(const ClipboardKeystrokes::Choice& choice);
+
   Services services_;
   // The choice made at a copy's or paste's key-down, for its key-up.
   std::optional<ClipboardKeystrokes::Choice> pending_;
+  PasteSessions primarySessions_;
 };
 
 }  // namespace wf

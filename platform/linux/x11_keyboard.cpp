@@ -53,7 +53,7 @@ X11Keyboard::X11Keyboard(X11Connection& connection, const Clock& clock)
     XIEventMask masks[2] = {{XIAllMasterDevices, sizeof rawMask, rawMask},
                             {XIAllDevices, sizeof hierarchyMask, hierarchyMask}};
     XISelectEvents(display, DefaultRootWindow(display), masks, 2);
-    readTestDevices();
+    readKeyboards();
   }
   machine_.setEnabled(false);
   readKeymap();
@@ -75,17 +75,29 @@ X11Keyboard::~X11Keyboard() {
   XFlush(connection_.display());
 }
 
-void X11Keyboard::readTestDevices() {
+void X11Keyboard::readKeyboards() {
+  Display* display = connection_.display();
   testDevices_.clear();
+  // A keyboard's own events reach us even while our grab holds the core
+  // keyboard, and show releases the core keyboard no longer has a key
+  // down for (X11TapMachine).
+  unsigned char keyMask[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(keyMask, XI_KeyPress);
+  XISetMask(keyMask, XI_KeyRelease);
+  std::vector<XIEventMask> masks;
   int count = 0;
-  XIDeviceInfo* devices = XIQueryDevice(connection_.display(), XIAllDevices, &count);
+  XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
   for (int i = 0; i < count; ++i) {
+    if (devices[i].use != XISlaveKeyboard) continue;
     // The server's own XTest keyboard; every client's XTest keys come
     // from it.
-    if (devices[i].use == XISlaveKeyboard && std::string(devices[i].name).find("XTEST") != std::string::npos)
+    if (std::string(devices[i].name).find("XTEST") != std::string::npos)
       testDevices_.push_back(devices[i].deviceid);
+    else
+      masks.push_back({devices[i].deviceid, sizeof keyMask, keyMask});
   }
   XIFreeDeviceInfo(devices);
+  if (!masks.empty()) XISelectEvents(display, DefaultRootWindow(display), masks.data(), int(masks.size()));
 }
 
 void X11Keyboard::readKeymap() {
@@ -234,7 +246,16 @@ void X11Keyboard::handleEvent(XEvent& event) {
   }
   if (event.type == GenericEvent && event.xcookie.extension == xinputOpcode_ && event.xcookie.data) {
     if (event.xcookie.evtype == XI_HierarchyChanged) {
-      readTestDevices();
+      readKeyboards();
+      return;
+    }
+    if (event.xcookie.evtype == XI_KeyPress || event.xcookie.evtype == XI_KeyRelease) {
+      // Selected for the keyboards other than XTest's only.
+      const auto* key = static_cast<const XIDeviceEvent*>(event.xcookie.data);
+      machine_.handle({.source = X11KeyInput::Source::otherKeyboard,
+                       .press = event.xcookie.evtype == XI_KeyPress,
+                       .keycode = static_cast<unsigned>(key->detail),
+                       .time = static_cast<std::uint32_t>(key->time)});
       return;
     }
     if (event.xcookie.evtype != XI_RawKeyPress && event.xcookie.evtype != XI_RawKeyRelease) return;

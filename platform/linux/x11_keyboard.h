@@ -1,8 +1,8 @@
 #pragma once
 // The keyboard through our X connection: the X11TapMachine's server side
 // (the passive grab of the Vetch key, the keyboard grab while it is held,
-// XTest, XInput 2.2 raw events, the hardware key state) and the keymap it
-// needs (which keycode sends F18, which keycodes are modifiers, which
+// XTest, XInput 2.2 raw events, the key events of each keyboard other than
+// XTest's, the hardware key state) and the keymap it needs (which keycode sends F18, which keycodes are modifiers, which
 // keycode types a keysym). It translates only; the decisions are the
 // machine's.
 //
@@ -108,7 +108,8 @@ class X11Keyboard : private X11TapMachine::Server {
 
   void handleEvent(union _XEvent& event);
   void readKeymap();
-  void readTestDevices();
+  // The XTest keyboards; the others report their own keys to us.
+  void readKeyboards();
   void updateVetchGrab();
 
   X11Connection& connection_;

@@ -16,10 +16,11 @@ namespace wf {
 
 bool X11PasteReadFilter::isAvailable() { return QtX11Selection::connection() != nullptr; }
 
-X11PasteReadFilter::X11PasteReadFilter(std::function<bool()> wanted, std::function<void()> read)
+X11PasteReadFilter::X11PasteReadFilter(Reads reads, std::function<bool()> wanted, std::function<void()> read)
     : wanted_(std::move(wanted)), read_(std::move(read)) {
   if (!QtX11Selection::connection()) return;
-  clipboardAtom_ = QtX11Selection::clipboardAtom();
+  // 0 (None) names no selection.
+  if (reads == Reads::clipboardAndPrimary) clipboardAtom_ = QtX11Selection::clipboardAtom();
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Watches Qt's own X connection for other applications' requests of the
-// clipboard (and primary selection) we own: a request for our data by the
+// clipboard and primary selection we own (or of the primary one only): a request for our data by the
 // focused application (X11ClipboardTargets::isPasteRead) is a paste being
 // read. It only watches; Qt serves the request right after.
 //
@@ -13,9 +13,12 @@ namespace wf {
 
 class X11PasteReadFilter : public QAbstractNativeEventFilter {
  public:
+  // Which selections' reads count.
+  enum class Reads { clipboardAndPrimary, primary };
+
   // `wanted` says whether anybody listens (the checks cost round trips);
   // `read` is called for each read of a paste.
-  X11PasteReadFilter(std::function<bool()> wanted, std::function<void()> read);
+  X11PasteReadFilter(Reads reads, std::function<bool()> wanted, std::function<void()> read);
   ~X11PasteReadFilter() override;
 
   // Whether Qt runs on X11, so that the filter sees anything.

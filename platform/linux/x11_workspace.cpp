@@ -52,6 +52,11 @@ bool X11Workspace::isRunning(const RunningApplication& application) const {
   return ::kill(application.processIdentifier, 0) == 0 || errno == EPERM;
 }
 
+std::optional<KnownBrowser> X11Workspace::knownBrowser(const RunningApplication& application) const {
+  if (!application.bundleIdentifier) return std::nullopt;
+  return WindowClasses::knownBrowser(*application.bundleIdentifier);
+}
+
 bool X11Workspace::activate(const RunningApplication& application) {
   if (!windows_ || application.processIdentifier <= 0) return false;
   if (auto it = windowByProcess_.find(application.processIdentifier); it != windowByProcess_.end()) {

@@ -31,6 +31,8 @@ class X11Workspace : public QtWorkspace {
 
   std::optional<RunningApplication> frontmostApplication() const override;
   bool isRunning(const RunningApplication& application) const override;
+  // By the identifier frontmostApplication gives a browser's window.
+  std::optional<KnownBrowser> knownBrowser(const RunningApplication& application) const override;
   bool activate(const RunningApplication& application) override;
   Subscription onDidActivateApplication(std::function<void(const RunningApplication&)> handler) override {
     return activations_.add(std::move(handler));

@@ -23,13 +23,17 @@ using Keyboard = std::unique_ptr<XkbDescRec, FreeKeyboard>;
 
 CapsLockRemapError noXkb() { return {"the X server has no XKB extension"}; }
 
-Keyboard fetch(Display* display) {
+bool hasXkb(Display* display) {
   int opcode = 0;
   int eventBase = 0;
   int errorBase = 0;
   int major = XkbMajorVersion;
   int minor = XkbMinorVersion;
-  if (!XkbQueryExtension(display, &opcode, &eventBase, &errorBase, &major, &minor)) return nullptr;
+  return XkbQueryExtension(display, &opcode, &eventBase, &errorBase, &major, &minor);
+}
+
+Keyboard fetch(Display* display) {
+  if (!hasXkb(display)) return nullptr;
   return Keyboard(XkbGetMap(display, mapParts, XkbUseCoreKbd));
 }
 
@@ -129,6 +133,17 @@ std::expected<void, CapsLockRemapError> XkbCapsLockKeyAccess::write(const CapsLo
   const int error = connection_.trapErrors([&] { sent = XkbChangeMap(display, xkb.get(), &changes); });
   if (!sent || error != 0)
     return std::unexpected(CapsLockRemapError{"the X server refused the change (error " + std::to_string(error) + ")"});
+  return {};
+}
+
+std::expected<void, CapsLockRemapError> XkbCapsLockKeyAccess::switchLockOff() {
+  Display* display = connection_.display();
+  if (!hasXkb(display)) return std::unexpected(noXkb());
+  Bool sent = False;
+  const int error = connection_.trapErrors([&] { sent = XkbLockModifiers(display, XkbUseCoreKbd, LockMask, 0); });
+  if (!sent || error != 0)
+    return std::unexpected(
+        CapsLockRemapError{"the X server refused to change the lock (error " + std::to_string(error) + ")"});
   return {};
 }
 

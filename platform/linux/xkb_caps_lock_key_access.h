@@ -17,6 +17,7 @@ class XkbCapsLockKeyAccess : public CapsLockKeyAccess {
 
   std::expected<CapsLockKey, CapsLockRemapError> read() override;
   std::expected<void, CapsLockRemapError> write(const CapsLockKey& key) override;
+  std::expected<void, CapsLockRemapError> switchLockOff() override;
 
  private:
   X11Connection& connection_;

@@ -19,7 +19,7 @@
 
 #include "tests/desktop/support/desktop_keymap.h"
 #include "tests/desktop/support/desktop_process.h"
-#include "tests/desktop/support/returning_user.h"
+#include "tests/desktop/support/desktop_home.h"
 #include "tests/desktop/support/desktop_windows.h"
 #include "tests/desktop/support/desktop_wait.h"
 #include "tests/desktop/support/target_window.h"
@@ -40,7 +40,7 @@ const std::regex datePattern("\\d{4}-\\d{2}-\\d{2}");
 class ApplicationDesktopTest : public testing::Test {
  protected:
   void SetUp() override {
-    becomeReturningUser(home.path());
+    useReturningUsersFolders(home);
     before = DesktopKeymap::now();
     ASSERT_TRUE(before.capsIsCapsLock()) << before.keys;
     ASSERT_TRUE(driver.connected());

@@ -32,9 +32,10 @@
 #include "platform/base/json.h"
 #include "platform/base/paths.h"
 #include "platform/linux/x11_rules/x11_key_codes.h"
+#include "tests/desktop/support/desktop_home.h"
 #include "tests/desktop/support/desktop_keymap.h"
+#include "tests/desktop/support/desktop_notebook.h"
 #include "tests/desktop/support/desktop_process.h"
-#include "tests/desktop/support/returning_user.h"
 #include "tests/desktop/support/desktop_wait.h"
 #include "tests/desktop/support/desktop_windows.h"
 #include "tests/desktop/support/target_window.h"
@@ -74,28 +75,12 @@ std::string readText(const std::string& path) {
   return text.str();
 }
 
-// Every entry of the notebook file, of every day.
-std::vector<Json> notebookEntries() {
-  const std::string path = Paths::fromProcessEnvironment().groupContainer() + "/notebook.json";
-  auto days = parseJson(readText(path));
-  std::vector<Json> entries;
-  if (!days || !days->is_object()) return entries;
-  for (const auto& [day, list] : days->items())
-    for (const auto& entry : list) entries.push_back(entry);
-  return entries;
-}
-
-std::optional<Json> notebookEntryWithText(const std::string& text) {
-  for (const auto& entry : notebookEntries())
-    if (entry.value("text", std::string()) == text) return entry;
-  return std::nullopt;
-}
-
 class ApplicationFeaturesDesktopTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     home = new TempDir;
-    becomeReturningUser(home->path());
+    // Someone who has seen the welcome window: nothing takes the focus.
+    useReturningUsersFolders(*home);
     const char* path = std::getenv("WF_WRENFOLD");
     application = new DesktopProcess(path ? path : "wrenfold", {});
     started = waitFor([] { return application->find("CapsLockRemapper: Caps Lock → F18 active").has_value(); },
@@ -147,14 +132,7 @@ class ApplicationFeaturesDesktopTest : public testing::Test {
   // The user copied something in another application (the target).
   void userCopies(const std::string& text = usersClipboard) { ASSERT_TRUE(target.command("copy " + text)); }
 
-  std::string clipboard() {
-    const std::size_t from = target.process().lines().size();
-    target.send("clipboard");
-    std::optional<std::size_t> answer;
-    if (!waitFor([&] { return (answer = target.process().find(" clipboard ", from)).has_value(); })) return {};
-    const std::string& line = target.process().lines()[*answer];
-    return line.substr(line.find(" clipboard ") + 11);
-  }
+  std::string clipboard() { return target.ask("clipboard"); }
 
   // Caps Lock held, the shortcuts' keys pressed in turn.
   void vetch(const std::vector<std::uint16_t>& keys) {
@@ -362,7 +340,7 @@ TEST_F(ApplicationFeaturesDesktopTest, SelectionsAreSavedToTheNotebookWithTheirS
     }
     std::optional<Json> entry;
     ASSERT_TRUE(waitFor([&] { return (entry = notebookEntryWithText(save.text)).has_value(); }))
-        << readText(Paths::fromProcessEnvironment().groupContainer() + "/notebook.json");
+        << notebookFileText();
     EXPECT_EQ(entry->value("isHighlighted", false), save.highlighted);
     EXPECT_EQ(entry->value("userComment", std::string()), save.comment ? save.comment : "");
     ASSERT_TRUE(entry->contains("source"));

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "tests/desktop/support/desktop_process.h"
-#include "tests/desktop/support/returning_user.h"
+#include "tests/desktop/support/desktop_home.h"
 #include "tests/desktop/support/desktop_wait.h"
 #include "tests/desktop/support/desktop_windows.h"
 #include "tests/desktop/support/target_window.h"
@@ -39,7 +39,7 @@ constexpr const char* settingsTitle = "Wrenfold Settings";
 class WindowsDesktopTest : public testing::Test {
  protected:
   void SetUp() override {
-    becomeReturningUser(home.path());
+    useReturningUsersFolders(home);
     ASSERT_TRUE(driver.connected());
     ASSERT_TRUE(target.ready());
     const char* path = std::getenv("WF_WRENFOLD");

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/keys/paste_sessions.h"
+#include "platform/paste_sessions.h"
 #include "platform/linux/x11_rules/x11_clipboard_targets.h"
 #include "tests/desktop/support/desktop_key_host.h"
 #include "tests/desktop/support/desktop_wait.h"
@@ -124,6 +124,10 @@ class XTermDesktopTest : public ClipboardDesktopTest {
     // The shell has run when cat's output file exists.
     ASSERT_TRUE(waitFor([&] { return ::access(output.c_str(), F_OK) == 0; }));
     window = std::stoul(readFile(idFile));
+    focusXTerm();
+  }
+
+  void focusXTerm() {
     // Its window may not be shown yet: focus it until it has the focus.
     auto focused = [&] {
       auto front = host.desktop().workspace().frontmostApplication();
@@ -148,6 +152,44 @@ class XTermDesktopTest : public ClipboardDesktopTest {
 TEST_F(XTermDesktopTest, PastesThroughThePrimarySelectionWithoutInterruptingItsProgram) {
   host.keystrokes().insertText("pasted line\n");
   EXPECT_TRUE(waitFor([&] { return readFile(output) == "pasted line\n"; })) << readFile(output);
+  EXPECT_TRUE(catStillRuns());
+}
+
+// What the user had selected (the primary selection, which a middle click
+// pastes) comes back once the terminal has read our text, as the
+// clipboard does; with nothing selected before, our text stays.
+TEST_F(XTermDesktopTest, ThePrimarySelectionComesBackAfterAPaste) {
+  // Another application holds the user's selection.
+  TargetWindow owner;
+  ASSERT_TRUE(owner.ready());
+  focusXTerm();
+  struct Case {
+    const char* name;
+    const char* selected;  // null: nothing is selected
+    const char* pasted;
+    const char* afterwards;  // the primary selection then, as the target shows it
+  };
+  const Case cases[] = {
+      {"a selection elsewhere", "user's selection", "first paste\n", "user's selection"},
+      // The target shows a newline as \n.
+      {"nothing selected", nullptr, "second paste\n", "second paste\\n"},
+  };
+  std::string typed;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.selected) {
+      ASSERT_TRUE(owner.command(std::string("copy-primary ") + c.selected));
+    } else {
+      // Nobody owns the selection.
+      QGuiApplication::clipboard()->setText("ours", QClipboard::Selection);
+      QGuiApplication::clipboard()->clear(QClipboard::Selection);
+    }
+    ASSERT_TRUE(waitFor([&] { return owner.ask("primary") == (c.selected ? c.selected : ""); }));
+    host.keystrokes().insertText(c.pasted);
+    typed += c.pasted;
+    EXPECT_TRUE(waitFor([&] { return readFile(output) == typed; })) << readFile(output);
+    EXPECT_TRUE(waitFor([&] { return owner.ask("primary") == c.afterwards; })) << owner.ask("primary");
+  }
   EXPECT_TRUE(catStillRuns());
 }
 

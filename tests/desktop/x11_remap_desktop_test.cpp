@@ -11,6 +11,7 @@
 
 #include "platform/base/diagnostics.h"
 #include "platform/posix/system_clock.h"
+#include "platform/linux/qt_main_queue.h"
 #include "platform/linux/x11_desktop.h"
 #include "platform/linux/x11_rules/xkb_caps_lock_remap.h"
 #include "tests/desktop/support/desktop_keymap.h"
@@ -33,10 +34,12 @@ class RemapDesktopTest : public testing::Test {
   void TearDown() override { EXPECT_EQ(Keymap::now(), before) << "the keymap was left changed"; }
 
   std::unique_ptr<X11Desktop> desktop() {
-    return std::make_unique<X11Desktop>(X11Desktop::Services{.clock = clock, .keymapFolder = folder()});
+    return std::make_unique<X11Desktop>(
+        X11Desktop::Services{.clock = clock, .mainQueue = mainQueue, .keymapFolder = folder()});
   }
 
   SystemClock clock;
+  QtMainQueue mainQueue{clock};
   Keymap before;
 };
 

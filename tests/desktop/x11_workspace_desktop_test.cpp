@@ -121,6 +121,9 @@ TEST_F(WorkspaceDesktopTest, WithoutAWindowManagerTheFocusedWindowIsInFront) {
   ASSERT_TRUE(chrome.ready());
   driver.focus(chrome.window());
   EXPECT_TRUE(frontmostIs({chrome.process().pid(), "Google-chrome", "com.google.Chrome"}));
+  // It is a browser whose address a save reads; the target is none.
+  EXPECT_EQ(workspace->knownBrowser(*workspace->frontmostApplication()), KnownBrowser::chrome);
+  EXPECT_EQ(workspace->knownBrowser(targetApplication()), std::nullopt);
 }
 
 TEST_F(WorkspaceDesktopTest, WithAWindowManagerItsActiveWindowIsInFrontAndEveryChangeIsAnnounced) {

@@ -5,7 +5,6 @@
 target_sources(wf_keys PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../shortcut_for_key.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../caps_lock_remapper.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../paste_sessions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../keystrokes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../vetch_key_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../key_interceptor.cpp
@@ -15,7 +14,6 @@ wf_add_test(keys_interceptor_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../shortcut_for_key_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../caps_lock_remapper_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/../paste_sessions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../keystrokes_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../vetch_key_state_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../key_interceptor_test.cpp

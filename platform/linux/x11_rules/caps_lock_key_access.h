@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing the Caps Lock key's definition in the X server's
-// keymap (XkbCapsLockKeyAccess talks to the server; tests use a fake).
+// keymap, and its lock (XkbCapsLockKeyAccess talks to the server; tests use
+// a fake).
 #include <expected>
 
 #include "platform/caps_lock_remap.h"
@@ -13,6 +14,9 @@ class CapsLockKeyAccess {
   virtual ~CapsLockKeyAccess() = default;
   virtual std::expected<CapsLockKey, CapsLockRemapError> read() = 0;
   virtual std::expected<void, CapsLockRemapError> write(const CapsLockKey& key) = 0;
+  // Switches the Caps Lock lock off (the lock modifier's locked state);
+  // nothing changes when it is off.
+  virtual std::expected<void, CapsLockRemapError> switchLockOff() = 0;
 };
 
 }  // namespace wf

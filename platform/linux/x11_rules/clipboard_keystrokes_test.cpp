@@ -52,28 +52,36 @@ TEST(WindowClasses, TheTenBrowsersByTheirLinuxWindowClasses) {
   struct Case {
     const char* windowClass;
     std::optional<std::string_view> bundleIdentifier;
+    std::optional<KnownBrowser> browser;
   };
   const Case cases[] = {
-      {"Google-chrome", "com.google.Chrome"},
-      {"Brave-browser", "com.brave.Browser"},
-      {"Microsoft-edge", "com.microsoft.edgemac"},
-      {"firefox", "org.mozilla.firefox"},
-      {"Firefox", "org.mozilla.firefox"},
-      {"firefox-esr", "org.mozilla.firefox"},
-      {"Opera", "com.operasoftware.Opera"},
-      {"Vivaldi-stable", "com.vivaldi.Vivaldi"},
+      {"Google-chrome", "com.google.Chrome", KnownBrowser::chrome},
+      {"Brave-browser", "com.brave.Browser", KnownBrowser::brave},
+      {"Microsoft-edge", "com.microsoft.edgemac", KnownBrowser::edge},
+      {"firefox", "org.mozilla.firefox", KnownBrowser::firefox},
+      {"Firefox", "org.mozilla.firefox", KnownBrowser::firefox},
+      {"firefox-esr", "org.mozilla.firefox", KnownBrowser::firefox},
+      {"Opera", "com.operasoftware.Opera", KnownBrowser::opera},
+      {"Vivaldi-stable", "com.vivaldi.Vivaldi", KnownBrowser::vivaldi},
       // Other builds and other browsers are ordinary applications.
-      {"Google-chrome-beta", std::nullopt},
-      {"Chromium", std::nullopt},
-      {"google-chrome", std::nullopt},
-      {"XTerm", std::nullopt},
+      {"Google-chrome-beta", std::nullopt, std::nullopt},
+      {"Chromium", std::nullopt, std::nullopt},
+      {"google-chrome", std::nullopt, std::nullopt},
+      {"XTerm", std::nullopt, std::nullopt},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(WindowClasses::browserBundleIdentifier(c.windowClass), c.bundleIdentifier) << c.windowClass;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.windowClass);
+    const auto bundleIdentifier = WindowClasses::browserBundleIdentifier(c.windowClass);
+    EXPECT_EQ(bundleIdentifier, c.bundleIdentifier);
+    // The workspace names the browser by the identifier it gave the window.
+    EXPECT_EQ(WindowClasses::knownBrowser(bundleIdentifier.value_or(c.windowClass)), c.browser);
+  }
 
   ASSERT_EQ(WindowClasses::browsers().size(), 10u);
   EXPECT_EQ(WindowClasses::browsers().front().bundleIdentifier, "com.apple.Safari");
   EXPECT_TRUE(WindowClasses::browsers().front().windowClasses.empty());
+  EXPECT_EQ(WindowClasses::knownBrowser("com.apple.Safari"), KnownBrowser::safari);
+  EXPECT_EQ(WindowClasses::knownBrowser("org.mozilla.Firefox"), std::nullopt);
 }
 
 }  // namespace

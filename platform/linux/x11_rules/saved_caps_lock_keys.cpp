@@ -19,20 +19,10 @@ namespace {
 constexpr const char* prefix = "caps-lock-";
 constexpr std::size_t contentsCap = 64u << 10;
 
-// Field 22 of /proc/<pid>/stat, after the parenthesised command name
-// (which may itself hold spaces and parentheses).
-std::optional<unsigned long long> startTimeOf(pid_t pid) {
-  auto stat = readFileCapped("/proc/" + std::to_string(pid) + "/stat", 4096);
-  if (!stat) return std::nullopt;
-  auto close = stat->rfind(')');
-  if (close == std::string::npos) return std::nullopt;
-  unsigned long long start = 0;
-  // After ") ": state (3), then fields 4..21, then starttime (22).
-  if (std::sscanf(stat->c_str() + close + 1,
-                  " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
-                  &start) != 1)
-    return std::nullopt;
-  return start;
+std::optional<ProcessIdentity::Stat> statOf(pid_t pid) {
+  auto text = readFileCapped("/proc/" + std::to_string(pid) + "/stat", 4096);
+  if (!text) return std::nullopt;
+  return ProcessIdentity::parseStat(*text);
 }
 
 std::string header(const ProcessIdentity& owner, const std::string& display) {
@@ -58,14 +48,37 @@ std::optional<SavedCapsLockKeys::Saved> parseSaved(const std::string& path, std:
 
 }  // namespace
 
+std::optional<ProcessIdentity::Stat> ProcessIdentity::parseStat(std::string_view text) {
+  // The command name is parenthesised and may itself hold spaces and
+  // parentheses: the fields start after the last ')'.
+  const auto close = text.rfind(')');
+  if (close == std::string_view::npos) return std::nullopt;
+  const std::string fields(text.substr(close + 1));
+  Stat stat;
+  // State (field 3), then fields 4 to 21, then the start time (22).
+  if (std::sscanf(fields.c_str(),
+                  " %c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                  &stat.state, &stat.startTime) != 2)
+    return std::nullopt;
+  return stat;
+}
+
 ProcessIdentity ProcessIdentity::current() {
   const pid_t pid = ::getpid();
-  return {pid, startTimeOf(pid).value_or(0)};
+  auto stat = statOf(pid);
+  return {pid, stat ? stat->startTime : 0};
+}
+
+bool ProcessIdentity::isRunningAccordingTo(const Stat& stat) const {
+  // Z: ended, waiting for its parent to reap it; X (x before Linux 3.13):
+  // being torn down.
+  if (stat.state == 'Z' || stat.state == 'X' || stat.state == 'x') return false;
+  return stat.startTime == startTime;
 }
 
 bool ProcessIdentity::isRunning(const ProcessIdentity& identity) {
   if (identity.pid <= 0) return false;
-  if (auto start = startTimeOf(identity.pid)) return *start == identity.startTime;
+  if (auto stat = statOf(identity.pid)) return identity.isRunningAccordingTo(*stat);
   // No /proc: the process id alone.
   return ::kill(identity.pid, 0) == 0 || errno == EPERM;
 }

@@ -11,7 +11,9 @@
 
 #include <expected>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/error.h"
@@ -24,9 +26,22 @@ struct ProcessIdentity {
   unsigned long long startTime = 0;  // clock ticks after boot, from /proc
   friend bool operator==(const ProcessIdentity&, const ProcessIdentity&) = default;
 
+  // What /proc/<pid>/stat tells of a process: its state letter and start
+  // time.
+  struct Stat {
+    char state = 0;
+    unsigned long long startTime = 0;
+  };
+  // Absent when the text is not a stat line.
+  static std::optional<Stat> parseStat(std::string_view text);
+
   static ProcessIdentity current();
-  // Whether a process with this id and start time runs.
+  // Whether a process with this id and start time runs. One that has ended
+  // but is not yet reaped (a zombie) or is being torn down does not: its
+  // keymap is left behind all the same.
   static bool isRunning(const ProcessIdentity& identity);
+  // The same, for what /proc says of the process with this id.
+  bool isRunningAccordingTo(const Stat& stat) const;
 };
 
 class SavedCapsLockKeys {

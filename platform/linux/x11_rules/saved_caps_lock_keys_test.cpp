@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,6 +72,57 @@ TEST(SavedCapsLockKeys, ThisProcessRunsAndAReusedIdDoesNot) {
   EXPECT_TRUE(ProcessIdentity::isRunning(self));
   EXPECT_FALSE(ProcessIdentity::isRunning({self.pid, self.startTime + 1}));
   EXPECT_FALSE(ProcessIdentity::isRunning({0, 0}));
+}
+
+// A line of /proc/<pid>/stat with `state`, `comm` and start time `start`.
+std::string statLine(const std::string& comm, char state, unsigned long long start) {
+  return "4242 (" + comm + ") " + state + " 1 4242 4242 0 -1 4194560 1203 0 0 0 12 3 0 0 20 0 1 0 " +
+         std::to_string(start) + " 231424000 2950 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 3 0 0 0 0 0\n";
+}
+
+TEST(SavedCapsLockKeys, AProcessRunsOnlyAliveAndWithItsOwnStartTime) {
+  const ProcessIdentity identity{4242, 5000};
+  struct Case {
+    const char* name;
+    std::string stat;
+    bool running;
+  };
+  const Case cases[] = {
+      {"running", statLine("wrenfold", 'R', 5000), true},
+      {"sleeping", statLine("wrenfold", 'S', 5000), true},
+      {"stopped by a signal", statLine("wrenfold", 'T', 5000), true},
+      {"waiting on the disk", statLine("wrenfold", 'D', 5000), true},
+      {"ended but not reaped (zombie)", statLine("wrenfold", 'Z', 5000), false},
+      {"being torn down", statLine("wrenfold", 'X', 5000), false},
+      {"being torn down, older kernels", statLine("wrenfold", 'x', 5000), false},
+      {"another process with the id", statLine("wrenfold", 'S', 5001), false},
+      {"a name with spaces and parentheses", statLine("a) S 1 (b", 'S', 5000), true},
+      {"a zombie whose name looks alive", statLine("x) S 1 2", 'Z', 5000), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stat = ProcessIdentity::parseStat(c.stat);
+    ASSERT_TRUE(stat.has_value()) << c.stat;
+    EXPECT_EQ(identity.isRunningAccordingTo(*stat), c.running);
+  }
+  for (const char* unreadable : {"", "4242 (wrenfold", "4242 (wrenfold) S 1 2"})
+    EXPECT_FALSE(ProcessIdentity::parseStat(unreadable).has_value()) << unreadable;
+}
+
+// A child that has ended and that nobody has reaped yet: what a crashed
+// instance is for the moment before its parent waits for it.
+TEST(SavedCapsLockKeys, AnEndedChildNotYetReapedDoesNotRun) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(0);
+  // Waits for the end but leaves the child unreaped.
+  siginfo_t info{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+  auto stat = ProcessIdentity::parseStat(test::readFile("/proc/" + std::to_string(child) + "/stat"));
+  ASSERT_TRUE(stat.has_value());
+  EXPECT_EQ(stat->state, 'Z');
+  EXPECT_FALSE(ProcessIdentity::isRunning({child, stat->startTime}));
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
 }
 
 TEST(SavedCapsLockKeys, DisplayNamesOfOneDisplayAgree) {

@@ -20,16 +20,16 @@ constexpr std::array opera = {"Opera"sv};
 constexpr std::array vivaldi = {"Vivaldi-stable"sv};
 
 constexpr std::array knownBrowsers = {
-    WindowClasses::Browser{"com.apple.Safari", {}},
-    WindowClasses::Browser{"com.apple.SafariTechnologyPreview", {}},
-    WindowClasses::Browser{"com.google.Chrome", chrome},
-    WindowClasses::Browser{"com.brave.Browser", brave},
-    WindowClasses::Browser{"company.thebrowser.Browser", {}},
-    WindowClasses::Browser{"com.microsoft.edgemac", edge},
-    WindowClasses::Browser{"ai.perplexity.comet", {}},
-    WindowClasses::Browser{"org.mozilla.firefox", firefox},
-    WindowClasses::Browser{"com.operasoftware.Opera", opera},
-    WindowClasses::Browser{"com.vivaldi.Vivaldi", vivaldi},
+    WindowClasses::Browser{KnownBrowser::safari, "com.apple.Safari", {}},
+    WindowClasses::Browser{KnownBrowser::safariTechnologyPreview, "com.apple.SafariTechnologyPreview", {}},
+    WindowClasses::Browser{KnownBrowser::chrome, "com.google.Chrome", chrome},
+    WindowClasses::Browser{KnownBrowser::brave, "com.brave.Browser", brave},
+    WindowClasses::Browser{KnownBrowser::arc, "company.thebrowser.Browser", {}},
+    WindowClasses::Browser{KnownBrowser::edge, "com.microsoft.edgemac", edge},
+    WindowClasses::Browser{KnownBrowser::comet, "ai.perplexity.comet", {}},
+    WindowClasses::Browser{KnownBrowser::firefox, "org.mozilla.firefox", firefox},
+    WindowClasses::Browser{KnownBrowser::opera, "com.operasoftware.Opera", opera},
+    WindowClasses::Browser{KnownBrowser::vivaldi, "com.vivaldi.Vivaldi", vivaldi},
 };
 
 constexpr std::array selectionTerminals = {"XTerm"sv, "UXTerm"sv, "URxvt"sv};
@@ -54,6 +54,12 @@ std::span<const WindowClasses::Browser> WindowClasses::browsers() { return known
 std::optional<std::string_view> WindowClasses::browserBundleIdentifier(std::string_view windowClass) {
   for (const auto& browser : knownBrowsers)
     if (holds(browser.windowClasses, windowClass)) return browser.bundleIdentifier;
+  return std::nullopt;
+}
+
+std::optional<KnownBrowser> WindowClasses::knownBrowser(std::string_view bundleIdentifier) {
+  for (const auto& browser : knownBrowsers)
+    if (browser.bundleIdentifier == bundleIdentifier) return browser.browser;
   return std::nullopt;
 }
 

@@ -11,10 +11,13 @@
 #include <span>
 #include <string_view>
 
+#include "platform/workspace.h"
+
 namespace wf {
 
 struct WindowClasses {
   struct Browser {
+    KnownBrowser browser;
     std::string_view bundleIdentifier;
     std::span<const std::string_view> windowClasses;  // empty: no Linux build
   };
@@ -34,6 +37,9 @@ struct WindowClasses {
   static std::span<const Browser> browsers();
   // The macOS bundle identifier of the browser with this window class.
   static std::optional<std::string_view> browserBundleIdentifier(std::string_view windowClass);
+  // The browser an application with this bundle identifier is (exact,
+  // case-sensitive: another spelling is another application).
+  static std::optional<KnownBrowser> knownBrowser(std::string_view bundleIdentifier);
 
   static Terminal terminal(std::string_view windowClass);
 };

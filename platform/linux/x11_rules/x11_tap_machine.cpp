@@ -23,6 +23,8 @@ void X11TapMachine::setEnabled(bool enabled) {
   vetchDown_ = false;
   down_.clear();
   pressedOutsideGrab_.clear();
+  releasedByUs_.clear();
+  heldAcrossOurKeys_.clear();
   recent_.clear();
 }
 
@@ -87,7 +89,40 @@ std::optional<KeyEvent> X11TapMachine::eventFor(const X11KeyInput& input, bool r
   return event;
 }
 
+void X11TapMachine::followOurKey(const X11KeyInput& input) {
+  const unsigned keycode = input.keycode;
+  if (input.press) {
+    // Down again at the server: the person's hold is visible again.
+    if (releasedByUs_.erase(keycode) > 0) down_.insert(keycode);
+    heldAcrossOurKeys_.erase(keycode);
+    return;
+  }
+  if (!down_.contains(keycode)) return;
+  if (otherKeyboardDown_.contains(keycode)) {
+    heldAcrossOurKeys_.insert(keycode);
+    return;
+  }
+  down_.erase(keycode);
+  releasedByUs_.insert(keycode);
+}
+
+void X11TapMachine::followOtherKeyboard(const X11KeyInput& input) {
+  const unsigned keycode = input.keycode;
+  if (input.press) {
+    otherKeyboardDown_.insert(keycode);
+    return;
+  }
+  otherKeyboardDown_.erase(keycode);
+  // The release nobody else saw.
+  if (heldAcrossOurKeys_.erase(keycode) > 0) down_.erase(keycode);
+}
+
 void X11TapMachine::handle(const X11KeyInput& input) {
+  // What another keyboard holds is followed even while switched off.
+  if (input.source == X11KeyInput::Source::otherKeyboard) {
+    followOtherKeyboard(input);
+    return;
+  }
   if (!enabled_) return;
   // Every event moves the unwrapped server time, delivered or not.
   const double seconds = secondsFor(input.time);
@@ -107,14 +142,17 @@ void X11TapMachine::handle(const X11KeyInput& input) {
 
   bool repeat = input.repeatFlag;
   bool pressWentElsewhere = false;
-  if (!ours) {
-    if (input.press) {
-      repeat = repeat || down_.contains(input.keycode);
-      down_.insert(input.keycode);
-    } else {
-      down_.erase(input.keycode);
-      pressWentElsewhere = pressedOutsideGrab_.erase(input.keycode) > 0;
-    }
+  if (ours) {
+    followOurKey(input);
+  } else if (input.press) {
+    repeat = repeat || down_.contains(input.keycode);
+    down_.insert(input.keycode);
+    releasedByUs_.erase(input.keycode);
+  } else {
+    down_.erase(input.keycode);
+    releasedByUs_.erase(input.keycode);
+    heldAcrossOurKeys_.erase(input.keycode);
+    pressWentElsewhere = pressedOutsideGrab_.erase(input.keycode) > 0;
   }
 
   if (isVetch && !ours && input.press && !repeat) {

@@ -34,6 +34,22 @@
 // days; they are unwrapped and moved onto the steady clock once, at the
 // first event, so tap intervals are measured between server times.
 //
+// The keys we type share the server's key state with the person's. Our
+// copy's Control-C while the person still holds C (the shortcut's own key)
+// releases C at the server: from then on the person's own release of C
+// reaches nobody while we hold the keyboard (there is no C down to
+// release), so C would look held for good and its next press would count
+// as a repeat. Our keys are therefore followed apart from the person's:
+// when one of ours releases a key the person holds, the person's hold
+// ends with it, unless a keyboard other than XTest's (their own keyboard;
+// XTest's is shared by every XTest client, VNC servers and on-screen
+// keyboards included) still holds the key. Then they still hold it (its
+// repeats stay repeats) until that keyboard reports its release: each
+// such keyboard's own events (XInput device events) arrive in order with
+// the rest and still show a release our grab and our keys hid. A key of
+// ours pressed again afterwards (a modifier put back) is the person's hold
+// again.
+//
 // While the Vetch key is held without our grab (another program holds the
 // keyboard: a locked screen, an open menu; or a key typed in the short
 // moment the grab is released for typing) key presses other than the
@@ -54,7 +70,9 @@ namespace wf {
 
 // One key event as the X server reported it.
 struct X11KeyInput {
-  enum class Source { core, raw };
+  // `otherKeyboard`: a keyboard other than XTest's, as that keyboard
+  // reports it; used only to follow what it holds.
+  enum class Source { core, raw, otherKeyboard };
   Source source = Source::core;
   bool press = true;
   unsigned keycode = 0;
@@ -142,6 +160,8 @@ class X11TapMachine {
   const Seen* duplicateOf(const X11KeyInput& input) const;
   void remember(const X11KeyInput& input, TapDecision decision);
   std::optional<KeyEvent> eventFor(const X11KeyInput& input, bool repeat, bool ours) const;
+  void followOurKey(const X11KeyInput& input);
+  void followOtherKeyboard(const X11KeyInput& input);
   void onVetchPress(const X11KeyInput& input);
   void onVetchRelease();
   void takeKeyboard(std::uint32_t time);
@@ -162,6 +182,12 @@ class X11TapMachine {
   bool troubleReported_ = false;
   std::set<unsigned> down_;                // keys a person holds
   std::set<unsigned> pressedOutsideGrab_;  // their press went to another program
+  // Keys a person held that our keys released at the server.
+  std::set<unsigned> releasedByUs_;
+  // Keys held on keyboards other than XTest's, as they report them.
+  std::set<unsigned> otherKeyboardDown_;
+  // Keys a person holds on another keyboard whose release our keys hide.
+  std::set<unsigned> heldAcrossOurKeys_;
 
   // Requests of ours that send keys: serial, keycode, press.
   struct Sent {

@@ -116,7 +116,8 @@ struct TapMachineFixture {
   // Steps separated by spaces:
   //   <source><keycode><v|^>@<server ms>[,repeat]  a key event; source c
   //     (core), r (raw), o (raw, the key we typed coming back), x (raw,
-  //     typed through XTest by another program)
+  //     typed through XTest by another program), k (a keyboard other than
+  //     XTest's, as it reports its own keys)
   //   type:<keycode><v|^>[+...]                     keys we type
   //   hw:<keycode><v|^>                             hardware state only
   //   held-elsewhere, ok                            grabs fail from now on, succeed again
@@ -146,7 +147,9 @@ struct TapMachineFixture {
       } else {
         X11KeyInput input;
         const char source = step[0];
-        input.source = source == 'c' ? X11KeyInput::Source::core : X11KeyInput::Source::raw;
+        input.source = source == 'c'   ? X11KeyInput::Source::core
+                       : source == 'k' ? X11KeyInput::Source::otherKeyboard
+                                       : X11KeyInput::Source::raw;
         auto at = step.find('@');
         input.keycode = static_cast<unsigned>(std::stoul(step.substr(1, at - 2)));
         input.press = step[at - 1] == 'v';
@@ -155,7 +158,7 @@ struct TapMachineFixture {
         input.time = static_cast<std::uint32_t>(std::stoul(rest));
         if (source == 'o' || source == 'x') input.fromTestDevice = true;
         if (source == 'o') input.serial = server.serialOf(input.keycode, input.press);
-        if (source != 'o' && input.keycode == capsKeycode) {
+        if ((source == 'c' || source == 'r') && input.keycode == capsKeycode) {
           if (input.press) server.hardwareDown.insert(capsKeycode);
           else server.hardwareDown.erase(capsKeycode);
         }
@@ -243,6 +246,37 @@ const Case cases[] = {
     {"a key the table does not know is passed to the application",
      "c66v@1000 c255v@1010 c66^@1100",
      {"grab 1000", "79v S", "ungrab", "send 255v", "sync", "grab 0", "79^ S", "ungrab at 1100"}},
+    // Our copy (Control-C) typed while the person still holds C: the
+    // person's C goes up at the server with ours.
+    {"keys typed through XTest: the person's release hidden by our copy does not leave their key held",
+     "c66v@1000 c54v@1010 type:54^+54v+54^ o54^@1020 o54v@1020 o54^@1021 c66^@1100 "
+     "c66v@1200 c54v@1210 c54^@1220 c66^@1300",
+     {"grab 1000", "79v S", "8v S", "ungrab", "send 54^", "send 54v", "send 54^", "sync", "grab 0", "8^ ours P",
+      "8v ours P", "8^ ours P", "79^ S", "ungrab at 1100", "grab 1200", "79v S", "8v S", "8^ S", "79^ S",
+      "ungrab at 1300"}},
+    {"keys typed through XTest: a week stamp between two copies",
+     "c66v@1000 c54v@1010 type:54^+54v+54^ o54^@1020 o54v@1020 o54^@1021 c66^@1100 "
+     "c66v@1200 c25v@1210 c25^@1220 type:55v+55^ o55v@1225 o55^@1225 c66^@1300 "
+     "c66v@1400 c54v@1410 c54^@1420 c66^@1500",
+     {"grab 1000", "79v S", "8v S", "ungrab", "send 54^", "send 54v", "send 54^", "sync", "grab 0", "8^ ours P",
+      "8v ours P", "8^ ours P", "79^ S", "ungrab at 1100", "grab 1200", "79v S", "13v S", "13^ S", "ungrab",
+      "send 55v", "send 55^", "sync", "grab 0", "9v ours P", "9^ ours P", "79^ S", "ungrab at 1300", "grab 1400",
+      "79v S", "8v S", "8^ S", "79^ S", "ungrab at 1500"}},
+    // The same on the person's own keyboard, which still holds C after our
+    // copy: its repeats are repeats, and the release only that keyboard
+    // reports ends the hold.
+    {"another keyboard: a key still held across our copy repeats, and its hidden release ends the hold",
+     "c66v@1000 k54v@1010 c54v@1010 type:54^+54v+54^ o54^@1020 o54v@1020 o54^@1021 c54v@1700 k54^@1750 c66^@1800 "
+     "c66v@1900 k54v@1910 c54v@1910 k54^@1920 c54^@1920 c66^@2000",
+     {"grab 1000", "79v S", "8v S", "ungrab", "send 54^", "send 54v", "send 54^", "sync", "grab 0", "8^ ours P",
+      "8v ours P", "8^ ours P", "8v repeat S", "79^ S", "ungrab at 1800", "grab 1900", "79v S", "8v S", "8^ S",
+      "79^ S", "ungrab at 2000"}},
+    {"another keyboard: released while our copy is typed, the release is seen and the next press is a press",
+     "c66v@1000 k54v@1010 c54v@1010 type:54^+54v+54^ o54^@1020 o54v@1020 k54^@1020 r54^@1020 o54^@1021 c66^@1030 "
+     "c66v@1040 k54v@1045 c54v@1045 k54^@1050 c54^@1050 c66^@1060",
+     {"grab 1000", "79v S", "8v S", "ungrab", "send 54^", "send 54v", "send 54^", "sync", "grab 0", "8^ ours P",
+      "8v ours P", "8^ S", "8^ ours P", "79^ S", "ungrab at 1030", "grab 1040", "79v S", "8v S", "8^ S", "79^ S",
+      "ungrab at 1060"}},
     {"a switched-off tap lets go and delivers nothing",
      "c66v@1000 disable c40v@1010 r66^@1100",
      {"grab 1000", "79v S", "ungrab"}},
@@ -284,7 +318,10 @@ TEST(X11TapMachine, HeldModifiersAreThePersonsNotOurs) {
   EXPECT_EQ(f.machine.heldFlags(), 0u) << "our own Shift";
   f.play("r50v@1002");
   EXPECT_EQ(f.machine.heldFlags(), ModifierFlag::shift);
-  f.play("r50^@1003");
+  // Our keys lift the person's Shift around a chord and put it back.
+  f.play("type:50^+55v+55^+50v o50^@1003 o55v@1003 o55^@1003 o50v@1003");
+  EXPECT_EQ(f.machine.heldFlags(), ModifierFlag::shift);
+  f.play("r50^@1004");
   EXPECT_EQ(f.machine.heldFlags(), 0u);
 }
 

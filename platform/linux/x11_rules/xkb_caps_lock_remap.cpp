@@ -52,6 +52,10 @@ std::expected<void, CapsLockRemapError> XkbCapsLockRemap::remap(const CapsLockKe
     return std::unexpected(failedTo("Failed to change the keymap: ", written.error()));
   }
   original_ = current;
+  // A lock left on now would stay on: the key that switches it off sends
+  // F18. Restoring does not switch it on again.
+  if (auto off = access_->switchLockOff(); !off)
+    logRawLine("CapsLockRemapper: " + failedTo("Failed to switch Caps Lock off: ", off.error()).description());
   return {};
 }
 

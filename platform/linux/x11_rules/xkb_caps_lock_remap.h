@@ -4,7 +4,9 @@
 // (SavedCapsLockKeys), and replaced by one that sends F18; restoring
 // writes the saved definition back. Only that key changes, so the user's
 // layouts, options and own changes stay, and the keymap after a restore
-// is exactly the one before.
+// is exactly the one before. A Caps Lock lock that is on when the key is
+// remapped is switched off (nothing could switch it off while the key
+// sends F18) and stays off after the restore.
 //
 // A definition left behind by a process that no longer runs (it crashed,
 // or was killed) is written back before anything else at the next apply.

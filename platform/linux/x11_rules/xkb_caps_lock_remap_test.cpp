@@ -29,8 +29,10 @@ class FakeKeyAccess : public CapsLockKeyAccess {
  public:
   CapsLockKey key = capsLock();
   int writes = 0;
+  bool lockOn = false;
   std::optional<std::string> failReads;
   std::optional<std::string> failWrites;
+  std::optional<std::string> failLock;
 
   std::expected<CapsLockKey, CapsLockRemapError> read() override {
     if (failReads) return std::unexpected(CapsLockRemapError{*failReads});
@@ -40,6 +42,11 @@ class FakeKeyAccess : public CapsLockKeyAccess {
     if (failWrites) return std::unexpected(CapsLockRemapError{*failWrites});
     key = written;
     ++writes;
+    return {};
+  }
+  std::expected<void, CapsLockRemapError> switchLockOff() override {
+    if (failLock) return std::unexpected(CapsLockRemapError{*failLock});
+    lockOn = false;
     return {};
   }
 };
@@ -81,6 +88,55 @@ TEST(XkbCapsLockRemap, RemapsTheKeyAndRestoresItExactly) {
   ASSERT_TRUE(f.remap->restore());
   EXPECT_EQ(f.access.writes, 2);
   EXPECT_TRUE(f.diagnostics.lines().empty());
+}
+
+// While Caps Lock sends F18 nothing can switch its lock off: a lock on
+// when the key is remapped goes off, for good.
+TEST(XkbCapsLockRemap, ALockOnAtTheRemapIsSwitchedOffAndStaysOff) {
+  struct Case {
+    const char* name;
+    std::function<void(RemapFixture&)> remap;
+  };
+  const Case cases[] = {
+      {"apply", [](RemapFixture& f) { ASSERT_TRUE(f.remap->apply()); }},
+      {"a keymap loaded under the remap",
+       [](RemapFixture& f) {
+         ASSERT_TRUE(f.remap->apply());
+         // The lock was switched on elsewhere (another keyboard), then a
+         // layout loaded gave the key back its Caps Lock.
+         f.access.lockOn = true;
+         f.access.key = capsLock();
+         f.remap->keyboardMappingChanged();
+         ASSERT_TRUE(f.access.key.sendsF18());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemapFixture f;
+    f.access.lockOn = true;
+    c.remap(f);
+    EXPECT_FALSE(f.access.lockOn);
+    ASSERT_TRUE(f.remap->restore());
+    EXPECT_FALSE(f.access.lockOn);
+  }
+
+  // The lock cannot be changed: the remap holds, and the line says why
+  // Caps Lock may still be on.
+  RemapFixture f;
+  f.access.lockOn = true;
+  f.access.failLock = "the X server refused to change the lock (error 2)";
+  ASSERT_TRUE(f.remap->apply());
+  EXPECT_TRUE(f.access.key.sendsF18());
+  EXPECT_EQ(f.diagnostics.lines(),
+            std::vector<std::string>{
+                "CapsLockRemapper: Failed to switch Caps Lock off: the X server refused to change the lock (error 2)"});
+
+  // A failed remap leaves the lock to the key, which still toggles it.
+  RemapFixture refused;
+  refused.access.lockOn = true;
+  refused.access.failWrites = "the X server refused it (error 2)";
+  ASSERT_FALSE(refused.remap->apply());
+  EXPECT_TRUE(refused.access.lockOn);
 }
 
 TEST(XkbCapsLockRemap, AKeyLeftBehindByACrashIsRestoredFirst) {

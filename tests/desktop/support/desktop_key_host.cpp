@@ -45,7 +45,7 @@ struct DesktopKeyHost::Actions final : VetchKeyActions {
 DesktopKeyHost::DesktopKeyHost() : actions_(std::make_shared<Actions>()) {
   const std::string fallback = std::string("/tmp/wrenfold-") + std::to_string(::getuid());
   desktop_ = std::make_unique<X11Desktop>(X11Desktop::Services{
-      .clock = clock_, .keymapFolder = XkbCapsLockRemap::folderFromEnvironment(fallback)});
+      .clock = clock_, .mainQueue = mainQueue_, .keymapFolder = XkbCapsLockRemap::folderFromEnvironment(fallback)});
   keystrokes_ = std::make_unique<Keystrokes>(Keystrokes::Services{
       desktop_->keySynthesizer(), desktop_->pasteboard(), mainQueue_, desktop_->workspace()});
   using A = ShortcutAction;

@@ -47,6 +47,16 @@ bool TargetWindow::command(const std::string& command) {
   return waitFor([&] { return process_->find(" done " + command, from).has_value(); });
 }
 
+std::string TargetWindow::ask(const std::string& query) {
+  const std::size_t from = process_->lines().size();
+  process_->send(query);
+  const std::string marker = " " + query + " ";
+  std::optional<std::size_t> answer;
+  if (!waitFor([&] { return (answer = process_->find(marker, from)).has_value(); })) return {};
+  const std::string& line = process_->lines()[*answer];
+  return line.substr(line.find(marker) + marker.size());
+}
+
 bool TargetWindow::waitForLineText(const std::string& text) {
   return waitFor([&] { return lineText() == text; });
 }

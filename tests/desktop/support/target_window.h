@@ -23,6 +23,10 @@ class TargetWindow {
   // Sends a command and waits until the program has carried it out.
   bool command(const std::string& command);
 
+  // Sends a query ("clipboard", "primary", "selection") and returns the
+  // program's answer ("" when none came).
+  std::string ask(const std::string& query);
+
   // The field's text after its last change ("" before any).
   std::string lineText();
   // The text area's plain text after its last change (newlines as \n).

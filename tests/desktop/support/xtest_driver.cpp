@@ -1,30 +1,55 @@
 #include "tests/desktop/support/xtest_driver.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 
+#include <string>
 #include <vector>
 
 namespace wf::test {
 
-XTestDriver::XTestDriver() : display_(XOpenDisplay(nullptr)) {}
+XTestDriver::XTestDriver(Keyboard keyboard) : display_(XOpenDisplay(nullptr)) {
+  if (!display_ || keyboard == Keyboard::xtest) return;
+  int count = 0;
+  XIDeviceInfo* devices = XIQueryDevice(display_, XIAllDevices, &count);
+  for (int i = 0; i < count && !device_; ++i) {
+    const std::string name = devices[i].name;
+    if (devices[i].use == XISlaveKeyboard && name.find("XTEST") == std::string::npos)
+      device_ = XOpenDevice(display_, static_cast<XID>(devices[i].deviceid));
+  }
+  XIFreeDeviceInfo(devices);
+  if (!device_) {
+    XCloseDisplay(display_);
+    display_ = nullptr;
+  }
+}
 
 XTestDriver::~XTestDriver() {
   if (!display_) return;
   for (unsigned keycode : std::set<unsigned>(held_)) release(keycode);
   XUngrabKeyboard(display_, CurrentTime);
+  if (device_) XCloseDevice(display_, static_cast<XDevice*>(device_));
   XCloseDisplay(display_);
 }
 
-void XTestDriver::press(unsigned keycode) {
-  XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
+void XTestDriver::send(unsigned keycode, bool press) {
+  if (device_)
+    XTestFakeDeviceKeyEvent(display_, static_cast<XDevice*>(device_), keycode, press ? True : False, nullptr, 0, CurrentTime);
+  else
+    XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
   XSync(display_, False);
+}
+
+void XTestDriver::press(unsigned keycode) {
+  send(keycode, true);
   held_.insert(keycode);
 }
 
 void XTestDriver::release(unsigned keycode) {
-  XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
-  XSync(display_, False);
+  send(keycode, false);
   held_.erase(keycode);
 }
 
@@ -45,6 +70,12 @@ void XTestDriver::focus(unsigned long window) {
   XRaiseWindow(display_, window);
   XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
   XSync(display_, False);
+}
+
+bool XTestDriver::capsLockIsOn() {
+  XkbStateRec state{};
+  XkbGetState(display_, XkbUseCoreKbd, &state);
+  return (state.locked_mods & LockMask) != 0;
 }
 
 unsigned long XTestDriver::focusedWindow() {

@@ -16,7 +16,12 @@ class XTestDriver {
  public:
   static constexpr unsigned capsLock = 66;
 
-  XTestDriver();
+  // Which keyboard the keys come from: XTest's own, which every XTest
+  // client shares, or the X server's keyboard (Xvfb's, which nothing else
+  // types on), as a person's physical keyboard beside XTest.
+  enum class Keyboard { xtest, server };
+
+  explicit XTestDriver(Keyboard keyboard = Keyboard::xtest);
   ~XTestDriver();
   XTestDriver(const XTestDriver&) = delete;
   XTestDriver& operator=(const XTestDriver&) = delete;
@@ -32,6 +37,8 @@ class XTestDriver {
   // Gives `window` the input focus (what a click does without a window
   // manager).
   void focus(unsigned long window);
+  // Whether the Caps Lock lock is on (the lock modifier is locked).
+  bool capsLockIsOn();
   // The window that has the input focus now.
   unsigned long focusedWindow();
   // Moves the pointer and double-clicks the first button there (selects a
@@ -49,7 +56,9 @@ class XTestDriver {
 
  private:
   void clicks(int x, int y, int count);
+  void send(unsigned keycode, bool press);
   _XDisplay* display_;
+  void* device_ = nullptr;  // the server's keyboard (an XDevice), when keys come from it
   std::set<unsigned> held_;
 };
 

@@ -8,24 +8,31 @@
 //   <ns> text line <text>      the field's text after each change
 //   <ns> text edit <text>      the text area's, newlines as \n
 //   <ns> clipboard <text>      answer to "clipboard"
-//   <ns> focus <line|edit>
+//   <ns> primary <text>        answer to "primary" (the primary selection)
+//   <ns> selection <text>      answer to "selection" (what the text area has selected)
+//   <ns> focus <line|edit|address>
 //   <ns> done <command>        after each command below
 //
 // Commands on standard input, one per line:
-//   focus line|edit, clear, set <text>, select-all, copy <text> (the
-//   clipboard's owner becomes this program, holding <text>), clipboard,
-//   quit.
+//   focus line|edit, clear, set <text>, set-edit <text> (the text area's
+//   text), select-all, copy <text> (the clipboard's owner becomes this
+//   program, holding <text>), copy-primary <text> (the same for the primary
+//   selection), clipboard, primary, selection, quit.
 //
 // --busy-paste <ms> keeps the event loop busy for that long when a paste
 // key (Control-V, Shift-Insert) arrives, before the paste is made: a busy
 // application that reads the clipboard late. --class <name> sets the
 // window class (WM_CLASS). --rich lets the text area take formatted text
-// (a paste of HTML shows as its text, not as markup).
+// (a paste of HTML shows as its text, not as markup). --address <text>
+// makes it a browser's window: an address field above holding <text>,
+// which Control-L focuses with its text selected and Escape leaves for the
+// text area (the page).
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSocketNotifier>
+#include <QShortcut>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -93,17 +100,41 @@ class KeyReporter : public QObject {
   int busyPasteMs_;
 };
 
+// Escape in the address field gives the focus back to the page.
+class EscapeLeaves : public QObject {
+ public:
+  EscapeLeaves(QWidget* page, QObject* parent) : QObject(parent), page_(page) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      page_->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* page_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int busyPasteMs = 0;
   bool rich = false;
   QString windowClass = QStringLiteral("wrenfold-desktop-target");
+  QString address;
+  bool browser = false;
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "--rich") rich = true;
     else if (i + 1 == argc) break;
     else if (std::string(argv[i]) == "--busy-paste") busyPasteMs = std::atoi(argv[++i]);
     else if (std::string(argv[i]) == "--class") windowClass = QString::fromUtf8(argv[++i]);
+    else if (std::string(argv[i]) == "--address") {
+      browser = true;
+      address = QString::fromUtf8(argv[++i]);
+    }
   }
   // Qt names the window class after the program.
   QApplication::setApplicationName(windowClass);
@@ -115,6 +146,11 @@ int main(int argc, char** argv) {
   QWidget window;
   window.setWindowTitle(QStringLiteral("Wrenfold desktop target"));
   auto* layout = new QVBoxLayout(&window);
+  QLineEdit* addressField = nullptr;
+  if (browser) {
+    addressField = new QLineEdit(address);
+    layout->addWidget(addressField);
+  }
   auto* line = new QLineEdit;
   auto* edit = new QTextEdit;
   edit->setAcceptRichText(rich);
@@ -125,12 +161,23 @@ int main(int argc, char** argv) {
   KeyReporter reporter(busyPasteMs);
   line->installEventFilter(&reporter);
   edit->installEventFilter(&reporter);
+  if (addressField) {
+    // Filters run newest first: the key is reported before Escape leaves.
+    addressField->installEventFilter(new EscapeLeaves(edit, addressField));
+    addressField->installEventFilter(&reporter);
+    auto* focusAddress = new QShortcut(QKeySequence(QStringLiteral("Ctrl+L")), &window);
+    QObject::connect(focusAddress, &QShortcut::activated, [addressField] {
+      addressField->setFocus(Qt::ShortcutFocusReason);
+      addressField->selectAll();
+    });
+  }
   QObject::connect(line, &QLineEdit::textChanged, [](const QString& text) { say(QStringLiteral("text line ") + text); });
   QObject::connect(edit, &QTextEdit::textChanged,
                    [edit] { say(QStringLiteral("text edit ") + escaped(edit->toPlainText())); });
-  QObject::connect(&app, &QApplication::focusChanged, [line, edit](QWidget*, QWidget* now) {
+  QObject::connect(&app, &QApplication::focusChanged, [line, edit, addressField](QWidget*, QWidget* now) {
     if (now == line) say(QStringLiteral("focus line"));
     if (now == edit) say(QStringLiteral("focus edit"));
+    if (now && now == addressField) say(QStringLiteral("focus address"));
   });
 
   QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -157,13 +204,21 @@ int main(int argc, char** argv) {
         edit->clear();
       } else if (verb == QLatin1String("set")) {
         line->setText(argument);
+      } else if (verb == QLatin1String("set-edit")) {
+        edit->setPlainText(argument);
       } else if (verb == QLatin1String("select-all")) {
         line->selectAll();
         edit->selectAll();
       } else if (verb == QLatin1String("copy")) {
         QGuiApplication::clipboard()->setText(argument);
+      } else if (verb == QLatin1String("copy-primary")) {
+        QGuiApplication::clipboard()->setText(argument, QClipboard::Selection);
       } else if (verb == QLatin1String("clipboard")) {
         say(QStringLiteral("clipboard ") + escaped(QGuiApplication::clipboard()->text()));
+      } else if (verb == QLatin1String("primary")) {
+        say(QStringLiteral("primary ") + escaped(QGuiApplication::clipboard()->text(QClipboard::Selection)));
+      } else if (verb == QLatin1String("selection")) {
+        say(QStringLiteral("selection ") + escaped(edit->textCursor().selectedText()));
       } else if (verb == QLatin1String("quit")) {
         app.quit();
       }

@@ -1,4 +1,4 @@
-#include "app/keys/paste_sessions.h"
+#include "platform/paste_sessions.h"
 
 #include <string>
 #include <utility>
@@ -110,7 +110,7 @@ void PasteSessions::finish(const std::shared_ptr<Session>& session) {
   // can move for a change made before our write whose notice came late.
   if (pasteboard_.changeCount() != session->changeCountAfterWrite && pasteboard_.items() != session->written) return;
   if (session->unreadable) {
-    logLine(std::string(unreadableClipboardLine));
+    logLine(std::string(unreadableLine_));
     return;
   }
   restore(session->snapshot, pasteboard_);

@@ -22,6 +22,10 @@
 // none of it could be read (its owner did not answer), our text stays too,
 // and the diagnostic sink says so: the user's contents are gone.
 //
+// The same sessions keep any pasteboard: the clipboard, or on X11 the
+// primary selection that terminals paste from (a new selection by the
+// user counts as someone else's copy).
+//
 // Main thread only.
 #include <cstdint>
 #include <deque>
@@ -44,7 +48,11 @@ class PasteSessions {
   static constexpr std::string_view unreadableClipboardLine =
       "The clipboard's earlier contents could not be read, so the pasted text stays on it";
 
-  PasteSessions(Pasteboard& pasteboard, MainQueue& mainQueue) : pasteboard_(pasteboard), mainQueue_(mainQueue) {}
+  // `unreadableLine`: what the diagnostic sink says when the pasteboard's
+  // earlier contents could not be read.
+  PasteSessions(Pasteboard& pasteboard, MainQueue& mainQueue,
+                std::string_view unreadableLine = unreadableClipboardLine)
+      : pasteboard_(pasteboard), mainQueue_(mainQueue), unreadableLine_(unreadableLine) {}
   ~PasteSessions();
   PasteSessions(const PasteSessions&) = delete;
   PasteSessions& operator=(const PasteSessions&) = delete;
@@ -84,6 +92,7 @@ class PasteSessions {
 
   Pasteboard& pasteboard_;
   MainQueue& mainQueue_;
+  std::string_view unreadableLine_;
   std::shared_ptr<Session> newest_;
   std::deque<Waiting> waiting_;
   Lifetime lifetime_;

@@ -1,4 +1,4 @@
-#include "app/keys/paste_sessions.h"
+#include "platform/paste_sessions.h"
 
 #include <gtest/gtest.h>
 
