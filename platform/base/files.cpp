@@ -112,8 +112,30 @@ namespace {
 
 enum class FolderSync { bestEffort, reported };
 
-std::expected<void, SystemError> writeWhole(const std::string& path, std::string_view data, mode_t mode,
-                                            FileWriteOps& ops, FolderSync folderSync) {
+// Writes the pieces in order through a buffer of this size, so that many
+// small pieces cost few writes.
+constexpr std::size_t gatherBytes = 1 << 20;
+
+bool writePieces(FileWriteOps& ops, int fd, std::span<const std::string_view> pieces) {
+  if (pieces.size() == 1) return writeAll(ops, fd, pieces.front());
+  std::string gathered;
+  gathered.reserve(gatherBytes);
+  for (std::string_view piece : pieces) {
+    if (gathered.size() + piece.size() > gatherBytes) {
+      if (!writeAll(ops, fd, gathered)) return false;
+      gathered.clear();
+    }
+    if (piece.size() >= gatherBytes) {
+      if (!writeAll(ops, fd, piece)) return false;
+    } else {
+      gathered += piece;
+    }
+  }
+  return writeAll(ops, fd, gathered);
+}
+
+std::expected<void, SystemError> writeWhole(const std::string& path, std::span<const std::string_view> pieces,
+                                            mode_t mode, FileWriteOps& ops, FolderSync folderSync) {
   auto [folderPath, name] = splitPath(path);
   if (name.empty()) return std::unexpected(SystemError{EISDIR});
 
@@ -142,7 +164,7 @@ std::expected<void, SystemError> writeWhole(const std::string& path, std::string
 
   // The mode given to open is narrowed by the umask; the caller's mode is meant.
   if (ops.fchmod(file.get(), mode) != 0) return fail();
-  if (!writeAllAndSync(file.get(), data, ops)) return fail();
+  if (!writePieces(ops, file.get(), pieces) || fsyncRetrying(ops, file.get()) != 0) return fail();
   if (file.close() != 0 && errno != EINTR) return fail();
   if (ops.renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) return fail();
 
@@ -158,12 +180,18 @@ std::expected<void, SystemError> writeWhole(const std::string& path, std::string
 
 std::expected<void, SystemError> writeFileAtomically(const std::string& path, std::string_view data, mode_t mode,
                                                      FileWriteOps& ops) {
-  return writeWhole(path, data, mode, ops, FolderSync::bestEffort);
+  return writeWhole(path, std::span(&data, 1), mode, ops, FolderSync::bestEffort);
+}
+
+std::expected<void, SystemError> writeFileAtomically(const std::string& path,
+                                                     std::span<const std::string_view> pieces, mode_t mode,
+                                                     FileWriteOps& ops) {
+  return writeWhole(path, pieces, mode, ops, FolderSync::bestEffort);
 }
 
 std::expected<void, SystemError> writeFileDurably(const std::string& path, std::string_view data, mode_t mode,
                                                   FileWriteOps& ops) {
-  return writeWhole(path, data, mode, ops, FolderSync::reported);
+  return writeWhole(path, std::span(&data, 1), mode, ops, FolderSync::reported);
 }
 
 // ---- Leftover temporary files -------------------------------------------------
@@ -277,6 +305,10 @@ std::expected<std::string, ReadFailure> readRegularFileBounded(int fd, std::size
   if (::fstat(fd, &st) != 0) return std::unexpected(ReadFailure{ReadFailure::Kind::system, errno});
   if (!S_ISREG(st.st_mode)) return std::unexpected(ReadFailure{ReadFailure::Kind::notRegular, 0});
   if (statOut) *statOut = st;
+  // A file that is too large already is refused by its size, before a byte
+  // of it is read into memory.
+  if (wholeFile && st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > cap)
+    return std::unexpected(ReadFailure{ReadFailure::Kind::tooLarge, 0});
 
   // Read one byte past the cap, so a file that grew since fstat is caught too.
   // The buffer starts at the size fstat gave (plus the byte that shows the

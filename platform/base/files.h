@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,13 @@ std::expected<void, SystemError> writeAllAndSync(int fd, std::string_view data,
 // not reported. A symbolic link at `path` is replaced, never written through.
 std::expected<void, SystemError> writeFileAtomically(const std::string& path, std::string_view data,
                                                      mode_t mode, FileWriteOps& ops = FileWriteOps::system());
+
+// The same for content given as consecutive pieces, written as one file in
+// their order (gathered into large writes), so a caller that keeps a file in
+// parts need not join them into one string first.
+std::expected<void, SystemError> writeFileAtomically(const std::string& path,
+                                                     std::span<const std::string_view> pieces, mode_t mode,
+                                                     FileWriteOps& ops = FileWriteOps::system());
 
 // The same, for a caller that goes on only once the file is durable: a failed
 // flush of the folder after the rename is reported too. The new file is in

@@ -1,5 +1,6 @@
 #include "platform/base/json_string.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -84,6 +85,14 @@ std::string jsonStringLiteral(std::string_view text) {
   std::string out;
   appendJsonString(out, text);
   return out;
+}
+
+void appendJsonNumber(std::string& out, double value) {
+  // The writer's own conversion, so that a number reads the same in a file
+  // written piece by piece as in one written whole.
+  std::array<char, 64> buffer;
+  char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  out.append(buffer.data(), end);
 }
 
 std::optional<std::size_t> endOfJsonString(std::string_view text, std::size_t openingQuote) {
