@@ -3,56 +3,119 @@
 #include <cmath>
 
 #include "app/notebook/note_time_label.h"
-#include "platform/base/json.h"
+#include "platform/base/json_string.h"
 
 namespace wf {
 
-OrderedJson NotebookEntry::encoded() const {
-  OrderedJson object = OrderedJson::object();
-  object["id"] = id.string();
-  object["text"] = text;
-  if (userComment) object["userComment"] = *userComment;
-  object["timestamp"] = timestamp.secondsSinceReferenceDate;
-  object["isHighlighted"] = isHighlighted;
-  if (source) object["source"] = source->encoded();
-  return object;
-}
-
-namespace {
-
-// A timestamp that JSON can carry back: infinities cannot be written again,
-// so accepting one would make every later save of the notebook fail.
-Decoded<Date> decodeTimestamp(const Json& value) {
-  auto date = decodeDate(value);
-  if (date && !std::isfinite(date->secondsSinceReferenceDate)) {
-    return std::unexpected(DecodeError::dataCorrupted("The timestamp is not a finite number."));
+std::expected<void, EncodeError> NotebookEntry::encode(std::string& out) const {
+  const double seconds = timestamp.secondsSinceReferenceDate;
+  if (!std::isfinite(seconds)) {
+    std::string name = std::isnan(seconds) ? "nan" : (seconds < 0 ? "-inf" : "inf");
+    return std::unexpected(EncodeError{"timestamp", "Unable to encode the non-finite number " + name + " in JSON."});
   }
-  return date;
+  out += R"({"id":")";
+  out += id.string();
+  out += R"(","text":)";
+  appendJsonString(out, text);
+  if (userComment) {
+    out += R"(,"userComment":)";
+    appendJsonString(out, *userComment);
+  }
+  out += R"(,"timestamp":)";
+  appendJsonNumber(out, seconds);
+  out += isHighlighted ? R"(,"isHighlighted":true)" : R"(,"isHighlighted":false)";
+  if (source) {
+    out += R"(,"source":)";
+    source->encode(out);
+  }
+  out += '}';
+  return {};
 }
 
-}  // namespace
+Decoded<NotebookEntry> NotebookEntry::read(JsonReader& reader) {
+  using Kind = JsonReader::Kind;
+  using Member = JsonReader::Member;
+  auto kind = reader.peek();
+  if (!kind) return propagate(kind);
+  if (*kind != Kind::object) {
+    if (auto skipped = reader.skipValue(); !skipped) return std::unexpected(skipped.error());
+    return std::unexpected(JsonReader::mismatch(*kind, "Dictionary"));
+  }
+  if (auto entered = reader.enterObject(); !entered) return std::unexpected(entered.error());
 
-Decoded<NotebookEntry> NotebookEntry::decode(const Json& value) {
-  if (auto object = decodeObject(value); !object) return propagate(object);
   NotebookEntry entry;
-  auto id = requiredMember(value, "id", decodeUuid);
-  if (!id) return propagate(id);
+  std::string idText;
+  std::string comment;
+  double seconds = 0;
+  bool highlighted = false;
+  std::optional<Decoded<NoteSource>> source;
+  Member idMember, textMember, commentMember, timestampMember, highlightMember, sourceMember;
+  for (;;) {
+    auto key = reader.nextKey();
+    if (!key) return propagate(key);
+    if (!*key) break;
+    const std::string_view name = **key;
+    auto readString = [&](Member& member, std::string& value) {
+      return reader.readMember(member, Kind::string, [&] { return reader.readString(value); });
+    };
+    Decoded<void> member;
+    if (name == "id") {
+      member = readString(idMember, idText);
+    } else if (name == "text") {
+      member = readString(textMember, entry.text);
+    } else if (name == "userComment") {
+      member = readString(commentMember, comment);
+    } else if (name == "timestamp") {
+      member = reader.readMember(timestampMember, Kind::number, [&]() -> Decoded<void> {
+        auto number = reader.readNumber();
+        if (!number) return std::unexpected(number.error());
+        seconds = *number;
+        return {};
+      });
+    } else if (name == "isHighlighted") {
+      member = reader.readMember(highlightMember, Kind::boolean, [&]() -> Decoded<void> {
+        auto value = reader.readBoolean();
+        if (!value) return std::unexpected(value.error());
+        highlighted = *value;
+        return {};
+      });
+    } else if (name == "source") {
+      member = reader.readMember(sourceMember, Kind::object, [&]() -> Decoded<void> {
+        source = NoteSource::read(reader);
+        if (reader.failed()) return std::unexpected(source->error());
+        return {};
+      });
+    } else {
+      member = reader.skipValue();
+    }
+    if (!member) return std::unexpected(member.error());
+  }
+
+  // Checked in the order of the fields, once the object is read whole.
+  if (auto ok = JsonReader::required(idMember, "id", Kind::string, "String"); !ok)
+    return std::unexpected(ok.error());
+  auto id = Uuid::parse(idText);
+  if (!id)
+    return std::unexpected(
+        DecodeError::dataCorrupted("Attempted to decode UUID from invalid UUID string.").under("id"));
   entry.id = *id;
-  auto text = requiredMember(value, "text", decodeString);
-  if (!text) return propagate(text);
-  entry.text = std::move(*text);
-  auto comment = optionalMember(value, "userComment", decodeString);
-  if (!comment) return propagate(comment);
-  entry.userComment = std::move(*comment);
-  auto timestamp = requiredMember(value, "timestamp", decodeTimestamp);
-  if (!timestamp) return propagate(timestamp);
-  entry.timestamp = *timestamp;
-  auto highlighted = optionalMember(value, "isHighlighted", decodeBool);
-  if (!highlighted) return propagate(highlighted);
-  entry.isHighlighted = highlighted->value_or(false);
-  auto source = optionalMember(value, "source", NoteSource::decode);
-  if (!source) return propagate(source);
-  entry.source = std::move(*source);
+  if (auto ok = JsonReader::required(textMember, "text", Kind::string, "String"); !ok)
+    return std::unexpected(ok.error());
+  auto hasComment = JsonReader::optional(commentMember, "userComment", Kind::string, "String");
+  if (!hasComment) return propagate(hasComment);
+  if (*hasComment) entry.userComment = std::move(comment);
+  if (auto ok = JsonReader::required(timestampMember, "timestamp", Kind::number, "Double"); !ok)
+    return std::unexpected(ok.error());
+  entry.timestamp = Date{seconds};
+  auto hasHighlight = JsonReader::optional(highlightMember, "isHighlighted", Kind::boolean, "Bool");
+  if (!hasHighlight) return propagate(hasHighlight);
+  entry.isHighlighted = *hasHighlight && highlighted;
+  auto hasSource = JsonReader::optional(sourceMember, "source", Kind::object, "Dictionary");
+  if (!hasSource) return propagate(hasSource);
+  if (*hasSource) {
+    if (!*source) return std::unexpected(std::move(*source).error().under("source"));
+    entry.source = std::move(**source);
+  }
   return entry;
 }
 

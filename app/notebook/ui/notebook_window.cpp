@@ -187,7 +187,7 @@ void NotebookWindow::refresh() {
     dayKeys_ = services_.store.sortedDayKeys();
     indexStale_ = false;
   }
-  if (!state_.searchText.empty()) index_.foldTexts(days);
+  if (!state_.searchText.empty()) index_.useSearchTexts(services_.store.searchTexts());
   NotebookListing listing(index_, dayKeys_, state_.listingOptions(shownTodayKey_));
   auto snapshot = listing.snapshot();
   dayModel_.setDays(std::move(snapshot.sidebar), shownTodayKey_);

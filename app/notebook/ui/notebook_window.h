@@ -102,8 +102,8 @@ class NotebookWindow final : public QWidget {
 
   Services services_;
   NotebookViewState state_;
-  // Made afresh after every change of the notebook; its texts are folded
-  // when a search first needs them.
+  // Made afresh after every change of the notebook; it finds the store's
+  // folded search texts when a search first needs them.
   NotebookIndex index_;
   // The store's days, newest first, as of the index.
   std::vector<std::string> dayKeys_;
