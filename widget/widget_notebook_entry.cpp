@@ -3,12 +3,53 @@
 #include <vector>
 
 #include "platform/base/text.h"
+#include "widget/widget_family.h"
 
 namespace wf {
 
-WidgetNotebookEntry WidgetNotebookEntry::from(const NotebookEntry& entry) {
-  WidgetNotebookEntry copy{entry.id, entry.text, entry.userComment, entry.timestamp, entry.isHighlighted, {}};
-  if (entry.source) copy.source = WidgetNoteSource{entry.source->appName, entry.source->bundleIdentifier, entry.source->url};
+namespace {
+
+// `text` up to and with its `count`-th character that is neither white
+// space nor a line break; all of it when it has fewer. Folding the line
+// breaks of what is kept, or trimming its ends, gives the start of what the
+// whole text gives, at least `count` characters of it.
+std::string_view throughShownCharacters(std::string_view text, std::size_t count) {
+  // Each character takes a byte at least.
+  if (text.size() <= count) return text;
+  std::size_t shown = 0;
+  std::size_t end = 0;
+  while (end < text.size()) {
+    const std::string_view round = graphemePrefix(text.substr(end), count - shown);
+    for (std::string_view character : graphemes(round)) {
+      end += character.size();
+      auto first = firstCodePoint(character);
+      if (first && !isWhiteSpaceOrNewline(*first) && ++shown == count) return text.substr(0, end);
+    }
+  }
+  return text;
+}
+
+void cutTo(std::string& text, std::string_view kept) {
+  if (kept.size() < text.size()) {
+    text.resize(kept.size());
+    text.shrink_to_fit();
+  }
+}
+
+}  // namespace
+
+WidgetNotebookEntry WidgetNotebookEntry::from(NotebookEntry entry) {
+  const std::size_t most = charactersShownIn(mostLines);
+  cutTo(entry.text, throughShownCharacters(entry.text, most));
+  if (entry.userComment) cutTo(*entry.userComment, throughShownCharacters(*entry.userComment, most));
+  WidgetNotebookEntry copy{entry.id, std::move(entry.text), std::move(entry.userComment), entry.timestamp,
+                           entry.isHighlighted, {}};
+  if (entry.source) {
+    // Shown as it is, line breaks and all.
+    cutTo(entry.source->appName, graphemePrefix(entry.source->appName, most));
+    copy.source = WidgetNoteSource{std::move(entry.source->appName), std::move(entry.source->bundleIdentifier),
+                                   std::move(entry.source->url)};
+  }
   return copy;
 }
 
