@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -297,6 +298,17 @@ std::string ReadFailure::description() const {
 
 namespace {
 
+// Asks for large pages under a large read buffer: filling fresh memory a
+// small page at a time costs far more on some machines (virtual ones
+// above all) than the read itself. Only advice; nothing changes without it.
+void adviseLargePages(char* data, std::size_t size) {
+  constexpr std::uintptr_t largePage = std::uintptr_t{2} << 20;
+  if (size < 2 * largePage) return;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + largePage - 1) & ~(largePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(largePage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // `wholeFile`: a file longer than `cap` fails with tooLarge; otherwise its
 // first `cap` bytes are the result.
 std::expected<std::string, ReadFailure> readRegularFileBounded(int fd, std::size_t cap, struct stat* statOut,
@@ -316,12 +328,19 @@ std::expected<std::string, ReadFailure> readRegularFileBounded(int fd, std::size
   // file that grew meanwhile (or reports no size).
   std::size_t limit = (cap == SIZE_MAX || !wholeFile) ? cap : cap + 1;
   std::size_t reported = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  // The buffer is read into as it grows, never filled with zeros first: a
+  // large file is touched once.
   std::string bytes;
-  bytes.resize(std::min(limit, reported < limit ? reported + 1 : limit));
+  std::size_t room = std::min(limit, reported < limit ? reported + 1 : limit);
   std::size_t filled = 0;
   while (filled < limit) {
-    if (filled == bytes.size()) bytes.resize(std::min(limit, std::max(bytes.size() * 2, readChunk)));
-    ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (filled == room) room = std::min(limit, std::max(room * 2, readChunk));
+    ssize_t n = 0;
+    bytes.resize_and_overwrite(room, [&](char* data, std::size_t) {
+      if (filled == 0) adviseLargePages(data, room);
+      n = ::read(fd, data + filled, room - filled);
+      return filled + static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+    });
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::unexpected(ReadFailure{ReadFailure::Kind::system, errno});
@@ -329,7 +348,6 @@ std::expected<std::string, ReadFailure> readRegularFileBounded(int fd, std::size
     if (n == 0) break;
     filled += static_cast<std::size_t>(n);
   }
-  bytes.resize(filled);
   if (bytes.capacity() > filled + readChunk) bytes.shrink_to_fit();
   if (bytes.size() > cap) return std::unexpected(ReadFailure{ReadFailure::Kind::tooLarge, 0});
   return bytes;

@@ -9,13 +9,16 @@
 
 #include <charconv>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace wf {
 namespace {
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Whether none of the eight bytes at `p` ends a run of plain string content:
-// no double quote, backslash, control character or non-ASCII byte.
+// Whether none of the eight bytes at `p` ends a run of plain string content.
 bool plainWord(const char* p) {
   constexpr std::uint64_t ones = 0x0101010101010101ull;
   constexpr std::uint64_t highBits = 0x8080808080808080ull;
@@ -25,6 +28,27 @@ bool plainWord(const char* p) {
   const bool control = ((word - ones * 0x20) & ~word & highBits) != 0;
   return (word & highBits) == 0 && !control && !hasZeroByte(word ^ (ones * '"')) &&
          !hasZeroByte(word ^ (ones * '\\'));
+}
+
+// How many bytes from `p` on, up to `available`, are plain string content:
+// no double quote, backslash, control character or non-ASCII byte. Sixteen
+// at a time where the processor offers it, else eight.
+std::size_t plainRun(const char* p, std::size_t available) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  // As signed bytes, controls and every non-ASCII byte are below 0x20.
+  const __m128i space = _mm_set1_epi8(0x20);
+  for (; available - i >= 16; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                       _mm_cmplt_epi8(bytes, space));
+    if (const int mask = _mm_movemask_epi8(stops); mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  while (available - i >= 8 && plainWord(p + i)) i += 8;
+  return i;
 }
 
 // The length of the well-formed UTF-8 sequence of a non-ASCII code point at
@@ -203,8 +227,8 @@ Decoded<std::string_view> JsonReader::literal(std::string& scratch) {
   std::size_t runStart = i;
   bool escaped = false;
   for (;;) {
-    // Plain content eight bytes at a time, the common case.
-    while (size - i >= 8 && plainWord(data + i)) i += 8;
+    // Plain content many bytes at a time, the common case.
+    i += plainRun(data + i, size - i);
     if (i >= size) {
       at_ = i;
       return fail("a string is not closed");
@@ -292,6 +316,13 @@ Decoded<void> JsonReader::readString(std::string& out) {
   // Without escapes the content is a view of the text.
   if (content->data() != out.data()) out.assign(*content);
   return {};
+}
+
+Decoded<std::string_view> JsonReader::readStringView(std::string& scratch) {
+  auto kind = peek();
+  if (!kind) return propagate(kind);
+  if (*kind != Kind::string) return fail("a string was expected");
+  return literal(scratch);
 }
 
 Decoded<void> JsonReader::scanNumber(double* value) {

@@ -44,6 +44,9 @@ class JsonReader {
 
   // The string's content, unescaped, replacing `out`.
   Decoded<void> readString(std::string& out);
+  // The same as a view: of the text itself when the string holds no escape,
+  // else of `scratch`, which then holds it unescaped.
+  Decoded<std::string_view> readStringView(std::string& scratch);
   // Any number, as a double.
   Decoded<double> readNumber();
   Decoded<bool> readBoolean();
