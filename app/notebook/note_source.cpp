@@ -19,41 +19,46 @@ void NoteSource::encode(std::string& out) const {
 }
 
 Decoded<NoteSource> NoteSource::read(JsonReader& reader) {
+  NoteSource source;
+  if (auto read = NoteSource::read(reader, source); !read) return std::unexpected(read.error());
+  return source;
+}
+
+Decoded<void> NoteSource::read(JsonReader& reader, NoteSource& source) {
   using Kind = JsonReader::Kind;
   auto kind = reader.peek();
-  if (!kind) return propagate(kind);
+  if (!kind) return std::unexpected(kind.error());
   if (*kind != Kind::object) {
-    if (auto skipped = reader.skipValue(); !skipped) return std::unexpected(skipped.error());
+    if (auto skipped = reader.skipValue(); !skipped) return skipped;
     return std::unexpected(JsonReader::mismatch(*kind, "Dictionary"));
   }
-  if (auto entered = reader.enterObject(); !entered) return std::unexpected(entered.error());
-  NoteSource source;
-  std::string bundleIdentifier;
-  std::string url;
+  if (auto entered = reader.enterObject(); !entered) return entered;
   JsonReader::Member appNameMember, bundleMember, urlMember;
+  auto into = [](std::optional<std::string>& optional) -> std::string& {
+    return optional ? *optional : optional.emplace();
+  };
   for (;;) {
     auto key = reader.nextKey();
-    if (!key) return propagate(key);
+    if (!key) return std::unexpected(key.error());
     if (!*key) break;
     const std::string_view name = **key;
     auto readInto = [&](JsonReader::Member& member, std::string& value) {
       return reader.readMember(member, Kind::string, [&] { return reader.readString(value); });
     };
     Decoded<void> member = name == "appName"            ? readInto(appNameMember, source.appName)
-                           : name == "bundleIdentifier" ? readInto(bundleMember, bundleIdentifier)
-                           : name == "url"              ? readInto(urlMember, url)
+                           : name == "bundleIdentifier" ? readInto(bundleMember, into(source.bundleIdentifier))
+                           : name == "url"              ? readInto(urlMember, into(source.url))
                                                         : reader.skipValue();
-    if (!member) return std::unexpected(member.error());
+    if (!member) return member;
   }
-  if (auto ok = JsonReader::required(appNameMember, "appName", Kind::string, "String"); !ok)
-    return std::unexpected(ok.error());
+  if (auto ok = JsonReader::required(appNameMember, "appName", Kind::string, "String"); !ok) return ok;
   auto hasBundle = JsonReader::optional(bundleMember, "bundleIdentifier", Kind::string, "String");
-  if (!hasBundle) return propagate(hasBundle);
-  if (*hasBundle) source.bundleIdentifier = std::move(bundleIdentifier);
+  if (!hasBundle) return std::unexpected(hasBundle.error());
+  if (!*hasBundle) source.bundleIdentifier.reset();
   auto hasURL = JsonReader::optional(urlMember, "url", Kind::string, "String");
-  if (!hasURL) return propagate(hasURL);
-  if (*hasURL) source.url = std::move(url);
-  return source;
+  if (!hasURL) return std::unexpected(hasURL.error());
+  if (!*hasURL) source.url.reset();
+  return {};
 }
 
 }  // namespace wf

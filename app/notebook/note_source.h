@@ -23,6 +23,8 @@ struct NoteSource {
   // repeated member the last counts. Like NotebookEntry::read, the whole
   // value is passed even when it fails.
   static Decoded<NoteSource> read(JsonReader& reader);
+  // The same into `source`, reusing its texts' storage.
+  static Decoded<void> read(JsonReader& reader, NoteSource& source);
 
   friend bool operator==(const NoteSource&, const NoteSource&) = default;
 };

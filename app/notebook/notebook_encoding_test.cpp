@@ -144,7 +144,7 @@ TEST(NotebookEncoding, KeepsTheFileAsReadOnlyWhereItIsTheEncodingItself) {
       days[k].clear();
       spans[k].clear();
     }
-    void entry(NotebookEntry&& entry, std::string_view bytes) override {
+    void entry(NotebookEntry& entry, std::string_view bytes) override {
       days[key].push_back(std::move(entry));
       spans[key].push_back({static_cast<std::size_t>(bytes.data() - start), bytes.size()});
     }

@@ -33,38 +33,49 @@ std::expected<void, EncodeError> NotebookEntry::encode(std::string& out) const {
 }
 
 Decoded<NotebookEntry> NotebookEntry::read(JsonReader& reader) {
+  NotebookEntry entry;
+  if (auto read = NotebookEntry::read(reader, entry); !read) return std::unexpected(read.error());
+  return entry;
+}
+
+Decoded<void> NotebookEntry::read(JsonReader& reader, NotebookEntry& entry) {
   using Kind = JsonReader::Kind;
   using Member = JsonReader::Member;
   auto kind = reader.peek();
-  if (!kind) return propagate(kind);
+  if (!kind) return std::unexpected(kind.error());
   if (*kind != Kind::object) {
-    if (auto skipped = reader.skipValue(); !skipped) return std::unexpected(skipped.error());
+    if (auto skipped = reader.skipValue(); !skipped) return skipped;
     return std::unexpected(JsonReader::mismatch(*kind, "Dictionary"));
   }
-  if (auto entered = reader.enterObject(); !entered) return std::unexpected(entered.error());
+  if (auto entered = reader.enterObject(); !entered) return entered;
 
-  NotebookEntry entry;
-  std::string idText;
-  std::string comment;
+  // The id is read as it stands in the text; a member given again counts
+  // with its last value.
+  std::string idScratch;
+  std::optional<Uuid> id;
   double seconds = 0;
   bool highlighted = false;
-  std::optional<Decoded<NoteSource>> source;
+  Decoded<void> source;
   Member idMember, textMember, commentMember, timestampMember, highlightMember, sourceMember;
   for (;;) {
     auto key = reader.nextKey();
-    if (!key) return propagate(key);
+    if (!key) return std::unexpected(key.error());
     if (!*key) break;
     const std::string_view name = **key;
-    auto readString = [&](Member& member, std::string& value) {
-      return reader.readMember(member, Kind::string, [&] { return reader.readString(value); });
-    };
     Decoded<void> member;
     if (name == "id") {
-      member = readString(idMember, idText);
+      member = reader.readMember(idMember, Kind::string, [&]() -> Decoded<void> {
+        auto text = reader.readStringView(idScratch);
+        if (!text) return std::unexpected(text.error());
+        id = Uuid::parse(*text);
+        return {};
+      });
     } else if (name == "text") {
-      member = readString(textMember, entry.text);
+      member = reader.readMember(textMember, Kind::string, [&] { return reader.readString(entry.text); });
     } else if (name == "userComment") {
-      member = readString(commentMember, comment);
+      member = reader.readMember(commentMember, Kind::string, [&] {
+        return reader.readString(entry.userComment ? *entry.userComment : entry.userComment.emplace());
+      });
     } else if (name == "timestamp") {
       member = reader.readMember(timestampMember, Kind::number, [&]() -> Decoded<void> {
         auto number = reader.readNumber();
@@ -81,42 +92,39 @@ Decoded<NotebookEntry> NotebookEntry::read(JsonReader& reader) {
       });
     } else if (name == "source") {
       member = reader.readMember(sourceMember, Kind::object, [&]() -> Decoded<void> {
-        source = NoteSource::read(reader);
-        if (reader.failed()) return std::unexpected(source->error());
+        source = NoteSource::read(reader, entry.source ? *entry.source : entry.source.emplace());
+        if (reader.failed()) return source;
         return {};
       });
     } else {
       member = reader.skipValue();
     }
-    if (!member) return std::unexpected(member.error());
+    if (!member) return member;
   }
 
   // Checked in the order of the fields, once the object is read whole.
-  if (auto ok = JsonReader::required(idMember, "id", Kind::string, "String"); !ok)
-    return std::unexpected(ok.error());
-  auto id = Uuid::parse(idText);
+  if (auto ok = JsonReader::required(idMember, "id", Kind::string, "String"); !ok) return ok;
   if (!id)
     return std::unexpected(
         DecodeError::dataCorrupted("Attempted to decode UUID from invalid UUID string.").under("id"));
   entry.id = *id;
-  if (auto ok = JsonReader::required(textMember, "text", Kind::string, "String"); !ok)
-    return std::unexpected(ok.error());
+  if (auto ok = JsonReader::required(textMember, "text", Kind::string, "String"); !ok) return ok;
   auto hasComment = JsonReader::optional(commentMember, "userComment", Kind::string, "String");
-  if (!hasComment) return propagate(hasComment);
-  if (*hasComment) entry.userComment = std::move(comment);
-  if (auto ok = JsonReader::required(timestampMember, "timestamp", Kind::number, "Double"); !ok)
-    return std::unexpected(ok.error());
+  if (!hasComment) return std::unexpected(hasComment.error());
+  if (!*hasComment) entry.userComment.reset();
+  if (auto ok = JsonReader::required(timestampMember, "timestamp", Kind::number, "Double"); !ok) return ok;
   entry.timestamp = Date{seconds};
   auto hasHighlight = JsonReader::optional(highlightMember, "isHighlighted", Kind::boolean, "Bool");
-  if (!hasHighlight) return propagate(hasHighlight);
+  if (!hasHighlight) return std::unexpected(hasHighlight.error());
   entry.isHighlighted = *hasHighlight && highlighted;
   auto hasSource = JsonReader::optional(sourceMember, "source", Kind::object, "Dictionary");
-  if (!hasSource) return propagate(hasSource);
-  if (*hasSource) {
-    if (!*source) return std::unexpected(std::move(*source).error().under("source"));
-    entry.source = std::move(**source);
+  if (!hasSource) return std::unexpected(hasSource.error());
+  if (!*hasSource) {
+    entry.source.reset();
+  } else if (!source) {
+    return std::unexpected(std::move(source).error().under("source"));
   }
-  return entry;
+  return {};
 }
 
 std::string NotebookEntry::timeLabel(Date now, const Calendar& calendar, const Locale& locale) const {

@@ -36,6 +36,10 @@ struct NotebookEntry {
   // whole value is passed even when it is no entry, so reading goes on
   // after it, unless the text is no JSON at all (reader.failed()).
   static Decoded<NotebookEntry> read(JsonReader& reader);
+  // The same into `entry`, whose texts keep their storage for the new ones
+  // (a reader of many entries that keeps few reuses one); on failure what
+  // `entry` holds is unspecified.
+  static Decoded<void> read(JsonReader& reader, NotebookEntry& entry);
 
   // The short label the menu shows beside a note: "09:05" for a time today,
   // "Yesterday" for the day before, else the locale's day and short month

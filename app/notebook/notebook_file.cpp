@@ -24,6 +24,7 @@ Decoded<void> NotebookFile::decode(std::string_view bytes, Visitor& visitor) {
   // The first failure of each day that still counts.
   std::map<std::string, DecodeError> failures;
   std::string key;
+  NotebookEntry entry;
   for (;;) {
     auto next = reader.nextKey();
     if (!next) return std::unexpected(next.error());
@@ -51,14 +52,14 @@ Decoded<void> NotebookFile::decode(std::string_view bytes, Visitor& visitor) {
       }
       auto start = reader.valueStart();
       if (!start) return std::unexpected(start.error());
-      auto entry = NotebookEntry::read(reader);
-      if (reader.failed()) return std::unexpected(entry.error());
-      if (!entry) {
-        failures.emplace(key, std::move(entry).error().under(index).under(key));
+      auto read = NotebookEntry::read(reader, entry);
+      if (reader.failed()) return read;
+      if (!read) {
+        failures.emplace(key, std::move(read).error().under(index).under(key));
         failed = true;
         continue;
       }
-      visitor.entry(std::move(*entry), bytes.substr(*start, reader.position() - *start));
+      visitor.entry(entry, bytes.substr(*start, reader.position() - *start));
     }
   }
   if (auto end = reader.finish(); !end) return end;
@@ -74,7 +75,7 @@ Decoded<NotebookDays> NotebookFile::decode(std::string_view bytes) {
       current = &days[key];
       current->clear();
     }
-    void entry(NotebookEntry&& entry, std::string_view) override { current->push_back(std::move(entry)); }
+    void entry(NotebookEntry& entry, std::string_view) override { current->push_back(std::move(entry)); }
   } collect;
   if (auto decoded = decode(bytes, collect); !decoded) return std::unexpected(decoded.error());
   return std::move(collect.days);

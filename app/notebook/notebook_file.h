@@ -44,7 +44,9 @@ struct NotebookFile {
    public:
     virtual ~Visitor() = default;
     virtual void day(const std::string& key) = 0;
-    virtual void entry(NotebookEntry&& entry, std::string_view bytes) = 0;
+    // The entry is the decoder's: take it (move from it) to keep it, else
+    // its storage serves the next one.
+    virtual void entry(NotebookEntry& entry, std::string_view bytes) = 0;
   };
 
   // Decodes the whole file, strictly (Visitor above for repeated keys). On

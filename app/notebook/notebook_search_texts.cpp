@@ -1,5 +1,7 @@
 #include "app/notebook/notebook_search_texts.h"
 
+#include <cstdint>
+
 #include "app/notebook/notebook_store.h"
 #include "platform/base/text.h"
 
@@ -13,15 +15,45 @@ NotebookSearchTexts::NotebookSearchTexts(const NotebookDays& days) {
   }
 }
 
-NotebookSearchTexts::NotebookSearchTexts(NotebookStore& store) : NotebookSearchTexts(store.entries()) {
+NotebookSearchTexts::NotebookSearchTexts(NotebookStore& store) : store_(&store) {
   following_ = store.observeChanges([this, &store](const NotebookChange& change) { follow(store.entries(), change); });
 }
 
-std::string NotebookSearchTexts::fold(std::string_view text) { return nfc(lowercased(text)); }
+bool NotebookSearchTexts::foldSome(std::size_t entries) {
+  if (!store_) return true;
+  std::size_t folded = 0;
+  for (const auto& [key, dayEntries] : store_->entries()) {
+    if (folded >= entries) break;
+    auto [day, added] = days_.try_emplace(key);
+    if (!added) continue;
+    day->second.reserve(dayEntries.size());
+    for (const NotebookEntry& entry : dayEntries) day->second.push_back(NotebookSearchTexts::folded(entry));
+    folded += dayEntries.size();
+  }
+  return isComplete();
+}
+
+void NotebookSearchTexts::foldAll() { foldSome(SIZE_MAX); }
+
+bool NotebookSearchTexts::isComplete() const {
+  // Only days of the notebook are folded (a day that goes is forgotten).
+  return !store_ || days_.size() == store_->entries().size();
+}
+
+std::string NotebookSearchTexts::fold(std::string_view text) {
+  std::string lowered = lowercased(text);
+  // Mostly in NFC already: then kept as it is, not copied again.
+  if (isNfc(lowered)) return lowered;
+  return nfc(lowered);
+}
 
 NotebookSearchTexts::Entry NotebookSearchTexts::folded(const NotebookEntry& entry) {
   Entry e;
   e.folded = fold(entry.text);
+  if (entry.source) {
+    e.folded.reserve(e.folded.size() + entry.source->appName.size() +
+                     (entry.source->url ? entry.source->url->size() : 0));
+  }
   e.appName = static_cast<std::uint32_t>(e.folded.size());
   if (entry.source) {
     e.hasAppName = true;
@@ -36,15 +68,17 @@ NotebookSearchTexts::Entry NotebookSearchTexts::folded(const NotebookEntry& entr
 }
 
 void NotebookSearchTexts::follow(const NotebookDays& days, const NotebookChange& change) {
+  // A day not folded yet is folded later as it is then.
+  auto day = days_.find(change.day);
+  if (day == days_.end()) return;
   switch (change.kind) {
     case NotebookChange::Kind::added:
-      days_[change.day].push_back(folded(days.at(change.day).at(change.position)));
+      day->second.push_back(folded(days.at(change.day).at(change.position)));
       return;
     case NotebookChange::Kind::changed:
-      days_.at(change.day).at(change.position) = folded(days.at(change.day).at(change.position));
+      day->second.at(change.position) = folded(days.at(change.day).at(change.position));
       return;
     case NotebookChange::Kind::removed: {
-      auto day = days_.find(change.day);
       if (change.dayRemoved) {
         days_.erase(day);
         return;

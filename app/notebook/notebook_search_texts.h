@@ -4,10 +4,11 @@
 // source's application name and address. The comment and the bundle
 // identifier are not searched.
 //
-// Made for the whole notebook when a search first needs them, then kept
-// current by the store's changes (one entry folded per change), so that
-// every notebook window searches in the same texts instead of folding the
-// notebook again. Parallel to the store's days, entry by entry.
+// Folded for the whole notebook once (a day at a time, in idle moments or
+// at once when a search needs them all), then kept current by the store's
+// changes (one entry folded per change), so that every notebook window
+// searches in the same texts instead of folding the notebook again.
+// Parallel to the store's days, entry by entry.
 //
 // An entry matches a search text when one of its folded texts holds the
 // folded search text as whole characters, canonically equivalent sequences
@@ -43,11 +44,17 @@ class NotebookSearchTexts {
     bool hasURL = false;
   };
 
-  // Folds `days` once; follows nothing.
+  // Folds `days` at once; follows nothing.
   explicit NotebookSearchTexts(const NotebookDays& days);
-  // Folds the store's notebook and follows its changes from then on. The
-  // store must outlive this object.
+  // Follows the store's changes; its days are folded by foldSome and
+  // foldAll. The store must outlive this object.
   explicit NotebookSearchTexts(NotebookStore& store);
+
+  // Folds whole days not folded yet, until at least `entries` more entries
+  // are; true once every day is folded.
+  bool foldSome(std::size_t entries);
+  void foldAll();
+  bool isComplete() const;
   NotebookSearchTexts(const NotebookSearchTexts&) = delete;
   NotebookSearchTexts& operator=(const NotebookSearchTexts&) = delete;
 
@@ -67,6 +74,8 @@ class NotebookSearchTexts {
   void follow(const NotebookDays& days, const NotebookChange& change);
 
   std::map<std::string, std::vector<Entry>, std::less<>> days_;
+  // The notebook followed; null for texts folded from given days.
+  const NotebookStore* store_ = nullptr;
   Subscription following_;
 };
 

@@ -36,6 +36,9 @@ TEST(NotebookSearchTexts, FollowTheStoresChangesEntryByEntry) {
   ASSERT_TRUE(store->addEntry("SECOND", "comment", false, std::nullopt));
   NotebookSearchTexts& texts = store->searchTexts();
   EXPECT_EQ(&texts, &store->searchTexts()) << "one for the store";
+  EXPECT_FALSE(texts.isComplete()) << "nothing is folded before it is asked for";
+  texts.foldAll();
+  EXPECT_TRUE(texts.isComplete());
 
   struct Change {
     const char* name;
@@ -56,6 +59,8 @@ TEST(NotebookSearchTexts, FollowTheStoresChangesEntryByEntry) {
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
     ASSERT_TRUE(change.make(*store));
+    // A new day waits for its fold, as a search asks for it.
+    texts.foldAll();
     EXPECT_EQ(foldedTexts(texts, store->entries()), foldedTexts(NotebookSearchTexts(store->entries()), store->entries()));
   }
   EXPECT_EQ(texts.day("2026-03-01"), nullptr);
@@ -75,6 +80,7 @@ TEST(NotebookSearchTexts, AreMadeOnceForEveryWindowAndKeptAcrossChanges) {
     ASSERT_TRUE(store->addEntry("A note long enough to be held apart " + std::to_string(i), std::nullopt, false,
                                 std::nullopt));
 
+  store->searchTexts().foldAll();
   NotebookIndex first(store->entries());
   first.useSearchTexts(store->searchTexts());
   NotebookIndex second(store->entries());
@@ -90,6 +96,31 @@ TEST(NotebookSearchTexts, AreMadeOnceForEveryWindowAndKeptAcrossChanges) {
   third.useSearchTexts(store->searchTexts());
   EXPECT_EQ(third.day("2026-03-14")[0].texts->folded.data(), foldedOfFirst) << "an untouched entry is not folded again";
   EXPECT_TRUE(third.matches(third.day("2026-03-14")[3], NotebookIndex::fold("ANOTHER")));
+}
+
+// Folded a few days at a time, the texts stay right through changes made
+// meanwhile: a day already folded follows them, one not folded yet is
+// folded as it is when its turn comes.
+TEST(NotebookSearchTexts, FoldADayAtATimeAndStayRightThroughChangesMeanwhile) {
+  NotebookHarness h;
+  auto store = h.makeStore();
+  for (int day = 1; day <= 5; ++day) {
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(store->appendEntry(NotebookEntry{Uuid::random(), "Day " + std::to_string(day) + " Note", std::nullopt,
+                                                   test::berlinTime(2026, 3, day, 8 + i), false, std::nullopt}));
+    }
+  }
+  NotebookSearchTexts& texts = store->searchTexts();
+  EXPECT_FALSE(texts.foldSome(3)) << "two days of two entries";
+  ASSERT_NE(texts.day("2026-03-02"), nullptr);
+  EXPECT_EQ(texts.day("2026-03-03"), nullptr);
+
+  ASSERT_TRUE(store->addEntry("Today AND now", std::nullopt, false, std::nullopt));
+  ASSERT_TRUE(store->deleteEntry(store->entries().at("2026-03-01")[0].id));
+  ASSERT_TRUE(store->deleteEntry(store->entries().at("2026-03-04")[1].id));
+  ASSERT_TRUE(store->toggleHighlight(store->entries().at("2026-03-05")[0].id));
+  EXPECT_TRUE(texts.foldSome(100));
+  EXPECT_EQ(foldedTexts(texts, store->entries()), foldedTexts(NotebookSearchTexts(store->entries()), store->entries()));
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ void NotebookStore::load() {
       places = &spans[key];
       places->clear();
     }
-    void entry(NotebookEntry&& entry, std::string_view bytes) override {
+    void entry(NotebookEntry& entry, std::string_view bytes) override {
       entries->push_back(std::move(entry));
       places->push_back({static_cast<std::size_t>(bytes.data() - start), bytes.size()});
     }

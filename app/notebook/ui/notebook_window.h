@@ -62,6 +62,8 @@ class NotebookWindow final : public QWidget {
   static constexpr int minimumHeight = 450;
   static constexpr int sidebarWidth = 180;
   static constexpr int sortPickerWidth = 200;
+  // The search texts folded in one idle step (a few milliseconds' work).
+  static constexpr std::size_t searchFoldStep = 2000;
 
   explicit NotebookWindow(Services services, QWidget* parent = nullptr);
   ~NotebookWindow() override;
@@ -93,6 +95,7 @@ class NotebookWindow final : public QWidget {
  private:
   std::string todayKey() const;
   void scheduleRefresh();
+  void foldSearchTextsWhileIdle();
   void queueScrollToTarget();
   void addNote();
   void activatePart(int row, NotebookEntryDelegate::Part part);
