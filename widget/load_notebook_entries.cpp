@@ -21,15 +21,19 @@ class NewestPerDay final : public NotebookFile::Visitor {
     current_->clear();
   }
 
-  void entry(NotebookEntry&& entry, std::string_view) override {
+  void entry(NotebookEntry& entry, std::string_view) override {
     if (count_ == 0) return;
     std::vector<WidgetNotebookEntry>& kept = *current_;
     // Newest first; of equal times, the one read first stays first.
     auto place = std::upper_bound(kept.begin(), kept.end(), entry.timestamp,
                                   [](Date time, const WidgetNotebookEntry& e) { return time > e.timestamp; });
     if (place == kept.end() && kept.size() >= count_) return;
-    kept.insert(place, WidgetNotebookEntry::from(std::move(entry)));
-    if (kept.size() > count_) kept.pop_back();
+    const auto at = place - kept.begin();
+    // The record that drops out (or a new one) takes the entry's place, its
+    // storage reused; the decoder's entry is left as it is for the next.
+    if (kept.size() < count_) kept.emplace_back();
+    std::rotate(kept.begin() + at, kept.end() - 1, kept.end());
+    kept[static_cast<std::size_t>(at)].assign(entry);
   }
 
   // The days in key order, each newest first.

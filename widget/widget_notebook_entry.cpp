@@ -29,28 +29,34 @@ std::string_view throughShownCharacters(std::string_view text, std::size_t count
   return text;
 }
 
-void cutTo(std::string& text, std::string_view kept) {
-  if (kept.size() < text.size()) {
-    text.resize(kept.size());
-    text.shrink_to_fit();
-  }
-}
-
 }  // namespace
 
-WidgetNotebookEntry WidgetNotebookEntry::from(NotebookEntry entry) {
-  const std::size_t most = charactersShownIn(mostLines);
-  cutTo(entry.text, throughShownCharacters(entry.text, most));
-  if (entry.userComment) cutTo(*entry.userComment, throughShownCharacters(*entry.userComment, most));
-  WidgetNotebookEntry copy{entry.id, std::move(entry.text), std::move(entry.userComment), entry.timestamp,
-                           entry.isHighlighted, {}};
-  if (entry.source) {
-    // Shown as it is, line breaks and all.
-    cutTo(entry.source->appName, graphemePrefix(entry.source->appName, most));
-    copy.source = WidgetNoteSource{std::move(entry.source->appName), std::move(entry.source->bundleIdentifier),
-                                   std::move(entry.source->url)};
-  }
+WidgetNotebookEntry WidgetNotebookEntry::from(const NotebookEntry& entry) {
+  WidgetNotebookEntry copy;
+  copy.assign(entry);
   return copy;
+}
+
+void WidgetNotebookEntry::assign(const NotebookEntry& entry) {
+  const std::size_t most = charactersShownIn(mostLines);
+  id = entry.id;
+  timestamp = entry.timestamp;
+  isHighlighted = entry.isHighlighted;
+  text.assign(throughShownCharacters(entry.text, most));
+  if (entry.userComment) {
+    (userComment ? *userComment : userComment.emplace()).assign(throughShownCharacters(*entry.userComment, most));
+  } else {
+    userComment.reset();
+  }
+  if (entry.source) {
+    WidgetNoteSource& shown = source ? *source : source.emplace();
+    // Shown as it is, line breaks and all.
+    shown.appName.assign(graphemePrefix(entry.source->appName, most));
+    shown.bundleIdentifier = entry.source->bundleIdentifier;
+    shown.url = entry.source->url;
+  } else {
+    source.reset();
+  }
 }
 
 std::optional<std::string> WidgetNotebookEntry::trimmedComment() const {

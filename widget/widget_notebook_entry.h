@@ -28,7 +28,9 @@ struct WidgetNotebookEntry {
   // below come out the same as for the whole texts, cut to any line limit
   // (charactersShownIn), and a note of many megabytes costs the widget no
   // more than a short one.
-  static WidgetNotebookEntry from(NotebookEntry entry);
+  static WidgetNotebookEntry from(const NotebookEntry& entry);
+  // The same into this record, reusing its texts' storage.
+  void assign(const NotebookEntry& entry);
   // The most lines any text of an entry takes.
   static constexpr int mostLines = 4;
 
