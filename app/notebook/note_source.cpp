@@ -26,13 +26,7 @@ Decoded<NoteSource> NoteSource::read(JsonReader& reader) {
 
 Decoded<void> NoteSource::read(JsonReader& reader, NoteSource& source) {
   using Kind = JsonReader::Kind;
-  auto kind = reader.peek();
-  if (!kind) return std::unexpected(kind.error());
-  if (*kind != Kind::object) {
-    if (auto skipped = reader.skipValue(); !skipped) return skipped;
-    return std::unexpected(JsonReader::mismatch(*kind, "Dictionary"));
-  }
-  if (auto entered = reader.enterObject(); !entered) return entered;
+  if (auto entered = reader.enterRecord(); !entered) return entered;
   JsonReader::Member appNameMember, bundleMember, urlMember;
   auto into = [](std::optional<std::string>& optional) -> std::string& {
     return optional ? *optional : optional.emplace();

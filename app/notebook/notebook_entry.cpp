@@ -41,13 +41,7 @@ Decoded<NotebookEntry> NotebookEntry::read(JsonReader& reader) {
 Decoded<void> NotebookEntry::read(JsonReader& reader, NotebookEntry& entry) {
   using Kind = JsonReader::Kind;
   using Member = JsonReader::Member;
-  auto kind = reader.peek();
-  if (!kind) return std::unexpected(kind.error());
-  if (*kind != Kind::object) {
-    if (auto skipped = reader.skipValue(); !skipped) return skipped;
-    return std::unexpected(JsonReader::mismatch(*kind, "Dictionary"));
-  }
-  if (auto entered = reader.enterObject(); !entered) return entered;
+  if (auto entered = reader.enterRecord(); !entered) return entered;
 
   // The id is read as it stands in the text; a member given again counts
   // with its last value.

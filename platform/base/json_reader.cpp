@@ -13,6 +13,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/base/text.h"
+
 namespace wf {
 namespace {
 
@@ -91,24 +93,6 @@ std::optional<unsigned> hexCodeUnit(std::string_view text, std::size_t at) {
   return value;
 }
 
-void appendCodePoint(std::string& out, unsigned c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // strtod in the "C" locale, whatever locale the process runs in.
 double strtodPosix(const std::string& token) {
   static const locale_t posix = ::newlocale(LC_ALL_MASK, "C", nullptr);
@@ -173,6 +157,14 @@ Decoded<void> JsonReader::open(char bracket) {
 }
 
 Decoded<void> JsonReader::enterObject() { return open('{'); }
+
+Decoded<void> JsonReader::enterRecord() {
+  auto kind = peek();
+  if (!kind) return std::unexpected(kind.error());
+  if (*kind == Kind::object) return enterObject();
+  if (auto skipped = skipValue(); !skipped) return skipped;
+  return std::unexpected(mismatch(*kind, "Dictionary"));
+}
 Decoded<void> JsonReader::enterArray() { return open('['); }
 
 Decoded<std::optional<std::string_view>> JsonReader::nextKey() {
@@ -294,7 +286,7 @@ Decoded<std::string_view> JsonReader::literal(std::string& scratch) {
           codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (*low - 0xDC00);
           i += 6;
         }
-        appendCodePoint(scratch, codePoint);
+        appendUtf8(scratch, static_cast<char32_t>(codePoint));
         runStart = i;
         continue;
       }

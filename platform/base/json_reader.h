@@ -35,6 +35,10 @@ class JsonReader {
   Decoded<Kind> peek();
 
   Decoded<void> enterObject();
+  // Enters the object a record's decoder stands at; any other value is
+  // passed over whole, so reading goes on after it, and fails as a mismatch
+  // with "Dictionary".
+  Decoded<void> enterRecord();
   // The next member's key, or none at the object's end (which is then
   // passed). The view lasts until the next call of the reader.
   Decoded<std::optional<std::string_view>> nextKey();
