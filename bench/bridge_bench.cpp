@@ -4,7 +4,11 @@
 // line recorded and saved) and the sources reading a real notebook store
 // directly. A read_file of a 4 KB note in notebooks of 1, 1,000 and 10,000
 // entries, list_files of the notebook, and list_spaces, which touches no
-// space, as the floor.
+// space, as the floor. And a create_file of a short note into a notebook of
+// 2,000 notes of 10 KB (20 MB), beside its own floor: one atomic write of a
+// file of the notebook's size, which every added note costs (the store
+// writes the whole file, synced, before it answers). TMPDIR decides the
+// disk (ext4 for figures that mean something).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +16,8 @@
 #include <string>
 
 #include "app/bridge/mcp_service_test_support.h"
+#include "bench/support/sample_notebook.h"
+#include "platform/base/files.h"
 #include "platform/base/json.h"
 
 namespace wf {
@@ -93,6 +99,61 @@ void BM_ListSpaces(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ListSpaces)->Unit(benchmark::kMicrosecond);
+
+// A harness whose notebook holds `count` notes of 10 KB.
+struct CreateSetup {
+  test::ServiceHarness h;
+  std::string token;
+  std::size_t fileBytes = 0;
+
+  explicit CreateSetup(std::size_t count) {
+    const std::string bytes =
+        NotebookFile::encode(bench::makeNotebookOfLongNotes(count, 10'000, test::berlin())).value();
+    fileBytes = bytes.size();
+    h.notebookHarness.writeNotebookFile("notebook.json", bytes);
+    h.notebook = h.notebookHarness.makeStore();
+    token = h.addConnection("Benchmark", {MCPSpace::notebook}, true).token;
+  }
+};
+
+void BM_CreateNote(benchmark::State& state) {
+  CreateSetup setup(static_cast<std::size_t>(state.range(0)));
+  MCPService& service = setup.h.service();
+  std::uint32_t next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++next;
+    char name[40];
+    std::snprintf(name, sizeof name, "20250314T%02u%02u%02uZ-%08x.md", (next / 3600) % 24, (next / 60) % 60, next % 60,
+                  next);
+    const std::string request = Json{{"token", setup.token},
+                                     {"tool", "create_file"},
+                                     {"arguments",
+                                      {{"space", "notebook"},
+                                       {"name", name},
+                                       {"content", "A short note from an assistant."},
+                                       {"request_id", "benchmark-request-" + std::to_string(next)}}}}
+                                    .dump();
+    state.ResumeTiming();
+    const std::string reply = service.respond(request);
+    setup.h.scheduler.runPending();
+    if (reply.find("\"isError\":false") == std::string::npos) {
+      state.SkipWithError(("the note was not added: " + reply).c_str());
+      break;
+    }
+  }
+  state.counters["file_MB"] = static_cast<double>(setup.fileBytes) / 1e6;
+}
+BENCHMARK(BM_CreateNote)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CreateNoteFloor(benchmark::State& state) {
+  CreateSetup setup(static_cast<std::size_t>(state.range(0)));
+  const std::string bytes = readFileCapped(setup.h.notebookHarness.notebookPath(), NotebookFile::sizeLimit).value();
+  const std::string path = setup.h.notebookHarness.directory() + "/floor.json";
+  for (auto _ : state) writeFileAtomically(path, bytes, 0600).value();
+  state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
+}
+BENCHMARK(BM_CreateNoteFloor)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace wf

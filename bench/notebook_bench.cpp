@@ -1,18 +1,30 @@
-// The notebook's cost at 1,000, 10,000 and 100,000 entries: loading the file
-// (read and decode, then the backup copy), encoding it, and one added entry
-// with its save. The save's time is split into its parts with counters:
-// "write_ms" (creating, writing and renaming the file) and "sync_ms" (the
-// fsyncs) per save; encoding alone is BM_NotebookEncode.
+// The notebook's cost as it grows, beside the floors the file rules set:
+// every change writes the whole file atomically (a temporary file written,
+// synced, renamed over the notebook, the folder synced), and the start reads
+// the file and copies it to the backup. Each floor does just that with the
+// same bytes, in the same run, so the gap is what the store adds.
+//
+//   sizes: 1,000, 10,000 and 100,000 entries of a few hundred bytes, and
+//   notes of 10 KB: 2,000 (a 20 MB notebook) and 10,000 (100 MB)
+//
+// Counters: "file_MB" the notebook's size; per save "write_ms" (creating,
+// writing and renaming) and "sync_ms" (the fsyncs); for a load
+// "resident_MB", what the loaded store keeps resident, and
+// "resident_per_file", that over the file's size. Timings that include
+// fsync need a real disk (ext4, not tmpfs): TMPDIR decides where.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "app/notebook/notebook_store.h"
+#include "bench/support/resident_memory.h"
 #include "bench/support/sample_notebook.h"
 #include "platform/base/calendar.h"
 #include "platform/base/files.h"
+#include "platform/base/free_memory.h"
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/posix/system_clock.h"
@@ -20,8 +32,6 @@
 
 namespace wf {
 namespace {
-
-using bench::makeNotebook;
 
 template <class F>
 auto timed(double& total, F&& call) {
@@ -59,18 +69,28 @@ class TimingFileOps final : public FileWriteOps {
   void reset() { writeSeconds = syncSeconds = 0; }
 };
 
+// The benchmark's two arguments: how many entries, and the size of each
+// text (0: the realistic mix of a few hundred bytes).
+NotebookDays notebookOf(const benchmark::State& state, const TimeZone& zone) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  const auto textBytes = static_cast<std::size_t>(state.range(1));
+  return textBytes == 0 ? bench::makeNotebook(count, zone) : bench::makeNotebookOfLongNotes(count, textBytes, zone);
+}
+
+// A notebook file in a temporary home, as the application keeps it.
 struct Setup {
-  explicit Setup(std::size_t count)
+  explicit Setup(const benchmark::State& state)
       : paths(Paths::fromEnvironment([this](const std::string& name) -> std::optional<std::string> {
           if (name == "HOME") return home.path();
           return std::nullopt;
         })) {
     defaults.setInteger(NotebookStore::mergeVersionKey, 2);
-    notebook = makeNotebook(count, zone);
     ensurePrivateFolder(NotebookStore::defaultDirectory(paths)).value();
-    bytes = NotebookFile::encode(notebook).value();
-    writeFileAtomically(NotebookStore::defaultDirectory(paths) + "/notebook.json", bytes, 0600).value();
+    bytes = NotebookFile::encode(notebookOf(state, zone)).value();
+    writeFileAtomically(filePath(), bytes, 0600).value();
   }
+
+  std::string filePath() const { return NotebookStore::defaultDirectory(paths) + "/notebook.json"; }
 
   NotebookStore::Services services() {
     return {.defaults = defaults, .widgetCenter = widgets, .clock = clock, .paths = paths, .timeZone = zone,
@@ -84,52 +104,81 @@ struct Setup {
   FakeWidgetCenter widgets;
   SystemClock clock;
   TimingFileOps ops;
-  NotebookDays notebook;
   std::string bytes;
 };
 
-void perSave(benchmark::State& state, const TimingFileOps& ops) {
+void perSave(benchmark::State& state, const TimingFileOps& ops, std::size_t fileBytes) {
   const double saves = static_cast<double>(state.iterations());
   state.counters["write_ms"] = benchmark::Counter(ops.writeSeconds * 1000.0 / saves);
   state.counters["sync_ms"] = benchmark::Counter(ops.syncSeconds * 1000.0 / saves);
+  state.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;
 }
 
-// Read and decode the file, then copy it to the backup (the store's start).
+// The store's start: read the file, decode it into entries with their
+// pieces, copy the bytes read to the backup.
 void BM_NotebookLoad(benchmark::State& state) {
-  Setup setup(static_cast<std::size_t>(state.range(0)));
+  Setup setup(state);
+  setup.ops.reset();
+  double residentMB = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::size_t before = bench::residentBytes();
+    state.ResumeTiming();
+    auto store = std::make_unique<NotebookStore>(setup.services());
+    state.PauseTiming();
+    residentMB = static_cast<double>(bench::residentBytes() - before) / 1e6;
+    benchmark::DoNotOptimize(store->entries().size());
+    store.reset();
+    state.ResumeTiming();
+  }
+  perSave(state, setup.ops, setup.bytes.size());
+  state.counters["resident_MB"] = residentMB;
+  state.counters["resident_per_file"] = residentMB * 1e6 / static_cast<double>(setup.bytes.size());
+}
+
+// The floor of a start: the same file read whole and its bytes written to
+// the backup atomically. Like a start, and like the load above, each read
+// goes into memory the process has not used before (memory first touched
+// costs much on some machines, and a start has only such memory).
+void BM_NotebookLoadFloor(benchmark::State& state) {
+  Setup setup(state);
+  const std::string backup = NotebookStore::defaultDirectory(setup.paths) + "/notebook.backup.json";
   setup.ops.reset();
   for (auto _ : state) {
-    NotebookStore store(setup.services());
-    benchmark::DoNotOptimize(store.entries().size());
+    state.PauseTiming();
+    returnFreeMemoryToSystem();
+    state.ResumeTiming();
+    auto bytes = readFileCapped(setup.filePath(), NotebookFile::sizeLimit).value();
+    writeFileAtomically(backup, bytes, 0600, setup.ops).value();
+    benchmark::DoNotOptimize(bytes.size());
   }
-  perSave(state, setup.ops);
-  state.counters["file_MB"] = static_cast<double>(setup.bytes.size()) / 1e6;
-  state.SetComplexityN(state.range(0));
+  perSave(state, setup.ops, setup.bytes.size());
 }
 
 // Decoding alone, from bytes in memory.
 void BM_NotebookDecode(benchmark::State& state) {
-  Setup setup(static_cast<std::size_t>(state.range(0)));
+  Setup setup(state);
   for (auto _ : state) {
     auto days = NotebookFile::decode(setup.bytes);
     benchmark::DoNotOptimize(days);
   }
-  state.SetComplexityN(state.range(0));
 }
 
-// Encoding alone: the first step of every save.
+// Encoding the whole notebook at once (what each save did before it kept
+// its pieces).
 void BM_NotebookEncode(benchmark::State& state) {
-  Setup setup(static_cast<std::size_t>(state.range(0)));
+  Setup setup(state);
+  const NotebookDays days = NotebookFile::decode(setup.bytes).value();
   for (auto _ : state) {
-    auto bytes = NotebookFile::encode(setup.notebook);
+    auto bytes = NotebookFile::encode(days);
     benchmark::DoNotOptimize(bytes);
   }
-  state.SetComplexityN(state.range(0));
 }
 
-// One new entry: copy, publish, encode, write, sync, rename, sync the folder.
+// One new entry: encode it, write the whole file, sync, rename, sync the
+// folder, publish.
 void BM_NotebookAddEntry(benchmark::State& state) {
-  Setup setup(static_cast<std::size_t>(state.range(0)));
+  Setup setup(state);
   NotebookStore store(setup.services());
   setup.ops.reset();
   for (auto _ : state) {
@@ -139,16 +188,30 @@ void BM_NotebookAddEntry(benchmark::State& state) {
       break;
     }
   }
-  perSave(state, setup.ops);
-  state.SetComplexityN(state.range(0));
+  perSave(state, setup.ops, setup.bytes.size());
 }
 
-#define WF_NOTEBOOK_SIZES \
-  ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN)
-BENCHMARK(BM_NotebookLoad) WF_NOTEBOOK_SIZES;
-BENCHMARK(BM_NotebookDecode) WF_NOTEBOOK_SIZES;
-BENCHMARK(BM_NotebookEncode) WF_NOTEBOOK_SIZES;
-BENCHMARK(BM_NotebookAddEntry) WF_NOTEBOOK_SIZES;
+// The floor of a change: one atomic write of a file of the notebook's size,
+// written in the large pieces a save writes.
+void BM_NotebookSaveFloor(benchmark::State& state) {
+  Setup setup(state);
+  std::vector<std::string_view> pieces;
+  const std::string_view bytes = setup.bytes;
+  for (std::size_t at = 0; at < bytes.size(); at += 1 << 20) pieces.push_back(bytes.substr(at, 1 << 20));
+  setup.ops.reset();
+  for (auto _ : state) writeFileAtomically(setup.filePath(), pieces, 0600, setup.ops).value();
+  perSave(state, setup.ops, setup.bytes.size());
+}
+
+#define WF_NOTEBOOK_ENTRIES ->Args({1000, 0})->Args({10000, 0})->Args({100000, 0})
+#define WF_NOTEBOOK_LONG_NOTES ->Args({2000, 10000})->Args({10000, 10000})
+#define WF_NOTEBOOK_TIMING ->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_NotebookLoad) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
+BENCHMARK(BM_NotebookLoadFloor) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
+BENCHMARK(BM_NotebookDecode) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
+BENCHMARK(BM_NotebookEncode) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
+BENCHMARK(BM_NotebookAddEntry) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
+BENCHMARK(BM_NotebookSaveFloor) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
 
 }  // namespace
 }  // namespace wf

@@ -1,13 +1,16 @@
 // The notebook window over notebooks of 1,000 and 100,000 entries: opening
-// it until its first paint, and one keystroke in its search field until the
-// list shows the new result (the search's folded texts are made on the
-// first search and kept; a keystroke then filters, sorts and lays out what
-// is on screen). Offscreen; the window is 700 × 500 as it opens.
+// it until its first paint; the first keystroke in the search field of a
+// window just opened, until the list shows the result; a later keystroke
+// (filtering, sorting and laying out what is on screen, the floor of any
+// keystroke); and folding the notebook's search texts, which the store does
+// once, for the first search of all, and keeps current from then on.
+// Offscreen; the window is 700 × 500 as it opens.
 #include <benchmark/benchmark.h>
 
 #include <QPixmap>
 #include <memory>
 
+#include "app/notebook/notebook_search_texts.h"
 #include "app/notebook/notebook_store.h"
 #include "app/notebook/ui/notebook_window.h"
 #include "bench/support/sample_notebook.h"
@@ -97,9 +100,40 @@ void BM_NotebookSearchKeystroke(benchmark::State& state) {
   }
 }
 
+// A new window each time, given the moment a person takes to reach the
+// search field (its idle work runs): its first keystroke finds the store's
+// folded texts.
+void BM_NotebookFirstSearchKeystroke(benchmark::State& state) {
+  Notebook notebook(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto window = notebook.openWindow();
+    paint(*window);
+    notebook.scheduler.runPending();
+    state.ResumeTiming();
+    window->searchField().setText(QStringLiteral("c"));
+    paint(*window->entryList().viewport());
+    state.PauseTiming();
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+
+// Folding the whole notebook's search texts, which the store does once (a
+// day at a time while the first window is idle) and then keeps.
+void BM_NotebookFoldSearchTexts(benchmark::State& state) {
+  Notebook notebook(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    NotebookSearchTexts texts(notebook.store->entries());
+    benchmark::DoNotOptimize(texts.day(""));
+  }
+}
+
 #define WF_WINDOW_SIZES ->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_NotebookWindowOpenToFirstPaint) WF_WINDOW_SIZES;
+BENCHMARK(BM_NotebookFirstSearchKeystroke) WF_WINDOW_SIZES;
 BENCHMARK(BM_NotebookSearchKeystroke) WF_WINDOW_SIZES;
+BENCHMARK(BM_NotebookFoldSearchTexts) WF_WINDOW_SIZES;
 
 }  // namespace
 }  // namespace wf

@@ -127,6 +127,31 @@ TEST(WidgetEntrySelection, AnyFaultAnywhereGivesNoEntries) {
   }
 }
 
+// Of a file with a long note, every entry is still read and checked, and
+// the one shown keeps only what the widget can show of it.
+TEST(WidgetEntrySelection, ALongNoteIsReadWholeAndKeptCut) {
+  std::string words;
+  while (words.size() < 2'000'000) words += "many words ";
+  const std::string longNote = R"({"id":")" + idOf(7) + R"(","text":")" + words + R"(","timestamp":70})";
+  const std::string others = file({{"2026-03-14", {{1, 10}, {2, 20}}}});
+  auto entries = loadNotebookEntries(R"({"2026-03-15":[)" + longNote + "]," + others.substr(1), 3);
+  ASSERT_EQ(texts(entries).size(), 3u);
+  EXPECT_TRUE(entries[0].text.starts_with("many words many words"));
+  EXPECT_LT(entries[0].text.size(), 20'000u);
+  EXPECT_EQ(texts(entries)[1], "note 2");
+
+  // A damaged entry after it still empties the widget.
+  EXPECT_TRUE(loadNotebookEntries(R"({"a":[)" + longNote + R"(],"b":[{"id":"x"}]})", 3).empty());
+}
+
+// A day key given twice counts once, with its last array, as the notebook
+// store reads it; so does a failure inside the array that no longer counts.
+TEST(WidgetEntrySelection, ADayGivenTwiceCountsWithItsLastArray) {
+  const std::string twice = R"({"d":[)" + object({1, 30}) + R"(,{"id":"broken"}],"e":[)" + object({2, 10}) +
+                            R"(],"d":[)" + object({3, 20}) + "]}";
+  EXPECT_EQ(texts(loadNotebookEntries(twice, 6)), (std::vector<std::string>{"note 3", "note 2"}));
+}
+
 TEST(WidgetEntrySelection, OptionalMembersDecodeAsNone) {
   const std::string data = R"({"d":[{"id":")" + idOf(1) +
                            R"(","text":"plain","timestamp":5,"userComment":null,"source":null,"pinned":true},)" +

@@ -2,6 +2,7 @@
 
 #include "app/notebook/note_time_label.h"
 #include "platform/base/date_format.h"
+#include "platform/base/text.h"
 
 namespace wf {
 
@@ -21,6 +22,14 @@ constexpr Style primaryStyle{12, Weight::medium, false, false, Role::primaryText
 constexpr Style secondaryStyle{11, Weight::regular, false, false, Role::secondaryText};
 constexpr Style timeStyle{11, Weight::regular, false, true, Role::secondaryText};
 
+// What `lines` lines can show of the text, cut before it is laid out: the
+// drawing is the same as of the whole text.
+std::string shownPart(std::string text, int lines) {
+  const std::string_view shown = graphemePrefix(text, charactersShownIn(lines));
+  if (shown.size() < text.size()) text.resize(shown.size());
+  return text;
+}
+
 NotebookWidgetContent::Entry entryContent(const WidgetNotebookEntry& entry, bool asCard, WidgetFamily family,
                                           Date now, const Calendar& calendar, const Locale& locale) {
   NotebookWidgetContent::Entry content;
@@ -28,10 +37,10 @@ NotebookWidgetContent::Entry entryContent(const WidgetNotebookEntry& entry, bool
   content.highlighted = entry.isHighlighted;
   auto secondary = entry.secondaryText();
   int primaryLines = asCard ? (secondary ? 2 : 4) : 1;
-  content.primary = Text{entry.primaryText(), primaryStyle, primaryLines};
+  content.primary = Text{shownPart(entry.primaryText(), primaryLines), primaryStyle, primaryLines};
   if (secondary) {
     int secondaryLines = asCard || family == WidgetFamily::systemLarge ? 2 : 1;
-    content.secondary = Text{std::move(*secondary), secondaryStyle, secondaryLines};
+    content.secondary = Text{shownPart(std::move(*secondary), secondaryLines), secondaryStyle, secondaryLines};
   }
   content.time = Text{entryTimeLabel(entry, now, calendar, locale), timeStyle, 0};
   return content;

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "platform/base/free_memory.h"
+
 namespace wf {
 
 struct NotebookWidgetHost::FolderIdentity {
@@ -26,6 +28,9 @@ void NotebookWidgetHost::reloadTimeline() {
   // slept past it, the next timeline comes soon after waking.
   nextReload_ = services_.mainQueue.asyncAtWallTime(timeline.reloadDate, [this] { reloadTimeline(); });
   entry_.set(std::move(timeline.entries.front()));
+  // Reading the notebook took memory for a moment; the widget runs on with
+  // only the few entries it shows.
+  returnFreeMemoryToSystem();
 }
 
 std::vector<std::optional<NotebookWidgetHost::FolderIdentity>> NotebookWidgetHost::folderIdentities() const {

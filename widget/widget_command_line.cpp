@@ -75,4 +75,16 @@ bool WidgetCommandLine::asksForRendering(std::span<const std::string_view> argum
   return false;
 }
 
+bool WidgetCommandLine::qtCanStart(std::span<const std::string_view> arguments,
+                                   const std::function<bool(const char* variable)>& isSet) {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    if (isSet(variable)) return true;
+  // Qt takes its options with one dash or two.
+  for (std::string_view argument : arguments) {
+    if (argument.starts_with("--")) argument.remove_prefix(1);
+    if (argument == "-platform" || argument.starts_with("-platform=") || argument == "-display") return true;
+  }
+  return false;
+}
+
 }  // namespace wf

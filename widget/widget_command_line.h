@@ -6,6 +6,7 @@
 // The family is medium unless given. Qt's own options are taken out before
 // these are read.
 #include <expected>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,6 +49,13 @@ struct WidgetCommandLine {
   // Whether the arguments ask for a rendering, looked up before anything
   // else is read (the rendering needs no display).
   static bool asksForRendering(std::span<const std::string_view> arguments);
+  // Whether Qt could start on some platform: the environment names a
+  // display or a platform (`isSet` tells whether a variable is set), or the
+  // arguments hold Qt's own -platform or -display option. Without one Qt
+  // stops the program at once, so help and a mistake in the command line
+  // are answered before Qt starts.
+  static bool qtCanStart(std::span<const std::string_view> arguments,
+                         const std::function<bool(const char* variable)>& isSet);
 };
 
 }  // namespace wf

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 namespace wf {
@@ -74,6 +76,30 @@ TEST(WidgetCommandLine, RefusesWhatItCannotMeanWithAReason) {
     auto line = parse(c.arguments);
     ASSERT_FALSE(line.has_value());
     EXPECT_EQ(line.error().description(), c.message);
+  }
+}
+
+TEST(WidgetCommandLine, QtCanStartOnlyWithADisplayOrAPlatform) {
+  struct Case {
+    const char* name;
+    std::vector<std::string_view> arguments;
+    std::vector<std::string> set;
+    bool canStart;
+  };
+  const Case cases[] = {
+      {"nothing set", {"--help"}, {}, false},
+      {"an X display", {}, {"DISPLAY"}, true},
+      {"a Wayland display", {}, {"WAYLAND_DISPLAY"}, true},
+      {"a platform in the environment", {}, {"QT_QPA_PLATFORM"}, true},
+      {"Qt's platform option", {"-platform", "offscreen"}, {}, true},
+      {"Qt's platform option with two dashes", {"--platform", "offscreen"}, {}, true},
+      {"Qt's display option", {"-display", ":1"}, {}, true},
+      {"an unknown option", {"--colour", "teal"}, {"HOME"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto isSet = [&](const char* name) { return std::ranges::find(c.set, name) != c.set.end(); };
+    EXPECT_EQ(WidgetCommandLine::qtCanStart(c.arguments, isSet), c.canStart);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "widget/widget_family.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -34,6 +35,11 @@ WidgetSize widgetSize(WidgetFamily family) {
     case WidgetFamily::systemLarge: return {2 * smallSide, 2 * smallSide};
   }
   return {2 * smallSide, smallSide};
+}
+
+std::size_t charactersShownIn(int lines) {
+  const std::size_t widest = static_cast<std::size_t>(widgetSize(WidgetFamily::systemLarge).width);
+  return static_cast<std::size_t>(std::max(lines, 1) + 1) * widest;
 }
 
 std::string_view familyName(WidgetFamily family) {

@@ -22,6 +22,13 @@ struct WidgetSize {
 // The window's size in pixels at scale 1: 180 x 180, 360 x 180, 360 x 360.
 WidgetSize widgetSize(WidgetFamily family);
 
+// More characters than `lines` lines of text (0: one) can show in any
+// family: every character shown is at least a pixel wide or ends a line,
+// no line is wider than the widest family, and one line more makes room for
+// the elided end. A text cut to this many characters is drawn as the whole
+// text would be, and is laid out in no time however long the note.
+std::size_t charactersShownIn(int lines);
+
 // "small", "medium", "large": the names of the command line, the launchers
 // and the gallery's files.
 std::string_view familyName(WidgetFamily family);

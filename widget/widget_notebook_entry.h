@@ -21,7 +21,18 @@ struct WidgetNotebookEntry {
   bool isHighlighted = false;
   std::optional<WidgetNoteSource> source;
 
+  // The entry with its texts cut to what the widget can show at most (the
+  // comment and the text after as many characters as the longest of its
+  // texts can show, not counting white space and line breaks; the
+  // application's name likewise, counting every character): the lines
+  // below come out the same as for the whole texts, cut to any line limit
+  // (charactersShownIn), and a note of many megabytes costs the widget no
+  // more than a short one.
   static WidgetNotebookEntry from(const NotebookEntry& entry);
+  // The same into this record, reusing its texts' storage.
+  void assign(const NotebookEntry& entry);
+  // The most lines any text of an entry takes.
+  static constexpr int mostLines = 4;
 
   // The comment without white space and line breaks at either end; none
   // when nothing is left.

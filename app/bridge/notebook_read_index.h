@@ -1,25 +1,26 @@
 #pragma once
-// The notebook as assistants read it, kept current by the notebook's
-// changes: every entry's virtual file (its name, title and content, as
-// notebook_space_source.h builds them) made once, when the entry appears or
-// changes, and found by name. Listing and reading then copy one small
-// record instead of the whole notebook, and format no date.
+// The notebook as assistants list and read it, over the notebook store. A
+// listing needs each entry's virtual file name and title (as
+// notebook_space_source.h makes them, with a date formatted for each):
+// these are made for the whole notebook on the first listing and kept
+// current by the store's changes, one entry per change. A note's content is
+// rendered from the entry when it is read and kept nowhere, and a name is
+// looked up in the entries as they are: every answer reflects the notebook
+// at the moment of the call.
 //
 // Main thread only, like the notebook store it follows. The tool service
 // reaches it through the application's hop to the main thread (source()).
 #include <cstddef>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "app/bridge/mcp_space_source.h"
 #include "app/bridge/notebook_space_source.h"
-#include "app/notebook/notebook_file.h"
+#include "app/notebook/notebook_change.h"
 #include "app/notebook/notebook_store.h"
 #include "platform/base/published.h"
 
@@ -42,44 +43,34 @@ class NotebookReadIndex {
   // application passes MainQueue::sync.
   using Hop = std::function<bool(const std::function<void()>& work)>;
 
-  // Empty; fill it with update().
-  NotebookReadIndex() = default;
-  // Follows `store` from now on: its current notebook at once, then every
-  // change it publishes. The store must outlive the index.
+  // Reads `store`, which must outlive the index. Nothing is made yet.
   explicit NotebookReadIndex(NotebookStore& store);
   NotebookReadIndex(const NotebookReadIndex&) = delete;
   NotebookReadIndex& operator=(const NotebookReadIndex&) = delete;
 
-  // Brings the index to `days`: the files of entries that did not change
-  // are kept, those of new or changed entries made.
-  void update(const NotebookDays& days);
-
   // The file of the first entry (days in key order, then entry order) listed
-  // under `name`; null when there is none.
-  std::shared_ptr<const File> find(std::string_view name) const;
-  bool contains(std::string_view name) const { return find(name) != nullptr; }
-  // One item per entry, in the same order.
-  std::vector<MCPItem> items() const;
-  std::size_t size() const { return ordered_.size(); }
+  // under `name`, rendered now; none when there is none.
+  std::optional<File> find(std::string_view name) const;
+  bool contains(std::string_view name) const;
+  // One item per entry, in the notebook's order.
+  std::vector<MCPItem> items();
+  // Whether the listing has been made (it is on the first items()).
+  bool hasListing() const { return listing_.has_value(); }
 
   // The notebook space's source over this index, each operation through
   // `hop`; an abandoned hop lists nothing and finds nothing. Adding goes
   // through `appendIfNew` (the application's add-if-new, which can ask
   // contains() for the name). The index must outlive the source.
-  MCPSpaceSource source(Hop hop, NotebookSpace::AppendIfNew appendIfNew) const;
+  MCPSpaceSource source(Hop hop, NotebookSpace::AppendIfNew appendIfNew);
 
  private:
-  struct Indexed {
-    NotebookEntry entry;
-    std::shared_ptr<const File> file;
-  };
+  using Listing = std::map<std::string, std::vector<MCPItem>, std::less<>>;
 
-  static std::shared_ptr<const Indexed> make(const NotebookEntry& entry);
+  void follow(const NotebookChange& change);
 
-  // In the notebook's order.
-  std::vector<std::shared_ptr<const Indexed>> ordered_;
-  // The first entry of each name.
-  std::map<std::string, std::shared_ptr<const Indexed>, std::less<>> byName_;
+  NotebookStore& store_;
+  // By day, parallel to the store's days, once made.
+  std::optional<Listing> listing_;
   Subscription following_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/bridge/notebook_read_index.h"
 
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,16 +35,17 @@ std::vector<NotebookEntry> inOrder(const NotebookDays& days) {
   return all;
 }
 
-// The index gives what building the virtual files afresh from the notebook
-// gives, listing and reading.
-TEST(NotebookReadIndexTest, HoldsTheVirtualFilesOfTheNotebookInItsOrder) {
-  const NotebookDays days = {{"2025-03-14", {second, first}}, {"2025-03-13", {twin}}};
-  NotebookReadIndex index;
-  index.update(days);
+// A store whose file holds `days` as they are.
+std::unique_ptr<NotebookStore> storeHolding(test::NotebookHarness& harness, const NotebookDays& days) {
+  harness.writeNotebookFile("notebook.json", NotebookFile::encode(days).value());
+  return harness.makeStore();
+}
 
-  const std::vector<NotebookEntry> all = inOrder(days);
+// What building the virtual files afresh from the store's notebook gives,
+// listing and reading every name.
+void expectAsBuiltAfresh(NotebookReadIndex& index, const NotebookStore& store) {
+  const std::vector<NotebookEntry> all = inOrder(store.entries());
   EXPECT_EQ(index.items(), NotebookSpace::items(all));
-  EXPECT_EQ(index.size(), 3u);
   std::set<std::string> seen;
   for (const MCPItem& item : NotebookSpace::items(all)) {
     if (!seen.insert(item.name).second) continue;
@@ -53,50 +56,48 @@ TEST(NotebookReadIndexTest, HoldsTheVirtualFilesOfTheNotebookInItsOrder) {
     EXPECT_EQ(file->title, item.title);
     EXPECT_EQ(MCPFileRead::content(file->content), NotebookSpace::read(all, item.name));
   }
+}
+
+TEST(NotebookReadIndexTest, ListsAndReadsTheVirtualFilesOfTheNotebookInItsOrder) {
+  test::NotebookHarness harness;
+  auto store = storeHolding(harness, {{"2025-03-14", {second, first}}, {"2025-03-13", {twin}}});
+  NotebookReadIndex index(*store);
+  EXPECT_FALSE(index.hasListing()) << "nothing is made before it is asked for";
+  expectAsBuiltAfresh(index, *store);
+  EXPECT_EQ(index.items().size(), 3u);
   EXPECT_EQ(index.find(mcpFileName(first))->content, notebookMarkdown(twin)) << "the first of a name wins";
   EXPECT_TRUE(index.contains(mcpFileName(second)));
   EXPECT_FALSE(index.contains("20250314T093000Z-00000000.md"));
   EXPECT_FALSE(index.find("20250314T093000Z-00000000.md"));
 }
 
-// A change builds only the files of the entries it touched; the others are
-// the very same files as before.
-TEST(NotebookReadIndexTest, AChangeRebuildsOnlyTheEntriesItTouched) {
-  NotebookReadIndex index;
-  index.update({{"2025-03-14", {first, second}}});
-  auto firstFile = index.find(mcpFileName(first));
-  auto secondFile = index.find(mcpFileName(second));
-
+// Every answer is the notebook as it is at the moment of the call, listed
+// or read, whatever changed it since the listing was made.
+TEST(NotebookReadIndexTest, AnswersWithTheNotebookAsItIsNow) {
   struct Case {
     const char* name;
-    std::function<void(NotebookEntry&)> change;
-    bool rebuilt;
+    std::function<NotebookStore::SaveResult(NotebookStore&)> change;
   };
   const Case cases[] = {
-      {"highlighted", [](NotebookEntry& e) { e.isHighlighted = true; }, true},
-      {"commented", [](NotebookEntry& e) { e.userComment = "New comment"; }, true},
-      {"text edited", [](NotebookEntry& e) { e.text += "!"; }, true},
-      {"address changed", [](NotebookEntry& e) { e.source->url = "https://other.example"; }, true},
-      {"bundle identifier changed, which no file shows", [](NotebookEntry& e) { e.source->bundleIdentifier = "x"; },
-       false},
+      {"a note appended", [](NotebookStore& s) { return s.appendEntry(entry("0BADF00D-0000-4000-8000-0000000000AA", "New", 1741950000)); }},
+      {"a note added to a new day", [](NotebookStore& s) { return s.appendEntry(entry("0BADF00D-0000-4000-8000-0000000000AB", "Later", 1742950000)); }},
+      {"the second note highlighted", [](NotebookStore& s) { return s.toggleHighlight(second.id); }},
+      {"the first of a name highlighted", [](NotebookStore& s) { return s.toggleHighlight(twin.id); }},
+      {"the first of a name deleted", [](NotebookStore& s) { return s.deleteEntry(twin.id); }},
+      {"the last note of a day deleted", [](NotebookStore& s) {
+         auto deleted = s.deleteEntry(twin.id);
+         return deleted ? s.deleteEntry(first.id) : deleted;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    NotebookEntry changed = second;
-    c.change(changed);
-    index.update({{"2025-03-14", {first, second}}});
-    secondFile = index.find(mcpFileName(second));
-    index.update({{"2025-03-14", {first, changed}}, {"2025-03-15", {}}});
-    EXPECT_EQ(index.find(mcpFileName(first)), firstFile);
-    auto now = index.find(mcpFileName(changed));
-    EXPECT_EQ(now == secondFile, !c.rebuilt);
-    EXPECT_EQ(now->content, notebookMarkdown(changed));
-    EXPECT_EQ(now->title, NotebookSpace::items({changed})[0].title);
+    test::NotebookHarness harness;
+    auto store = storeHolding(harness, {{"2025-03-14", {second, first}}, {"2025-03-13", {twin}}});
+    NotebookReadIndex index(*store);
+    expectAsBuiltAfresh(index, *store);
+    ASSERT_TRUE(c.change(*store));
+    expectAsBuiltAfresh(index, *store);
   }
-
-  index.update({{"2025-03-14", {second}}});
-  EXPECT_FALSE(index.find(mcpFileName(first))) << "a deleted entry is gone";
-  EXPECT_EQ(index.size(), 1u);
 }
 
 TEST(NotebookReadIndexTest, FollowsTheNotebookStore) {
@@ -104,7 +105,7 @@ TEST(NotebookReadIndexTest, FollowsTheNotebookStore) {
   auto store = harness.makeStore();
   ASSERT_TRUE(store->appendEntry(first));
   NotebookReadIndex index(*store);
-  EXPECT_TRUE(index.contains(mcpFileName(first))) << "the notebook as it is when the index is made";
+  EXPECT_TRUE(index.contains(mcpFileName(first)));
 
   ASSERT_TRUE(store->appendEntry(second));
   EXPECT_EQ(index.find(mcpFileName(second))->content, notebookMarkdown(second));
@@ -117,11 +118,13 @@ TEST(NotebookReadIndexTest, FollowsTheNotebookStore) {
   harness.ops.failCall(test::ScriptedFileOps::Call::renameat);
   EXPECT_FALSE(store->appendEntry(twin));
   EXPECT_FALSE(index.contains(mcpFileName(twin)));
+  EXPECT_EQ(index.items().size(), 1u);
 }
 
 TEST(NotebookReadIndexTest, ItsSourceListsAndReadsThroughTheHop) {
-  NotebookReadIndex index;
-  index.update({{"2025-03-14", {first}}});
+  test::NotebookHarness harness;
+  auto store = storeHolding(harness, {{"2025-03-14", {first}}});
+  NotebookReadIndex index(*store);
   int hops = 0;
   bool abandoned = false;
   MCPSpaceSource source = index.source(

@@ -50,13 +50,22 @@ std::string mcpFileName(const NotebookEntry& entry) {
   return nameTimeFormatter().format(wholeSeconds(entry.timestamp)) + "-" + idPrefix(entry.id) + ".md";
 }
 
-bool notebookContainsFile(const NotebookDays& days, std::string_view name) {
+const NotebookEntry* findNotebookEntry(const NotebookDays& days, std::string_view name) {
   for (const auto& [day, entries] : days) {
     for (const NotebookEntry& entry : entries) {
-      if (mayBeNamed(entry, name) && mcpFileName(entry) == name) return true;
+      if (mayBeNamed(entry, name) && mcpFileName(entry) == name) return &entry;
     }
   }
-  return false;
+  return nullptr;
+}
+
+bool notebookContainsFile(const NotebookDays& days, std::string_view name) {
+  return findNotebookEntry(days, name) != nullptr;
+}
+
+MCPItem notebookItem(const NotebookEntry& entry) {
+  std::string_view comment = entry.userComment ? trimWhiteSpaceAndNewlines(*entry.userComment) : std::string_view();
+  return MCPItem{.name = mcpFileName(entry), .title = comment.empty() ? itemTitle(entry.text) : itemTitle(comment)};
 }
 
 std::string notebookMarkdown(const NotebookEntry& entry) {
@@ -108,11 +117,7 @@ std::optional<NotebookEntry> newNotebookEntry(std::string_view name, std::string
 std::vector<MCPItem> NotebookSpace::items(const std::vector<NotebookEntry>& entries) {
   std::vector<MCPItem> items;
   items.reserve(entries.size());
-  for (const NotebookEntry& entry : entries) {
-    std::string_view comment = entry.userComment ? trimWhiteSpaceAndNewlines(*entry.userComment) : std::string_view();
-    items.push_back(MCPItem{.name = mcpFileName(entry),
-                            .title = comment.empty() ? itemTitle(entry.text) : itemTitle(comment)});
-  }
+  for (const NotebookEntry& entry : entries) items.push_back(notebookItem(entry));
   return items;
 }
 

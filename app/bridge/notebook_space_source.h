@@ -27,6 +27,10 @@ namespace wf {
 // 20250314T093000Z-3fa94c2e.md. Names sort in capture order.
 std::string mcpFileName(const NotebookEntry& entry);
 
+// The first entry (days in key order, then entry order) listed under
+// `name`; null when there is none. Only entries whose identifier begins
+// with the name's eight digits have their name made.
+const NotebookEntry* findNotebookEntry(const NotebookDays& days, std::string_view name);
 // Whether any entry of any day is listed under `name`.
 bool notebookContainsFile(const NotebookDays& days, std::string_view name);
 
@@ -45,6 +49,10 @@ std::optional<std::string> itemTitle(std::string_view text);
 std::optional<NotebookEntry> newNotebookEntry(std::string_view name, std::string_view content,
                                               std::string_view connectionName,
                                               const std::function<Uuid()>& makeIdentifier = Uuid::random);
+
+// The entry's item: its name, titled by the comment when it is not blank,
+// else by the text.
+MCPItem notebookItem(const NotebookEntry& entry);
 
 struct NotebookSpace {
   // Every entry of every day, in the application's order.

@@ -74,8 +74,9 @@ void AppState::startMCPServer() {
         return onMain.read(std::vector<std::string>{}, [](AppState& state) { return state.resolvePromptFolders(); });
       },
       services_.coordination);
-  // Kept current by the store's changes on this thread, so a read lists and
-  // finds notes without copying the notebook.
+  // Makes nothing at start: the listing is made on the first list_files and
+  // kept current by the store's changes on this thread; a read renders the
+  // note it finds. Neither copies the notebook.
   parts->notebookIndex = std::make_unique<NotebookReadIndex>(notebookStore_);
 
   MCPService::Spaces spaces{

@@ -2,7 +2,6 @@
 // one instance, builds the Linux backend of every seam (in one place each,
 // so replacing a backend is a one-line change), the user defaults, AppState
 // and the Qt side around it, and runs the Qt loop.
-#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -42,6 +41,7 @@
 #include "app/settings/ui/settings_root.h"
 #include "app/settings/ui/welcome_view.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/free_memory.h"
 #include "platform/base/file_path.h"
 #include "platform/base/paths.h"
 #include "platform/base/plugin_module.h"
@@ -355,7 +355,7 @@ int main(int argc, char** argv) {
   // Reading and decoding the stores at start leave freed memory behind
   // that the allocator would keep for the life of the process: it is handed
   // back once the loop runs, after the work queued for its first turn.
-  mainQueue.async([] { ::malloc_trim(0); });
+  mainQueue.async([] { returnFreeMemoryToSystem(); });
 
   const int status = QApplication::exec();
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/base/json_fwd.h"
+#include "platform/base/json_reader.h"
 
 namespace wf {
 
@@ -14,12 +15,16 @@ struct NoteSource {
   std::optional<std::string> bundleIdentifier;
   std::optional<std::string> url;
 
-  // {"appName": ..., "bundleIdentifier": ..., "url": ...}; absent optionals
-  // leave their member out.
-  OrderedJson encoded() const;
-  // "appName" is required; the optionals may be missing or null; unknown
-  // members are ignored.
-  static Decoded<NoteSource> decode(const Json& value);
+  // Appends {"appName": ..., "bundleIdentifier": ..., "url": ...}, compact;
+  // absent optionals leave their member out.
+  void encode(std::string& out) const;
+  // Reads the object the reader stands at: "appName" is required; the
+  // optionals may be missing or null; unknown members are ignored; of a
+  // repeated member the last counts. Like NotebookEntry::read, the whole
+  // value is passed even when it fails.
+  static Decoded<NoteSource> read(JsonReader& reader);
+  // The same into `source`, reusing its texts' storage.
+  static Decoded<void> read(JsonReader& reader, NoteSource& source);
 
   friend bool operator==(const NoteSource&, const NoteSource&) = default;
 };

@@ -11,9 +11,17 @@ namespace {
 constexpr const char* entryID = "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11";
 
 Decoded<NotebookEntry> decodeText(std::string_view text) {
-  auto json = parseJson(text);
-  if (!json) return propagate(json);
-  return NotebookEntry::decode(*json);
+  JsonReader reader(text);
+  auto entry = NotebookEntry::read(reader);
+  if (!entry) return entry;
+  if (auto end = reader.finish(); !end) return std::unexpected(end.error());
+  return entry;
+}
+
+std::string encodedText(const NotebookEntry& entry) {
+  std::string out;
+  EXPECT_TRUE(entry.encode(out).has_value());
+  return out;
 }
 
 TEST(NotebookEntryCoding, ReadsWhatTheFileMayHold) {
@@ -105,15 +113,14 @@ TEST(NotebookEntryCoding, RefusesEntriesThatBreakTheRules) {
 TEST(NotebookEntryCoding, WritesEveryMemberOnceAndLeavesAbsentOnesOut) {
   NotebookEntry entry{*Uuid::parse("5b0c7a52-3e1d-4f7b-9c8e-2a6d4e1f0b11"), "Quote", std::nullopt,
                       Date{795350400.125}, false, NoteSource{"Notes", std::nullopt, std::nullopt}};
-  OrderedJson json = entry.encoded();
-  EXPECT_EQ(dumpInOrder(json).value(),
+  EXPECT_EQ(encodedText(entry),
             std::string(R"({"id":")") + entryID +
                 R"(","text":"Quote","timestamp":795350400.125,"isHighlighted":false,"source":{"appName":"Notes"}})");
 
   entry.userComment = "why";
   entry.isHighlighted = true;
   entry.source = NoteSource{"Safari", "com.apple.Safari", "https://example.org"};
-  auto again = NotebookEntry::decode(Json(entry.encoded()));
+  auto again = decodeText(encodedText(entry));
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(again->id, entry.id);
   EXPECT_EQ(again->text, entry.text);
@@ -127,9 +134,7 @@ TEST(NotebookEntryCoding, TimestampsKeepEveryBitThroughTheFile) {
   for (double seconds : {0.1, -1234.000001, 795350400.1234567, 1e-300, -0.0, 4.0e15 + 0.5}) {
     SCOPED_TRACE(seconds);
     NotebookEntry entry{Uuid::random(), "t", std::nullopt, Date{seconds}, false, std::nullopt};
-    auto text = dumpInOrder(entry.encoded());
-    ASSERT_TRUE(text.has_value());
-    auto back = decodeText(*text);
+    auto back = decodeText(encodedText(entry));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->timestamp.secondsSinceReferenceDate, seconds);
   }

@@ -3,55 +3,133 @@
 #include <cerrno>
 
 #include "platform/base/files.h"
-#include "platform/base/json.h"
+#include "platform/base/json_reader.h"
+#include "platform/base/json_string.h"
 
 namespace wf {
 
-Decoded<NotebookDays> NotebookFile::decode(std::string_view bytes) {
-  auto document = parseJson(bytes);
-  if (!document) return propagate(document);
-  if (auto object = decodeObject(*document); !object) return propagate(object);
-  NotebookDays days;
-  for (auto it = document->begin(); it != document->end(); ++it) {
-    auto entries = decodeArrayOf(it.value(), NotebookEntry::decode);
-    if (!entries) return propagateUnder(entries, it.key());
-    days.emplace(it.key(), std::move(*entries));
+Decoded<void> NotebookFile::decode(std::string_view bytes, Visitor& visitor) {
+  using Kind = JsonReader::Kind;
+  JsonReader reader(bytes);
+  auto top = reader.peek();
+  if (!top) return std::unexpected(top.error());
+  if (*top != Kind::object) {
+    // The text must be JSON all through before its shape counts.
+    if (auto skipped = reader.skipValue(); !skipped) return skipped;
+    if (auto end = reader.finish(); !end) return end;
+    return std::unexpected(JsonReader::mismatch(*top, "Dictionary"));
   }
-  return days;
+  if (auto entered = reader.enterObject(); !entered) return entered;
+
+  // The first failure of each day that still counts.
+  std::map<std::string, DecodeError> failures;
+  std::string key;
+  NotebookEntry entry;
+  for (;;) {
+    auto next = reader.nextKey();
+    if (!next) return std::unexpected(next.error());
+    if (!*next) break;
+    key.assign(**next);
+    failures.erase(key);
+    visitor.day(key);
+    auto kind = reader.peek();
+    if (!kind) return std::unexpected(kind.error());
+    if (*kind != Kind::array) {
+      if (auto skipped = reader.skipValue(); !skipped) return skipped;
+      failures.emplace(key, JsonReader::mismatch(*kind, "Array").under(key));
+      continue;
+    }
+    if (auto entered = reader.enterArray(); !entered) return entered;
+    bool failed = false;
+    for (std::size_t index = 0;; ++index) {
+      auto more = reader.nextElement();
+      if (!more) return std::unexpected(more.error());
+      if (!*more) break;
+      if (failed) {
+        // The rest of a failed day must still be JSON.
+        if (auto skipped = reader.skipValue(); !skipped) return skipped;
+        continue;
+      }
+      auto start = reader.valueStart();
+      if (!start) return std::unexpected(start.error());
+      auto read = NotebookEntry::read(reader, entry);
+      if (reader.failed()) return read;
+      if (!read) {
+        failures.emplace(key, std::move(read).error().under(index).under(key));
+        failed = true;
+        continue;
+      }
+      visitor.entry(entry, bytes.substr(*start, reader.position() - *start));
+    }
+  }
+  if (auto end = reader.finish(); !end) return end;
+  if (!failures.empty()) return std::unexpected(std::move(failures.begin()->second));
+  return {};
+}
+
+Decoded<NotebookDays> NotebookFile::decode(std::string_view bytes) {
+  struct Collect final : Visitor {
+    NotebookDays days;
+    std::vector<NotebookEntry>* current = nullptr;
+    void day(const std::string& key) override {
+      current = &days[key];
+      current->clear();
+    }
+    void entry(NotebookEntry& entry, std::string_view) override { current->push_back(std::move(entry)); }
+  } collect;
+  if (auto decoded = decode(bytes, collect); !decoded) return std::unexpected(decoded.error());
+  return std::move(collect.days);
+}
+
+std::string NotebookFile::dayOpening(std::string_view key) {
+  std::string opening;
+  appendJsonString(opening, key);
+  opening += ":[";
+  return opening;
 }
 
 std::expected<std::string, EncodeError> NotebookFile::encode(const NotebookDays& days) {
-  OrderedJson document = OrderedJson::object();
-  // The keys are unique already; appending skips the insertion's linear
-  // search for an equal key, which grows with the number of days.
-  auto& members = document.get_ref<OrderedJson::object_t&>();
-  members.reserve(days.size());
+  std::string out = "{";
+  bool firstDay = true;
   for (const auto& [key, entries] : days) {
-    OrderedJson array = OrderedJson::array();
-    array.get_ref<OrderedJson::array_t&>().reserve(entries.size());
-    for (const auto& entry : entries) array.push_back(entry.encoded());
-    members.emplace_back(key, std::move(array));
+    if (!firstDay) out += ',';
+    firstDay = false;
+    out += dayOpening(key);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (i > 0) out += ',';
+      if (auto encoded = entries[i].encode(out); !encoded) {
+        EncodeError error = encoded.error();
+        error.codingPath = key + "[" + std::to_string(i) + "]." + error.codingPath;
+        return std::unexpected(std::move(error));
+      }
+    }
+    out += ']';
   }
-  return dumpInOrder(document);
+  out += '}';
+  return out;
+}
+
+std::expected<std::string, NotebookFile::ReadFailure> NotebookFile::readBytes(const std::string& path) {
+  using Kind = ReadFailure::Kind;
+  auto content = readFileCapped(path, sizeLimit);
+  if (content) return std::move(*content);
+  const auto& failure = content.error();
+  // ENOTDIR: a folder on the way is a file, so no notebook can be there either.
+  if (failure.kind == wf::ReadFailure::Kind::system && (failure.code == ENOENT || failure.code == ENOTDIR)) {
+    return std::unexpected(ReadFailure{Kind::absent, failure.description()});
+  }
+  if (failure.kind == wf::ReadFailure::Kind::notRegular) {
+    return std::unexpected(ReadFailure{Kind::damaged, failure.description()});
+  }
+  return std::unexpected(ReadFailure{Kind::unreadable, failure.description()});
 }
 
 std::expected<NotebookDays, NotebookFile::ReadFailure> NotebookFile::read(const std::string& path,
                                                                           std::string* bytes) {
-  using Kind = ReadFailure::Kind;
-  auto content = readFileCapped(path, sizeLimit);
-  if (!content) {
-    const auto& failure = content.error();
-    // ENOTDIR: a folder on the way is a file, so no notebook can be there either.
-    if (failure.kind == wf::ReadFailure::Kind::system && (failure.code == ENOENT || failure.code == ENOTDIR)) {
-      return std::unexpected(ReadFailure{Kind::absent, failure.description()});
-    }
-    if (failure.kind == wf::ReadFailure::Kind::notRegular) {
-      return std::unexpected(ReadFailure{Kind::damaged, failure.description()});
-    }
-    return std::unexpected(ReadFailure{Kind::unreadable, failure.description()});
-  }
+  auto content = readBytes(path);
+  if (!content) return std::unexpected(content.error());
   auto days = decode(*content);
-  if (!days) return std::unexpected(ReadFailure{Kind::damaged, days.error().description()});
+  if (!days) return std::unexpected(ReadFailure{ReadFailure::Kind::damaged, days.error().description()});
   if (bytes) *bytes = std::move(*content);
   return std::move(*days);
 }

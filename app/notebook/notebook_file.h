@@ -4,6 +4,10 @@
 // values are arrays of entry objects in the order they were added. The
 // application writes it; the widget only reads it. The whole document decodes
 // or none of it does.
+//
+// Reading walks the text once and decodes each entry straight into its
+// record (no tree of the whole document is built); the application's store
+// and the widget read through the same decoder.
 #include <sys/types.h>
 
 #include <cstddef>
@@ -28,11 +32,34 @@ struct NotebookFile {
   // Every notebook file we create is the user's alone.
   static constexpr mode_t mode = 0600;
   // Far beyond any real notebook (a million notes fit well below it); a
-  // larger file is refused rather than read into memory.
+  // larger file is refused by its size, before anything is read.
   static constexpr std::size_t sizeLimit = std::size_t{256} << 20;
 
+  // What decoding hands out as it reads: each day as its member begins, then
+  // each of its entries with the bytes it was read from. A key that comes
+  // again begins its day anew: as in any reading of JSON, the last member
+  // of a name is the one that counts, and what an earlier one gave no
+  // longer does (nor does a failure inside it).
+  class Visitor {
+   public:
+    virtual ~Visitor() = default;
+    virtual void day(const std::string& key) = 0;
+    // The entry is the decoder's: take it (move from it) to keep it, else
+    // its storage serves the next one.
+    virtual void entry(NotebookEntry& entry, std::string_view bytes) = 0;
+  };
+
+  // Decodes the whole file, strictly (Visitor above for repeated keys). On
+  // failure the visitor has seen part of the file and its result must be
+  // dropped: the first of the day keys (in key order) whose array fails
+  // names the error, as for the whole document parsed at once.
+  static Decoded<void> decode(std::string_view bytes, Visitor& visitor);
   static Decoded<NotebookDays> decode(std::string_view bytes);
+  // The whole notebook, days in key order, each entry by NotebookEntry::encode.
   static std::expected<std::string, EncodeError> encode(const NotebookDays& days);
+  // The start of a day's member: its key as a JSON string, a colon and the
+  // array's opening bracket.
+  static std::string dayOpening(std::string_view key);
 
   // Why a notebook file on disk gave no notebook. The kind decides what may
   // happen to the file: a damaged one is moved aside, an unreadable one is
@@ -48,8 +75,11 @@ struct NotebookFile {
     std::string description() const { return message; }
   };
 
-  // Reads and decodes the file at `path` (following symbolic links).
-  // `bytes`, when given, receives what was read.
+  // The bytes of the file at `path` (following symbolic links); a damaged
+  // failure here is a file that is not a regular one.
+  static std::expected<std::string, ReadFailure> readBytes(const std::string& path);
+  // Reads and decodes the file at `path`. `bytes`, when given, receives
+  // what was read.
   static std::expected<NotebookDays, ReadFailure> read(const std::string& path, std::string* bytes = nullptr);
 };
 

@@ -1,7 +1,5 @@
 #include "app/notebook/notebook_index.h"
 
-#include "platform/base/text.h"
-
 namespace wf {
 
 NotebookIndex::NotebookIndex(const NotebookDays& days) {
@@ -19,31 +17,13 @@ NotebookIndex::NotebookIndex(const NotebookDays& days) {
   }
 }
 
-std::string NotebookIndex::fold(std::string_view text) { return nfc(lowercased(text)); }
-
-void NotebookIndex::foldTexts(const NotebookDays& days) {
+void NotebookIndex::useSearchTexts(const NotebookSearchTexts& texts) {
   if (folded_) return;
   folded_ = true;
-  for (const auto& [key, entries] : days) {
-    auto range = days_.find(key);
-    if (range == days_.end()) continue;
-    for (std::size_t i = 0; i < entries.size() && i < range->second.second; ++i) {
-      const NotebookEntry& entry = entries[i];
-      Entry& e = entries_[range->second.first + i];
-      e.text = buffer_.size();
-      buffer_ += fold(entry.text);
-      e.appName = buffer_.size();
-      if (entry.source) {
-        e.hasAppName = true;
-        buffer_ += fold(entry.source->appName);
-      }
-      e.url = buffer_.size();
-      if (entry.source && entry.source->url) {
-        e.hasURL = true;
-        buffer_ += fold(*entry.source->url);
-      }
-      e.end = buffer_.size();
-    }
+  for (const auto& [key, range] : days_) {
+    const std::vector<NotebookSearchTexts::Entry>* folded = texts.day(key);
+    if (!folded) continue;
+    for (std::size_t i = 0; i < range.second && i < folded->size(); ++i) entries_[range.first + i].texts = &(*folded)[i];
   }
 }
 
@@ -55,11 +35,7 @@ std::span<const NotebookIndex::Entry> NotebookIndex::day(std::string_view dayKey
 
 bool NotebookIndex::matches(const Entry& entry, std::string_view foldedQuery) const {
   if (foldedQuery.empty()) return true;
-  const std::string_view buffer = buffer_;
-  if (containsInNfc(buffer.substr(entry.text, entry.appName - entry.text), foldedQuery)) return true;
-  if (entry.hasAppName && containsInNfc(buffer.substr(entry.appName, entry.url - entry.appName), foldedQuery))
-    return true;
-  return entry.hasURL && containsInNfc(buffer.substr(entry.url, entry.end - entry.url), foldedQuery);
+  return entry.texts && NotebookSearchTexts::matches(*entry.texts, foldedQuery);
 }
 
 }  // namespace wf

@@ -1,17 +1,9 @@
 #pragma once
-// What the notebook window lists by, kept per entry and made once for a
-// notebook instead of for every keystroke: each entry's time and highlight
-// (read in a compact array rather than from the entries themselves), and,
-// once a search needs them, its searched texts folded (lower-cased with full
-// Unicode rules and no locale, then NFC) into one contiguous buffer: the
-// text and the source's application name and address. The comment and the
-// bundle identifier are not searched.
-//
-// An entry matches a search text when one of its folded texts holds the
-// folded search text as whole characters, canonically equivalent sequences
-// counting as equal and nothing else folded (platform/base/text.h,
-// contains): "e" does not find "é", "é" written with a combining accent
-// finds the precomposed one. The search text is not trimmed.
+// What the notebook window lists by, made for a notebook instead of for
+// every keystroke: each entry's time and highlight (read in a compact array
+// rather than from the entries themselves), and, once a search needs them,
+// where its folded search texts are (NotebookSearchTexts, made once for the
+// notebook and kept current by the store, so a new window folds nothing).
 //
 // The index is parallel to the notebook it was made from, day by day and
 // position by position; make a new one when the notebook changes.
@@ -23,6 +15,7 @@
 #include <vector>
 
 #include "app/notebook/notebook_file.h"
+#include "app/notebook/notebook_search_texts.h"
 
 namespace wf {
 
@@ -31,27 +24,22 @@ class NotebookIndex {
   struct Entry {
     double timestamp = 0;
     bool isHighlighted = false;
-    bool hasAppName = false;
-    bool hasURL = false;
-    // Where its folded texts lie in the buffer (once folded): the text from
-    // `text` to `appName`, the name to `url`, the address to `end`.
-    std::size_t text = 0;
-    std::size_t appName = 0;
-    std::size_t url = 0;
-    std::size_t end = 0;
+    // Its folded texts, once the index uses them.
+    const NotebookSearchTexts::Entry* texts = nullptr;
   };
 
   NotebookIndex() = default;
   // Every entry's time and highlight.
   explicit NotebookIndex(const NotebookDays& days);
 
-  // Folds the searched texts of `days`, the notebook the index was made
-  // from; done once, later calls do nothing.
-  void foldTexts(const NotebookDays& days);
+  // Finds each entry's folded texts in `texts`, made from the same notebook
+  // as the index; they must outlive its use. Done once, later calls do
+  // nothing.
+  void useSearchTexts(const NotebookSearchTexts& texts);
   bool hasFoldedTexts() const { return folded_; }
 
-  // A text as the index folds it: lower-cased, then NFC.
-  static std::string fold(std::string_view text);
+  // A text as a search folds it: lower-cased, then NFC.
+  static std::string fold(std::string_view text) { return NotebookSearchTexts::fold(text); }
 
   // A day's entries in the day's order; empty for a day the index does not
   // know.
@@ -65,7 +53,6 @@ class NotebookIndex {
   std::vector<Entry> entries_;
   // Each day's first entry and count.
   std::map<std::string, std::pair<std::size_t, std::size_t>, std::less<>> days_;
-  std::string buffer_;
   bool folded_ = false;
 };
 

@@ -51,7 +51,8 @@ std::vector<std::string> sortedKeys(const NotebookDays& days) {
 // Every text of every day that passes the search, days newest first.
 std::vector<std::string> found(const NotebookDays& days, const std::string& search) {
   NotebookIndex index(days);
-  index.foldTexts(days);
+  const NotebookSearchTexts searchTexts(days);
+  index.useSearchTexts(searchTexts);
   NotebookListing listing(index, sortedKeys(days), {.searchText = search});
   std::vector<std::string> out;
   for (const auto& key : listing.filteredDayKeys())
@@ -90,7 +91,8 @@ TEST(NotebookListing, SearchLooksAtTextApplicationAndAddressOnly) {
 TEST(NotebookListing, WhileSearchingOnlyDaysWithAMatchRemainAndCountTheirMatches) {
   const NotebookDays days = sampleDays();
   NotebookIndex index(days);
-  index.foldTexts(days);
+  const NotebookSearchTexts searchTexts(days);
+  index.useSearchTexts(searchTexts);
   NotebookListing listing(index, sortedKeys(days), {.searchText = "caf"});
   EXPECT_THAT(listing.filteredDayKeys(), ElementsAre("2026-03-13"));
   EXPECT_THAT(listing.displayedDayKeys(), ElementsAre("2026-03-13"));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/notebook/notebook_search_texts.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/text.h"
 
@@ -23,17 +24,45 @@ NotebookStore::NotebookStore(Services services, std::optional<std::string> direc
   load();
 }
 
+NotebookStore::~NotebookStore() = default;
+
+NotebookSearchTexts& NotebookStore::searchTexts() {
+  if (!searchTexts_) searchTexts_ = std::make_unique<NotebookSearchTexts>(*this);
+  return *searchTexts_;
+}
+
 std::string NotebookStore::defaultDirectory(const Paths& paths) { return paths.groupContainer(); }
 
 // ---- Changes --------------------------------------------------------------------
 
-NotebookStore::SaveResult NotebookStore::commit(NotebookDays updated) {
-  // The notebook on screen must not show a change that is not on disk: a
-  // failed save leaves the entries as the file still holds them and tells the
-  // caller, and no observer ever sees the change come and go.
-  if (auto saved = save(updated); !saved) return saved;
-  entries_.set(std::move(updated));
-  return {};
+// The notebook on screen must not show a change that is not on disk: each
+// change is written first, with only its entry encoded anew, and made in
+// memory (and announced) only once the file holds it. A failed save leaves
+// the entries as the file still holds them and tells the caller, and no
+// observer ever sees the change come and go.
+
+NotebookStore::SaveResult NotebookStore::failed(SaveError error) const {
+  logLine("Notebook save failed: " + error.description());
+  return std::unexpected(std::move(error));
+}
+
+std::expected<std::string, NotebookStore::SaveError> NotebookStore::encodeEntry(const NotebookEntry& entry) {
+  std::string piece;
+  if (auto encoded = entry.encode(piece); !encoded) {
+    SaveError error{SaveError::Kind::encoding, encoded.error().description()};
+    logLine("Notebook save failed: " + error.description());
+    return std::unexpected(std::move(error));
+  }
+  return piece;
+}
+
+template <class Make>
+void NotebookStore::publish(NotebookEncoding::Change change, NotebookChange described, Make&& make) {
+  willChange_.emit();
+  make();
+  encoding_.apply(std::move(change));
+  changed_.emit(described);
+  entriesChanged_.emit(days_);
 }
 
 NotebookStore::SaveResult NotebookStore::addEntry(std::string text, std::optional<std::string> userComment,
@@ -49,36 +78,56 @@ NotebookStore::SaveResult NotebookStore::addEntry(std::string text, std::optiona
 }
 
 NotebookStore::SaveResult NotebookStore::appendEntry(NotebookEntry entry) {
-  NotebookDays updated = entries_.value();
-  updated[dayKey(entry.timestamp)].push_back(std::move(entry));
-  return commit(std::move(updated));
+  auto piece = encodeEntry(entry);
+  if (!piece) return std::unexpected(piece.error());
+  auto change = NotebookEncoding::Change::append(dayKey(entry.timestamp), std::move(*piece));
+  if (auto saved = save(&change); !saved) return saved;
+  auto existing = days_.find(change.day);
+  NotebookChange described{NotebookChange::Kind::added, change.day,
+                           existing == days_.end() ? 0 : existing->second.size(), false};
+  publish(std::move(change), described, [&] { days_[described.day].push_back(std::move(entry)); });
+  return {};
+}
+
+std::optional<std::pair<std::string, std::size_t>> NotebookStore::find(const Uuid& id) const {
+  for (const auto& [day, entries] : days_) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      if (entries[i].id == id) return std::pair(day, i);
+    }
+  }
+  return std::nullopt;
 }
 
 NotebookStore::SaveResult NotebookStore::toggleHighlight(const Uuid& id) {
-  for (const auto& [day, entries] : entries_.value()) {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].id != id) continue;
-      NotebookDays updated = entries_.value();
-      auto& entry = updated.find(day)->second[i];
-      entry.isHighlighted = !entry.isHighlighted;
-      return commit(std::move(updated));
-    }
-  }
+  auto found = find(id);
+  if (!found) return {};
+  auto& [day, position] = *found;
+  NotebookEntry& entry = days_.find(day)->second[position];
+  // Encoded as it will be; nothing can look at the entry meanwhile.
+  entry.isHighlighted = !entry.isHighlighted;
+  auto piece = encodeEntry(entry);
+  entry.isHighlighted = !entry.isHighlighted;
+  if (!piece) return std::unexpected(piece.error());
+  auto change = NotebookEncoding::Change::replace(day, position, std::move(*piece));
+  if (auto saved = save(&change); !saved) return saved;
+  publish(std::move(change), NotebookChange{NotebookChange::Kind::changed, day, position, false},
+          [&] { entry.isHighlighted = !entry.isHighlighted; });
   return {};
 }
 
 NotebookStore::SaveResult NotebookStore::deleteEntry(const Uuid& id) {
-  for (const auto& [day, entries] : entries_.value()) {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].id != id) continue;
-      NotebookDays updated = entries_.value();
-      auto emptied = updated.find(day);
-      emptied->second.erase(emptied->second.begin() + static_cast<std::ptrdiff_t>(i));
-      // A day left without entries goes with its last entry, in the same change.
-      if (emptied->second.empty()) updated.erase(emptied);
-      return commit(std::move(updated));
-    }
-  }
+  auto found = find(id);
+  if (!found) return {};
+  auto& [day, position] = *found;
+  auto change = NotebookEncoding::Change::remove(day, position);
+  if (auto saved = save(&change); !saved) return saved;
+  auto emptied = days_.find(day);
+  // A day left without entries goes with its last entry, in the same change.
+  const bool dayRemoved = emptied->second.size() == 1;
+  publish(std::move(change), NotebookChange{NotebookChange::Kind::removed, day, position, dayRemoved}, [&] {
+    emptied->second.erase(emptied->second.begin() + static_cast<std::ptrdiff_t>(position));
+    if (dayRemoved) days_.erase(emptied);
+  });
   return {};
 }
 
@@ -90,16 +139,16 @@ std::vector<NotebookEntry> NotebookStore::todayEntries() const {
 
 std::vector<std::string> NotebookStore::sortedDayKeys() const {
   std::vector<std::string> keys;
-  keys.reserve(entries_->size());
-  for (const auto& [key, entries] : entries_.value()) keys.push_back(key);
+  keys.reserve(days_.size());
+  for (const auto& [key, entries] : days_) keys.push_back(key);
   std::stable_sort(keys.begin(), keys.end(), CanonicalLess{});
   std::reverse(keys.begin(), keys.end());
   return keys;
 }
 
 std::vector<NotebookEntry> NotebookStore::entriesForDay(std::string_view dayKey) const {
-  auto day = entries_->find(std::string(dayKey));
-  if (day == entries_->end()) return {};
+  auto day = days_.find(std::string(dayKey));
+  if (day == days_.end()) return {};
   return day->second;
 }
 
@@ -117,45 +166,70 @@ NotebookStore::SaveError NotebookStore::refusal() const {
 }
 
 void NotebookStore::load() {
-  std::string bytes;
-  auto days = NotebookFile::read(filePath_, &bytes);
-  if (days) {
-    entries_.set(std::move(*days));
-    writeBackup(bytes);
-    return;
-  }
   using Kind = NotebookFile::ReadFailure::Kind;
-  switch (days.error().kind) {
-    case Kind::absent:
-      return;
-    case Kind::damaged:
-      logLine("Notebook load failed: " + days.error().description());
-      if (!quarantine()) savesRefused_ = true;
-      return;
-    case Kind::unreadable:
-      // Nothing is known about what the file holds, so it is neither moved
-      // nor replaced.
-      logLine("Notebook load failed: " + days.error().description());
-      savesRefused_ = true;
-      return;
+  auto bytes = NotebookFile::readBytes(filePath_);
+  std::optional<NotebookFile::ReadFailure> failure;
+  if (!bytes) failure = bytes.error();
+
+  // Each entry decoded straight from the bytes, with where its bytes lie.
+  struct Load final : NotebookFile::Visitor {
+    NotebookDays days;
+    NotebookEncoding::Spans spans;
+    std::vector<NotebookEntry>* entries = nullptr;
+    std::vector<NotebookEncoding::Span>* places = nullptr;
+    const char* start = nullptr;
+    void day(const std::string& key) override {
+      entries = &days[key];
+      entries->clear();
+      places = &spans[key];
+      places->clear();
+    }
+    void entry(NotebookEntry& entry, std::string_view bytes) override {
+      entries->push_back(std::move(entry));
+      places->push_back({static_cast<std::size_t>(bytes.data() - start), bytes.size()});
+    }
+  } decoded;
+  if (bytes) {
+    decoded.start = bytes->data();
+    if (auto read = NotebookFile::decode(*bytes, decoded); !read)
+      failure = NotebookFile::ReadFailure{Kind::damaged, read.error().description()};
   }
+  if (failure) {
+    switch (failure->kind) {
+      case Kind::absent:
+        return;
+      case Kind::damaged:
+        logLine("Notebook load failed: " + failure->description());
+        if (!quarantine()) savesRefused_ = true;
+        return;
+      case Kind::unreadable:
+        // Nothing is known about what the file holds, so it is neither moved
+        // nor replaced.
+        logLine("Notebook load failed: " + failure->description());
+        savesRefused_ = true;
+        return;
+    }
+  }
+  // The backup is the bytes just read, copied as they are.
+  writeBackup(*bytes);
+  auto encoding = NotebookEncoding::adopt(decoded.days, std::move(*bytes), decoded.spans);
+  // Every entry that decodes can be written again (its timestamp is a finite
+  // number); should one not, saves say so.
+  if (encoding) encoding_ = std::move(*encoding);
+  willChange_.emit();
+  days_ = std::move(decoded.days);
 }
 
-NotebookStore::SaveResult NotebookStore::save(const NotebookDays& days) {
-  auto fail = [](SaveError error) -> SaveResult {
-    logLine("Notebook save failed: " + error.description());
-    return std::unexpected(std::move(error));
-  };
-  if (savesRefused_) return fail(refusal());
+NotebookStore::SaveResult NotebookStore::save(const NotebookEncoding::Change* change) {
+  if (savesRefused_) return failed(refusal());
   // Saved without a record of the merge, this change could be undone by the
   // merge running again at the next start.
   if (mergeUnrecorded_ && !recordMerge())
-    return fail(SaveError{SaveError::Kind::refused,
-                          "The merge of earlier notebooks could not be recorded, so changes are not saved yet."});
-  auto bytes = NotebookFile::encode(days);
-  if (!bytes) return fail(SaveError{SaveError::Kind::encoding, bytes.error().description()});
-  auto written = writeFileAtomically(filePath_, *bytes, NotebookFile::mode, services_.fileOps);
-  if (!written) return fail(SaveError{SaveError::Kind::writing, written.error().description()});
+    return failed(SaveError{SaveError::Kind::refused,
+                            "The merge of earlier notebooks could not be recorded, so changes are not saved yet."});
+  const std::vector<std::string_view> pieces = encoding_.pieces(change);
+  auto written = writeFileAtomically(filePath_, pieces, NotebookFile::mode, services_.fileOps);
+  if (!written) return failed(SaveError{SaveError::Kind::writing, written.error().description()});
   services_.widgetCenter.reloadAllTimelines();
   return {};
 }

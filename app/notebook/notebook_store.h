@@ -18,14 +18,25 @@
 // returns the failure. A notebook file that could not be read, or that could not be moved
 // aside, is never replaced: every save of this process is refused instead.
 //
+// Each save still writes the whole file, but encodes only the entry that
+// changed: the file's other pieces are kept from earlier saves and the load
+// (NotebookEncoding). Changes are made in place and described to those that
+// follow them entry by entry (observeChanges). These caches and the search
+// texts mend freezes measured with notebooks years deep (a tenth of a second
+// to seconds per change, seconds at start); what the store writes and
+// answers is the same as without them.
+//
 // Main thread only; every operation is synchronous.
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/notebook/notebook_change.h"
+#include "app/notebook/notebook_encoding.h"
 #include "app/notebook/notebook_entry.h"
 #include "app/notebook/notebook_file.h"
 #include "platform/base/date_format.h"
@@ -40,6 +51,8 @@
 #include "platform/widget_center.h"
 
 namespace wf {
+
+class NotebookSearchTexts;
 
 class NotebookStore {
  public:
@@ -84,6 +97,7 @@ class NotebookStore {
                          std::optional<std::vector<std::string>> mergeSources = std::nullopt);
   NotebookStore(const NotebookStore&) = delete;
   NotebookStore& operator=(const NotebookStore&) = delete;
+  ~NotebookStore();
 
   // The app group's container.
   static std::string defaultDirectory(const Paths& paths);
@@ -91,13 +105,23 @@ class NotebookStore {
   // ---- Published state ----
 
   // The whole notebook, the file's shape.
-  const NotebookDays& entries() const { return entries_.value(); }
-  // Delivers the current notebook at once, then every new one as it is set.
+  const NotebookDays& entries() const { return days_; }
+  // Delivers the current notebook at once, then the notebook after every
+  // change.
   Subscription observeEntries(std::function<void(const NotebookDays&)> handler) {
-    return entries_.subscribe(std::move(handler));
+    handler(days_);
+    return entriesChanged_.connect(std::move(handler));
+  }
+  // Each change once it is made (entries() then shows it).
+  Subscription observeChanges(std::function<void(const NotebookChange&)> handler) {
+    return changed_.connect(std::move(handler));
   }
   // Fires before every change of `entries`.
   Subscription onWillChange(std::function<void()> handler) { return willChange_.connect(std::move(handler)); }
+
+  // The folded texts a search looks in, made on first use and kept current
+  // by the store's changes from then on, for every window that searches.
+  NotebookSearchTexts& searchTexts();
 
   const std::string& filePath() const { return filePath_; }
   // "yyyy-MM-dd" in "en_US_POSIX" and the store's time zone: the day key of
@@ -131,15 +155,22 @@ class NotebookStore {
   std::string dayKey(Date date) const { return dateKeyFormatter_.format(date); }
   std::string siblingPath(std::string_view name) const { return directory_ + "/" + std::string(name); }
 
-  // Saves `updated`, and publishes it only when the save succeeded.
-  SaveResult commit(NotebookDays updated);
+  // The first entry with `id` (days in key order, entries in order).
+  std::optional<std::pair<std::string, std::size_t>> find(const Uuid& id) const;
+  // The piece of `entry`, or the failure to encode it (said in its line).
+  std::expected<std::string, SaveError> encodeEntry(const NotebookEntry& entry);
+  // Announces a change that is saved; `make` makes it in the days.
+  template <class Make>
+  void publish(NotebookEncoding::Change change, NotebookChange described, Make&& make);
 
   void unionMerge(const std::optional<std::vector<std::string>>& mergeSources);
   bool mergeIsDone() const;
   // Writes both records of a done merge; false when neither could be written.
   bool recordMerge();
   void load();
-  SaveResult save(const NotebookDays& days);
+  // Writes the file with `change` made (none: as it is).
+  SaveResult save(const NotebookEncoding::Change* change);
+  SaveResult failed(SaveError error) const;
   // `bytes` are the notebook file's content as just read or written.
   void writeBackup(std::string_view bytes);
   // Moves the notebook file aside; false when the move failed.
@@ -148,7 +179,12 @@ class NotebookStore {
 
   Services services_;
   ChangeSignal willChange_;
-  Published<NotebookDays> entries_{{}, &willChange_};
+  Signal<const NotebookChange&> changed_;
+  Signal<const NotebookDays&> entriesChanged_;
+  NotebookDays days_;
+  // The file's pieces, entry by entry beside days_.
+  NotebookEncoding encoding_;
+  std::unique_ptr<NotebookSearchTexts> searchTexts_;
   std::string directory_;
   std::string filePath_;
   DateFormat dateKeyFormatter_;

@@ -23,10 +23,11 @@ if(TARGET wrenfold-mcp AND TARGET bridge_test_host)
 endif()
 
 # The tool service in process: a read_file of a 4 KB note among 1, 1,000 and
-# 10,000 entries, and list_spaces.
+# 10,000 entries, and list_spaces; a create_file into a 20 MB notebook beside
+# one atomic write of that size.
 wf_add_benchmark(bridge_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/bridge_bench.cpp
-  LINKS wf_bridge wf_bridge_test_support wf_platform_fake wf_test_support
+  LINKS wf_bridge wf_bridge_test_support wf_bench_test_support wf_platform_fake wf_test_support
   SMOKE "BM_ReadNote/1$|BM_ListSpaces")
 # create_file with 0 (the floor), 1,000, 2,000 and 5,000 stored receipts,
 # over the user defaults' real file: median and p90 of one call.

@@ -37,4 +37,19 @@ NotebookDays makeNotebook(std::size_t count, const TimeZone& zone) {
   return days;
 }
 
+NotebookDays makeNotebookOfLongNotes(std::size_t count, std::size_t textBytes, const TimeZone& zone) {
+  std::uint64_t seed = count * 31 + textBytes;
+  NotebookDays days;
+  const Date start{700000000.0};
+  for (std::size_t i = 0; i < count; ++i) {
+    NotebookEntry entry;
+    entry.id = Uuid::random();
+    entry.text = filler(seed, textBytes);
+    entry.timestamp = start.adding(static_cast<double>(i / 20) * 86400.0 + static_cast<double>(i % 20) * 60.0);
+    entry.source = NoteSource{"Firefox", "org.mozilla.firefox", "https://example.org/long/" + std::to_string(i)};
+    days[formatDate(entry.timestamp, "yyyy-MM-dd", zone)].push_back(std::move(entry));
+  }
+  return days;
+}
+
 }  // namespace wf::bench

@@ -16,4 +16,8 @@ std::string filler(std::uint64_t& seed, std::size_t length);
 // hundred bytes each, every third with a comment, most with a source.
 NotebookDays makeNotebook(std::size_t count, const TimeZone& zone);
 
+// A notebook of `count` long notes of `textBytes` bytes each (a saved
+// article or page), twenty a day, each with a browser source.
+NotebookDays makeNotebookOfLongNotes(std::size_t count, std::size_t textBytes, const TimeZone& zone);
+
 }  // namespace wf::bench

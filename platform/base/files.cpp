@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,6 +113,28 @@ namespace {
 
 enum class FolderSync { bestEffort, reported };
 
+// Writes the pieces in order through a buffer of this size, so that many
+// small pieces cost few writes.
+constexpr std::size_t gatherBytes = 1 << 20;
+
+bool writePieces(FileWriteOps& ops, int fd, std::span<const std::string_view> pieces) {
+  if (pieces.size() == 1) return writeAll(ops, fd, pieces.front());
+  std::string gathered;
+  gathered.reserve(gatherBytes);
+  for (std::string_view piece : pieces) {
+    if (gathered.size() + piece.size() > gatherBytes) {
+      if (!writeAll(ops, fd, gathered)) return false;
+      gathered.clear();
+    }
+    if (piece.size() >= gatherBytes) {
+      if (!writeAll(ops, fd, piece)) return false;
+    } else {
+      gathered += piece;
+    }
+  }
+  return writeAll(ops, fd, gathered);
+}
+
 std::expected<void, SystemError> writeWhole(const std::string& path, std::span<const std::string_view> pieces,
                                             mode_t mode, FileWriteOps& ops, FolderSync folderSync) {
   auto [folderPath, name] = splitPath(path);
@@ -142,9 +165,7 @@ std::expected<void, SystemError> writeWhole(const std::string& path, std::span<c
 
   // The mode given to open is narrowed by the umask; the caller's mode is meant.
   if (ops.fchmod(file.get(), mode) != 0) return fail();
-  for (std::string_view piece : pieces)
-    if (!writeAll(ops, file.get(), piece)) return fail();
-  if (fsyncRetrying(ops, file.get()) != 0) return fail();
+  if (!writePieces(ops, file.get(), pieces) || fsyncRetrying(ops, file.get()) != 0) return fail();
   if (file.close() != 0 && errno != EINTR) return fail();
   if (ops.renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) return fail();
 
@@ -161,6 +182,12 @@ std::expected<void, SystemError> writeWhole(const std::string& path, std::span<c
 std::expected<void, SystemError> writeFileAtomically(const std::string& path, std::string_view data, mode_t mode,
                                                      FileWriteOps& ops) {
   return writeWhole(path, std::span(&data, 1), mode, ops, FolderSync::bestEffort);
+}
+
+std::expected<void, SystemError> writeFileAtomically(const std::string& path,
+                                                     std::span<const std::string_view> pieces, mode_t mode,
+                                                     FileWriteOps& ops) {
+  return writeWhole(path, pieces, mode, ops, FolderSync::bestEffort);
 }
 
 std::expected<void, SystemError> writeFileDurably(const std::string& path, std::string_view data, mode_t mode,
@@ -276,6 +303,17 @@ std::string ReadFailure::description() const {
 
 namespace {
 
+// Asks for large pages under a large read buffer: filling fresh memory a
+// small page at a time costs far more on some machines (virtual ones
+// above all) than the read itself. Only advice; nothing changes without it.
+void adviseLargePages(char* data, std::size_t size) {
+  constexpr std::uintptr_t largePage = std::uintptr_t{2} << 20;
+  if (size < 2 * largePage) return;
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + largePage - 1) & ~(largePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(largePage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // `wholeFile`: a file longer than `cap` fails with tooLarge; otherwise its
 // first `cap` bytes are the result.
 std::expected<std::string, ReadFailure> readRegularFileBounded(int fd, std::size_t cap, struct stat* statOut,
@@ -284,6 +322,10 @@ std::expected<std::string, ReadFailure> readRegularFileBounded(int fd, std::size
   if (::fstat(fd, &st) != 0) return std::unexpected(ReadFailure{ReadFailure::Kind::system, errno});
   if (!S_ISREG(st.st_mode)) return std::unexpected(ReadFailure{ReadFailure::Kind::notRegular, 0});
   if (statOut) *statOut = st;
+  // A file that is too large already is refused by its size, before a byte
+  // of it is read into memory.
+  if (wholeFile && st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > cap)
+    return std::unexpected(ReadFailure{ReadFailure::Kind::tooLarge, 0});
 
   // Read one byte past the cap, so a file that grew since fstat is caught too.
   // The buffer starts at the size fstat gave (plus the byte that shows the
@@ -291,12 +333,19 @@ std::expected<std::string, ReadFailure> readRegularFileBounded(int fd, std::size
   // file that grew meanwhile (or reports no size).
   std::size_t limit = (cap == SIZE_MAX || !wholeFile) ? cap : cap + 1;
   std::size_t reported = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  // The buffer is read into as it grows, never filled with zeros first: a
+  // large file is touched once.
   std::string bytes;
-  bytes.resize(std::min(limit, reported < limit ? reported + 1 : limit));
+  std::size_t room = std::min(limit, reported < limit ? reported + 1 : limit);
   std::size_t filled = 0;
   while (filled < limit) {
-    if (filled == bytes.size()) bytes.resize(std::min(limit, std::max(bytes.size() * 2, readChunk)));
-    ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+    if (filled == room) room = std::min(limit, std::max(room * 2, readChunk));
+    ssize_t n = 0;
+    bytes.resize_and_overwrite(room, [&](char* data, std::size_t) {
+      if (filled == 0) adviseLargePages(data, room);
+      n = ::read(fd, data + filled, room - filled);
+      return filled + static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+    });
     if (n < 0) {
       if (errno == EINTR) continue;
       return std::unexpected(ReadFailure{ReadFailure::Kind::system, errno});
@@ -304,7 +353,6 @@ std::expected<std::string, ReadFailure> readRegularFileBounded(int fd, std::size
     if (n == 0) break;
     filled += static_cast<std::size_t>(n);
   }
-  bytes.resize(filled);
   if (bytes.capacity() > filled + readChunk) bytes.shrink_to_fit();
   if (bytes.size() > cap) return std::unexpected(ReadFailure{ReadFailure::Kind::tooLarge, 0});
   return bytes;

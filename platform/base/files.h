@@ -74,6 +74,13 @@ std::expected<void, SystemError> writeAllAndSync(int fd, std::string_view data,
 std::expected<void, SystemError> writeFileAtomically(const std::string& path, std::string_view data,
                                                      mode_t mode, FileWriteOps& ops = FileWriteOps::system());
 
+// The same for content given as consecutive pieces, written as one file in
+// their order (gathered into large writes), so a caller that keeps a file in
+// parts need not join them into one string first.
+std::expected<void, SystemError> writeFileAtomically(const std::string& path,
+                                                     std::span<const std::string_view> pieces, mode_t mode,
+                                                     FileWriteOps& ops = FileWriteOps::system());
+
 // The same, for a caller that goes on only once the file is durable: a failed
 // flush of the folder after the rename is reported too. The new file is in
 // place then (a reader sees it) but might not survive a power loss.

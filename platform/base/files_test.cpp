@@ -174,6 +174,25 @@ TEST(WriteFileAtomically, ReplacesAnExistingFileWhole) {
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"notebook.json"});
 }
 
+TEST(WriteFileAtomically, WritesPiecesAsOneFileInTheirOrderInFewWrites) {
+  test::TempDir dir;
+  ScriptedOps ops;
+  const std::string large(3 << 20, 'L');
+  std::vector<std::string> small;
+  for (int i = 0; i < 20000; ++i) small.push_back("piece " + std::to_string(i) + ",");
+  std::vector<std::string_view> pieces = {"{", "", large};
+  for (const auto& piece : small) pieces.push_back(piece);
+  pieces.push_back(large);
+  pieces.push_back("}");
+  std::string whole;
+  for (std::string_view piece : pieces) whole += piece;
+
+  ASSERT_TRUE(writeFileAtomically(dir / "pieces.json", pieces, 0600, ops).has_value());
+  EXPECT_EQ(test::readFile(dir / "pieces.json"), whole);
+  EXPECT_EQ(modeOf(dir / "pieces.json"), 0600u);
+  EXPECT_LE(ops.writeCalls, 6);
+}
+
 TEST(WriteFileAtomically, RetriesShortAndInterruptedWrites) {
   test::TempDir dir;
   ScriptedOps ops;
@@ -468,6 +487,20 @@ TEST_F(BoundedRead, ReadsARegularFileUpToTheCap) {
   EXPECT_EQ(readRegularFileAt(folder_.get(), "big", 199999),
             std::unexpected(ReadFailure{ReadFailure::Kind::tooLarge}));
   EXPECT_EQ(readFileCapped(dir_ / "big", SIZE_MAX), big);
+}
+
+// A file past the cap is refused by the size it reports: nothing of it is
+// read or even made room for (here a sparse terabyte, which no memory holds).
+TEST_F(BoundedRead, AFileLargerThanTheCapIsRefusedBeforeItIsRead) {
+  constexpr off_t terabyte = off_t{1} << 40;
+  {
+    UniqueFd file(::open((dir_ / "huge").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_TRUE(file);
+    if (::ftruncate(file.get(), terabyte) != 0) GTEST_SKIP() << "no sparse files here";
+  }
+  const std::size_t cap = std::size_t{1} << 39;
+  EXPECT_EQ(readFileCapped(dir_ / "huge", cap), std::unexpected(ReadFailure{ReadFailure::Kind::tooLarge}));
+  EXPECT_EQ(readRegularFileAt(folder_.get(), "huge", cap), std::unexpected(ReadFailure{ReadFailure::Kind::tooLarge}));
 }
 
 TEST_F(BoundedRead, APrefixReadStopsAtItsLimitAndSmallFilesStaySmall) {

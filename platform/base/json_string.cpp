@@ -1,10 +1,12 @@
 #include "platform/base/json_string.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/json_reader.h"
 #include "platform/base/text.h"
 
 namespace wf {
@@ -22,25 +24,6 @@ bool needsEscape(const char* p) {
   auto hasZeroByte = [&](std::uint64_t x) { return ((x - ones) & ~x & highBits) != 0; };
   const bool control = ((word - ones * 0x20) & ~word & highBits) != 0;
   return control || hasZeroByte(word ^ (ones * '"')) || hasZeroByte(word ^ (ones * '\\'));
-}
-
-std::optional<unsigned> hexQuad(std::string_view text, std::size_t at) {
-  if (at + 4 > text.size()) return std::nullopt;
-  unsigned value = 0;
-  for (std::size_t i = at; i < at + 4; ++i) {
-    char c = text[i];
-    value <<= 4;
-    if (c >= '0' && c <= '9') {
-      value |= static_cast<unsigned>(c - '0');
-    } else if (c >= 'a' && c <= 'f') {
-      value |= static_cast<unsigned>(c - 'a' + 10);
-    } else if (c >= 'A' && c <= 'F') {
-      value |= static_cast<unsigned>(c - 'A' + 10);
-    } else {
-      return std::nullopt;
-    }
-  }
-  return value;
 }
 
 }  // namespace
@@ -86,46 +69,21 @@ std::string jsonStringLiteral(std::string_view text) {
   return out;
 }
 
+void appendJsonNumber(std::string& out, double value) {
+  // The writer's own conversion, so that a number reads the same in a file
+  // written piece by piece as in one written whole.
+  std::array<char, 64> buffer;
+  char* end = nlohmann::detail::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  out.append(buffer.data(), end);
+}
+
 std::optional<std::size_t> endOfJsonString(std::string_view text, std::size_t openingQuote) {
   if (openingQuote >= text.size() || text[openingQuote] != '"') return std::nullopt;
-  std::size_t plainFrom = openingQuote + 1;
-  std::size_t i = plainFrom;
-  // Runs of plain bytes are checked for UTF-8 as a whole.
-  auto plainRunIsValid = [&](std::size_t end) { return isValidUtf8(text.substr(plainFrom, end - plainFrom)); };
-  while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '"') {
-      if (!plainRunIsValid(i)) return std::nullopt;
-      return i + 1;
-    }
-    if (byte < 0x20) return std::nullopt;
-    if (byte != '\\') {
-      ++i;
-      continue;
-    }
-    if (!plainRunIsValid(i) || i + 1 >= text.size()) return std::nullopt;
-    const char kind = text[i + 1];
-    if (kind == 'u') {
-      auto unit = hexQuad(text, i + 2);
-      if (!unit) return std::nullopt;
-      i += 6;
-      if (*unit >= 0xDC00 && *unit <= 0xDFFF) return std::nullopt;
-      if (*unit >= 0xD800 && *unit <= 0xDBFF) {
-        // A high surrogate must be followed by the escape of a low one.
-        if (i + 1 >= text.size() || text[i] != '\\' || text[i + 1] != 'u') return std::nullopt;
-        auto low = hexQuad(text, i + 2);
-        if (!low || *low < 0xDC00 || *low > 0xDFFF) return std::nullopt;
-        i += 6;
-      }
-    } else if (kind == '"' || kind == '\\' || kind == '/' || kind == 'b' || kind == 'f' || kind == 'n' ||
-               kind == 'r' || kind == 't') {
-      i += 2;
-    } else {
-      return std::nullopt;
-    }
-    plainFrom = i;
-  }
-  return std::nullopt;
+  // The reader's own rules for a string.
+  JsonReader reader(text.substr(openingQuote));
+  std::string unescaped;
+  if (!reader.readStringView(unescaped)) return std::nullopt;
+  return openingQuote + reader.position();
 }
 
 }  // namespace wf

@@ -19,6 +19,12 @@ void appendJsonString(std::string& out, std::string_view text);
 // `text` as a JSON string literal (appendJsonString).
 std::string jsonStringLiteral(std::string_view text);
 
+// Appends a finite `value` byte for byte as the JSON writer writes a double:
+// digits that read back to the same value, a whole number with ".0"
+// ("5.0"), the exponent form beyond 15 digits before or 4 zeros after the
+// decimal point ("1e+20", "1e-05").
+void appendJsonNumber(std::string& out, double value);
+
 // The position just past the closing quote of the JSON string literal that
 // opens at text[openingQuote]; none when it is not one the JSON reader would
 // accept: an unknown or cut escape, a control character, invalid UTF-8, a

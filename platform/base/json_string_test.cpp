@@ -74,6 +74,21 @@ TEST(JsonString, AcceptsExactlyTheLiteralsTheJsonReaderAccepts) {
   }
 }
 
+TEST(JsonString, WritesNumbersAsTheJsonWriterWritesDoubles) {
+  const double values[] = {0.0,    -0.0,  5.0,    763650000.25, 763650000.0, 0.1,     1e15,  1e16,
+                           1e20,   1e-4,  1e-5,   -2.5,         5e-324,      1.7976931348623157e308,
+                           1.0 / 3, 123456789.123456789};
+  for (double value : values) {
+    SCOPED_TRACE(value);
+    std::string out = "x";
+    appendJsonNumber(out, value);
+    EXPECT_EQ(out, "x" + nlohmann::json(value).dump());
+  }
+  std::string whole;
+  appendJsonNumber(whole, 5.0);
+  EXPECT_EQ(whole, "5.0");
+}
+
 TEST(JsonString, FindsTheEndOfALiteralInsideADocument) {
   std::string document = R"({"text":"a\"b","isError":false})";
   EXPECT_EQ(endOfJsonString(document, 8), std::optional<std::size_t>(14));

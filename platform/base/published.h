@@ -76,6 +76,17 @@ class ChangeSignal {
   detail::Slots<> slots_;
 };
 
+// A signal whose handlers receive what happened.
+template <class... Args>
+class Signal {
+ public:
+  Subscription connect(std::function<void(Args...)> handler) { return slots_.add(std::move(handler)); }
+  void emit(Args... args) const { slots_.emit(args...); }
+
+ private:
+  detail::Slots<Args...> slots_;
+};
+
 template <class T>
 class Published {
  public:

@@ -123,12 +123,16 @@ bool belowCombiningMarks(std::string_view text) {
   return true;
 }
 
+}  // namespace
+
 bool isNfc(std::string_view text) {
   if (isAscii(text) || belowCombiningMarks(text)) return true;
   UErrorCode status = U_ZERO_ERROR;
   bool normalized = nfcNormalizer().isNormalizedUTF8(piece(text), status);
   return U_SUCCESS(status) && normalized;
 }
+
+namespace {
 
 // Holds the NFC form of a text, copying only when the text is not NFC yet.
 class NfcView {
@@ -369,27 +373,31 @@ std::vector<std::string_view> graphemes(std::string_view text) {
 // ---- Case and searching --------------------------------------------------
 
 std::string lowercased(std::string_view text) {
-  if (isAscii(text)) {
-    std::string out(text);
-    for (char& c : out) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-  }
   // Below U+0300 the full lower-case mapping is the simple one of each code
-  // point, except for the three whose mapping grows or leaves the range.
-  if (belowCombiningMarks(text)) {
-    std::string out;
-    out.reserve(text.size());
-    bool simple = true;
-    for (std::size_t i = 0; i < text.size() && simple;) {
-      const char32_t c = nextCodePoint(text, i);
-      simple = c != 0x130 && c != 0x23A && c != 0x23E;
-      appendUtf8(out, static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))));
+  // point, except for the three whose mapping grows or leaves the range; such
+  // a code point is written in two bytes, as is its lower case. So a text of
+  // those is lower-cased in place, ASCII byte by byte.
+  std::string out(text);
+  bool simple = true;
+  for (std::size_t i = 0; i < out.size() && simple;) {
+    const auto byte = static_cast<unsigned char>(out[i]);
+    if (byte < 0x80) {
+      if (byte >= 'A' && byte <= 'Z') out[i] = static_cast<char>(byte - 'A' + 'a');
+      ++i;
+      continue;
     }
-    if (simple) return out;
+    std::size_t next = i;
+    const char32_t c = nextCodePoint(text, next);
+    const auto lower = static_cast<char32_t>(u_tolower(static_cast<UChar32>(c)));
+    simple = c < 0x300 && c != 0x130 && c != 0x23A && c != 0x23E && next - i == 2 && lower >= 0x80 && lower < 0x800;
+    if (simple) {
+      out[i] = static_cast<char>(0xC0 | (lower >> 6));
+      out[i + 1] = static_cast<char>(0x80 | (lower & 0x3F));
+    }
+    i = next;
   }
-  std::string out;
+  if (simple) return out;
+  out.clear();
   icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()));
   UErrorCode status = U_ZERO_ERROR;
   icu::CaseMap::utf8ToLower("", 0, piece(text), sink, nullptr, status);

@@ -67,6 +67,9 @@ std::size_t utf16OffsetOfUtf8(std::string_view text, std::size_t utf8Offset);
 
 // Normalisation form C.
 std::string nfc(std::string_view text);
+// Whether the text is in normalisation form C already (nfc would change
+// nothing).
+bool isNfc(std::string_view text);
 bool canonicallyEqual(std::string_view a, std::string_view b);
 std::strong_ordering canonicalCompare(std::string_view a, std::string_view b);
 bool canonicalLess(std::string_view a, std::string_view b);

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <unicode/bytestream.h>
+#include <unicode/casemap.h>
 
 namespace wf {
 namespace {
@@ -153,6 +157,28 @@ TEST(CaseTest, LowerAndUpperCaseAreFullAndLocaleIndependent) {
   EXPECT_EQ(lowercased("Caf\xC3"), "caf\xC3");  // an ill-formed tail is left to ICU
   EXPECT_EQ(uppercased("stra\u00DFe"), "STRASSE");
   EXPECT_EQ(uppercased("\uFB01"), "FI");
+}
+
+// The quick ways of lower-casing (ASCII byte by byte, the Latin blocks by
+// their simple mappings) give what ICU's full mapping gives, whatever mix of
+// characters a text holds.
+TEST(CaseTest, LowerCasingGivesWhatTheFullMappingGives) {
+  static const std::vector<std::string> pieces = {
+      "A", "z", "Q ", ".", "1", "\u00C4", "\u00E4", "\u00C9", "\u0178", "\u0130", "\u023A", "\u017F", "\u01C5",
+      "\u0391", "\u03A3", "\u03C2", "\u0301", "\u1E9E", "\u212A", "\xC3", "\xFF", "caf\u00E9 ", "WORDS "};
+  std::mt19937 random(20260314);
+  std::uniform_int_distribution<std::size_t> length(0, 10), piece(0, pieces.size() - 1);
+  for (int i = 0; i < 20'000; ++i) {
+    std::string text;
+    for (std::size_t n = length(random); n > 0; --n) text += pieces[piece(random)];
+    std::string expected;
+    icu::StringByteSink<std::string> sink(&expected, static_cast<int32_t>(text.size()));
+    UErrorCode status = U_ZERO_ERROR;
+    icu::CaseMap::utf8ToLower("", 0, icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), sink, nullptr,
+                              status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    ASSERT_EQ(lowercased(text), expected) << testing::PrintToString(text);
+  }
 }
 
 TEST(CaseTest, ContainmentIsCanonicalAndWholeCharacter) {

@@ -1,10 +1,12 @@
-# Diagnostics, dates, paths, Published<T>, errors, lifetimes.
+# Diagnostics, dates, paths, Published<T>, errors, lifetimes, handing free
+# memory back.
 target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/diagnostics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/date.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/paths.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/program_path.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/plugin_module.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../base/free_memory.cpp
 )
 target_link_libraries(wf_platform_base PUBLIC ${CMAKE_DL_LIBS})
 wf_add_test(platform_core_test THREADS

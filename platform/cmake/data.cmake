@@ -3,6 +3,7 @@
 target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/json_string.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../base/json_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/uuid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/base64.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/crypto.cpp
@@ -14,6 +15,7 @@ wf_add_test(platform_data_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../base/json_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/json_string_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../base/json_reader_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/uuid_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/base64_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/crypto_test.cpp

@@ -59,6 +59,53 @@ TEST(NotebookWidgetDrawing, LongTextsStopAtTheirLineLimitWithAnEllipsis) {
   }
 }
 
+// A note far longer than the widget can show is cut before it is laid out,
+// and drawn exactly as the whole text would be: the same lines, the same
+// ellipsis, in every place a text takes.
+TEST(NotebookWidgetDrawing, ALongNoteIsCutBeforeLayoutAndDrawnAsTheWholeText) {
+  std::string words;
+  while (words.size() < 200'000) words += "word ii.. lll\nwide MMMM text ";
+  const std::string narrow(100'000, 'i');
+  const std::string breaks = "start" + std::string(50'000, '\n') + "end " + words;
+  struct Case {
+    const char* name;
+    WidgetFamily family;
+    WidgetNotebookEntry entry;
+  };
+  const Case cases[] = {
+      {"a row's text", WidgetFamily::systemMedium, note(words)},
+      {"a row's comment and text", WidgetFamily::systemLarge, note(words, false, words)},
+      {"a row's application name", WidgetFamily::systemLarge, note("t", false, std::nullopt, breaks)},
+      {"a card's text alone", WidgetFamily::systemSmall, note(words)},
+      {"a card's narrow letters", WidgetFamily::systemSmall, note(narrow)},
+      {"a card's text after many line breaks", WidgetFamily::systemSmall, note(breaks, false, "why")},
+  };
+  auto colours = [](Theme::Role) { return QColor(Qt::black); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NotebookTimelineEntry entry{drawingTime, {c.entry}, CaretColour::iris, std::nullopt};
+    const WidgetSize size = widgetSize(c.family);
+    const auto content = NotebookWidgetContent::make(entry, c.family, utcCalendar, usEnglish);
+    // The same content with the entry's whole texts.
+    auto whole = content;
+    whole.entries[0].primary.string = c.entry.primaryText();
+    if (auto secondary = c.entry.secondaryText()) whole.entries[0].secondary->string = *secondary;
+    auto length = [](const NotebookWidgetContent& c) {
+      return c.entries[0].primary.string.size() + (c.entries[0].secondary ? c.entries[0].secondary->string.size() : 0);
+    };
+    ASSERT_LT(length(content), 20'000u) << "cut before layout";
+    ASSERT_GT(length(whole), 20'000u);
+
+    auto cut = NotebookWidgetDrawing::layOut(content, colours, QSize(size.width, size.height));
+    auto full = NotebookWidgetDrawing::layOut(whole, colours, QSize(size.width, size.height));
+    ASSERT_EQ(cut.texts().size(), full.texts().size());
+    for (std::size_t i = 0; i < cut.texts().size(); ++i) {
+      EXPECT_EQ(cut.texts()[i].lines, full.texts()[i].lines) << i;
+      EXPECT_EQ(cut.texts()[i].frame, full.texts()[i].frame) << i;
+    }
+  }
+}
+
 TEST(NotebookWidgetDrawing, ShortTextsAreShownWhole) {
   NotebookTimelineEntry entry{
       drawingTime, {note("Short note", false, std::nullopt, "Mail")}, CaretColour::iris, std::nullopt};

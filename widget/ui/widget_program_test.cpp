@@ -82,5 +82,35 @@ TEST_F(WidgetProgramTest, CommandLineStatuses) {
   }
 }
 
+// Help and the command line's mistakes are answered without a display (Qt
+// would stop the program at once without one).
+TEST_F(WidgetProgramTest, HelpAndMistakesNeedNoDisplay) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"help", {"--help"}, 0, "usage: wrenfold-widget"},
+      {"an unknown option", {"--colour", "teal"}, 64, "wrenfold-widget: unknown option --colour"},
+      {"an unknown family", {"--family", "tiny"}, 64, "wrenfold-widget: the family is small, medium or large"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string out = home / "out.txt";
+    std::string command = "exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME='" + home.path() + "' '" +
+                          WF_WIDGET_PROGRAM + "'";
+    for (const auto& argument : c.arguments) command += " '" + argument + "'";
+    command += " >'" + out + "' 2>&1";
+    auto status = runner.run("/bin/sh", {"-c", command});
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, ExitStatus::exited(c.status));
+    auto printed = readFileCapped(out, 1 << 20);
+    ASSERT_TRUE(printed.has_value());
+    EXPECT_TRUE(printed->starts_with(c.output)) << *printed;
+  }
+}
+
 }  // namespace
 }  // namespace wf

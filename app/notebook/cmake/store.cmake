@@ -5,6 +5,7 @@ target_sources(wf_notebook PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_entry.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/note_time_label.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_file.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/notebook_encoding.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_store.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_store_merge.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/frontmost_source.cpp
@@ -24,6 +25,7 @@ wf_add_test(notebook_store_test
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_entry_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_file_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/notebook_encoding_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_store_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_store_merge_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_store_crash_test.cpp

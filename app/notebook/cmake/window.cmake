@@ -3,6 +3,7 @@
 # popup (wf_notebook_ui).
 target_sources(wf_notebook PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_sort_order.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/notebook_search_texts.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_index.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_listing.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/notebook_view_state.cpp
@@ -14,6 +15,7 @@ target_sources(wf_notebook PRIVATE
 wf_add_test(notebook_window_test
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_listing_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/notebook_search_texts_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_view_state_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/note_link_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_entry_row_test.cpp

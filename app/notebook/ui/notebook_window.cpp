@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "app/notebook/notebook_search_texts.h"
 #include "app/notebook/ui/symbol_image.h"
 #include "app/picker/ui/floating_panel.h"
 #include "app/picker/ui/input_frame_style.h"
@@ -161,6 +162,15 @@ NotebookWindow::NotebookWindow(Services services, QWidget* parent)
   InputFrameStyle::applyTo(*this);
   applyColours();
   refresh();
+  foldSearchTextsWhileIdle();
+}
+
+void NotebookWindow::foldSearchTextsWhileIdle() {
+  // A day at a time between other work, so that the first keystroke of a
+  // search finds the texts folded; a search before then folds the rest.
+  services_.mainQueue.async(lifetime_.guard([this] {
+    if (!services_.store.searchTexts().foldSome(searchFoldStep)) foldSearchTextsWhileIdle();
+  }));
 }
 
 NotebookWindow::~NotebookWindow() { lifetime_.end(); }
@@ -190,7 +200,11 @@ void NotebookWindow::refresh() {
     dayKeys_ = services_.store.sortedDayKeys();
     indexStale_ = false;
   }
-  if (!state_.searchText.empty()) index_.foldTexts(days);
+  if (!state_.searchText.empty()) {
+    NotebookSearchTexts& texts = services_.store.searchTexts();
+    texts.foldAll();
+    index_.useSearchTexts(texts);
+  }
   NotebookListing listing(index_, dayKeys_, state_.listingOptions(shownTodayKey_));
   auto snapshot = listing.snapshot();
   dayModel_.setDays(std::move(snapshot.sidebar), shownTodayKey_);

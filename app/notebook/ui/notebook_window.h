@@ -62,6 +62,8 @@ class NotebookWindow final : public QWidget {
   static constexpr int minimumHeight = 450;
   static constexpr int sidebarWidth = 180;
   static constexpr int sortPickerWidth = 200;
+  // The search texts folded in one idle step (a few milliseconds' work).
+  static constexpr std::size_t searchFoldStep = 2000;
 
   explicit NotebookWindow(Services services, QWidget* parent = nullptr);
   ~NotebookWindow() override;
@@ -93,6 +95,7 @@ class NotebookWindow final : public QWidget {
  private:
   std::string todayKey() const;
   void scheduleRefresh();
+  void foldSearchTextsWhileIdle();
   void queueScrollToTarget();
   void addNote();
   void activatePart(int row, NotebookEntryDelegate::Part part);
@@ -102,8 +105,8 @@ class NotebookWindow final : public QWidget {
 
   Services services_;
   NotebookViewState state_;
-  // Made afresh after every change of the notebook; its texts are folded
-  // when a search first needs them.
+  // Made afresh after every change of the notebook; it finds the store's
+  // folded search texts when a search first needs them.
   NotebookIndex index_;
   // The store's days, newest first, as of the index.
   std::vector<std::string> dayKeys_;

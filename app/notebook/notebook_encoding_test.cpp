@@ -1,0 +1,227 @@
+#include "app/notebook/notebook_encoding.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/notebook/notebook_test_support.h"
+
+namespace wf {
+namespace {
+
+using test::entryIdA;
+using test::entryIdB;
+using test::NotebookHarness;
+using test::readFile;
+
+std::string joined(const std::vector<std::string_view>& pieces) {
+  std::string out;
+  for (std::string_view piece : pieces) out += piece;
+  return out;
+}
+
+// Entries as a file may hold them, each under its own day (a name for the
+// trace, the entry's text in the file).
+struct WrittenEntry {
+  const char* name;
+  std::string json;
+};
+
+// Replaced by an id of its own for each entry of the file.
+const std::string idA = "%ID%";
+const std::string lowerIdB = "3f371127-b019-4006-84bb-d9ee98927e01";
+
+const std::vector<WrittenEntry>& writtenEntries() {
+  static const std::vector<WrittenEntry> entries = {
+      {"as the store writes it", R"({"id":")" + idA + R"(","text":"plain","timestamp":795350400.5,"isHighlighted":false})"},
+      {"a member the store does not know",
+       R"({"id":")" + idA + R"(","text":"extra","timestamp":795350400.5,"isHighlighted":false,"pinned":true})"},
+      {"a lower-case id", R"({"id":")" + lowerIdB + R"(","text":"lower","timestamp":795350400.5,"isHighlighted":false})"},
+      {"a null highlight", R"({"id":")" + idA + R"(","text":"was null","timestamp":795350400.5,"isHighlighted":null})"},
+      {"no highlight at all", R"({"id":")" + idA + R"(","text":"none","timestamp":795350400.5})"},
+      {"null optionals", R"({"id":")" + idA +
+                             R"(","text":"n","userComment":null,"timestamp":795350400.5,"isHighlighted":true,)"
+                             R"("source":{"appName":"Notes","bundleIdentifier":null,"url":null}})"},
+      {"members in another order", R"({"timestamp":795350400.5,"isHighlighted":false,"text":"order","id":")" + idA +
+                                       R"("})"},
+      {"white space", R"({ "id" : ")" + idA + R"(", "text" : "spaced", "timestamp" : 795350400.5, "isHighlighted" : false })"},
+      {"escapes the store does not write",
+       R"({"id":")" + idA + R"(","text":"caf\u00e9 a\/b","timestamp":795350400.5,"isHighlighted":false})"},
+      {"a number in another notation", R"({"id":")" + idA + R"(","text":"e","timestamp":7.953504005E8,"isHighlighted":false})"},
+      {"a whole number without its fraction", R"({"id":")" + idA + R"(","text":"w","timestamp":795350400,"isHighlighted":false})"},
+      {"a repeated member", R"({"id":")" + idA + R"(","text":"first","text":"second","timestamp":1.0,"isHighlighted":false})"},
+      {"a full source as the store writes it",
+       R"({"id":")" + idA +
+           R"(","text":"s","userComment":"why","timestamp":1.5,"isHighlighted":true,"source":{"appName":"Safari",)"
+           R"("bundleIdentifier":"com.apple.Safari","url":"https://example.org/a?b=1"}})"},
+      {"an extra member in the source", R"({"id":")" + idA +
+                                            R"(","text":"s","timestamp":1.5,"isHighlighted":false,)"
+                                            R"("source":{"appName":"Notes","x":1}})"},
+  };
+  return entries;
+}
+
+// A file holding every written entry, one day each, with an empty day and a
+// day key given twice (the later counts).
+std::string fileOfWrittenEntries() {
+  auto withId = [](std::string json, std::size_t i) {
+    char id[40];
+    std::snprintf(id, sizeof id, "5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F00%02zu", i);
+    if (auto at = json.find("%ID%"); at != std::string::npos) json.replace(at, 4, id);
+    return json;
+  };
+  std::string file = "{\"0000 empty\":[],\"0000 twice\":[" + withId(writtenEntries()[0].json, 99) + "]";
+  for (std::size_t i = 0; i < writtenEntries().size(); ++i)
+    file += ",\"day " + std::to_string(10 + i) + "\":[" + withId(writtenEntries()[i].json, i) + "]";
+  return file + ",\"0000 twice\":[]}";
+}
+
+// A save writes the file from the kept pieces and the one changed entry:
+// the very bytes a full encoding of the notebook gives, whatever form each
+// entry had in the file that was read. A piece kept as read would keep an
+// unknown member, a lower-case id or a null.
+TEST(NotebookEncoding, ASaveWritesWhatAFullEncodingWrites) {
+  struct Change {
+    const char* name;
+    std::function<NotebookStore::SaveResult(NotebookStore&)> make;
+  };
+  auto idOfDay = [](NotebookStore& store, const std::string& day) { return store.entries().at(day).at(0).id; };
+  const Change changes[] = {
+      {"adding", [](NotebookStore& s) { return s.addEntry("new", "a comment", false, std::nullopt); }},
+      {"appending to a day that holds an entry as read",
+       [](NotebookStore& s) {
+         return s.appendEntry(NotebookEntry{Uuid::random(), "appended", std::nullopt, Date{1}, false, std::nullopt});
+       }},
+      {"highlighting an entry with an unknown member",
+       [&](NotebookStore& s) { return s.toggleHighlight(idOfDay(s, "day 11")); }},
+      {"highlighting an entry with a lower-case id",
+       [&](NotebookStore& s) { return s.toggleHighlight(idOfDay(s, "day 12")); }},
+      {"deleting the only entry of a day", [&](NotebookStore& s) { return s.deleteEntry(idOfDay(s, "day 12")); }},
+      {"deleting an entry with null optionals", [&](NotebookStore& s) { return s.deleteEntry(idOfDay(s, "day 15")); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    NotebookHarness h;
+    h.writeNotebookFile("notebook.json", fileOfWrittenEntries());
+    auto store = h.makeStore();
+    ASSERT_EQ(store->entries().size(), writtenEntries().size() + 2);
+    ASSERT_TRUE(change.make(*store));
+    const std::string saved = readFile(h.notebookPath());
+    EXPECT_EQ(saved, NotebookFile::encode(store->entries()).value());
+    // And again after a second change on top of the first.
+    ASSERT_TRUE(store->addEntry("another", std::nullopt, true, std::nullopt));
+    EXPECT_EQ(readFile(h.notebookPath()), NotebookFile::encode(store->entries()).value());
+  }
+  // What the rules of the file drop is gone after a save.
+  NotebookHarness h;
+  h.writeNotebookFile("notebook.json", fileOfWrittenEntries());
+  auto store = h.makeStore();
+  ASSERT_TRUE(store->addEntry("new", std::nullopt, false, std::nullopt));
+  const std::string saved = readFile(h.notebookPath());
+  for (const char* dropped : {"pinned", ":null", lowerIdB.c_str(), "\\u00e9", "\\/", "\"x\"", " : "})
+    EXPECT_EQ(saved.find(dropped), std::string::npos) << dropped;
+  EXPECT_NE(saved.find(R"("id":"3F371127-B019-4006-84BB-D9EE98927E01")"), std::string::npos);
+  EXPECT_NE(saved.find(R"("text":"was null","timestamp":795350400.5,"isHighlighted":false)"), std::string::npos);
+}
+
+// Pieces equal to the store's own encoding are kept as the bytes read, once;
+// no other byte of the file is kept.
+TEST(NotebookEncoding, KeepsTheFileAsReadOnlyWhereItIsTheEncodingItself) {
+  NotebookDays days;
+  days["2026-03-13"] = {NotebookEntry{*Uuid::parse(entryIdA), "one", std::nullopt, Date{1}, false, std::nullopt},
+                        NotebookEntry{*Uuid::parse(entryIdB), "two", "c", Date{2.5}, true,
+                                      NoteSource{"Notes", std::nullopt, "https://a.example"}}};
+  days["2026-03-14"] = {};
+  const std::string canonical = NotebookFile::encode(days).value();
+
+  struct Spans final : NotebookFile::Visitor {
+    NotebookDays days;
+    NotebookEncoding::Spans spans;
+    const char* start;
+    std::string key;
+    explicit Spans(const std::string& file) : start(file.data()) {}
+    void day(const std::string& k) override {
+      key = k;
+      days[k].clear();
+      spans[k].clear();
+    }
+    void entry(NotebookEntry& entry, std::string_view bytes) override {
+      days[key].push_back(std::move(entry));
+      spans[key].push_back({static_cast<std::size_t>(bytes.data() - start), bytes.size()});
+    }
+  };
+  auto adopted = [](const std::string& file) {
+    Spans visitor(file);
+    EXPECT_TRUE(NotebookFile::decode(file, visitor).has_value());
+    return NotebookEncoding::adopt(visitor.days, file, visitor.spans).value();
+  };
+
+  NotebookEncoding kept = adopted(canonical);
+  EXPECT_EQ(kept.retainedFileBytes(), canonical.size());
+  EXPECT_EQ(joined(kept.pieces()), canonical);
+
+  // The same notebook written with white space keeps nothing of the file.
+  std::string spaced = canonical;
+  for (std::size_t at = spaced.find(','); at != std::string::npos; at = spaced.find(',', at + 2)) spaced.insert(at + 1, " ");
+  NotebookEncoding encoded = adopted(spaced);
+  EXPECT_EQ(encoded.retainedFileBytes(), 0u);
+  EXPECT_EQ(joined(encoded.pieces()), canonical);
+
+  // Once no piece lies in the file as read, it is let go.
+  kept.apply(NotebookEncoding::Change::remove("2026-03-13", 0));
+  EXPECT_EQ(kept.retainedFileBytes(), canonical.size());
+  std::string piece;
+  ASSERT_TRUE(days["2026-03-13"][1].encode(piece));
+  kept.apply(NotebookEncoding::Change::replace("2026-03-13", 0, piece));
+  EXPECT_EQ(kept.retainedFileBytes(), 0u);
+  days["2026-03-13"].erase(days["2026-03-13"].begin());
+  EXPECT_EQ(joined(kept.pieces()), NotebookFile::encode(days).value());
+}
+
+// A change is seen in the pieces before it is made, in its place: a new
+// day among the others, the last entry of a day taking its day with it.
+TEST(NotebookEncoding, ShowsAChangeInItsPlaceBeforeItIsMade) {
+  NotebookDays days;
+  auto entry = [](const char* text) {
+    return NotebookEntry{Uuid::random(), text, std::nullopt, Date{1}, false, std::nullopt};
+  };
+  days["b"] = {entry("b1"), entry("b2")};
+  days["d"] = {entry("d1")};
+  NotebookEncoding encoding = NotebookEncoding::of(days).value();
+  auto pieceOf = [](const NotebookEntry& e) {
+    std::string piece;
+    EXPECT_TRUE(e.encode(piece));
+    return piece;
+  };
+
+  struct Case {
+    const char* name;
+    NotebookEncoding::Change change;
+    std::function<void(NotebookDays&)> made;
+  };
+  const NotebookEntry a1 = entry("a1"), c1 = entry("c1"), e1 = entry("e1"), b3 = entry("b3"), b9 = entry("b9");
+  const Case cases[] = {
+      {"a new first day", NotebookEncoding::Change::append("a", pieceOf(a1)), [&](NotebookDays& d) { d["a"] = {a1}; }},
+      {"a new day between", NotebookEncoding::Change::append("c", pieceOf(c1)), [&](NotebookDays& d) { d["c"] = {c1}; }},
+      {"a new last day", NotebookEncoding::Change::append("e", pieceOf(e1)), [&](NotebookDays& d) { d["e"] = {e1}; }},
+      {"an entry at a day's end", NotebookEncoding::Change::append("b", pieceOf(b3)),
+       [&](NotebookDays& d) { d["b"].push_back(b3); }},
+      {"an entry replaced", NotebookEncoding::Change::replace("b", 1, pieceOf(b9)), [&](NotebookDays& d) { d["b"][1] = b9; }},
+      {"an entry removed", NotebookEncoding::Change::remove("b", 0),
+       [&](NotebookDays& d) { d["b"].erase(d["b"].begin()); }},
+      {"the last entry of a day removed", NotebookEncoding::Change::remove("d", 0), [&](NotebookDays& d) { d.erase("d"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NotebookDays after = days;
+    c.made(after);
+    const std::string expected = NotebookFile::encode(after).value();
+    EXPECT_EQ(joined(encoding.pieces(&c.change)), expected);
+    NotebookEncoding applied = NotebookEncoding::of(days).value();
+    applied.apply(c.change);
+    EXPECT_EQ(joined(applied.pieces()), expected);
+  }
+  EXPECT_EQ(joined(encoding.pieces()), NotebookFile::encode(days).value()) << "nothing made before apply";
+}
+
+}  // namespace
+}  // namespace wf

@@ -1,0 +1,127 @@
+#include "app/notebook/notebook_search_texts.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/notebook/notebook_index.h"
+#include "app/notebook/notebook_test_support.h"
+
+namespace wf {
+namespace {
+
+using test::NotebookHarness;
+
+// Each entry's folded texts, day by day, as a comparable list.
+std::vector<std::string> foldedTexts(const NotebookSearchTexts& texts, const NotebookDays& days) {
+  std::vector<std::string> out;
+  for (const auto& [key, entries] : days) {
+    const auto* folded = texts.day(key);
+    if (!folded) {
+      out.push_back("no day " + key);
+      continue;
+    }
+    out.push_back(key + " has " + std::to_string(folded->size()));
+    for (const auto& entry : *folded)
+      out.push_back(entry.folded + "|" + std::to_string(entry.appName) + "|" + std::to_string(entry.url));
+  }
+  return out;
+}
+
+// Folded once for the notebook, then kept current entry by entry: after
+// every kind of change the texts are those of the notebook as it is now.
+TEST(NotebookSearchTexts, FollowTheStoresChangesEntryByEntry) {
+  NotebookHarness h;
+  auto store = h.makeStore();
+  ASSERT_TRUE(store->addEntry("Café Notes", std::nullopt, false, NoteSource{"Safari", std::nullopt, "HTTPS://A.example"}));
+  ASSERT_TRUE(store->addEntry("SECOND", "comment", false, std::nullopt));
+  NotebookSearchTexts& texts = store->searchTexts();
+  EXPECT_EQ(&texts, &store->searchTexts()) << "one for the store";
+  EXPECT_FALSE(texts.isComplete()) << "nothing is folded before it is asked for";
+  texts.foldAll();
+  EXPECT_TRUE(texts.isComplete());
+
+  struct Change {
+    const char* name;
+    std::function<NotebookStore::SaveResult(NotebookStore&)> make;
+  };
+  auto firstOf = [](NotebookStore& s, const char* day) { return s.entries().at(day).at(0).id; };
+  const Change changes[] = {
+      {"added today", [](NotebookStore& s) { return s.addEntry("Third ÉTÉ", std::nullopt, false, std::nullopt); }},
+      {"added on a new day",
+       [](NotebookStore& s) {
+         return s.appendEntry(NotebookEntry{Uuid::random(), "Older", std::nullopt, test::berlinTime(2026, 3, 1, 8),
+                                            false, NoteSource{"Mail", std::nullopt, std::nullopt}});
+       }},
+      {"highlighted", [&](NotebookStore& s) { return s.toggleHighlight(firstOf(s, "2026-03-14")); }},
+      {"deleted from a day", [&](NotebookStore& s) { return s.deleteEntry(firstOf(s, "2026-03-14")); }},
+      {"the last of a day deleted", [&](NotebookStore& s) { return s.deleteEntry(firstOf(s, "2026-03-01")); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    ASSERT_TRUE(change.make(*store));
+    // A new day waits for its fold, as a search asks for it.
+    texts.foldAll();
+    EXPECT_EQ(foldedTexts(texts, store->entries()), foldedTexts(NotebookSearchTexts(store->entries()), store->entries()));
+  }
+  EXPECT_EQ(texts.day("2026-03-01"), nullptr);
+  const auto* today = texts.day("2026-03-14");
+  ASSERT_NE(today, nullptr);
+  EXPECT_THAT((*today)[0].folded, ::testing::StartsWith("second"));
+}
+
+// Every window's index finds the same folded texts, and a change folds only
+// the entry it touched: a new window folds nothing again.
+TEST(NotebookSearchTexts, AreMadeOnceForEveryWindowAndKeptAcrossChanges) {
+  NotebookHarness h;
+  auto store = h.makeStore();
+  // Texts long enough to be held apart from their records, so that a text
+  // is known by where it lies.
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(store->addEntry("A note long enough to be held apart " + std::to_string(i), std::nullopt, false,
+                                std::nullopt));
+
+  store->searchTexts().foldAll();
+  NotebookIndex first(store->entries());
+  first.useSearchTexts(store->searchTexts());
+  NotebookIndex second(store->entries());
+  second.useSearchTexts(store->searchTexts());
+  const auto day = first.day("2026-03-14");
+  ASSERT_EQ(day.size(), 3u);
+  for (std::size_t i = 0; i < day.size(); ++i) EXPECT_EQ(day[i].texts, second.day("2026-03-14")[i].texts);
+  const char* foldedOfFirst = day[0].texts->folded.data();
+
+  ASSERT_TRUE(store->addEntry("Another", std::nullopt, false, std::nullopt));
+  ASSERT_TRUE(store->toggleHighlight(store->entries().at("2026-03-14")[2].id));
+  NotebookIndex third(store->entries());
+  third.useSearchTexts(store->searchTexts());
+  EXPECT_EQ(third.day("2026-03-14")[0].texts->folded.data(), foldedOfFirst) << "an untouched entry is not folded again";
+  EXPECT_TRUE(third.matches(third.day("2026-03-14")[3], NotebookIndex::fold("ANOTHER")));
+}
+
+// Folded a few days at a time, the texts stay right through changes made
+// meanwhile: a day already folded follows them, one not folded yet is
+// folded as it is when its turn comes.
+TEST(NotebookSearchTexts, FoldADayAtATimeAndStayRightThroughChangesMeanwhile) {
+  NotebookHarness h;
+  auto store = h.makeStore();
+  for (int day = 1; day <= 5; ++day) {
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_TRUE(store->appendEntry(NotebookEntry{Uuid::random(), "Day " + std::to_string(day) + " Note", std::nullopt,
+                                                   test::berlinTime(2026, 3, day, 8 + i), false, std::nullopt}));
+    }
+  }
+  NotebookSearchTexts& texts = store->searchTexts();
+  EXPECT_FALSE(texts.foldSome(3)) << "two days of two entries";
+  ASSERT_NE(texts.day("2026-03-02"), nullptr);
+  EXPECT_EQ(texts.day("2026-03-03"), nullptr);
+
+  ASSERT_TRUE(store->addEntry("Today AND now", std::nullopt, false, std::nullopt));
+  ASSERT_TRUE(store->deleteEntry(store->entries().at("2026-03-01")[0].id));
+  ASSERT_TRUE(store->deleteEntry(store->entries().at("2026-03-04")[1].id));
+  ASSERT_TRUE(store->toggleHighlight(store->entries().at("2026-03-05")[0].id));
+  EXPECT_TRUE(texts.foldSome(100));
+  EXPECT_EQ(foldedTexts(texts, store->entries()), foldedTexts(NotebookSearchTexts(store->entries()), store->entries()));
+}
+
+}  // namespace
+}  // namespace wf

@@ -1,0 +1,7 @@
+# The notebook widget rebuilt over 100,000 entries and over a 10 MB note,
+# beside the same widget over an empty notebook and a short note.
+wf_add_benchmark(widget_bench
+  SOURCES ${PROJECT_SOURCE_DIR}/bench/widget_bench.cpp
+          ${PROJECT_SOURCE_DIR}/bench/support/qt_benchmark_main.cpp
+  LINKS wf_widget_ui wf_bench_test_support wf_platform_fake wf_test_support
+  SMOKE "/0/")

@@ -1,0 +1,110 @@
+// The notebook widget's rebuild as the running widget does it when the
+// notebook changes: the timeline read afresh from the notebook file (every
+// entry read and checked, only the newest kept) and drawn into its image.
+// Beside each, its floor in the same run: the same rebuild of an empty
+// notebook (what Qt and drawing cost whatever the notebook holds, and the
+// resident memory of a widget that shows nothing), and reading the file's
+// bytes alone.
+//
+//   BM_WidgetRebuild/100000    a notebook of 100,000 entries, medium family
+//   BM_WidgetRebuild/0         the same widget over an empty notebook
+//   BM_WidgetLongNote/10       a notebook whose newest note is 10 MB, small
+//                              family (its card shows four lines)
+//   BM_WidgetLongNote/0        the same with a short note
+//
+// "resident_MB" is the whole process's resident memory after the rebuild,
+// with nothing else of the benchmark held (run one benchmark per process,
+// with --benchmark_filter, for a figure that means the widget's).
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <memory>
+
+#include "bench/support/resident_memory.h"
+#include "bench/support/sample_notebook.h"
+#include "platform/base/files.h"
+#include "platform/fake/fake_directory_watcher.h"
+#include "platform/fake/in_memory_user_defaults.h"
+#include "platform/fake/manual_scheduler.h"
+#include "tests/support/temp_dir.h"
+#include "widget/notebook_widget_host.h"
+#include "widget/notebook_widget_provider.h"
+#include "widget/ui/notebook_widget_drawing.h"
+
+namespace wf {
+namespace {
+
+struct Widget {
+  explicit Widget(const std::string& notebook, WidgetFamily family) : family(family) {
+    writeFileAtomically(container + "/notebook.json", notebook, 0600).value();
+    fileBytes = notebook.size();
+  }
+
+  // One rebuild: the timeline made afresh and drawn.
+  void rebuild() {
+    host->reloadTimeline();
+    image = NotebookWidgetDrawing::of(host->entry().value(), family, WidgetColorScheme::light, Calendar::current(),
+                                      Locale::current())
+                .image();
+  }
+
+  void start() {
+    host = std::make_unique<NotebookWidgetHost>(NotebookWidgetHost::Services{scheduler, watcher}, provider,
+                                                NotebookWidgetHost::Options{family, {container}, nullptr});
+  }
+
+  test::TempDir home;
+  std::string container = home.mkdir("container");
+  std::size_t fileBytes = 0;
+  WidgetFamily family;
+  ManualScheduler scheduler;
+  FakeDirectoryWatcher watcher;
+  InMemoryUserDefaults suite;
+  NotebookWidgetProvider provider{scheduler, {container, &suite}};
+  std::unique_ptr<NotebookWidgetHost> host;
+  QImage image;
+};
+
+void report(benchmark::State& state, const Widget& widget) {
+  state.counters["file_MB"] = static_cast<double>(widget.fileBytes) / 1e6;
+  state.counters["resident_MB"] = static_cast<double>(bench::residentBytes()) / 1e6;
+  state.counters["entries_shown"] = static_cast<double>(widget.host->entry().value().entries.size());
+}
+
+void BM_WidgetRebuild(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  Widget widget(count ? NotebookFile::encode(bench::makeNotebook(count, TimeZone::utc())).value() : "{}",
+                WidgetFamily::systemMedium);
+  widget.start();
+  for (auto _ : state) widget.rebuild();
+  report(state, widget);
+}
+BENCHMARK(BM_WidgetRebuild)->Arg(100000)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reading the notebook's bytes, which any rebuild does first.
+void BM_WidgetRebuildReadFloor(benchmark::State& state) {
+  Widget widget(NotebookFile::encode(bench::makeNotebook(static_cast<std::size_t>(state.range(0)), TimeZone::utc()))
+                    .value(),
+                WidgetFamily::systemMedium);
+  for (auto _ : state) benchmark::DoNotOptimize(readFileCapped(widget.container + "/notebook.json", 1 << 30));
+  state.counters["file_MB"] = static_cast<double>(widget.fileBytes) / 1e6;
+}
+BENCHMARK(BM_WidgetRebuildReadFloor)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WidgetLongNote(benchmark::State& state) {
+  const auto megabytes = static_cast<std::size_t>(state.range(0));
+  NotebookDays days = bench::makeNotebook(20, TimeZone::utc());
+  std::uint64_t seed = 7;
+  NotebookEntry note{Uuid::random(), megabytes ? bench::filler(seed, megabytes << 20) : "A short note.", std::nullopt,
+                     Date{800000000.0}, false, std::nullopt};
+  days["2026-01-01"].push_back(std::move(note));
+  Widget widget(NotebookFile::encode(days).value(), WidgetFamily::systemSmall);
+  days.clear();
+  widget.start();
+  for (auto _ : state) widget.rebuild();
+  report(state, widget);
+}
+BENCHMARK(BM_WidgetLongNote)->Arg(10)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace wf

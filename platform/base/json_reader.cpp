@@ -1,0 +1,487 @@
+#include "platform/base/json_reader.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+#include <charconv>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/base/text.h"
+
+namespace wf {
+namespace {
+
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether none of the eight bytes at `p` ends a run of plain string content.
+bool plainWord(const char* p) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull;
+  constexpr std::uint64_t highBits = 0x8080808080808080ull;
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  auto hasZeroByte = [&](std::uint64_t x) { return ((x - ones) & ~x & highBits) != 0; };
+  const bool control = ((word - ones * 0x20) & ~word & highBits) != 0;
+  return (word & highBits) == 0 && !control && !hasZeroByte(word ^ (ones * '"')) &&
+         !hasZeroByte(word ^ (ones * '\\'));
+}
+
+// How many bytes from `p` on, up to `available`, are plain string content:
+// no double quote, backslash, control character or non-ASCII byte. Sixteen
+// at a time where the processor offers it, else eight.
+std::size_t plainRun(const char* p, std::size_t available) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  // As signed bytes, controls and every non-ASCII byte are below 0x20.
+  const __m128i space = _mm_set1_epi8(0x20);
+  for (; available - i >= 16; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                       _mm_cmplt_epi8(bytes, space));
+    if (const int mask = _mm_movemask_epi8(stops); mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  while (available - i >= 8 && plainWord(p + i)) i += 8;
+  return i;
+}
+
+// The length of the well-formed UTF-8 sequence of a non-ASCII code point at
+// `p` (shortest form, no surrogates, at most U+10FFFF); 0 when ill-formed.
+std::size_t utf8SequenceLength(const unsigned char* p, std::size_t available) {
+  auto continuation = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
+    return i < available && p[i] >= low && p[i] <= high;
+  };
+  const unsigned char lead = p[0];
+  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+    return continuation(1, low, high) && continuation(2) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+    return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
+  }
+  return 0;
+}
+
+std::optional<unsigned> hexCodeUnit(std::string_view text, std::size_t at) {
+  if (at + 4 > text.size()) return std::nullopt;
+  unsigned value = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    const char c = text[i];
+    value <<= 4;
+    if (c >= '0' && c <= '9') {
+      value |= static_cast<unsigned>(c - '0');
+    } else if (c >= 'a' && c <= 'f') {
+      value |= static_cast<unsigned>(c - 'a' + 10);
+    } else if (c >= 'A' && c <= 'F') {
+      value |= static_cast<unsigned>(c - 'A' + 10);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return value;
+}
+
+// strtod in the "C" locale, whatever locale the process runs in.
+double strtodPosix(const std::string& token) {
+  static const locale_t posix = ::newlocale(LC_ALL_MASK, "C", nullptr);
+  return ::strtod_l(token.c_str(), nullptr, posix);
+}
+
+}  // namespace
+
+JsonReader::JsonReader(std::string_view text) : text_(text) {
+  if (text_.starts_with("\xEF\xBB\xBF")) at_ = 3;
+}
+
+std::unexpected<DecodeError> JsonReader::fail(std::string_view why) {
+  if (!error_) {
+    error_ = DecodeError::dataCorrupted("The given data was not valid JSON: " + std::string(why) + " at byte " +
+                                        std::to_string(at_) + ".");
+  }
+  return stopped();
+}
+
+void JsonReader::skipWhiteSpace() {
+  while (at_ < text_.size()) {
+    const char c = text_[at_];
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
+    ++at_;
+  }
+}
+
+Decoded<JsonReader::Kind> JsonReader::peek() {
+  if (error_) return stopped();
+  skipWhiteSpace();
+  if (at_ >= text_.size()) return fail("the text ends where a value was expected");
+  switch (text_[at_]) {
+    case '{': return Kind::object;
+    case '[': return Kind::array;
+    case '"': return Kind::string;
+    case 't':
+    case 'f': return Kind::boolean;
+    case 'n': return Kind::null;
+    default: break;
+  }
+  if (text_[at_] == '-' || isAsciiDigit(text_[at_])) return Kind::number;
+  return fail("no value begins here");
+}
+
+Decoded<std::size_t> JsonReader::valueStart() {
+  if (error_) return stopped();
+  skipWhiteSpace();
+  return at_;
+}
+
+Decoded<void> JsonReader::open(char bracket) {
+  auto kind = peek();
+  if (!kind) return propagate(kind);
+  if (text_[at_] != bracket) return fail(bracket == '{' ? "an object was expected" : "an array was expected");
+  // Counted as the JSON library counts: the containers around this one.
+  if (depth_ >= maxDepth) return fail("nested more than " + std::to_string(maxDepth) + " levels deep");
+  ++depth_;
+  ++at_;
+  first_ = true;
+  return {};
+}
+
+Decoded<void> JsonReader::enterObject() { return open('{'); }
+
+Decoded<void> JsonReader::enterRecord() {
+  auto kind = peek();
+  if (!kind) return std::unexpected(kind.error());
+  if (*kind == Kind::object) return enterObject();
+  if (auto skipped = skipValue(); !skipped) return skipped;
+  return std::unexpected(mismatch(*kind, "Dictionary"));
+}
+Decoded<void> JsonReader::enterArray() { return open('['); }
+
+Decoded<std::optional<std::string_view>> JsonReader::nextKey() {
+  if (error_) return stopped();
+  skipWhiteSpace();
+  if (at_ >= text_.size()) return fail("the text ends inside an object");
+  const char c = text_[at_];
+  if (c == '}') {
+    ++at_;
+    --depth_;
+    first_ = false;
+    return std::optional<std::string_view>();
+  }
+  if (!first_) {
+    if (c != ',') return fail("a comma or the object's end was expected");
+    ++at_;
+    skipWhiteSpace();
+  }
+  first_ = false;
+  if (at_ >= text_.size() || text_[at_] != '"') return fail("a member name was expected");
+  auto key = literal(key_);
+  if (!key) return propagate(key);
+  skipWhiteSpace();
+  if (at_ >= text_.size() || text_[at_] != ':') return fail("a colon was expected after the member name");
+  ++at_;
+  return std::optional<std::string_view>(*key);
+}
+
+Decoded<bool> JsonReader::nextElement() {
+  if (error_) return stopped();
+  skipWhiteSpace();
+  if (at_ >= text_.size()) return fail("the text ends inside an array");
+  const char c = text_[at_];
+  if (c == ']') {
+    ++at_;
+    --depth_;
+    first_ = false;
+    return false;
+  }
+  if (!first_) {
+    if (c != ',') return fail("a comma or the array's end was expected");
+    ++at_;
+  }
+  first_ = false;
+  return true;
+}
+
+Decoded<std::string_view> JsonReader::literal(std::string& scratch) {
+  const char* data = text_.data();
+  const std::size_t size = text_.size();
+  std::size_t i = at_ + 1;
+  std::size_t runStart = i;
+  bool escaped = false;
+  for (;;) {
+    // Plain content many bytes at a time, the common case.
+    i += plainRun(data + i, size - i);
+    if (i >= size) {
+      at_ = i;
+      return fail("a string is not closed");
+    }
+    const auto byte = static_cast<unsigned char>(data[i]);
+    if (byte == '"') {
+      std::string_view content;
+      if (escaped) {
+        scratch.append(data + runStart, i - runStart);
+        content = scratch;
+      } else {
+        content = text_.substr(runStart, i - runStart);
+      }
+      at_ = i + 1;
+      return content;
+    }
+    if (byte >= 0x80) {
+      const std::size_t length = utf8SequenceLength(reinterpret_cast<const unsigned char*>(data + i), size - i);
+      if (length == 0) {
+        at_ = i;
+        return fail("a string holds invalid UTF-8");
+      }
+      i += length;
+      continue;
+    }
+    if (byte < 0x20) {
+      at_ = i;
+      return fail("a string holds a control character");
+    }
+    if (byte != '\\') {
+      ++i;
+      continue;
+    }
+    if (!escaped) {
+      scratch.clear();
+      escaped = true;
+    }
+    scratch.append(data + runStart, i - runStart);
+    if (i + 1 >= size) {
+      at_ = i;
+      return fail("a string is not closed");
+    }
+    const char kind = data[i + 1];
+    switch (kind) {
+      case '"': scratch += '"'; break;
+      case '\\': scratch += '\\'; break;
+      case '/': scratch += '/'; break;
+      case 'b': scratch += '\b'; break;
+      case 'f': scratch += '\f'; break;
+      case 'n': scratch += '\n'; break;
+      case 'r': scratch += '\r'; break;
+      case 't': scratch += '\t'; break;
+      case 'u': {
+        auto unit = hexCodeUnit(text_, i + 2);
+        at_ = i;
+        if (!unit) return fail("a \\u escape needs four hexadecimal digits");
+        i += 6;
+        unsigned codePoint = *unit;
+        if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) return fail("a \\u escape is a lone surrogate");
+        if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
+          auto low = i + 1 < size && data[i] == '\\' && data[i + 1] == 'u' ? hexCodeUnit(text_, i + 2) : std::nullopt;
+          if (!low || *low < 0xDC00 || *low > 0xDFFF) return fail("a \\u escape is a lone surrogate");
+          codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (*low - 0xDC00);
+          i += 6;
+        }
+        appendUtf8(scratch, static_cast<char32_t>(codePoint));
+        runStart = i;
+        continue;
+      }
+      default:
+        at_ = i;
+        return fail("a string holds an unknown escape");
+    }
+    i += 2;
+    runStart = i;
+  }
+}
+
+Decoded<void> JsonReader::readString(std::string& out) {
+  auto kind = peek();
+  if (!kind) return propagate(kind);
+  if (*kind != Kind::string) return fail("a string was expected");
+  auto content = literal(out);
+  if (!content) return propagate(content);
+  // Without escapes the content is a view of the text.
+  if (content->data() != out.data()) out.assign(*content);
+  return {};
+}
+
+Decoded<std::string_view> JsonReader::readStringView(std::string& scratch) {
+  auto kind = peek();
+  if (!kind) return propagate(kind);
+  if (*kind != Kind::string) return fail("a string was expected");
+  return literal(scratch);
+}
+
+Decoded<void> JsonReader::scanNumber(double* value) {
+  const std::size_t start = at_;
+  std::size_t i = at_;
+  const std::size_t size = text_.size();
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < size && isAsciiDigit(text_[i])) ++i;
+    return i > from;
+  };
+  if (i < size && text_[i] == '-') ++i;
+  if (i < size && text_[i] == '0') {
+    ++i;
+  } else if (!digits()) {
+    at_ = i;
+    return fail("a number needs digits");
+  }
+  bool integer = true;
+  if (i < size && text_[i] == '.') {
+    ++i;
+    integer = false;
+    if (!digits()) {
+      at_ = i;
+      return fail("a number needs digits after its decimal point");
+    }
+  }
+  if (i < size && (text_[i] == 'e' || text_[i] == 'E')) {
+    ++i;
+    integer = false;
+    if (i < size && (text_[i] == '+' || text_[i] == '-')) ++i;
+    if (!digits()) {
+      at_ = i;
+      return fail("a number needs digits in its exponent");
+    }
+  }
+  const char* first = text_.data() + start;
+  const char* last = text_.data() + i;
+  double number = 0;
+  auto [end, error] = std::from_chars(first, last, number);
+  if (error == std::errc::result_out_of_range) {
+    // Below the smallest double the value is rounded as strtod rounds it;
+    // above the largest it cannot be held.
+    number = strtodPosix(std::string(first, last));
+  } else if (error != std::errc() || end != last) {
+    at_ = start;
+    return fail("a number cannot be read");
+  }
+  if (!std::isfinite(number)) {
+    at_ = start;
+    return fail("a number is too large for a double");
+  }
+  // "-0" is the integer zero, as the JSON library reads it.
+  if (integer && number == 0) number = 0;
+  at_ = i;
+  if (value) *value = number;
+  return {};
+}
+
+Decoded<double> JsonReader::readNumber() {
+  auto kind = peek();
+  if (!kind) return propagate(kind);
+  if (*kind != Kind::number) return fail("a number was expected");
+  double number = 0;
+  if (auto scanned = scanNumber(&number); !scanned) return propagate(scanned);
+  return number;
+}
+
+Decoded<bool> JsonReader::readBoolean() {
+  auto kind = peek();
+  if (!kind) return propagate(kind);
+  if (text_.substr(at_).starts_with("true")) {
+    at_ += 4;
+    return true;
+  }
+  if (text_.substr(at_).starts_with("false")) {
+    at_ += 5;
+    return false;
+  }
+  return fail("true or false was expected");
+}
+
+Decoded<void> JsonReader::readNull() {
+  auto kind = peek();
+  if (!kind) return propagate(kind);
+  if (!text_.substr(at_).starts_with("null")) return fail("null was expected");
+  at_ += 4;
+  return {};
+}
+
+Decoded<void> JsonReader::skipValue() {
+  auto kind = peek();
+  if (!kind) return propagate(kind);
+  switch (*kind) {
+    case Kind::object: {
+      if (auto entered = enterObject(); !entered) return entered;
+      for (;;) {
+        auto key = nextKey();
+        if (!key) return propagate(key);
+        if (!*key) return {};
+        if (auto skipped = skipValue(); !skipped) return skipped;
+      }
+    }
+    case Kind::array: {
+      if (auto entered = enterArray(); !entered) return entered;
+      for (;;) {
+        auto more = nextElement();
+        if (!more) return propagate(more);
+        if (!*more) return {};
+        if (auto skipped = skipValue(); !skipped) return skipped;
+      }
+    }
+    case Kind::string: {
+      auto content = literal(key_);
+      if (!content) return propagate(content);
+      return {};
+    }
+    case Kind::number: return scanNumber(nullptr);
+    case Kind::boolean: {
+      auto value = readBoolean();
+      if (!value) return propagate(value);
+      return {};
+    }
+    case Kind::null: return readNull();
+  }
+  return {};
+}
+
+Decoded<void> JsonReader::finish() {
+  if (error_) return stopped();
+  skipWhiteSpace();
+  if (at_ != text_.size()) return fail("the document is followed by more text");
+  return {};
+}
+
+Decoded<void> JsonReader::required(const Member& member, std::string_view key, Kind kind,
+                                   std::string_view expected) {
+  if (!member.present) return std::unexpected(DecodeError::keyNotFound(key));
+  if (member.kind != kind) return std::unexpected(mismatch(member.kind, expected).under(key));
+  return {};
+}
+
+Decoded<bool> JsonReader::optional(const Member& member, std::string_view key, Kind kind,
+                                   std::string_view expected) {
+  if (!member.present || member.kind == Kind::null) return false;
+  if (member.kind != kind) return std::unexpected(mismatch(member.kind, expected).under(key));
+  return true;
+}
+
+DecodeError JsonReader::mismatch(Kind found, std::string_view expected) {
+  if (found == Kind::null) {
+    return DecodeError::valueNotFound("Expected " + std::string(expected) + " value but found null instead.");
+  }
+  return DecodeError::typeMismatch("Expected to decode " + std::string(expected) + " but found " +
+                                   std::string(kindName(found)) + " instead.");
+}
+
+std::string_view JsonReader::kindName(Kind kind) {
+  switch (kind) {
+    case Kind::object: return "object";
+    case Kind::array: return "array";
+    case Kind::string: return "string";
+    case Kind::number: return "number";
+    case Kind::boolean: return "boolean";
+    case Kind::null: return "null";
+  }
+  return "value";
+}
+
+}  // namespace wf
