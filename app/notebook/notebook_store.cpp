@@ -212,7 +212,7 @@ void NotebookStore::load() {
   }
   // The backup is the bytes just read, copied as they are.
   writeBackup(*bytes);
-  auto encoding = NotebookEncoding::adopt(decoded.days, std::move(*bytes), decoded.spans);
+  auto encoding = NotebookEncoding::adopt(decoded.days, *bytes, decoded.spans);
   // Every entry that decodes can be written again (its timestamp is a finite
   // number); should one not, saves say so.
   if (encoding) encoding_ = std::move(*encoding);
@@ -227,7 +227,21 @@ NotebookStore::SaveResult NotebookStore::save(const NotebookEncoding::Change* ch
   if (mergeUnrecorded_ && !recordMerge())
     return failed(SaveError{SaveError::Kind::refused,
                             "The merge of earlier notebooks could not be recorded, so changes are not saved yet."});
-  const std::vector<std::string_view> pieces = encoding_.pieces(change);
+  // The unchanged pieces come from the file as it is on disk; should it
+  // no longer hold them (changed or removed behind the store's back), every
+  // entry is encoded again.
+  std::string file;
+  if (encoding_.piecesInFile() > 0) {
+    auto bytes = NotebookFile::readBytes(filePath_);
+    if (bytes && encoding_.isHeldBy(*bytes)) {
+      file = std::move(*bytes);
+    } else {
+      auto encoded = NotebookEncoding::of(days_);
+      if (!encoded) return failed(SaveError{SaveError::Kind::encoding, encoded.error().description()});
+      encoding_ = std::move(*encoded);
+    }
+  }
+  const std::vector<std::string_view> pieces = encoding_.pieces(file, change);
   auto written = writeFileAtomically(filePath_, pieces, NotebookFile::mode, services_.fileOps);
   if (!written) return failed(SaveError{SaveError::Kind::writing, written.error().description()});
   services_.widgetCenter.reloadAllTimelines();

@@ -19,8 +19,9 @@
 // aside, is never replaced: every save of this process is refused instead.
 //
 // Each save still writes the whole file, but encodes only the entry that
-// changed: the file's other pieces are kept from earlier saves and the load
-// (NotebookEncoding). Changes are made in place and described to those that
+// changed: the file's other pieces are read back from the file on disk,
+// where earlier saves and the load left them (NotebookEncoding), so the
+// notebook is not held in memory twice. Changes are made in place and described to those that
 // follow them entry by entry (observeChanges). These caches and the search
 // texts mend freezes measured with notebooks years deep (a tenth of a second
 // to seconds per change, seconds at start); what the store writes and
