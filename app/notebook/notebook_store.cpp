@@ -14,10 +14,7 @@ NotebookStore::NotebookStore(Services services, std::optional<std::string> direc
                              std::optional<std::vector<std::string>> mergeSources)
     : services_(services),
       directory_(directory ? std::move(*directory) : defaultDirectory(services.paths)),
-      filePath_(siblingPath(NotebookFile::fileName)),
-      dateKeyFormatter_(DateFormat::fromPattern("yyyy-MM-dd", services.timeZone, Locale::posix())),
-      dayTitleFormatter_(
-          DateFormat::fromStyles(DateStyle::medium, DateStyle::none, services.timeZone, services.displayLocale)) {
+      filePath_(siblingPath(NotebookFile::fileName)) {
   // A folder that cannot be made shows up as failed saves, each with its line.
   (void)ensurePrivateFolder(directory_);
   unionMerge(mergeSources);
@@ -25,6 +22,11 @@ NotebookStore::NotebookStore(Services services, std::optional<std::string> direc
 }
 
 NotebookStore::~NotebookStore() = default;
+
+const DateFormat& NotebookStore::dateKeyFormatter() const {
+  if (!dateKeyFormatter_) dateKeyFormatter_ = DateFormat::fromPattern("yyyy-MM-dd", services_.timeZone, Locale::posix());
+  return *dateKeyFormatter_;
+}
 
 NotebookSearchTexts& NotebookStore::searchTexts() {
   if (!searchTexts_) searchTexts_ = std::make_unique<NotebookSearchTexts>(*this);
@@ -153,9 +155,12 @@ std::vector<NotebookEntry> NotebookStore::entriesForDay(std::string_view dayKey)
 }
 
 std::string NotebookStore::dayTitle(std::string_view dayKey) const {
-  auto date = dateKeyFormatter_.parse(dayKey);
+  auto date = dateKeyFormatter().parse(dayKey);
   if (!date) return std::string(dayKey);
-  return dayTitleFormatter_.format(*date);
+  if (!dayTitleFormatter_)
+    dayTitleFormatter_ =
+        DateFormat::fromStyles(DateStyle::medium, DateStyle::none, services_.timeZone, services_.displayLocale);
+  return dayTitleFormatter_->format(*date);
 }
 
 // ---- Files ----------------------------------------------------------------------
