@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/notebook/notebook_search_texts.h"
 #include "platform/base/diagnostics.h"
@@ -177,27 +178,39 @@ void NotebookStore::load() {
   if (!bytes) failure = bytes.error();
 
   // Each entry decoded straight from the bytes, with where its bytes lie.
+  // A day's entries gather in one vector whose room serves every day, and
+  // each day keeps exactly as many as it has: grown entry by entry, every
+  // day would hold room for up to as many again for the life of the process.
   struct Load final : NotebookFile::Visitor {
     NotebookDays days;
     NotebookEncoding::Spans spans;
     std::vector<NotebookEntry>* entries = nullptr;
+    std::vector<NotebookEntry> gathered;
     std::vector<NotebookEncoding::Span>* places = nullptr;
     const char* start = nullptr;
     void day(const std::string& key) override {
+      endDay();
       entries = &days[key];
       entries->clear();
       places = &spans[key];
       places->clear();
     }
     void entry(NotebookEntry& entry, std::string_view bytes) override {
-      entries->push_back(std::move(entry));
+      gathered.push_back(std::move(entry));
       places->push_back({static_cast<std::size_t>(bytes.data() - start), bytes.size()});
+    }
+    void endDay() {
+      if (!entries) return;
+      entries->reserve(gathered.size());
+      std::move(gathered.begin(), gathered.end(), std::back_inserter(*entries));
+      gathered.clear();
     }
   } decoded;
   if (bytes) {
     decoded.start = bytes->data();
     if (auto read = NotebookFile::decode(*bytes, decoded); !read)
       failure = NotebookFile::ReadFailure{Kind::damaged, read.error().description()};
+    decoded.endDay();
   }
   if (failure) {
     switch (failure->kind) {
