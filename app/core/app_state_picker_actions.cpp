@@ -6,6 +6,7 @@
 // is not activated), so every action that types into the user's application
 // first gives that application the keyboard back (FocusHandback).
 #include "app/core/app_state.h"
+#include "app/core/app_window.h"
 #include "app/core/prompt_placeholders.h"
 #include "app/core/selection_capture.h"
 
@@ -164,6 +165,8 @@ void AppState::setMenuBarPanel(MenuBarPanel* panel) {
 
 void AppState::toggleMenuPanel() {
   services_.mainQueue.async(weakly([](AppState& state) {
+    // The menu window is made, and so its panel, when first shown.
+    if (!state.menuBarPanel_ && state.openWindowAction_) state.openWindowAction_->prepareWindow(AppWindow::menu);
     MenuBarPanel* panel = state.menuBarPanel_;
     if (!panel) return;
     if (panel->isVisible()) {

@@ -67,7 +67,9 @@ class RecordingFeedbackPanel final : public CaretFeedbackPanel {
 class RecordingOpener final : public WindowOpener {
  public:
   void openWindow(std::string_view identifier) override { opened.emplace_back(identifier); }
+  void prepareWindow(std::string_view identifier) override { prepared.emplace_back(identifier); }
   std::vector<std::string> opened;
+  std::vector<std::string> prepared;
 };
 
 // A Tuesday, 2025-06-10 09:00 UTC.

@@ -1,5 +1,6 @@
 #include "app/notebook/notebook_encoding.h"
 
+#include <functional>
 #include <utility>
 
 namespace wf {
@@ -16,11 +17,11 @@ NotebookEncoding::Change NotebookEncoding::Change::remove(std::string day, std::
   return Change{Kind::remove, std::move(day), position, {}, {}};
 }
 
-std::expected<NotebookEncoding, EncodeError> NotebookEncoding::adopt(const NotebookDays& days, std::string file,
+std::size_t NotebookEncoding::digestOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
+
+std::expected<NotebookEncoding, EncodeError> NotebookEncoding::adopt(const NotebookDays& days, std::string_view bytes,
                                                                     const Spans& spans) {
   NotebookEncoding encoding;
-  encoding.file_ = std::move(file);
-  const std::string_view bytes = encoding.file_;
   std::string piece;
   for (const auto& [key, entries] : days) {
     Day& day = encoding.days_[key];
@@ -38,15 +39,14 @@ std::expected<NotebookEncoding, EncodeError> NotebookEncoding::adopt(const Noteb
       if (found != spans.end() && i < found->second.size()) {
         const Span& span = found->second[i];
         if (span.offset + span.length <= bytes.size() && bytes.substr(span.offset, span.length) == piece) {
-          day.pieces.push_back(Piece{{}, span.offset, span.length});
+          day.pieces.push_back(Piece{{}, span.offset, span.length, digestOf(piece)});
           ++encoding.piecesInFile_;
           continue;
         }
       }
-      day.pieces.push_back(Piece{piece, 0, 0});
+      day.pieces.push_back(Piece{piece, 0, 0, 0});
     }
   }
-  if (encoding.piecesInFile_ == 0) std::string().swap(encoding.file_);
   return encoding;
 }
 
@@ -54,7 +54,18 @@ std::expected<NotebookEncoding, EncodeError> NotebookEncoding::of(const Notebook
   return adopt(days, {}, {});
 }
 
-std::vector<std::string_view> NotebookEncoding::pieces(const Change* change) const {
+bool NotebookEncoding::isHeldBy(std::string_view file) const {
+  if (piecesInFile_ == 0) return true;
+  for (const auto& [key, day] : days_)
+    for (const Piece& piece : day.pieces)
+      if (piece.own.empty() &&
+          (piece.offset > file.size() || piece.length > file.size() - piece.offset ||
+           digestOf(file.substr(piece.offset, piece.length)) != piece.digest))
+        return false;
+  return true;
+}
+
+std::vector<std::string_view> NotebookEncoding::pieces(std::string_view file, const Change* change) const {
   using Kind = Change::Kind;
   std::vector<std::string_view> out;
   std::size_t count = 0;
@@ -97,7 +108,7 @@ std::vector<std::string_view> NotebookEncoding::pieces(const Change* change) con
         if (change->kind == Kind::replace) add(change->piece);
         continue;
       }
-      add(view(day.pieces[i]));
+      add(view(day.pieces[i], file));
     }
     if (changed && change->kind == Kind::append) add(change->piece);
     out.emplace_back("]");
@@ -107,35 +118,53 @@ std::vector<std::string_view> NotebookEncoding::pieces(const Change* change) con
   return out;
 }
 
-void NotebookEncoding::release(const Piece& piece) {
-  if (!piece.own.empty()) return;
-  // Once nothing lies in the file as read, it is let go.
-  if (--piecesInFile_ == 0) std::string().swap(file_);
-}
-
 void NotebookEncoding::apply(Change change) {
   using Kind = Change::Kind;
   switch (change.kind) {
     case Kind::append: {
       auto [day, added] = days_.try_emplace(change.day);
       if (added) day->second.opening = std::move(change.opening);
-      day->second.pieces.push_back(Piece{std::move(change.piece), 0, 0});
-      return;
+      day->second.pieces.push_back(Piece{std::move(change.piece), 0, 0, 0});
+      break;
     }
-    case Kind::replace: {
-      Piece& piece = days_.at(change.day).pieces.at(change.position);
-      release(piece);
-      piece = Piece{std::move(change.piece), 0, 0};
-      return;
-    }
+    case Kind::replace:
+      days_.at(change.day).pieces.at(change.position) = Piece{std::move(change.piece), 0, 0, 0};
+      break;
     case Kind::remove: {
       auto day = days_.find(change.day);
       auto& pieces = day->second.pieces;
-      release(pieces.at(change.position));
       pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(change.position));
       if (pieces.empty()) days_.erase(day);
-      return;
+      break;
     }
+  }
+  placeInFile();
+}
+
+// The places follow the layout of pieces(): "{", the days apart by ",",
+// each its opening, its pieces apart by "," and "]", then "}".
+void NotebookEncoding::placeInFile() {
+  std::size_t at = 1;
+  bool firstDay = true;
+  piecesInFile_ = 0;
+  for (auto& [key, day] : days_) {
+    if (!firstDay) ++at;
+    firstDay = false;
+    at += day.opening.size();
+    bool firstEntry = true;
+    for (Piece& piece : day.pieces) {
+      if (!firstEntry) ++at;
+      firstEntry = false;
+      if (!piece.own.empty()) {
+        piece.length = piece.own.size();
+        piece.digest = digestOf(piece.own);
+        std::string().swap(piece.own);
+      }
+      piece.offset = at;
+      at += piece.length;
+      ++piecesInFile_;
+    }
+    ++at;
   }
 }
 

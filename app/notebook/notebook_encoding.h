@@ -6,9 +6,14 @@
 //
 // A piece is always the store's encoding of its entry, never text as it
 // was read: when a notebook is loaded, an entry whose bytes in the file are
-// exactly its encoding keeps those bytes as its piece (a view into the file
-// as read, held once), and any other (a member we do not know, a lower-case
-// id, a null, white space) gets its own encoding.
+// exactly its encoding has its piece in the file, and any other (a member we
+// do not know, a lower-case id, a null, white space) gets its own encoding.
+// Once a change is saved, every piece lies in the file just written.
+//
+// A piece in the file is known by its place and a digest of its bytes, not
+// held in memory: a save reads the file again (the page cache has it) and
+// takes a piece from it only where its bytes are still those bytes, so a
+// file changed behind the store's back is never copied from.
 //
 // It mirrors the store's days entry by entry; the store makes each change
 // here once the change is saved.
@@ -54,43 +59,51 @@ class NotebookEncoding {
   NotebookEncoding() = default;
 
   // The pieces of `days`, which were just decoded from `file` with each
-  // entry's bytes at `spans`. Fails only for an entry that cannot be
-  // encoded.
-  static std::expected<NotebookEncoding, EncodeError> adopt(const NotebookDays& days, std::string file,
+  // entry's bytes at `spans`; no byte of `file` is kept. Fails only for an
+  // entry that cannot be encoded.
+  static std::expected<NotebookEncoding, EncodeError> adopt(const NotebookDays& days, std::string_view file,
                                                              const Spans& spans);
   // The pieces of `days`, each entry encoded.
   static std::expected<NotebookEncoding, EncodeError> of(const NotebookDays& days);
 
-  // The file's content, in order, with `change` made (none: as it is). The
-  // views last until the encoding or the change changes.
-  std::vector<std::string_view> pieces(const Change* change = nullptr) const;
-  // Takes the change in, as the store makes it in its days.
-  void apply(Change change);
+  // How many pieces lie in the notebook file (none: `file` below is not
+  // needed).
+  std::size_t piecesInFile() const { return piecesInFile_; }
+  // Whether `file`, the notebook file's content now, still holds every piece
+  // that lies in it, in its place and with its bytes.
+  bool isHeldBy(std::string_view file) const;
 
-  // How many bytes of the file as read still serve as pieces (0 once none
-  // does and it is let go).
-  std::size_t retainedFileBytes() const { return file_.size(); }
+  // The file's content, in order, with `change` made (none: as it is);
+  // `file` is the notebook file's content, which isHeldBy accepted. The
+  // views last until the encoding, the change or `file` changes.
+  std::vector<std::string_view> pieces(std::string_view file, const Change* change = nullptr) const;
+  // Takes the change in, as the store makes it in its days, once the file
+  // that pieces() gave with it is written: from then on every piece lies in
+  // that file.
+  void apply(Change change);
 
  private:
   struct Piece {
-    // Empty when the piece lies in the file as read.
+    // Empty when the piece lies in the notebook file.
     std::string own;
     std::size_t offset = 0;
     std::size_t length = 0;
+    // Of the bytes in the file.
+    std::size_t digest = 0;
   };
   struct Day {
     std::string opening;
     std::vector<Piece> pieces;
   };
 
-  std::string_view view(const Piece& piece) const {
-    return piece.own.empty() ? std::string_view(file_).substr(piece.offset, piece.length) : piece.own;
+  static std::size_t digestOf(std::string_view bytes);
+  std::string_view view(const Piece& piece, std::string_view file) const {
+    return piece.own.empty() ? file.substr(piece.offset, piece.length) : std::string_view(piece.own);
   }
-  void release(const Piece& piece);
+  // Places every piece in the file that pieces() gives now.
+  void placeInFile();
 
   std::map<std::string, Day> days_;
-  // The file as read, while pieces lie in it.
-  std::string file_;
   std::size_t piecesInFile_ = 0;
 };
 

@@ -123,9 +123,44 @@ TEST(NotebookEncoding, ASaveWritesWhatAFullEncodingWrites) {
   EXPECT_NE(saved.find(R"("text":"was null","timestamp":795350400.5,"isHighlighted":false)"), std::string::npos);
 }
 
-// Pieces equal to the store's own encoding are kept as the bytes read, once;
-// no other byte of the file is kept.
-TEST(NotebookEncoding, KeepsTheFileAsReadOnlyWhereItIsTheEncodingItself) {
+// The file on disk changed behind the store's back: a save takes nothing
+// from it and writes every entry the store holds, encoded again.
+TEST(NotebookEncoding, ASaveAfterTheFileChangedElsewhereWritesTheStoresOwnEntries) {
+  struct Case {
+    const char* name;
+    std::function<void(const NotebookHarness&)> change;
+  };
+  const Case cases[] = {
+      {"a text changed in place",
+       [](const NotebookHarness& h) {
+         std::string file = readFile(h.notebookPath());
+         file.replace(file.find("\"plain\""), 7, "\"PLAIN\"");
+         h.writeNotebookFile("notebook.json", file);
+       }},
+      {"cut short",
+       [](const NotebookHarness& h) { h.writeNotebookFile("notebook.json", readFile(h.notebookPath()).substr(0, 40)); }},
+      {"removed", [](const NotebookHarness& h) { std::remove(h.notebookPath().c_str()); }},
+      {"another notebook", [](const NotebookHarness& h) { h.writeNotebookFile("notebook.json", "{\"2001-01-01\":[]}"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NotebookHarness h;
+    h.writeNotebookFile("notebook.json", fileOfWrittenEntries());
+    auto store = h.makeStore();
+    ASSERT_TRUE(store->addEntry("first", std::nullopt, false, std::nullopt));
+    c.change(h);
+    ASSERT_TRUE(store->addEntry("second", std::nullopt, false, std::nullopt));
+    EXPECT_EQ(readFile(h.notebookPath()), NotebookFile::encode(store->entries()).value());
+    // And the next save takes its pieces from that file again.
+    ASSERT_TRUE(store->addEntry("third", std::nullopt, true, std::nullopt));
+    EXPECT_EQ(readFile(h.notebookPath()), NotebookFile::encode(store->entries()).value());
+  }
+}
+
+// Pieces equal to the store's own encoding lie in the file read, which is
+// not kept: they are taken from the file again, and only from a file that
+// still holds them.
+TEST(NotebookEncoding, TakesPiecesFromTheFileOnlyWhereTheyAreTheEncodingItself) {
   NotebookDays days;
   days["2026-03-13"] = {NotebookEntry{*Uuid::parse(entryIdA), "one", std::nullopt, Date{1}, false, std::nullopt},
                         NotebookEntry{*Uuid::parse(entryIdB), "two", "c", Date{2.5}, true,
@@ -156,25 +191,54 @@ TEST(NotebookEncoding, KeepsTheFileAsReadOnlyWhereItIsTheEncodingItself) {
   };
 
   NotebookEncoding kept = adopted(canonical);
-  EXPECT_EQ(kept.retainedFileBytes(), canonical.size());
-  EXPECT_EQ(joined(kept.pieces()), canonical);
+  EXPECT_EQ(kept.piecesInFile(), 2u);
+  EXPECT_EQ(joined(kept.pieces(canonical)), canonical);
 
-  // The same notebook written with white space keeps nothing of the file.
+  // The same notebook written with white space has no piece in the file.
   std::string spaced = canonical;
   for (std::size_t at = spaced.find(','); at != std::string::npos; at = spaced.find(',', at + 2)) spaced.insert(at + 1, " ");
   NotebookEncoding encoded = adopted(spaced);
-  EXPECT_EQ(encoded.retainedFileBytes(), 0u);
-  EXPECT_EQ(joined(encoded.pieces()), canonical);
+  EXPECT_EQ(encoded.piecesInFile(), 0u);
+  EXPECT_TRUE(encoded.isHeldBy(""));
+  EXPECT_EQ(joined(encoded.pieces({})), canonical);
 
-  // Once no piece lies in the file as read, it is let go.
-  kept.apply(NotebookEncoding::Change::remove("2026-03-13", 0));
-  EXPECT_EQ(kept.retainedFileBytes(), canonical.size());
+  // A file changed since it was read holds the pieces only where every
+  // piece is in its place with its bytes.
+  auto changed = [&](std::string_view from, std::string_view to) {
+    std::string file = canonical;
+    file.replace(file.find(from), from.size(), to);
+    return file;
+  };
+  struct Case {
+    const char* name;
+    std::string file;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"as read", canonical, true},
+      {"a day's key changed (not taken from the file)", changed("2026-03-14", "2026-03-15"), true},
+      {"a text changed in length", changed("\"one\"", "\"uno!\""), false},
+      {"a text changed in place", changed("\"two\"", "\"owt\""), false},
+      {"moved on by white space", changed("{\"2026", "{ \"2026"), false},
+      {"cut short", canonical.substr(0, canonical.size() / 2), false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(kept.isHeldBy(c.file), c.holds);
+  }
+
+  // After a change every piece lies in the file written with it.
   std::string piece;
   ASSERT_TRUE(days["2026-03-13"][1].encode(piece));
-  kept.apply(NotebookEncoding::Change::replace("2026-03-13", 0, piece));
-  EXPECT_EQ(kept.retainedFileBytes(), 0u);
-  days["2026-03-13"].erase(days["2026-03-13"].begin());
-  EXPECT_EQ(joined(kept.pieces()), NotebookFile::encode(days).value());
+  const auto change = NotebookEncoding::Change::replace("2026-03-13", 0, piece);
+  const std::string written = joined(kept.pieces(canonical, &change));
+  kept.apply(change);
+  days["2026-03-13"][0] = days["2026-03-13"][1];
+  EXPECT_EQ(written, NotebookFile::encode(days).value());
+  EXPECT_EQ(kept.piecesInFile(), 2u);
+  EXPECT_FALSE(kept.isHeldBy(canonical));
+  EXPECT_EQ(joined(kept.pieces(written)), written);
 }
 
 // A change is seen in the pieces before it is made, in its place: a new
@@ -215,12 +279,14 @@ TEST(NotebookEncoding, ShowsAChangeInItsPlaceBeforeItIsMade) {
     NotebookDays after = days;
     c.made(after);
     const std::string expected = NotebookFile::encode(after).value();
-    EXPECT_EQ(joined(encoding.pieces(&c.change)), expected);
+    EXPECT_EQ(joined(encoding.pieces({}, &c.change)), expected);
+    // Once made, every piece lies in the file that was written with it.
     NotebookEncoding applied = NotebookEncoding::of(days).value();
     applied.apply(c.change);
-    EXPECT_EQ(joined(applied.pieces()), expected);
+    EXPECT_TRUE(applied.isHeldBy(expected));
+    EXPECT_EQ(joined(applied.pieces(expected)), expected);
   }
-  EXPECT_EQ(joined(encoding.pieces()), NotebookFile::encode(days).value()) << "nothing made before apply";
+  EXPECT_EQ(joined(encoding.pieces({})), NotebookFile::encode(days).value()) << "nothing made before apply";
 }
 
 }  // namespace

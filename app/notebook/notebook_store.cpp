@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/notebook/notebook_search_texts.h"
 #include "platform/base/diagnostics.h"
@@ -14,10 +15,7 @@ NotebookStore::NotebookStore(Services services, std::optional<std::string> direc
                              std::optional<std::vector<std::string>> mergeSources)
     : services_(services),
       directory_(directory ? std::move(*directory) : defaultDirectory(services.paths)),
-      filePath_(siblingPath(NotebookFile::fileName)),
-      dateKeyFormatter_(DateFormat::fromPattern("yyyy-MM-dd", services.timeZone, Locale::posix())),
-      dayTitleFormatter_(
-          DateFormat::fromStyles(DateStyle::medium, DateStyle::none, services.timeZone, services.displayLocale)) {
+      filePath_(siblingPath(NotebookFile::fileName)) {
   // A folder that cannot be made shows up as failed saves, each with its line.
   (void)ensurePrivateFolder(directory_);
   unionMerge(mergeSources);
@@ -25,6 +23,11 @@ NotebookStore::NotebookStore(Services services, std::optional<std::string> direc
 }
 
 NotebookStore::~NotebookStore() = default;
+
+const DateFormat& NotebookStore::dateKeyFormatter() const {
+  if (!dateKeyFormatter_) dateKeyFormatter_ = DateFormat::fromPattern("yyyy-MM-dd", services_.timeZone, Locale::posix());
+  return *dateKeyFormatter_;
+}
 
 NotebookSearchTexts& NotebookStore::searchTexts() {
   if (!searchTexts_) searchTexts_ = std::make_unique<NotebookSearchTexts>(*this);
@@ -153,9 +156,12 @@ std::vector<NotebookEntry> NotebookStore::entriesForDay(std::string_view dayKey)
 }
 
 std::string NotebookStore::dayTitle(std::string_view dayKey) const {
-  auto date = dateKeyFormatter_.parse(dayKey);
+  auto date = dateKeyFormatter().parse(dayKey);
   if (!date) return std::string(dayKey);
-  return dayTitleFormatter_.format(*date);
+  if (!dayTitleFormatter_)
+    dayTitleFormatter_ =
+        DateFormat::fromStyles(DateStyle::medium, DateStyle::none, services_.timeZone, services_.displayLocale);
+  return dayTitleFormatter_->format(*date);
 }
 
 // ---- Files ----------------------------------------------------------------------
@@ -172,27 +178,39 @@ void NotebookStore::load() {
   if (!bytes) failure = bytes.error();
 
   // Each entry decoded straight from the bytes, with where its bytes lie.
+  // A day's entries gather in one vector whose room serves every day, and
+  // each day keeps exactly as many as it has: grown entry by entry, every
+  // day would hold room for up to as many again for the life of the process.
   struct Load final : NotebookFile::Visitor {
     NotebookDays days;
     NotebookEncoding::Spans spans;
     std::vector<NotebookEntry>* entries = nullptr;
+    std::vector<NotebookEntry> gathered;
     std::vector<NotebookEncoding::Span>* places = nullptr;
     const char* start = nullptr;
     void day(const std::string& key) override {
+      endDay();
       entries = &days[key];
       entries->clear();
       places = &spans[key];
       places->clear();
     }
     void entry(NotebookEntry& entry, std::string_view bytes) override {
-      entries->push_back(std::move(entry));
+      gathered.push_back(std::move(entry));
       places->push_back({static_cast<std::size_t>(bytes.data() - start), bytes.size()});
+    }
+    void endDay() {
+      if (!entries) return;
+      entries->reserve(gathered.size());
+      std::move(gathered.begin(), gathered.end(), std::back_inserter(*entries));
+      gathered.clear();
     }
   } decoded;
   if (bytes) {
     decoded.start = bytes->data();
     if (auto read = NotebookFile::decode(*bytes, decoded); !read)
       failure = NotebookFile::ReadFailure{Kind::damaged, read.error().description()};
+    decoded.endDay();
   }
   if (failure) {
     switch (failure->kind) {
@@ -212,7 +230,7 @@ void NotebookStore::load() {
   }
   // The backup is the bytes just read, copied as they are.
   writeBackup(*bytes);
-  auto encoding = NotebookEncoding::adopt(decoded.days, std::move(*bytes), decoded.spans);
+  auto encoding = NotebookEncoding::adopt(decoded.days, *bytes, decoded.spans);
   // Every entry that decodes can be written again (its timestamp is a finite
   // number); should one not, saves say so.
   if (encoding) encoding_ = std::move(*encoding);
@@ -227,7 +245,21 @@ NotebookStore::SaveResult NotebookStore::save(const NotebookEncoding::Change* ch
   if (mergeUnrecorded_ && !recordMerge())
     return failed(SaveError{SaveError::Kind::refused,
                             "The merge of earlier notebooks could not be recorded, so changes are not saved yet."});
-  const std::vector<std::string_view> pieces = encoding_.pieces(change);
+  // The unchanged pieces come from the file as it is on disk; should it
+  // no longer hold them (changed or removed behind the store's back), every
+  // entry is encoded again.
+  std::string file;
+  if (encoding_.piecesInFile() > 0) {
+    auto bytes = NotebookFile::readBytes(filePath_);
+    if (bytes && encoding_.isHeldBy(*bytes)) {
+      file = std::move(*bytes);
+    } else {
+      auto encoded = NotebookEncoding::of(days_);
+      if (!encoded) return failed(SaveError{SaveError::Kind::encoding, encoded.error().description()});
+      encoding_ = std::move(*encoded);
+    }
+  }
+  const std::vector<std::string_view> pieces = encoding_.pieces(file, change);
   auto written = writeFileAtomically(filePath_, pieces, NotebookFile::mode, services_.fileOps);
   if (!written) return failed(SaveError{SaveError::Kind::writing, written.error().description()});
   services_.widgetCenter.reloadAllTimelines();

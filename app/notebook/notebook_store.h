@@ -19,8 +19,9 @@
 // aside, is never replaced: every save of this process is refused instead.
 //
 // Each save still writes the whole file, but encodes only the entry that
-// changed: the file's other pieces are kept from earlier saves and the load
-// (NotebookEncoding). Changes are made in place and described to those that
+// changed: the file's other pieces are read back from the file on disk,
+// where earlier saves and the load left them (NotebookEncoding), so the
+// notebook is not held in memory twice. Changes are made in place and described to those that
 // follow them entry by entry (observeChanges). These caches and the search
 // texts mend freezes measured with notebooks years deep (a tenth of a second
 // to seconds per change, seconds at start); what the store writes and
@@ -126,7 +127,7 @@ class NotebookStore {
   const std::string& filePath() const { return filePath_; }
   // "yyyy-MM-dd" in "en_US_POSIX" and the store's time zone: the day key of
   // every entry the store files.
-  const DateFormat& dateKeyFormatter() const { return dateKeyFormatter_; }
+  const DateFormat& dateKeyFormatter() const;
 
   // ---- Changes: each saves, then publishes once; a failed save publishes nothing ----
 
@@ -152,7 +153,7 @@ class NotebookStore {
   std::string dayTitle(std::string_view dayKey) const;
 
  private:
-  std::string dayKey(Date date) const { return dateKeyFormatter_.format(date); }
+  std::string dayKey(Date date) const { return dateKeyFormatter().format(date); }
   std::string siblingPath(std::string_view name) const { return directory_ + "/" + std::string(name); }
 
   // The first entry with `id` (days in key order, entries in order).
@@ -187,8 +188,10 @@ class NotebookStore {
   std::unique_ptr<NotebookSearchTexts> searchTexts_;
   std::string directory_;
   std::string filePath_;
-  DateFormat dateKeyFormatter_;
-  DateFormat dayTitleFormatter_;
+  // Made when first used: making a formatter maps the locale and calendar
+  // data it needs, which nothing at start-up may need.
+  mutable std::optional<DateFormat> dateKeyFormatter_;
+  mutable std::optional<DateFormat> dayTitleFormatter_;
   // Set when an unreadable notebook file stays in place.
   bool savesRefused_ = false;
   // Set while the merge that wrote the notebook has no record on disk.

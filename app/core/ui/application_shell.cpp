@@ -35,10 +35,10 @@ ApplicationShell::~ApplicationShell() {
 
 void ApplicationShell::show(const LaunchRequest& ownRequest) {
   trayIcon_->show();
+  // The menu window is made when first shown (from the tray icon or the
+  // Vetch key's double tap), not here: made hidden at start it cost several
+  // megabytes of memory held for a window that may never show.
   services_.state.setOpenWindowAction(&router_);
-  // The menu exists from the start: the Vetch key's double tap shows and
-  // hides it before the tray icon has ever been clicked.
-  router_.prepareWindow(AppWindow::menu);
   services_.launchRequests.setReceiver([this](const LaunchRequest& request) { handleLaunchRequest(request); });
   if (ownRequest.address) services_.urlHandler.handleURL(*ownRequest.address);
 }

@@ -63,15 +63,35 @@ TEST(ApplicationShell, ALaterLaunchWithoutATrayOpensTheMenuWindow) {
   EXPECT_TRUE(*s.state.openNotebookRequested == false);
 }
 
-// The menu window exists, hidden, from the start: the Vetch key's double
-// tap can show it before anything opened it.
-TEST(ApplicationShell, TheMenuWindowIsMadeHiddenWhenTheShellShows) {
+// The menu window is made when first shown, not at start: the Vetch key's
+// double tap shows it before anything else opened it, and later taps show
+// the same window.
+TEST(ApplicationShell, TheDoubleTapMakesTheMenuWindowWhenItFirstShowsIt) {
   Shell s;
-  s.shell.router().registerWindow("menu", [] { return new QLabel(QStringLiteral("menu")); });
+  int menus = 0;
+  s.shell.router().registerWindow("menu", [&] {
+    ++menus;
+    // As the menu window does: its panel is what the double tap shows.
+    s.state.setMenuBarPanel(&s.h.menuBarPanel);
+    return new QLabel(QStringLiteral("menu"));
+  });
   s.shell.show({});
-  QWidget* menu = s.shell.router().window("menu");
-  ASSERT_NE(menu, nullptr);
-  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(s.shell.router().window("menu"), nullptr);
+
+  s.state.toggleMenuPanel();
+  s.h.scheduler.runUntilIdle();
+  EXPECT_EQ(menus, 1);
+  EXPECT_NE(s.shell.router().window("menu"), nullptr);
+  EXPECT_TRUE(s.h.menuBarPanel.isVisible());
+
+  s.state.toggleMenuPanel();
+  s.h.scheduler.runUntilIdle();
+  EXPECT_FALSE(s.h.menuBarPanel.isVisible());
+  s.state.toggleMenuPanel();
+  s.h.scheduler.runUntilIdle();
+  EXPECT_TRUE(s.h.menuBarPanel.isVisible());
+  EXPECT_EQ(menus, 1);
+  s.state.setMenuBarPanel(nullptr);
 }
 
 TEST(ApplicationShell, TheTrayIconShowsCaretsFace) {

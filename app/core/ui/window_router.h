@@ -34,7 +34,7 @@ class WindowRouter final : public QObject, public WindowOpener {
   void openWindow(std::string_view identifier) override;
   // Makes the window when it is not made yet, without showing it (and
   // silently when nothing makes it).
-  void prepareWindow(std::string_view identifier);
+  void prepareWindow(std::string_view identifier) override;
 
   // The open window of an identifier; null when it is not open.
   QWidget* window(std::string_view identifier) const;

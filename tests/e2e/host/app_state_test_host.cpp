@@ -109,6 +109,8 @@ class SettingsWindow final : public WindowOpener {
     if (!window_) window_.reset(static_cast<SettingsView*>(root_.makeWindow()));
     window_->show();
   }
+  // Only the settings window is here, and nothing shows it hidden.
+  void prepareWindow(std::string_view) override {}
 
   // The section shown, once the window is open.
   QWidget* page() const { return window_ ? window_->splitView().page() : nullptr; }
