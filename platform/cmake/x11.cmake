@@ -1,7 +1,8 @@
 # The X11 desktop: the Caps Lock remap, the keyboard tap and key synthesis,
-# the clipboard's paste reads, the frontmost window and activation, and the
-# Accessibility check. Every decision (the tap's machine over the server's
-# events, key-code translation, the Caps Lock key's definition and its saved copies,
+# the clipboard's paste reads and changes, the frontmost window and
+# activation, and the Accessibility check. Every decision (the tap's machine
+# over the server's events, key-code translation, the Caps Lock key's
+# definition and its saved copies,
 # window classes, clipboard targets, which window is in front, desktop
 # files) is plain C++ in wf_platform_x11_rules, tested without X or Qt; the
 # X11 code in wf_platform_linux only translates. The rules live in
@@ -41,7 +42,7 @@ wf_add_test(platform_x11_rules_test
   LINKS wf_platform_x11_rules wf_platform_fake)
 
 if(TARGET wf_platform_linux)
-  pkg_check_modules(X11_CLIENT REQUIRED IMPORTED_TARGET x11 xtst xi xres xcb)
+  pkg_check_modules(X11_CLIENT REQUIRED IMPORTED_TARGET x11 xtst xi xres xfixes xcb)
   target_sources(wf_platform_linux PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_connection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_keyboard.cpp
@@ -52,6 +53,7 @@ if(TARGET wf_platform_linux)
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_paste_read_filter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_x11_selection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_selection_changes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/xkb_caps_lock_key_access.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_desktop.cpp
   )

@@ -37,15 +37,18 @@ void setRepresentation(QMimeData& mime, std::string_view type, const std::string
 
 }  // namespace
 
-QtPasteboard::QtPasteboard(ServerTime serverTime, Selection selection, QObject* parent)
+QtPasteboard::QtPasteboard(ServerTime serverTime, Selection selection, ServerChanges serverChanges, QObject* parent)
     : QObject(parent),
       serverTime_(std::move(serverTime)),
       selection_(selection),
+      serverChanges_(std::move(serverChanges)),
       clipboard_(QGuiApplication::clipboard()) {
-  if (selection_ == Selection::primary)
-    connect(clipboard_, &QClipboard::selectionChanged, this, [this] { ++changeCount_; });
-  else
-    connect(clipboard_, &QClipboard::dataChanged, this, [this] { ++changeCount_; });
+  if (!serverChanges_) {
+    if (selection_ == Selection::primary)
+      connect(clipboard_, &QClipboard::selectionChanged, this, [this] { ++changeCount_; });
+    else
+      connect(clipboard_, &QClipboard::dataChanged, this, [this] { ++changeCount_; });
+  }
   if (X11PasteReadFilter::isAvailable())
     readFilter_ = std::make_unique<X11PasteReadFilter>(
         selection_ == Selection::primary ? X11PasteReadFilter::Reads::primary

@@ -7,6 +7,10 @@
 // (which arrive through the event loop; on X11 a new owner counts even
 // when it copied the same text again).
 //
+// Given the X server's own count of the selection's changes
+// (X11SelectionChanges), that is the change count instead: Qt's signal can
+// come after a key pressed later than the copy it reports.
+//
 // On X11 the formats an owner lists include the protocol's own targets
 // (TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS...); they are no data, so
 // snapshots leave them out and they are never written back. A type the
@@ -45,15 +49,18 @@ class QtPasteboard : public QObject, public Pasteboard {
  public:
   // The X server's time now; empty without X11.
   using ServerTime = std::function<std::uint32_t()>;
+  // The selection's changes so far as the X server counts them; empty
+  // without X11.
+  using ServerChanges = std::function<std::int64_t()>;
   // Which of X11's selections it keeps. Without a primary selection (not
   // X11) the primary one holds nothing and takes nothing.
   enum class Selection { clipboard, primary };
 
   explicit QtPasteboard(ServerTime serverTime = {}, Selection selection = Selection::clipboard,
-                        QObject* parent = nullptr);
+                        ServerChanges serverChanges = {}, QObject* parent = nullptr);
   ~QtPasteboard() override;
 
-  std::int64_t changeCount() const override { return changeCount_; }
+  std::int64_t changeCount() const override { return serverChanges_ ? serverChanges_() : changeCount_; }
   std::vector<PasteboardItem> items() const override;
   std::optional<std::string> data(std::string_view type) const override;
   std::optional<std::string> string() const override;
@@ -77,6 +84,7 @@ class QtPasteboard : public QObject, public Pasteboard {
   void claim(QMimeData* mime);
   ServerTime serverTime_;
   Selection selection_;
+  ServerChanges serverChanges_;
   mutable bool timeUnsettable_ = false;
   QClipboard* clipboard_;
   std::int64_t changeCount_ = 0;

@@ -7,6 +7,7 @@
 #include "platform/linux/x11_event_tap.h"
 #include "platform/linux/x11_key_synthesizer.h"
 #include "platform/linux/x11_keyboard.h"
+#include "platform/linux/x11_selection_changes.h"
 #include "platform/linux/x11_windows.h"
 #include "platform/linux/x11_workspace.h"
 #include "platform/linux/xkb_caps_lock_key_access.h"
@@ -24,9 +25,18 @@ X11Desktop::X11Desktop(Services services) {
     noDisplay = opened.error().description();
   }
   QtPasteboard::ServerTime serverTime;
-  if (connection_) serverTime = [connection = connection_.get()] { return std::uint32_t(connection->serverTime()); };
-  pasteboard_ = std::make_unique<QtPasteboard>(serverTime);
-  primarySelection_ = std::make_unique<QtPasteboard>(std::move(serverTime), QtPasteboard::Selection::primary);
+  QtPasteboard::ServerChanges clipboardChanges;
+  QtPasteboard::ServerChanges primaryChanges;
+  if (connection_) {
+    serverTime = [connection = connection_.get()] { return std::uint32_t(connection->serverTime()); };
+    clipboardChanges_ = X11SelectionChanges::watch(*connection_, "CLIPBOARD");
+    primaryChanges_ = X11SelectionChanges::watch(*connection_, "PRIMARY");
+    if (clipboardChanges_) clipboardChanges = [changes = clipboardChanges_.get()] { return changes->count(); };
+    if (primaryChanges_) primaryChanges = [changes = primaryChanges_.get()] { return changes->count(); };
+  }
+  pasteboard_ = std::make_unique<QtPasteboard>(serverTime, QtPasteboard::Selection::clipboard, clipboardChanges);
+  primarySelection_ =
+      std::make_unique<QtPasteboard>(std::move(serverTime), QtPasteboard::Selection::primary, primaryChanges);
   eventTap_ = std::make_unique<X11EventTap>(keyboard_.get());
   keySynthesizer_ = std::make_unique<X11KeySynthesizer>(X11KeySynthesizer::Services{
       keyboard_.get(), windows_.get(), *pasteboard_, *primarySelection_, services.mainQueue});
@@ -50,6 +60,8 @@ X11Desktop::~X11Desktop() {
   eventTap_.reset();
   primarySelection_.reset();
   pasteboard_.reset();
+  primaryChanges_.reset();
+  clipboardChanges_.reset();
   windows_.reset();
   keyboard_.reset();
   connection_.reset();

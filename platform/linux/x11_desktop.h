@@ -34,6 +34,7 @@ class X11Windows;
 class X11EventTap;
 class X11KeySynthesizer;
 class QtPasteboard;
+class X11SelectionChanges;
 class X11Workspace;
 class X11Accessibility;
 class XkbCapsLockKeyAccess;
@@ -72,6 +73,8 @@ class X11Desktop {
   std::unique_ptr<X11Connection> connection_;
   std::unique_ptr<X11Keyboard> keyboard_;
   std::unique_ptr<X11Windows> windows_;
+  std::unique_ptr<X11SelectionChanges> clipboardChanges_;
+  std::unique_ptr<X11SelectionChanges> primaryChanges_;
   std::unique_ptr<QtPasteboard> pasteboard_;
   std::unique_ptr<QtPasteboard> primarySelection_;
   std::unique_ptr<X11EventTap> eventTap_;

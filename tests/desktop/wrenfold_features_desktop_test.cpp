@@ -154,6 +154,23 @@ class ApplicationFeaturesDesktopTest : public testing::Test {
     return shown;
   }
 
+  // The menu window, once shown: ours, larger than Caret's bubble, and not
+  // among the windows shown `before` it was asked for (0 until then). The
+  // bubble of an earlier row may come or go meanwhile, so a count of our
+  // windows tells nothing.
+  unsigned long menuShownSince(const std::vector<unsigned long>& before) {
+    for (const ShownWindow& window : shownWindowsOf(driver.display(), application->pid()))
+      if (std::find(before.begin(), before.end(), window.window) == before.end() && window.width > 200 &&
+          window.height > 200)
+        return window.window;
+    return 0;
+  }
+
+  bool isShown(unsigned long window) {
+    const auto now = shownWindows();
+    return std::find(now.begin(), now.end(), window) != now.end();
+  }
+
   // Caret's bubble is named after its message.
   unsigned long shownWindowNamed(const std::string& name) {
     for (unsigned long window : shownWindows())
@@ -289,19 +306,20 @@ TEST_F(ApplicationFeaturesDesktopTest, MarkdownIsPastedAsFormattedText) {
 // started again; the second process hands over and ends.
 TEST_F(ApplicationFeaturesDesktopTest, ASecondStartHandsOverToTheRunningInstance) {
   // Caret's bubble of an earlier row may still be up.
-  const std::size_t before = shownWindows().size();
+  const std::vector<unsigned long> before = shownWindows();
   const char* path = std::getenv("WF_WRENFOLD");
   DesktopProcess second(path ? path : "wrenfold", {});
   ASSERT_TRUE(second.started());
   ASSERT_TRUE(waitFor([&] { return !second.running(); }));
   const int status = second.stop();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
-  EXPECT_TRUE(waitFor([&] { return shownWindows().size() > before; }));
-  screenshot("menu-window", largestShownWindow().window);
+  unsigned long menu = 0;
+  ASSERT_TRUE(waitFor([&] { return (menu = menuShownSince(before)) != 0; }));
+  screenshot("menu-window", menu);
   // The menu closes on a double tap.
   driver.tap(capsKey);
   driver.tap(capsKey);
-  EXPECT_TRUE(waitFor([&] { return shownWindows().size() <= before; })) << shownWindows().size();
+  EXPECT_TRUE(waitFor([&] { return !isShown(menu); }));
 }
 
 // The selection in the window in front saved into the notebook: the entry
@@ -436,24 +454,14 @@ TEST_F(ApplicationFeaturesDesktopTest, PastesIntoATerminalWithoutInterruptingIts
 TEST_F(ApplicationFeaturesDesktopTest, ADoubleTapOpensAndClosesTheMenu) {
   // Windows of earlier cases (the notebook, a bubble) may still be up.
   const std::vector<unsigned long> before = shownWindows();
-  auto menu = [&] {
-    for (const ShownWindow& window : shownWindowsOf(driver.display(), application->pid()))
-      if (std::find(before.begin(), before.end(), window.window) == before.end() && window.width > 200 &&
-          window.height > 200)
-        return window.window;
-    return 0ul;
-  };
   driver.tap(capsKey);
   driver.tap(capsKey);
   unsigned long shown = 0;
-  ASSERT_TRUE(waitFor([&] { return (shown = menu()) != 0; }));
+  ASSERT_TRUE(waitFor([&] { return (shown = menuShownSince(before)) != 0; }));
   screenshot("menu-double-tap", shown);
   driver.tap(capsKey);
   driver.tap(capsKey);
-  EXPECT_TRUE(waitFor([&] {
-    const auto now = shownWindows();
-    return std::find(now.begin(), now.end(), shown) == now.end();
-  }));
+  EXPECT_TRUE(waitFor([&] { return !isShown(shown); }));
 }
 
 }  // namespace

@@ -199,6 +199,10 @@ TEST_F(WindowsDesktopTest, TheMenuShownAndHiddenWithTheVetchKeyHandsTheKeyboardB
   // works there.
   askWindowManagerToActivate(driver.display(), target.window());
   ASSERT_TRUE(waitFor([&] { return activeClientWindow(driver.display()) == target.window(); }));
+  // A person's double tap comes long after the application took in the
+  // click and the change of window; a lagging one would meet the click
+  // only once its menu is up, and close it.
+  ASSERT_TRUE(applicationCaughtUp(notebook));
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);

@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+
+#include <X11/Xlib.h>
 
 #include "platform/paste_sessions.h"
 #include "platform/linux/x11_rules/x11_clipboard_targets.h"
@@ -91,6 +94,37 @@ TEST_F(ClipboardDesktopTest, ACopyIsToldFromNothingCopiedAndFromTheSameTextAgain
       // The application would have answered by now; nothing came.
       EXPECT_FALSE(waitFor([&] { return pasteboard().changeCount() != before; }, 0.5));
     }
+  }
+}
+
+// Another program's copy counts from the moment the server made it, before
+// our event loop has turned: a shortcut pressed right after that copy,
+// whose own copy takes nothing, must not take it for its own. Each change
+// counts once, however its notice reaches us, our own writes included.
+TEST_F(ClipboardDesktopTest, EveryChangeCountsOnceFromTheMomentTheServerMadeIt) {
+  Display* other = driver.display();
+  const Atom clipboard = XInternAtom(other, "CLIPBOARD", False);
+  const Window owner = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"another program copies", [&] { XSetSelectionOwner(other, clipboard, owner, CurrentTime); }},
+      {"the same program copies again", [&] { XSetSelectionOwner(other, clipboard, owner, CurrentTime); }},
+      {"its window goes away", [&] { XDestroyWindow(other, owner); }},
+      {"we write", [&] { pasteboard().setString("ours"); }},
+      {"we clear", [&] { pasteboard().clearContents(); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    const auto before = pasteboard().changeCount();
+    step.change();
+    XSync(other, False);
+    const auto after = pasteboard().changeCount();
+    EXPECT_EQ(after, before + 1);
+    settle();
+    EXPECT_EQ(pasteboard().changeCount(), after);
   }
 }
 

@@ -169,4 +169,42 @@ bool windowManagerCaughtUp(Display* display) {
   return answered;
 }
 
+bool applicationCaughtUp(unsigned long window) {
+  // A connection of its own: the root window's notices it selects for the
+  // answer stay out of the caller's queue.
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, StructureNotifyMask);
+  const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+  // Told from the window manager's pings by a stamp far beyond the server
+  // time of a desktop up for less than 24 days.
+  static long asked = 0;
+  const long stamp = 0x7f000000L + ++asked;
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = protocols;
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = static_cast<long>(ping);
+  request.xclient.data.l[1] = stamp;
+  request.xclient.data.l[2] = static_cast<long>(window);
+  XSendEvent(display, window, False, NoEventMask, &request);
+  XSync(display, False);
+  const bool answered = waitFor([&] {
+    // Other notices of the root window are read and left.
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == ClientMessage && event.xclient.message_type == protocols &&
+          static_cast<Atom>(event.xclient.data.l[0]) == ping && event.xclient.data.l[1] == stamp)
+        return true;
+    }
+    return false;
+  });
+  XCloseDisplay(display);
+  return answered;
+}
+
 }  // namespace wf::test

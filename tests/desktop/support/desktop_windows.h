@@ -50,4 +50,12 @@ void askWindowManagerToActivate(_XDisplay* display, unsigned long window);
 // does not answer.
 bool windowManagerCaughtUp(_XDisplay* display);
 
+// Returns once the toolkit of the program that shows `window` has taken in
+// every event the server sent it before this call (a click, a change of
+// the active window): it answers the window manager's ping
+// (_NET_WM_PING) in order with them. A program that lags behind would
+// otherwise meet our next keys before the click that came first. False
+// when it does not answer.
+bool applicationCaughtUp(unsigned long window);
+
 }  // namespace wf::test
