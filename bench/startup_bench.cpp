@@ -1,7 +1,8 @@
 // Starting wrenfold on an X11 desktop with a tray (Xvfb and trayer, from the
 // desktop tests' session.sh), side by side with the floor: startup_floor, a
 // minimal Qt Widgets program with a QSystemTrayIcon built here with the same
-// compiler. The home holds a notebook of 10,000 entries and 200 shortcuts,
+// compiler. The home holds a notebook of 10,000 entries and 200 shortcuts
+// (or, with note_bytes, 10,000 long notes of that size: 100 MB at 10,000),
 // and each program has started in it once before. Launches of the two
 // alternate, so both meet the same load on a shared machine. For each:
 //   icon_ms  launch -> its tray icon is viewable inside the tray host
@@ -187,13 +188,14 @@ void BM_StartUpBesideFloor(benchmark::State& state) {
   const std::size_t entries = smoke ? 100 : static_cast<std::size_t>(state.range(0));
   const std::size_t shortcuts = smoke ? 20 : static_cast<std::size_t>(state.range(1));
   const int runs = smoke ? 1 : static_cast<int>(state.range(2));
+  const std::size_t noteBytes = smoke ? 0 : static_cast<std::size_t>(state.range(3));
 
   TrayIconWatch watch;
   if (!watch.connected()) {
     state.SkipWithError("no X display (run inside tests/desktop/session.sh --tray)");
     return;
   }
-  bench::SampleHome home(entries, shortcuts);
+  bench::SampleHome home(entries, shortcuts, noteBytes);
   std::vector<std::string> environment = home.environment();
   for (const char* name : {"DISPLAY", "XAUTHORITY"})
     if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
@@ -249,8 +251,10 @@ void BM_StartUpBesideFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartUpBesideFloor)
-    ->Args({10000, 200, 9})
-    ->ArgNames({"notes", "shortcuts", "runs"})
+    ->Args({10000, 200, 9, 0})
+    // A notebook of 100 MB: 10,000 saved pages of 10 KB.
+    ->Args({10000, 200, 3, 10000})
+    ->ArgNames({"notes", "shortcuts", "runs", "note_bytes"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

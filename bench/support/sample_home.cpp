@@ -13,7 +13,7 @@
 
 namespace wf::bench {
 
-SampleHome::SampleHome(std::size_t notebookEntries, std::size_t shortcutCount)
+SampleHome::SampleHome(std::size_t notebookEntries, std::size_t shortcutCount, std::size_t noteBytes)
     : paths_(Paths::fromEnvironment([this](const std::string& name) -> std::optional<std::string> {
         if (name == "HOME") return root_.path();
         return std::nullopt;
@@ -22,9 +22,10 @@ SampleHome::SampleHome(std::size_t notebookEntries, std::size_t shortcutCount)
   ::chmod(runtime_.c_str(), 0700);
   const std::string folder = NotebookStore::defaultDirectory(paths_);
   ensurePrivateFolder(folder).value();
-  writeFileAtomically(folder + "/notebook.json",
-                      NotebookFile::encode(makeNotebook(notebookEntries, TimeZone::utc())).value(), 0600)
-      .value();
+  const NotebookDays notebook = noteBytes == 0
+                                    ? makeNotebook(notebookEntries, TimeZone::utc())
+                                    : makeNotebookOfLongNotes(notebookEntries, noteBytes, TimeZone::utc());
+  writeFileAtomically(folder + "/notebook.json", NotebookFile::encode(notebook).value(), 0600).value();
   std::vector<Shortcut> shortcuts;
   std::uint64_t seed = shortcutCount;
   for (std::size_t i = 0; i < shortcutCount; ++i)

@@ -13,7 +13,9 @@ namespace wf::bench {
 
 class SampleHome {
  public:
-  SampleHome(std::size_t notebookEntries, std::size_t shortcutCount);
+  // `noteBytes` 0: entries of a few hundred bytes; otherwise long notes of
+  // that many bytes each (saved articles), as a notebook grown large.
+  SampleHome(std::size_t notebookEntries, std::size_t shortcutCount, std::size_t noteBytes = 0);
 
   const std::string& path() const { return root_.path(); }
   const Paths& paths() const { return paths_; }
