@@ -126,8 +126,13 @@ TEST_F(RecognizerDeadlineTest, AProcessStoppedDuringARecordingFailsItAloneAndThe
   make("printf '\\002\\000\\000\\000\\000\\000\\000\\000'\nkill -STOP $$");
   auto first = transcribe();
   const pid_t stopped = waitForProcess(1, 'T');
-  ASSERT_TRUE(scheduler.pumpUntil([&] { return store->status() == DictationModelStatus::ready(); }));
-  scheduler.runUntilIdle();
+  // The model is ready one hop before the recording starts and sets its
+  // deadline: both hops come from the loading thread.
+  ASSERT_TRUE(scheduler.pumpUntil([&] {
+    const auto due = scheduler.nextDueIn();
+    return store->status() == DictationModelStatus::ready() && due &&
+           *due <= recognitionDeadlineSeconds(16000, false);
+  }));
   scheduler.advance(recognitionDeadlineSeconds(16000, false));
   ASSERT_EQ(first->size(), 1u);
   EXPECT_EQ(first->at(0), std::unexpected(DictationModelError::recognizer(std::string(recognitionTimeoutText))));
