@@ -132,6 +132,9 @@ class AppState {
     const Clock& clock;
     BackgroundQueues& queues;
     Pasteboard& pasteboard;
+    // X11's primary selection, which a browser's address bar takes when a
+    // save selects it to copy the page address; null where there is none.
+    Pasteboard* primarySelection = nullptr;
     KeySynthesizer& keySynthesizer;
     EventTap& eventTap;
     Workspace& workspace;

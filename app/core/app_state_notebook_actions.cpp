@@ -7,12 +7,20 @@
 // count, not by comparing texts, so selecting exactly the text already on
 // the clipboard saves it. The user's clipboard (every item and type) comes
 // back at the end, but only while it still holds what our copies put there.
+//
+// Selecting the address bar makes the address X11's primary selection, so
+// what the person had selected (what a middle click pastes) is kept before
+// the address bar is focused and put back once it has been left, by the
+// rule of a paste's session: only when the address step changed it, and
+// nothing when nothing was selected before.
+//
 // A save keeps its state in its delayed steps; each step finds the
 // controller through a weak reference and does nothing once it is gone.
 #include "app/core/app_state.h"
 #include "app/core/clipboard_restore.h"
 #include "app/notebook/frontmost_source.h"
 #include "app/notebook/page_address.h"
+#include "platform/paste_sessions.h"
 
 namespace wf {
 
@@ -25,6 +33,9 @@ struct AppState::SaveCapture {
   ClipboardRestore restore;
   std::optional<std::string> captured;
   std::optional<std::string> pageAddress;
+  // The primary selection before the address bar took it: its snapshot and
+  // change count (its restore() is the clipboard's rule, not this one's).
+  std::optional<ClipboardRestore> primaryBeforeAddress;
   // The change count after the selection's copy, so the address bar's copy
   // can be told from no copy.
   std::int64_t countAfterSelectionCopy = 0;
@@ -75,6 +86,7 @@ void AppState::startSaveCapture(bool withComment, bool highlighted) {
       .restore = std::move(restore),
       .captured = std::nullopt,
       .pageAddress = std::nullopt,
+      .primaryBeforeAddress = std::nullopt,
   });
   keystrokes_.copy();
   const double wait = withComment ? commentCopyWait : capture->source.isBrowser ? browserSaveCopyWait : saveCopyWait;
@@ -92,6 +104,7 @@ void AppState::readCapturedSelection(std::shared_ptr<SaveCapture> capture) {
     finishSaveCapture(std::move(capture));
     return;
   }
+  if (services_.primarySelection) capture->primaryBeforeAddress = ClipboardRestore::take(*services_.primarySelection);
   keystrokes_.focusAddressBar();
   services_.mainQueue.asyncAfter(addressBarFocusWait, weakly([capture](AppState& state) {
                                    state.keystrokes_.copy();
@@ -114,6 +127,8 @@ void AppState::readPageAddress(std::shared_ptr<SaveCapture> capture) {
 
 void AppState::finishSaveCapture(std::shared_ptr<SaveCapture> capture) {
   saveCaptureRunning_ = false;
+  if (const auto& before = capture->primaryBeforeAddress; before && before->changedSince(*services_.primarySelection))
+    PasteSessions::restore(before->snapshot(), *services_.primarySelection);
   if (capture->withComment)
     showCommentPopup(*capture);
   else

@@ -32,6 +32,7 @@ struct SaveFixture {
   explicit SaveFixture(const RunningApplication& front = editor, std::vector<PasteboardItem> clipboard = {}) {
     h.workspace.setFrontmostApplication(front);
     if (!clipboard.empty()) h.pasteboard.simulateOtherAppWrite(std::move(clipboard));
+    application.primarySelection = &h.primarySelection;
     state = &h.build();
     state->setOpenWindowAction(&opener);
   }
@@ -159,6 +160,63 @@ TEST(AppStateNotebookSaves, AnotherApplicationsCopyDuringTheSaveStays) {
   f.h.scheduler.advance(0.1);
   ASSERT_EQ(f.entries().size(), 1u);
   EXPECT_EQ(f.h.pasteboard.string(), "copied elsewhere");
+}
+
+// Selecting the address bar makes the address X11's primary selection.
+// What the person had selected there comes back once the address bar has
+// been left, by the rule of a paste's session: only when the address step
+// changed it, and never an empty or unreadable one.
+TEST(AppStateNotebookSaves, TheAddressStepGivesThePrimarySelectionBack) {
+  const std::string address = "https://example.com/a";
+  const PasteboardItem addressItem = PasteboardItem::of(PasteboardType::string, address);
+  const PasteboardItem selected = PasteboardItem::of(PasteboardType::string, "words the person selected");
+  const PasteboardItem rich = itemOf({{"text/html", "<b>w</b>"}, {"text/plain", "w"}});
+  const PasteboardItem unreadable{{{std::string(PasteboardType::string), std::nullopt}}};
+  struct Case {
+    const char* name;
+    std::vector<PasteboardItem> before;
+    bool hasAddressBar;
+    // The primary selection while the address bar is selected, and at the end.
+    std::vector<PasteboardItem> during;
+    std::vector<PasteboardItem> after;
+    bool written;
+  };
+  const Case cases[] = {
+      {"a selection comes back", {selected}, true, {addressItem}, {selected}, true},
+      {"with every type", {rich}, true, {addressItem}, {rich}, true},
+      {"nothing selected before: the address stays", {}, true, {addressItem}, {addressItem}, false},
+      {"unreadable before: the address stays", {unreadable}, true, {addressItem}, {addressItem}, false},
+      {"Command-L ignored: left alone", {selected}, false, {selected}, {selected}, false},
+  };
+  for (const bool withComment : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (withComment ? " / with comment" : " / plain"));
+      SaveFixture f(safari, {PasteboardItem::of(PasteboardType::string, "old")});
+      if (!c.before.empty()) f.h.primarySelection.simulateOtherAppWrite(c.before);
+      f.application.selectText("Browser quote");
+      f.application.hasAddressBar = c.hasAddressBar;
+      f.application.address = address;
+      if (withComment)
+        f.state->saveSelectionWithComment();
+      else
+        f.state->saveSelectionToNotebook(false);
+      // Not before the address bar has been left.
+      f.h.scheduler.advance(0.89);
+      EXPECT_EQ(f.h.primarySelection.items(), c.during);
+      f.h.scheduler.advance(0.01);
+      EXPECT_EQ(f.h.primarySelection.items(), c.after);
+      EXPECT_EQ(f.h.primarySelection.ownWrites() > 0, c.written);
+      if (withComment) {
+        ASSERT_NE(f.state->commentPopup(), nullptr);
+        EXPECT_EQ(f.state->commentPopup()->source().url, c.hasAddressBar ? std::optional(address) : std::nullopt);
+      } else {
+        ASSERT_EQ(f.entries().size(), 1u);
+        ASSERT_TRUE(f.entries()[0].source);
+        EXPECT_EQ(f.entries()[0].source->url, c.hasAddressBar ? std::optional(address) : std::nullopt);
+        EXPECT_EQ(f.clipboard(), std::vector{PasteboardItem::of(PasteboardType::string, "old")});
+      }
+    }
+  }
 }
 
 TEST(AppStateNotebookSaves, AFailedNotebookWriteIsAFailureNotASave) {

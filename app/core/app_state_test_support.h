@@ -87,6 +87,7 @@ struct AppStateHarness {
   ManualScheduler scheduler{harnessStart};
   FakeBackgroundQueues queues;
   FakePasteboard pasteboard;
+  FakePasteboard primarySelection;
   FakeKeySynthesizer keys;
   FakeEventTap eventTap;
   FakeWorkspace workspace;
@@ -148,6 +149,7 @@ struct AppStateHarness {
             .clock = scheduler,
             .queues = queues,
             .pasteboard = pasteboard,
+            .primarySelection = &primarySelection,
             .keySynthesizer = keys,
             .eventTap = eventTap,
             .workspace = workspace,

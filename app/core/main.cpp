@@ -188,6 +188,7 @@ int main(int argc, char** argv) {
     withoutX11 = std::make_unique<DesktopWithoutX11>(reason);
   }
   Pasteboard& pasteboard = x11Desktop ? x11Desktop->pasteboard() : withoutX11->pasteboard;
+  Pasteboard* primarySelection = x11Desktop ? &x11Desktop->primarySelection() : nullptr;
   EventTap& eventTap = x11Desktop ? x11Desktop->eventTap() : withoutX11->eventTap;
   KeySynthesizer& keySynthesizer = x11Desktop ? x11Desktop->keySynthesizer() : withoutX11->keySynthesizer;
   Workspace& workspace = x11Desktop ? x11Desktop->workspace() : withoutX11->workspace;
@@ -266,6 +267,7 @@ int main(int argc, char** argv) {
       .clock = clock,
       .queues = queues,
       .pasteboard = pasteboard,
+      .primarySelection = primarySelection,
       .keySynthesizer = keySynthesizer,
       .eventTap = eventTap,
       .workspace = workspace,

@@ -2,9 +2,10 @@
 // For tests: plays the application in front as our synthetic keys reach it.
 // On Command-C it copies its selection (or, with the address bar focused by
 // Command-L, its page address) some time later on the virtual clock, or
-// copies nothing; Escape leaves the address bar; Command-V pastes the
-// clipboard's text. It records the keys it saw, as "cmd-c", "cmd-l",
-// "cmd-v", "escape", and the texts pasted.
+// copies nothing; Command-L selects the address, which takes the primary
+// selection when there is one; Escape leaves the address bar; Command-V
+// pastes the clipboard's text. It records the keys it saw, as "cmd-c",
+// "cmd-l", "cmd-v", "escape", and the texts pasted.
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ class SimulatedApplication {
   // (none: the copy changes nothing).
   bool hasAddressBar = false;
   std::optional<std::string> address;
+  // X11's primary selection, which selecting the address takes.
+  FakePasteboard* primarySelection = nullptr;
 
   void selectText(std::string text) { selection = {{PasteboardItem::of(PasteboardType::string, std::move(text))}}; }
 
@@ -47,6 +50,8 @@ class SimulatedApplication {
     } else if (command && event.keyCode == 37) {
       keysSeen_.push_back("cmd-l");
       if (hasAddressBar) addressBarFocused_ = true;
+      if (hasAddressBar && address && primarySelection)
+        primarySelection->simulateOtherAppWrite({PasteboardItem::of(PasteboardType::string, *address)});
     } else if (command && event.keyCode == 9) {
       keysSeen_.push_back("cmd-v");
       pasted_.push_back(pasteboard_.string().value_or(""));

@@ -70,6 +70,7 @@ X11Desktop::~X11Desktop() {
 EventTap& X11Desktop::eventTap() { return *eventTap_; }
 KeySynthesizer& X11Desktop::keySynthesizer() { return *keySynthesizer_; }
 Pasteboard& X11Desktop::pasteboard() { return *pasteboard_; }
+Pasteboard& X11Desktop::primarySelection() { return *primarySelection_; }
 Workspace& X11Desktop::workspace() { return *workspace_; }
 Accessibility& X11Desktop::accessibility() { return *accessibility_; }
 CapsLockRemap& X11Desktop::capsLockRemap() { return *remap_; }

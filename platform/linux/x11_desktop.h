@@ -60,6 +60,8 @@ class X11Desktop {
   EventTap& eventTap();
   KeySynthesizer& keySynthesizer();
   Pasteboard& pasteboard();
+  // The primary selection; holds nothing and takes nothing without X11.
+  Pasteboard& primarySelection();
   Workspace& workspace();
   Accessibility& accessibility();
   CapsLockRemap& capsLockRemap();

@@ -3,7 +3,8 @@
 // off with the remap and stays off after the application quits; the Vetch
 // key's shortcuts run on every press when the keys arrive through XTest,
 // as they do from VNC servers, input sharing and on-screen keyboards; and
-// a save from a browser's window records the page's address.
+// a save from a browser's window records the page's address and leaves
+// the person's selections as they were.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -34,6 +35,9 @@ const std::string keysUsersClipboard = "user's clipboard";
 constexpr std::uint16_t secondClipboardCopyKeyC = 8;
 constexpr std::uint16_t isoWeekKeyW = 13;
 constexpr std::uint16_t saveToNotebookKeyS = 1;
+constexpr std::uint16_t saveHighlightedKeyH = 4;
+constexpr std::uint16_t saveWithCommentKeyA = 0;
+constexpr unsigned returnKeycode = 36;
 constexpr std::uint16_t pasteKeyV = 9;
 constexpr unsigned letterAKeycode = 38;
 
@@ -222,6 +226,49 @@ TEST_F(ApplicationKeysDesktopTest, ASaveFromABrowserRecordsThePageAddress) {
   // Escape left the address bar for the page, whose text is still selected.
   EXPECT_TRUE(waitFor([&] { return target->ask("selection") == page; })) << target->ask("selection");
   EXPECT_TRUE(waitFor([&] { return target->ask("clipboard") == keysUsersClipboard; }));
+}
+
+// Selecting the address bar to copy the address makes it the primary
+// selection; after every kind of save a middle click still pastes what the
+// person had selected, not the page's address.
+TEST_F(ApplicationKeysDesktopTest, ASaveFromABrowserKeepsThePrimarySelection) {
+  struct Save {
+    const char* name;
+    std::uint16_t key;
+    bool withComment;
+  };
+  const Save saves[] = {
+      {"save", saveToNotebookKeyS, false},
+      {"highlighted", saveHighlightedKeyH, false},
+      {"with a comment", saveWithCommentKeyA, true},
+  };
+  const std::string address = "https://example.org/b";
+  for (const Save& save : saves) {
+    SCOPED_TRACE(save.name);
+    const std::string page = std::string("page words to keep, ") + save.name;
+    openTarget({"--class", "firefox", "--address", address});
+    ASSERT_TRUE(target->command("set-edit " + page));
+    ASSERT_TRUE(target->command("focus edit"));
+    ASSERT_TRUE(target->command("select-all"));
+    ASSERT_TRUE(target->command("copy " + keysUsersClipboard));
+    // What the person selected in the page, as a browser offers it.
+    ASSERT_TRUE(target->command("copy-primary " + page));
+    const std::string primaryBefore = target->ask("primary");
+    ASSERT_EQ(primaryBefore, page);
+    vetch(save.key);
+    if (save.withComment) {
+      // The popup takes the keyboard; Return saves it without a comment.
+      ASSERT_TRUE(waitFor([&] { return driver.focusedWindow() != target->window(); }));
+      driver.tap(returnKeycode);
+    }
+    std::optional<Json> entry;
+    ASSERT_TRUE(waitFor([&] { return (entry = notebookEntryWithText(page)).has_value(); })) << notebookFileText();
+    ASSERT_TRUE(entry->contains("source"));
+    EXPECT_EQ((*entry)["source"].value("url", std::string()), address) << (*entry)["source"].dump();
+    EXPECT_TRUE(waitFor([&] { return target->ask("primary") == primaryBefore; })) << target->ask("primary");
+    EXPECT_TRUE(waitFor([&] { return target->ask("clipboard") == keysUsersClipboard; }))
+        << target->ask("clipboard");
+  }
 }
 
 }  // namespace
