@@ -119,12 +119,12 @@ GeneralTab::GeneralTab(Services services, QWidget* parent)
   main->addRow(schemeRows_);
   main->addRow(switchRow(
       QStringLiteral("Show Caret's messages"),
-      QStringLiteral("A short note below the menu bar icon after a save, a conversion or something that didn't work."),
+      QStringLiteral("A short note by the tray icon after a save, a conversion or something that didn't work."),
       caretMessages_));
   QObject::connect(caretMessages_, &QCheckBox::toggled, this, [&state](bool on) {
     if (*state.showsCaretMessages != on) state.showsCaretMessages.set(on);
   });
-  main->addRow(switchRow(QStringLiteral("Show next meeting in the menu bar"),
+  main->addRow(switchRow(QStringLiteral("Show next meeting in the tray"),
                          QStringLiteral("Shows how long until a meeting that starts within an hour, e.g. 14m."),
                          nextMeeting_));
   QObject::connect(nextMeeting_, &QCheckBox::toggled, this, [&state](bool on) {
