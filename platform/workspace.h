@@ -75,6 +75,11 @@ class Workspace {
   // the address is not one or no handler took it; callers usually ignore it.
   virtual bool openURL(std::string_view address) = 0;
 
+  // Whether the desktop names an application that opens the address: for
+  // a file, one for the file's own type. An opener may still find another
+  // way (a browser it knows by name) where this says no.
+  virtual bool canOpenURL(std::string_view address) const = 0;
+
   // Whether the user asked the system to reduce motion.
   virtual bool accessibilityDisplayShouldReduceMotion() const = 0;
 

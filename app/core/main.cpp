@@ -333,6 +333,7 @@ int main(int argc, char** argv) {
   // it with a connection's token file.
   SettingsRoot settingsRoot({.state = state,
                              .workspace = workspace,
+                             .alerts = alerts,
                              .pasteboard = pasteboard,
                              .clock = clock,
                              .mainQueue = mainQueue,

@@ -6,6 +6,7 @@
 #include "app/keys/shortcut.h"
 #include "app/settings/acknowledgement_texts.h"
 #include "app/settings/format_reference.h"
+#include "app/settings/guide_unopened_alert.h"
 #include "app/settings/maker_addresses.h"
 #include "app/settings/version_line.h"
 #include "app/settings/welcome_page.h"
@@ -53,6 +54,15 @@ TEST(MakerAddresses, TheDefaultGuideIsThePageBesideTheProgram) {
   EXPECT_TRUE(address.starts_with("file:///home/ada/My%20Apps/")) << address;
   EXPECT_TRUE(address.ends_with("/guide.html")) << address;
   EXPECT_EQ(address.find("/.."), std::string::npos) << address;
+}
+
+// The alert names the guide's file, so it can be opened another way.
+TEST(GuideUnopenedAlert, NamesTheGuidesFileOrItsAddress) {
+  EXPECT_EQ(GuideUnopenedAlert::message, "Couldn't open the guide");
+  EXPECT_EQ(GuideUnopenedAlert::informativeText(fileAddress("/opt/My Apps/share/doc/Wrenfold/guide.html")),
+            "The guide is the file /opt/My Apps/share/doc/Wrenfold/guide.html. Open it in a web browser.");
+  EXPECT_EQ(GuideUnopenedAlert::informativeText("https://example.com/guides"),
+            "The guide is at https://example.com/guides. Open it in a web browser.");
 }
 
 // The guide's table of shortcuts is the list a new user has: every row of

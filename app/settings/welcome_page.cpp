@@ -8,7 +8,7 @@ WelcomePage WelcomePage::make(int step, bool trusted, bool typedTodaysDate, bool
   using enum Button;
   if (step == 1)
     return {"[^_^]", "Hi, I'm Caret.",
-            "Wrenfold lives in your menu bar. Hold Caps Lock and press a key to run a shortcut.", {next}, false, {}};
+            "Wrenfold lives in your tray. Hold Caps Lock and press a key to run a shortcut.", {next}, false, {}};
   if (step == 2) {
     if (trusted)
       return {"[^o^]", "Thanks!", "Wrenfold can now read the keys you press with Caps Lock and paste for you.",

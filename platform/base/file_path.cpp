@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/base/text.h"
+
 namespace wf {
 
 std::string joinPath(std::string_view folder, std::string_view name) {
@@ -52,6 +54,39 @@ std::string fileAddress(std::string_view absolutePath) {
     start = slash + 1;
   }
   return address;
+}
+
+std::optional<std::string> filePathOfAddress(std::string_view address) {
+  constexpr std::string_view scheme = "file://";
+  if (address.size() < scheme.size() || lowercased(address.substr(0, scheme.size())) != scheme) return std::nullopt;
+  address.remove_prefix(scheme.size());
+  const std::size_t slash = address.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  if (const std::string_view host = address.substr(0, slash); !host.empty() && lowercased(host) != "localhost")
+    return std::nullopt;
+  address.remove_prefix(slash);
+  // A query or fragment is no part of the path.
+  address = address.substr(0, address.find_first_of("?#"));
+  std::string path;
+  for (std::size_t i = 0; i < address.size(); ++i) {
+    if (address[i] != '%') {
+      path += address[i];
+      continue;
+    }
+    auto digit = [&](std::size_t at) -> int {
+      if (at >= address.size()) return -1;
+      const char c = address[at];
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
+    const int high = digit(i + 1), low = digit(i + 2);
+    if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
+    path += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return path;
 }
 
 }  // namespace wf

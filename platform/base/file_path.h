@@ -2,6 +2,7 @@
 // Path text: joining, the containing folder and the last component, by the
 // slashes alone, and a path's "file://" address (nothing here touches the
 // file system).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,10 @@ std::string percentEncoded(std::string_view text);
 // The "file://" address of an absolute path, each component
 // percent-encoded, for opening the file with its default application.
 std::string fileAddress(std::string_view absolutePath);
+
+// The absolute path a "file:" address names (empty or "localhost" host,
+// %XX decoded, any query or fragment left out); none for any other address, or one whose path is not
+// absolute or holds a malformed escape or an encoded NUL.
+std::optional<std::string> filePathOfAddress(std::string_view address);
 
 }  // namespace wf

@@ -40,5 +40,28 @@ TEST(FilePath, EachComponentOfAFileAddressIsPercentEncoded) {
   EXPECT_EQ(percentEncoded("a-b_c.d~e/f?g"), "a-b_c.d~e%2Ff%3Fg");
 }
 
+TEST(FilePath, AFileAddressGivesBackThePathItNames) {
+  for (const std::string path : {"/home/ada/Notes & Plans/2025-06-10 Standup #1.md", "/tmp/\xC3\xA9t\xC3\xA9.md", "/"})
+    EXPECT_EQ(filePathOfAddress(fileAddress(path)), path) << path;
+  struct Case {
+    const char* name;
+    const char* address;
+    std::optional<std::string> path;
+  };
+  const Case cases[] = {
+      {"local host named", "file://localhost/usr/share/doc/guide.html", "/usr/share/doc/guide.html"},
+      {"scheme in capitals", "FILE:///tmp/a%20b", "/tmp/a b"},
+      {"lower-case escapes", "file:///tmp/%c3%a9", "/tmp/\xC3\xA9"},
+      {"query and fragment", "file:///tmp/guide.html#meetings", "/tmp/guide.html"},
+      {"another host", "file://example.com/tmp/a", std::nullopt},
+      {"no path", "file://", std::nullopt},
+      {"not a file", "https://example.com/guide.html", std::nullopt},
+      {"cut escape", "file:///tmp/a%2", std::nullopt},
+      {"not an escape", "file:///tmp/a%zz", std::nullopt},
+      {"an encoded NUL", "file:///tmp/a%00b", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(filePathOfAddress(c.address), c.path) << c.name;
+}
+
 }  // namespace
 }  // namespace wf

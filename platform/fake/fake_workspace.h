@@ -22,6 +22,7 @@ class FakeWorkspace : public Workspace {
   std::optional<std::string> applicationPath(std::string_view bundleIdentifier) const override;
   bool openApplication(std::string_view applicationPath) override;
   bool openURL(std::string_view address) override;
+  bool canOpenURL(std::string_view) const override { return canOpenURLs_; }
   bool accessibilityDisplayShouldReduceMotion() const override { return reduceMotion_; }
   Subscription onDidWake(std::function<void()> handler) override { return wake_.add(std::move(handler)); }
   Subscription onDidActivateApplication(std::function<void(const RunningApplication&)> handler) override {
@@ -37,6 +38,8 @@ class FakeWorkspace : public Workspace {
   void setRunning(const RunningApplication& application, bool running);
   void installApplication(std::string bundleIdentifier, std::string path);
   void setOpenURLSucceeds(bool succeeds) { openURLSucceeds_ = succeeds; }
+  // Whether any address has an application here.
+  void setCanOpenURLs(bool can) { canOpenURLs_ = can; }
 
   // Notifications as the desktop sends them.
   // `application` comes to the front (and runs): frontmost, then the
@@ -60,6 +63,7 @@ class FakeWorkspace : public Workspace {
   std::map<pid_t, RunningApplication> running_;
   std::map<std::string, std::string, std::less<>> installed_;
   bool openURLSucceeds_ = true;
+  bool canOpenURLs_ = true;
   bool reduceMotion_ = false;
   std::vector<RunningApplication> activationRequests_;
   std::vector<std::string> openedURLs_;

@@ -1,6 +1,7 @@
 #include "platform/linux/qt_workspace.h"
 
 #include <QDesktopServices>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
@@ -19,34 +20,56 @@ bool startDetached(const std::string& program, const std::vector<std::string>& a
   return QProcess::startDetached(QString::fromStdString(program), list);
 }
 
-bool desktopHasSchemeHandler(const std::string& scheme) {
-  return SchemeHandlers(SchemeHandlers::placesFromEnvironment()).hasHandler(scheme);
+bool desktopHasHandler(const std::string& mimeType) {
+  return SchemeHandlers(SchemeHandlers::placesFromEnvironment()).hasHandlerForType(mimeType);
 }
+
+QUrl addressUrl(std::string_view address) {
+  return QUrl(QString::fromUtf8(address.data(), qsizetype(address.size())), QUrl::StrictMode);
+}
+
+std::string schemeType(const QUrl& url) { return "x-scheme-handler/" + url.scheme().toLower().toStdString(); }
 
 }  // namespace
 
 QtWorkspace::QtWorkspace() : QtWorkspace(&wf::showAccessibilityHelp) {}
 
 QtWorkspace::QtWorkspace(std::function<void()> showAccessibilityHelp, StartProgram startProgram,
-                         HasSchemeHandler hasSchemeHandler)
+                         HasHandler hasHandler)
     : showAccessibilityHelp_(std::move(showAccessibilityHelp)),
       startProgram_(startProgram ? std::move(startProgram) : StartProgram(&startDetached)),
-      hasSchemeHandler_(hasSchemeHandler ? std::move(hasSchemeHandler) : HasSchemeHandler(&desktopHasSchemeHandler)) {}
+      hasHandler_(hasHandler ? std::move(hasHandler) : HasHandler(&desktopHasHandler)) {}
 
 bool QtWorkspace::openURL(std::string_view address) {
   if (isAccessibilitySettingsAddress(address)) {
     showAccessibilityHelp_();
     return true;
   }
-  QUrl url(QString::fromUtf8(address.data(), qsizetype(address.size())), QUrl::StrictMode);
+  const QUrl url = addressUrl(address);
   // A relative reference has no scheme, so no handler could take it.
   if (!url.isValid() || url.scheme().isEmpty()) return false;
   const std::string scheme = url.scheme().toLower().toStdString();
   if (scheme == "wrenfold") return startProgram_(programBesideRunningProgram("wrenfold"), {std::string(address)});
   // Without a handler the opener would still start, and fail or hand the
   // address to whatever browser it finds.
-  if (scheme != "file" && !hasSchemeHandler_(scheme)) return false;
+  if (scheme != "file" && !hasHandler_(schemeType(url))) return false;
   return QDesktopServices::openUrl(url);
+}
+
+bool QtWorkspace::canOpenURL(std::string_view address) const {
+  if (isAccessibilitySettingsAddress(address)) return true;
+  const QUrl url = addressUrl(address);
+  if (!url.isValid() || url.scheme().isEmpty()) return false;
+  const std::string scheme = url.scheme().toLower().toStdString();
+  if (scheme == "wrenfold") return true;
+  if (scheme != "file") return hasHandler_(schemeType(url));
+  // The type by the file's name and content, under its name or an alias.
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(url.toLocalFile());
+  QStringList names = type.aliases();
+  names.prepend(type.name());
+  for (const QString& name : names)
+    if (hasHandler_(name.toLower().toStdString())) return true;
+  return false;
 }
 
 }  // namespace wf

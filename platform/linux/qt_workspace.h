@@ -7,7 +7,10 @@
 // address whose scheme no application of the desktop's MIME database
 // handles (SchemeHandlers) is refused without trying, so the caller can
 // take its other way (a file opens in place of an Obsidian address); file
-// addresses open by their content's type. A Linux desktop offers no portable way to name the
+// addresses open by their content's type. Whether a file's own type has
+// an application is asked only by canOpenURL: the desktop's opener may fall
+// back on the application of a broader type (a plain-text editor for a
+// Markdown note). A Linux desktop offers no portable way to name the
 // frontmost application, recognise a browser, find running or installed
 // applications by bundle identifier, hand activation to another
 // application or learn of wake-up and the reduce-motion setting, so those
@@ -33,15 +36,16 @@ class QtWorkspace : public Workspace {
   // Starts `program` with `arguments` without waiting for it; false when it
   // cannot be started.
   using StartProgram = std::function<bool(const std::string& program, const std::vector<std::string>& arguments)>;
-  // Whether an application handles addresses of `scheme` (lower case).
-  using HasSchemeHandler = std::function<bool(const std::string& scheme)>;
+  // Whether an application handles the MIME type (lower case): a file's
+  // type, or "x-scheme-handler/<scheme>" for addresses of a scheme.
+  using HasHandler = std::function<bool(const std::string& mimeType)>;
 
   // `showAccessibilityHelp` replaces the help dialog, `startProgram` the
-  // starting of programs and `hasSchemeHandler` the desktop's MIME
-  // database (tests).
+  // starting of programs and `hasHandler` the desktop's MIME database
+  // (tests).
   QtWorkspace();
   explicit QtWorkspace(std::function<void()> showAccessibilityHelp, StartProgram startProgram = {},
-                       HasSchemeHandler hasSchemeHandler = {});
+                       HasHandler hasHandler = {});
 
   std::optional<RunningApplication> frontmostApplication() const override { return std::nullopt; }
   bool isRunning(const RunningApplication&) const override { return false; }
@@ -51,6 +55,7 @@ class QtWorkspace : public Workspace {
   std::optional<std::string> applicationPath(std::string_view) const override { return std::nullopt; }
   bool openApplication(std::string_view) override { return false; }
   bool openURL(std::string_view address) override;
+  bool canOpenURL(std::string_view address) const override;
   bool accessibilityDisplayShouldReduceMotion() const override { return false; }
   Subscription onDidWake(std::function<void()>) override { return {}; }
   Subscription onDidActivateApplication(std::function<void(const RunningApplication&)>) override { return {}; }
@@ -59,7 +64,7 @@ class QtWorkspace : public Workspace {
  private:
   std::function<void()> showAccessibilityHelp_;
   StartProgram startProgram_;
-  HasSchemeHandler hasSchemeHandler_;
+  HasHandler hasHandler_;
 };
 
 }  // namespace wf

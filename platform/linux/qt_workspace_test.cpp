@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QObject>
 #include <QUrl>
+#include <algorithm>
 
 namespace wf {
 namespace {
@@ -27,7 +28,7 @@ class UrlCatcher : public QObject {
 TEST(QtWorkspace, AddressesGoToTheHandlerOfTheirSchemeAndNonAddressesAreRefused) {
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler("wftest", &catcher, "open");
-  QtWorkspace workspace([] {}, {}, [](const std::string& scheme) { return scheme == "wftest"; });
+  QtWorkspace workspace([] {}, {}, [](const std::string& type) { return type == "x-scheme-handler/wftest"; });
   EXPECT_TRUE(workspace.openURL("wftest://open?vault=My%20Notes"));
   EXPECT_FALSE(workspace.openURL("not an address"));
   EXPECT_FALSE(workspace.openURL(""));
@@ -42,8 +43,8 @@ TEST(QtWorkspace, AnAddressWhoseSchemeNoApplicationHandlesIsRefusedWithoutTrying
   QDesktopServices::setUrlHandler("obsidian", &catcher, "open");
   QDesktopServices::setUrlHandler("file", &catcher, "open");
   std::vector<std::string> asked;
-  QtWorkspace workspace([] {}, {}, [&asked](const std::string& scheme) {
-    asked.push_back(scheme);
+  QtWorkspace workspace([] {}, {}, [&asked](const std::string& type) {
+    asked.push_back(type);
     return false;
   });
   EXPECT_FALSE(workspace.openURL("obsidian://open?vault=Notes&file=Meetings%2Fstand-up.md"));
@@ -51,8 +52,34 @@ TEST(QtWorkspace, AnAddressWhoseSchemeNoApplicationHandlesIsRefusedWithoutTrying
   EXPECT_TRUE(workspace.openURL("file:///home/me/Notes/Meetings/stand-up.md"));
   QDesktopServices::unsetUrlHandler("obsidian");
   QDesktopServices::unsetUrlHandler("file");
-  EXPECT_EQ(asked, (std::vector<std::string>{"obsidian", "obsidian"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"x-scheme-handler/obsidian", "x-scheme-handler/obsidian"}));
   EXPECT_EQ(catcher.urls, std::vector<std::string>{"file:///home/me/Notes/Meetings/stand-up.md"});
+}
+
+// Whether an application opens an address is asked of the desktop's MIME
+// database without opening anything; a file counts only by its own type
+// (or an alias of it), as the desktop's generic opener looks it up.
+TEST(QtWorkspace, AnAddressCanBeOpenedWhenAnApplicationTakesItsSchemeOrTheFilesOwnType) {
+  std::vector<std::string> asked;
+  const QtWorkspace workspace([] {}, {}, [&asked](const std::string& type) {
+    asked.push_back(type);
+    return type == "text/plain" || type == "x-scheme-handler/https" || type == "text/x-markdown";
+  });
+  struct Case {
+    const char* address;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://example.com/guides", true},
+      {"obsidian://open?vault=Notes", false},
+      {"file:///usr/share/doc/Wrenfold/guide.html", false},  // a plain-text editor is no browser
+      {"file:///home/me/Notes/todo.txt", true},
+      {"file:///home/me/Notes/stand-up.md", true},  // text/markdown's alias
+      {"wrenfold://notebook", true},
+      {"not an address", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(workspace.canOpenURL(c.address), c.opens) << c.address;
+  EXPECT_TRUE(std::ranges::find(asked, "text/html") != asked.end());
 }
 
 // Our own addresses need no registered handler: the wrenfold program beside

@@ -4,31 +4,17 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "app/caret/control_edge_colour.h"
 #include "app/caret/ui/theme_colours.h"
 #include "app/picker/ui/floating_panel_background.h"
 #include "app/picker/ui/theme_colour.h"
 
 namespace wf {
 
-namespace {
-
-QColor bubbleEdgeColour(const Theme& theme, ColourScheme scheme) {
-  auto rgb = [&](Theme::Role role) {
-    const ThemeColour colour = theme.color(role);
-    return scheme == ColourScheme::dark ? colour.dark : colour.light;
-  };
-  const RgbColour edge = controlEdgeColour(rgb(Theme::Role::background), rgb(Theme::Role::secondaryText));
-  return qColour(edge);
-}
-
-}  // namespace
-
 CaretFeedbackView::CaretFeedbackView(const std::string& face, const std::string& text, const Theme& theme,
                                      ColourScheme scheme, QWidget* parent)
     : QWidget(parent),
       background_(themeColour(theme, Theme::Role::background, scheme)),
-      edge_(bubbleEdgeColour(theme, scheme)),
+      edge_(FloatingPanelBackground::edgeColour(scheme)),
       face_(new QLabel(QString::fromStdString(face), this)),
       text_(new QLabel(QString::fromStdString(text), this)) {
   setAttribute(Qt::WA_TranslucentBackground);

@@ -95,7 +95,7 @@ MenuBarView::MenuBarView(Services services, QWidget* parent)
   setFixedWidth(width);
 
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(6, 6, 6, 6);
+  column->setContentsMargins(margin, margin, margin, margin);
   column->setSpacing(0);
 
   header_ = new MenuHeader(state.caret(), vetchKeyLabel, [&state] { state.toggleActive(); }, this);
@@ -296,7 +296,8 @@ void MenuBarView::render() {
   });
 
   const int current = sections_->currentIndex().row();
-  sections_->delegate().setStyle({.theme = theme, .scheme = scheme, .keyColumnWidth = keyWidth});
+  sections_->delegate().setStyle(
+      {.theme = theme, .scheme = scheme, .keyColumnWidth = keyWidth, .lineWidth = width - 2 * margin});
   sections_->linesModel().setLines(std::move(lines));
   if (current >= 0 && current < sections_->linesModel().rowCount())
     sections_->setCurrentIndex(sections_->linesModel().index(current));

@@ -28,6 +28,8 @@ namespace wf {
 class MenuBarView final : public QWidget {
  public:
   static constexpr int width = 320;
+  // Around everything the window shows.
+  static constexpr int margin = 6;
   static constexpr double meetingsRefreshInterval = 30;
 
   struct Services {

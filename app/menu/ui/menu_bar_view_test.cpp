@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "app/caret/colour_contrast.h"
 #include "app/caret/ui/theme_colours.h"
 #include "app/menu/ui/menu_test_day.h"
 
@@ -135,6 +136,45 @@ TEST(MenuBarView, UndecidedCalendarAccessIsAskedForFromItsRow) {
   EXPECT_EQ(shownLines(view, "meetings"), (std::vector<std::string>{"v MEETINGS", "Allow calendar access"}));
   view.sections().activateRow(rowOf(view, "Allow calendar access"));
   EXPECT_EQ(day.h.calendar.pendingAccessRequests(), 1u);
+}
+
+// Where the desktop offers no calendars, the access row says under its
+// title, in the secondary colour and in full, how to add them.
+TEST(MenuBarView, WithoutCalendarsTheAccessRowSaysHowToAddThem) {
+  test::MenuDay day;
+  day.h.calendar.setAuthorization(CalendarAuthorization::unavailable);
+  day.state.meetingsStore().refresh(day.h.scheduler.now());
+  auto window = shownWindow(day);
+  MenuSectionsView& sections = window->view().sections();
+  const int row = rowOf(window->view(), "Calendars unavailable");
+  ASSERT_GE(row, 0);
+  ASSERT_FALSE(sections.linesModel().line(row).detail.empty());
+  const QRect rect = sections.visualRect(sections.linesModel().index(row));
+  // The window's picture, where the row is drawn over the window's background.
+  const QImage picture =
+      window->grab(QRect(sections.viewport()->mapTo(window.get(), rect.topLeft()), rect.size())).toImage();
+  const MenuLineDelegate::Style& style = sections.delegate().style();
+  const QColor background = themeColour(style.theme, Theme::Role::background, style.scheme);
+  const QColor secondary = themeColour(style.theme, Theme::Role::secondaryText, style.scheme);
+
+  // Under the title's line: several lines of text in the secondary colour.
+  const QFontMetrics metrics(systemFont(12));
+  const int titleLine = MenuRow::minimumHeight;
+  int inkTop = -1, inkBottom = -1;
+  double closest = 21;
+  for (int y = titleLine; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor pixel = picture.pixelColor(x, y);
+      if (std::abs(pixel.lightness() - background.lightness()) < 40) continue;
+      if (inkTop < 0) inkTop = y;
+      inkBottom = y;
+      closest = std::min(closest, contrastRatio(RgbColour(pixel.rgb() & 0xFFFFFF), RgbColour(secondary.rgb() & 0xFFFFFF)));
+    }
+  ASSERT_GE(inkTop, 0) << "no help under the title";
+  EXPECT_GE(inkBottom - inkTop, 2 * metrics.height()) << "the help is cut to a line or two";
+  EXPECT_LT(closest, 1.1) << "not drawn in the secondary colour";
+  // The sections' room holds the whole row.
+  EXPECT_GE(sections.viewport()->height(), rect.bottom());
 }
 
 TEST(MenuBarView, ANoteRowCopiesItsTextAndShowsCopiedForOneAndAHalfSeconds) {

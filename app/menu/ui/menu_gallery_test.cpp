@@ -75,6 +75,12 @@ TEST(MenuGallery, TheMenuWindowOnARealisticDay) {
          day.state.menuSectionStore().toggleCollapsed("notebook.today");
          day.state.menuSectionStore().toggleCollapsed("shortcuts.keyCombo");
        }},
+      // A desktop without a calendar service: the menu says how to add calendars.
+      {"calendars-unavailable",
+       [](test::MenuDay& day) {
+         day.h.calendar.setAuthorization(CalendarAuthorization::unavailable);
+         day.state.meetingsStore().refresh(day.h.scheduler.now());
+       }},
       // A note's row just clicked shows its Copied mark.
       {"copied", [](test::MenuDay&) {}},
   };

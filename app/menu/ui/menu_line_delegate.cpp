@@ -1,6 +1,7 @@
 #include "app/menu/ui/menu_line_delegate.h"
 
 #include <QFontMetricsF>
+#include <cmath>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -62,10 +63,27 @@ void fillRounded(QPainter& painter, const QRectF& area, qreal radius, const QCol
   painter.fillPath(shape, colour);
 }
 
+// The calendar access row's help: under the title, in the secondary
+// colour, wrapped in the room right of the symbol.
+QFont accessHelpFont() { return systemFont(12); }
+constexpr qreal accessTitleHeight = 26;
+constexpr qreal accessHelpIndent = 16 + 8;  // the symbol's box and the gap after it
+constexpr qreal accessHelpBottom = 6;
+
+qreal accessHelpWidth(qreal lineWidth) { return std::max<qreal>(0, lineWidth - 2 * rowPadding - accessHelpIndent); }
+
+qreal accessHelpHeight(const QString& help, qreal width) {
+  return QFontMetricsF(accessHelpFont()).boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, help).height();
+}
+
 }  // namespace
 
-int MenuLineDelegate::height(MenuLine::Kind kind) {
-  switch (kind) {
+int MenuLineDelegate::height(const MenuLine& line) const {
+  if (line.kind == Kind::calendarAccessRow && !line.detail.empty())
+    return int(std::ceil(accessTitleHeight +
+                         accessHelpHeight(QString::fromStdString(line.detail), accessHelpWidth(style_.lineWidth)) +
+                         accessHelpBottom));
+  switch (line.kind) {
     case Kind::separator: return 13;  // 4 below the section before, 4 + hairline + 4
     case Kind::collapsedHeader: return 30;
     case Kind::expandedHeader: return 34;
@@ -77,7 +95,7 @@ int MenuLineDelegate::height(MenuLine::Kind kind) {
 }
 
 QSize MenuLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  return {option.rect.width(), height(model_.line(index.row()).kind)};
+  return {option.rect.width(), height(model_.line(index.row()))};
 }
 
 void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -126,7 +144,7 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
     case Kind::notebookRow:
     case Kind::viewFullNotebook: {
       if (current) fillRounded(painter, row, 8, p.colour(Role::fill));
-      const QRectF area = row.adjusted(rowPadding, 0, -rowPadding, 0);
+      QRectF area = row.adjusted(rowPadding, 0, -rowPadding, 0);
       qreal x = area.left();
       qreal right = area.right();
       const QFont body = systemFont(13);
@@ -169,6 +187,16 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
           break;
         }
         case Kind::calendarAccessRow:
+          if (!line.detail.empty()) {
+            // The title and its symbol keep the first line's height.
+            const QRectF help(x + accessHelpIndent, area.top() + accessTitleHeight,
+                              accessHelpWidth(style_.lineWidth), area.height() - accessTitleHeight - accessHelpBottom);
+            painter.setFont(accessHelpFont());
+            painter.setPen(p.colour(Role::secondaryText));
+            painter.drawText(help, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(line.detail));
+            area.setHeight(accessTitleHeight);
+          }
+          [[fallthrough]];
         case Kind::viewFullNotebook:
           x = p.drawSymbol(line.symbolName.value_or("calendar"), 14, Role::primaryText, x, 16, area) + 8;
           break;

@@ -18,6 +18,8 @@ class MenuLineDelegate final : public QStyledItemDelegate {
     ColourScheme scheme = ColourScheme::light;
     // The key column every shortcut row shares.
     qreal keyColumnWidth = 16;
+    // The width lines are laid out in: the menu's width inside its margins.
+    qreal lineWidth = 308;
   };
 
   MenuLineDelegate(const MenuLinesModel& model, QObject* parent = nullptr)
@@ -29,8 +31,9 @@ class MenuLineDelegate final : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-  // The height of a line of this kind.
-  static int height(MenuLine::Kind kind);
+  // The height of the line: one per kind, but for the calendar access row
+  // with help under its title, which grows with the help's lines.
+  int height(const MenuLine& line) const;
 
  private:
   const MenuLinesModel& model_;

@@ -24,7 +24,7 @@ MenuSectionsView::MenuSectionsView(std::function<void(const MenuLine&)> activate
 
 int MenuSectionsView::contentHeight() const {
   int height = 0;
-  for (const MenuLine& line : model_.lines()) height += MenuLineDelegate::height(line.kind);
+  for (const MenuLine& line : model_.lines()) height += delegate_.height(line);
   // Room below the last section.
   return model_.lines().empty() ? 0 : height + 4;
 }

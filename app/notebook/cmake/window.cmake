@@ -51,6 +51,7 @@ wf_add_test(notebook_ui_test QT
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_entry_list_view_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/comment_popup_window_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_field_edges_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/accent_selection_contrast_test.cpp
   LINKS wf_notebook_ui wf_notebook_ui_test_support wf_notebook_test_support wf_core_ui wf_platform_fake
         wf_test_qt_views Qt6::Test)
 

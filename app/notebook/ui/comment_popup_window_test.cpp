@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 
+#include "app/caret/colour_contrast.h"
+#include "app/core/ui/app_palette.h"
 #include "app/notebook/notebook_test_support.h"
+#include "app/picker/ui/floating_panel.h"
 #include "tests/support/qt_warning_guard.h"
 
 namespace wf {
@@ -127,6 +131,35 @@ TEST(CommentPopupWindow, AFailedWriteIsReportedAndNothingIsKept) {
   EXPECT_TRUE(h.saved.empty());
   ASSERT_EQ(h.failures.size(), 1u);
   EXPECT_TRUE(h.stored().empty());
+}
+
+// Over a white window the popup keeps its outline in both schemes, as
+// Caret's bubble does (a light popup is white itself): its one-pixel edge
+// stands at 3:1 or more against white.
+TEST(CommentPopupWindow, HasAnEdgeThatStandsOutFromAWhiteWindow) {
+  const Theme iris{CaretColour(CaretColour::iris).tones()};
+  for (ColourScheme scheme : {ColourScheme::light, ColourScheme::dark}) {
+    SCOPED_TRACE(scheme == ColourScheme::dark ? "dark" : "light");
+    CommentPopupHarness h;
+    const QSize size(int(CommentPopup::panelSize.width), int(CommentPopup::panelSize.height));
+    FloatingPanel panel(size, true);
+    panel.setColourScheme(scheme);
+    panel.setPalette(makeAppPalette(iris, scheme));
+    h.popup->setParent(panel.contentView());
+    h.popup->setGeometry(panel.rect());
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      panel.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    const int w = image.width(), h2 = image.height();
+    for (QPoint edge : {QPoint(w / 2, 0), QPoint(w / 2, h2 - 1), QPoint(0, h2 / 2), QPoint(w - 1, h2 / 2)}) {
+      SCOPED_TRACE(std::to_string(edge.x()) + "," + std::to_string(edge.y()));
+      EXPECT_GE(contrastRatio(RgbColour(image.pixel(edge) & 0xFFFFFFu), 0xFFFFFF), 3.0);
+    }
+    h.popup->setParent(nullptr);
+  }
 }
 
 }  // namespace

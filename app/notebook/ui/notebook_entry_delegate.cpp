@@ -43,7 +43,7 @@ struct RowColours {
 RowColours coloursFor(const QStyleOptionViewItem& option, const Theme& theme) {
   const ColourScheme scheme = FloatingPanel::colourSchemeOf(option.palette);
   RowColours c;
-  c.accent = systemAccentColour();
+  c.accent = accentColour(option.palette);
   c.primary = themeColour(theme, Theme::Role::primaryText, scheme);
   c.secondary = themeColour(theme, Theme::Role::secondaryText, scheme);
   c.tertiary = withAlpha(c.primary, 0.4);

@@ -309,13 +309,13 @@ void NotebookWindow::applyColours() {
   setPaletteColours(problem_, {{QPalette::WindowText, themeColour(theme, Theme::Role::error, scheme)}});
 
   const QColor separator = themeColour(theme, Theme::Role::separator, scheme);
-  const QColor accent = systemAccentColour();
+  const QColor accent = accentColour(palette());
   const QString segment = QStringLiteral(
                               "QToolButton { border: 1px solid %1; padding: 2px 6px; background: %2; color: %3; "
                               "font-size: 12px; }"
                               "QToolButton:checked { background: %4; color: %5; border-color: %4; }")
                               .arg(cssColour(separator), cssColour(base), cssColour(palette().color(QPalette::ButtonText)), cssColour(accent),
-                                   cssColour(systemAccentTextColour()));
+                                   cssColour(onAccentColour(palette())));
   newestButton_.setStyleSheet(segment + QStringLiteral("QToolButton { border-top-left-radius: 6px; "
                                                        "border-bottom-left-radius: 6px; border-right: none; }"));
   oldestButton_.setStyleSheet(segment + QStringLiteral("QToolButton { border-top-right-radius: 6px; "

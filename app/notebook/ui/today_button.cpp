@@ -43,7 +43,7 @@ void TodayButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   if (isChecked()) {
-    QColor tint = systemAccentColour();
+    QColor tint = accentColour(palette());
     tint.setAlphaF(0.15f);
     painter.setPen(Qt::NoPen);
     painter.setBrush(tint);

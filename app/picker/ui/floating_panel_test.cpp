@@ -55,9 +55,11 @@ TEST(FloatingPanelBackground, PaintsTheBackgroundOfThePanelsScheme) {
     QRgb centre;
     QRgb edge;
   };
-  for (const Case& c : {Case{"light", ColourScheme::light, 0xFFFFFFFF, 0xFFE5E3E0},
-                        Case{"dark", ColourScheme::dark, 0xFF221E1B, 0xFF3A3532},
-                        Case{"as the palette", std::nullopt, 0xFFFFFFFF, 0xFFE5E3E0}}) {
+  // The edge is a control's edge (as Caret's bubble has), which a white
+  // window behind the panel does not swallow.
+  for (const Case& c : {Case{"light", ColourScheme::light, 0xFFFFFFFF, 0xFF8B8B8F},
+                        Case{"dark", ColourScheme::dark, 0xFF221E1B, 0xFF89847F},
+                        Case{"as the palette", std::nullopt, 0xFFFFFFFF, 0xFF8B8B8F}}) {
     SCOPED_TRACE(c.name);
     FloatingPanel panel(QSize(120, 60), false);
     panel.setColourScheme(c.scheme);

@@ -35,11 +35,13 @@ void PickerItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const QString detail = oneLine(index.data(PickerItemModel::subtitleRole).toString());
 
   painter->save();
-  if (selected) painter->fillRect(option.rect, systemAccentColour());
+  // The selected row in the application's accent, whether or not the
+  // panel's application is active.
+  if (selected) painter->fillRect(option.rect, accentColour(widget.palette()));
   const QColor titleColour =
-      selected ? systemAccentTextColour() : themeColour(fixedTheme(), Theme::Role::primaryText, widget);
+      selected ? onAccentColour(widget.palette()) : themeColour(fixedTheme(), Theme::Role::primaryText, widget);
   const QColor detailColour =
-      selected ? systemAccentTextColour() : themeColour(fixedTheme(), Theme::Role::secondaryText, widget);
+      selected ? onAccentColour(widget.palette()) : themeColour(fixedTheme(), Theme::Role::secondaryText, widget);
 
   const QFont titleFont = pixelFont(option.font, 13);
   const QFont detailFont = pixelFont(option.font, 11);

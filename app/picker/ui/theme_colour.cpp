@@ -1,6 +1,5 @@
 #include "app/picker/ui/theme_colour.h"
 
-#include <QGuiApplication>
 #include <QPalette>
 
 #include "app/picker/ui/floating_panel.h"
@@ -29,10 +28,8 @@ void setPaletteColours(QWidget& widget, std::initializer_list<std::pair<QPalette
   widget.setPalette(palette);
 }
 
-QColor systemAccentColour() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight); }
+QColor accentColour(const QPalette& palette) { return palette.color(QPalette::Active, QPalette::Link); }
 
-QColor systemAccentTextColour() {
-  return QGuiApplication::palette().color(QPalette::Active, QPalette::HighlightedText);
-}
+QColor onAccentColour(const QPalette& palette) { return palette.color(QPalette::Active, QPalette::Window); }
 
 }  // namespace wf

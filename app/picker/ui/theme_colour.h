@@ -1,7 +1,7 @@
 #pragma once
 // Theme roles as Qt colours, in the scheme a widget is drawn in; and the
-// desktop's accent (selection) colour, which stands for the system's accent
-// colour wherever a view names it.
+// application's accent, which stands for the system's accent colour
+// wherever a view names it, so every accent of ours is Caret's.
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
@@ -29,10 +29,13 @@ const Theme& fixedTheme();
 // are.
 void setPaletteColours(QWidget& widget, std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colours);
 
-// The desktop's selection colour, from the application's own palette (our
-// windows get palettes of their own; the application keeps the system's).
-QColor systemAccentColour();
-// The text colour on it.
-QColor systemAccentTextColour();
+// The accent in a palette of our windows: its link colour, which they take
+// from the theme's accent text. A chosen segment or a selected row is
+// filled with it.
+QColor accentColour(const QPalette& palette);
+// Text on the accent: the window's colour. The accent text tones stand at
+// 4.5:1 or more against the window in both schemes, so this text reads as
+// well on the accent as the accent reads on the window.
+QColor onAccentColour(const QPalette& palette);
 
 }  // namespace wf

@@ -1,9 +1,10 @@
 # What the settings window decides without Qt: the version line, the maker's
-# addresses, the Formats section's examples, the welcome window's pages and
+# addresses (and what to say when the guide cannot be opened), the Formats section's examples, the welcome window's pages and
 # the acknowledgements' texts.
 target_sources(wf_settings PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/version_line.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/maker_addresses.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/guide_unopened_alert.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/format_reference.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/welcome_page.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/acknowledgement_texts.cpp

@@ -12,6 +12,7 @@
 #include "app/caret/ui/theme_colours.h"
 #include "app/core/app_state.h"
 #include "app/picker/ui/floating_panel.h"
+#include "app/settings/guide_unopened_alert.h"
 #include "app/settings/ui/guides_row.h"
 #include "app/settings/ui/segment_button.h"
 #include "app/settings/ui/settings_style.h"
@@ -118,12 +119,12 @@ GeneralTab::GeneralTab(Services services, QWidget* parent)
   main->addRow(schemeRows_);
   main->addRow(switchRow(
       QStringLiteral("Show Caret's messages"),
-      QStringLiteral("A short note below the menu bar icon after a save, a conversion or something that didn't work."),
+      QStringLiteral("A short note by the tray icon after a save, a conversion or something that didn't work."),
       caretMessages_));
   QObject::connect(caretMessages_, &QCheckBox::toggled, this, [&state](bool on) {
     if (*state.showsCaretMessages != on) state.showsCaretMessages.set(on);
   });
-  main->addRow(switchRow(QStringLiteral("Show next meeting in the menu bar"),
+  main->addRow(switchRow(QStringLiteral("Show next meeting in the tray"),
                          QStringLiteral("Shows how long until a meeting that starts within an hour, e.g. 14m."),
                          nextMeeting_));
   QObject::connect(nextMeeting_, &QCheckBox::toggled, this, [&state](bool on) {
@@ -151,9 +152,8 @@ GeneralTab::GeneralTab(Services services, QWidget* parent)
   QObject::connect(grantAccess_, &QPushButton::clicked, this, [&state] { state.requestAccessibility(); });
 
   // ---- Guides ----
-  form->addGroup()->addRow(new GuidesRow(services_.addresses.guidesPageAddress, [this](const std::string& address) {
-    services_.workspace.openURL(address);
-  }));
+  form->addGroup()->addRow(new GuidesRow(services_.addresses.guidesPageAddress,
+                                         [this](const std::string& address) { openGuides(address); }));
 
   // ---- About ----
   form->addGroup(QStringLiteral("About"))->addRow(makeAboutRows());
@@ -289,6 +289,13 @@ void GeneralTab::showAcknowledgements() {
   sheet_->setAttribute(Qt::WA_DeleteOnClose);
   sheet_->setWindowModality(Qt::WindowModal);
   sheet_->open();
+}
+
+void GeneralTab::openGuides(const std::string& address) {
+  // Without an application for the page the desktop's opener only
+  // complains on standard error: the person is told where the guide is.
+  if (services_.workspace.canOpenURL(address) && services_.workspace.openURL(address)) return;
+  services_.alerts.runModal(GuideUnopenedAlert::message, GuideUnopenedAlert::informativeText(address));
 }
 
 void GeneralTab::resetToDefaultShortcuts() {

@@ -20,6 +20,7 @@
 #include "app/settings/ui/acknowledgements_view.h"
 #include "app/settings/ui/next_turn_refresh.h"
 #include "app/settings/ui/terminal_scheme_rows.h"
+#include "platform/alerts.h"
 #include "platform/base/published.h"
 #include "platform/workspace.h"
 
@@ -34,6 +35,8 @@ class GeneralTab final : public QWidget {
     AppState& state;
     // Opens the About and guides links.
     Workspace& workspace;
+    // Says when the guide cannot be opened.
+    Alerts& alerts;
     MakerAddresses addresses;
     AcknowledgementTexts& acknowledgements;
     // The speech model's credits, first on the acknowledgements sheet.
@@ -69,6 +72,7 @@ class GeneralTab final : public QWidget {
   void refresh();
   void showAcknowledgements();
   void resetToDefaultShortcuts();
+  void openGuides(const std::string& address);
 
   Services services_;
   QCheckBox* launchAtLogin_;

@@ -135,6 +135,7 @@ TEST(GeneralTab, TheFollowSwitchIsLeftOutInASandbox) {
   SettingsHarness s;
   GeneralTab tab({.state = s.state,
                   .workspace = s.h.workspace,
+                  .alerts = s.h.alerts,
                   .addresses = {},
                   .acknowledgements = s.root.acknowledgements(),
                   .modelCredits = {},
@@ -238,6 +239,7 @@ TEST(GeneralTab, TheAboutRowsShowTheVersionAndTheAddressesThatAreSet) {
   SettingsHarness bare;
   GeneralTab tab({.state = bare.state,
                   .workspace = bare.h.workspace,
+                  .alerts = bare.h.alerts,
                   .addresses = {.guidesPageAddress = "https://example.com/guides",
                                 .aboutWebsiteAddress = std::nullopt,
                                 .supportMailAddress = std::nullopt},
@@ -247,8 +249,9 @@ TEST(GeneralTab, TheAboutRowsShowTheVersionAndTheAddressesThatAreSet) {
   for (QLabel* label : tab.findChildren<QLabel*>()) EXPECT_FALSE(label->text().contains(QStringLiteral("mailto:")));
 }
 
-TEST(GeneralTab, TheGuidesRowOpensTheGuidesPage) {
-  GeneralPage page;
+// A click on the guides row, press and release straight to it (it may lie
+// below the scrolled part of the form).
+void clickGuides(GeneralPage& page) {
   page.window->show();
   page.s.settle();
   // GuidesRow has no meta-object of its own, so findChild cannot tell it.
@@ -257,15 +260,44 @@ TEST(GeneralTab, TheGuidesRowOpensTheGuidesPage) {
     if (auto* row = dynamic_cast<GuidesRow*>(child)) guides = row;
   ASSERT_NE(guides, nullptr);
   ASSERT_FALSE(guides->rect().isEmpty());
-  // A click on the row, press and release straight to it (it may lie
-  // below the scrolled part of the form).
   const QPointF at = QRectF(guides->rect()).center();
   for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
     QMouseEvent event(type, at, guides->mapToGlobal(at), Qt::LeftButton,
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(guides, &event);
   }
+}
+
+TEST(GeneralTab, TheGuidesRowOpensTheGuidesPage) {
+  GeneralPage page;
+  clickGuides(page);
   EXPECT_EQ(page.s.h.workspace.openedURLs(), std::vector<std::string>{"https://example.com/guides"});
+  EXPECT_TRUE(page.s.h.alerts.shown.empty());
+}
+
+// Where nothing opens the guide, an alert says where it is.
+TEST(GeneralTab, AGuideThatCannotBeOpenedIsNamedInAnAlert) {
+  struct Case {
+    const char* name;
+    bool hasApplication;
+    bool openerSucceeds;
+    std::vector<std::string> opened;
+  };
+  const Case cases[] = {
+      {"no application for the page", false, true, {}},
+      {"the opener fails", true, false, {"https://example.com/guides"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GeneralPage page;
+    page.s.h.workspace.setCanOpenURLs(c.hasApplication);
+    page.s.h.workspace.setOpenURLSucceeds(c.openerSucceeds);
+    clickGuides(page);
+    EXPECT_EQ(page.s.h.workspace.openedURLs(), c.opened);
+    EXPECT_EQ(page.s.h.alerts.shown,
+              (std::vector<FakeAlerts::Shown>{
+                  {"Couldn't open the guide", "The guide is at https://example.com/guides. Open it in a web browser."}}));
+  }
 }
 
 TEST(GeneralTab, TheAcknowledgementsSheetOpensWithTheNoticesAndReturnClosesIt) {

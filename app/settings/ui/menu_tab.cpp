@@ -23,7 +23,7 @@ MenuTab::MenuTab(MenuSectionStore& store, QWidget* parent)
 
   auto* header = new QHBoxLayout;
   header->addWidget(
-      secondaryText(QStringLiteral("Choose the sections the menu bar menu shows. Drag to reorder."), calloutFont()), 1);
+      secondaryText(QStringLiteral("Choose the sections the tray menu shows. Drag to reorder."), calloutFont()), 1);
   header->addWidget(restore_);
   column->addLayout(header);
   QObject::connect(restore_, &QPushButton::clicked, this, [this] { confirmRestore(); });

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "app/picker/ui/input_frame_style.h"
+#include "app/picker/ui/theme_colour.h"
 
 namespace wf {
 
@@ -47,14 +48,14 @@ void SegmentButton::paintEvent(QPaintEvent*) {
   // left one, which the segment before it draws.
   const qreal left = place_ == Place::first ? 0.5 : -0.5;
   const QPainterPath shape = segmentOutline(QRectF(rect()).adjusted(left, 0.5, -0.5, -0.5), place_);
-  const QColor fill = isChecked() ? colours.color(QPalette::Link) : colours.color(QPalette::Button);
+  const QColor fill = isChecked() ? accentColour(colours) : colours.color(QPalette::Button);
   painter.fillPath(shape, fill);
   painter.strokePath(shape, QPen(isChecked() ? fill : InputFrameStyle::frameColour(colours), 1));
   if (hasFocus()) {
     painter.strokePath(segmentOutline(QRectF(rect()).adjusted(left + 1.5, 2, -2, -2), place_),
                        QPen(colours.color(QPalette::Highlight), 1.5));
   }
-  painter.setPen(isChecked() ? colours.color(QPalette::Window) : colours.color(QPalette::ButtonText));
+  painter.setPen(isChecked() ? onAccentColour(colours) : colours.color(QPalette::ButtonText));
   painter.drawText(rect(), Qt::AlignCenter, text());
 }
 

@@ -36,6 +36,7 @@ SettingsRoot::SettingsRoot(Services services)
   sections_.add({SettingsTab::general, [this] {
                    return new GeneralTab({.state = services_.state,
                                           .workspace = services_.workspace,
+                                          .alerts = services_.alerts,
                                           .addresses = services_.addresses,
                                           .acknowledgements = acknowledgements_,
                                           .modelCredits = std::string(modelCreditsText()),

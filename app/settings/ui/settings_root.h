@@ -12,6 +12,7 @@
 #include "app/settings/acknowledgement_texts.h"
 #include "app/settings/maker_addresses.h"
 #include "app/settings/ui/settings_sections.h"
+#include "platform/alerts.h"
 #include "platform/base/time_zone.h"
 #include "platform/clock.h"
 #include "platform/main_queue.h"
@@ -27,6 +28,7 @@ class SettingsRoot {
   struct Services {
     AppState& state;
     Workspace& workspace;
+    Alerts& alerts;
     Pasteboard& pasteboard;
     const Clock& clock;
     MainQueue& mainQueue;

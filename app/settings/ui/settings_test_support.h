@@ -98,6 +98,7 @@ struct SettingsHarness {
   AppState& state = h.build();
   SettingsRoot root{{.state = state,
                      .workspace = h.workspace,
+                     .alerts = h.alerts,
                      .pasteboard = h.pasteboard,
                      .clock = h.scheduler,
                      .mainQueue = h.scheduler,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QMimeData>
 #include <QUrl>
@@ -101,6 +102,42 @@ TEST(SettingsView, EveryPageDrawsItsInputsWithTheWindowsEdges) {
     const QList<QWidget*> widgets = window->splitView().page()->findChildren<QWidget*>();
     EXPECT_FALSE(widgets.isEmpty());
     for (const QWidget* widget : widgets) EXPECT_EQ(widget->style(), style) << widget->metaObject()->className();
+  }
+}
+
+// The icon lives in the desktop's tray: no page says "menu bar", and the
+// texts that place something there name the tray.
+TEST(SettingsView, EveryPageNamesTheTrayAndNoneTheMenuBar) {
+  SettingsHarness s;
+  auto window = s.window();
+  window->show();
+  struct Case {
+    SettingsTab tab;
+    std::vector<QString> texts;
+  };
+  const Case cases[] = {
+      {SettingsTab::general,
+       {"Show next meeting in the tray",
+        "A short note by the tray icon after a save, a conversion or something that didn't work."}},
+      {SettingsTab::shortcuts, {}},
+      {SettingsTab::menu, {"Choose the sections the tray menu shows. Drag to reorder."}},
+      {SettingsTab::meetings, {}},
+      {SettingsTab::prompts, {}},
+      {SettingsTab::connections, {}},
+      {SettingsTab::formats, {}},
+      {SettingsTab::dictation, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(title(c.tab));
+    s.state.openSettings(c.tab);
+    s.settle();
+    ASSERT_NE(window->splitView().page(), nullptr);
+    QStringList shown;
+    for (const QLabel* label : window->splitView().page()->findChildren<QLabel*>()) shown << label->text();
+    for (const QAbstractButton* button : window->splitView().page()->findChildren<QAbstractButton*>())
+      shown << button->text();
+    for (const QString& text : shown) EXPECT_FALSE(text.contains(QStringLiteral("menu bar"))) << text.toStdString();
+    for (const QString& text : c.texts) EXPECT_TRUE(shown.contains(text)) << text.toStdString();
   }
 }
 

@@ -49,6 +49,8 @@ TEST(WelcomeView, ThePagesWithoutThePermission) {
   Welcome w;
   EXPECT_EQ(w.view->face().text(), QStringLiteral("[^_^]"));
   EXPECT_EQ(w.view->title().text(), QStringLiteral("Hi, I'm Caret."));
+  EXPECT_EQ(w.view->message().text(),
+            QStringLiteral("Wrenfold lives in your tray. Hold Caps Lock and press a key to run a shortcut."));
   EXPECT_EQ(w.buttons(), std::vector<QString>{"Next"});
   w.press("Next");
   EXPECT_EQ(w.view->face().text(), QStringLiteral("[°_°]"));

@@ -94,7 +94,12 @@ SchemeHandlers::Places SchemeHandlers::placesFromEnvironment() {
 
 bool SchemeHandlers::hasHandler(std::string_view scheme) const {
   if (scheme.empty()) return false;
-  const std::string type = "x-scheme-handler/" + lowercased(scheme);
+  return hasHandlerForType("x-scheme-handler/" + std::string(scheme));
+}
+
+bool SchemeHandlers::hasHandlerForType(std::string_view mimeType) const {
+  if (mimeType.empty()) return false;
+  const std::string type = lowercased(mimeType);
   ListedApplications listed;
   for (const auto& path : places_.listFiles)
     if (auto text = readFileCapped(path, mimeAppsListCap)) readList(*text, type, listed);

@@ -1,7 +1,7 @@
 #pragma once
 // Whether the desktop has an application for an address's scheme, asked of
 // its MIME database as the XDG MIME applications rules read it, for the
-// type "x-scheme-handler/<scheme>". An application counts when its desktop
+// type "x-scheme-handler/<scheme>" (or for a file's MIME type). An application counts when its desktop
 // file is installed (the first of its name across the application folders,
 // not hidden) and either a mimeapps.list names it for the type under
 // [Default Applications] or [Added Associations], or its own MimeType=
@@ -35,6 +35,9 @@ class SchemeHandlers {
   static Places placesFromEnvironment();
 
   bool hasHandler(std::string_view scheme) const;
+  // The same question for any MIME type ("text/html"): its own
+  // applications, not those of the types it is a kind of.
+  bool hasHandlerForType(std::string_view mimeType) const;
 
  private:
   Places places_;

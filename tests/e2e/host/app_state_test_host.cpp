@@ -92,10 +92,11 @@ class FrontApplication {
 // the application's settings root; one window, made when first opened.
 class SettingsWindow final : public WindowOpener {
  public:
-  SettingsWindow(AppState& state, Workspace& workspace, Pasteboard& pasteboard, const Clock& clock,
+  SettingsWindow(AppState& state, Workspace& workspace, Alerts& alerts, Pasteboard& pasteboard, const Clock& clock,
                  MainQueue& mainQueue, std::string relayPath)
       : root_({.state = state,
                .workspace = workspace,
+               .alerts = alerts,
                .pasteboard = pasteboard,
                .clock = clock,
                .mainQueue = mainQueue,
@@ -162,7 +163,7 @@ class Host {
             .recognizerLoader = recognizerLoader_,
             .showMicrophoneDenied = {},
         }),
-        settings_(state_, workspace_, pasteboard_, clock_, mainQueue_, std::move(relayPath)) {
+        settings_(state_, workspace_, alerts_, pasteboard_, clock_, mainQueue_, std::move(relayPath)) {
     state_.setOpenWindowAction(&settings_);
     workspace_.setFrontmostApplication(RunningApplication{4711, "Editor", "org.example.editor"});
     state_.start();
