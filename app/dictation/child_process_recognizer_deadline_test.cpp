@@ -49,9 +49,9 @@ class RecognizerDeadlineTest : public ::testing::Test {
         dir.write("recognizer.sh", "#!/bin/sh\necho $$ >> \"$1/pids\"\n" + body + "\n");
     ASSERT_EQ(::chmod(script.c_str(), 0700), 0);
     dir.write("Models/parakeet-tdt-0.6b-v3/model.bin", "abc");
-    loader = std::make_unique<ChildProcessRecognizerLoader>(script);
+    ASSERT_EQ(script, scriptPath);
     store = std::make_unique<DictationModelStore>(
-        dir / "Models", DictationModelStore::Services{scheduler, queues, downloader, *loader, files},
+        dir / "Models", DictationModelStore::Services{scheduler, queues, downloader, loader, files},
         [] { return std::optional<std::int64_t>(); },
         ModelManifest{"https://models.invalid/", {{"model.bin", 3}}});
     ASSERT_EQ(store->status(), DictationModelStatus::ready());
@@ -79,10 +79,14 @@ class RecognizerDeadlineTest : public ::testing::Test {
 
   test::TempDir dir;
   ManualScheduler scheduler;
+  const std::string scriptPath = dir / "recognizer.sh";
+  // One for every store a test makes, and made before the pool: a load
+  // stopped at its deadline may still be returning through it on a pool
+  // thread when the test makes its next store, until the pool is joined.
+  ChildProcessRecognizerLoader loader{scriptPath};
   ThreadQueues queues;
   test::FakeModelDownloader downloader;
   FileWriteOps files;
-  std::unique_ptr<ChildProcessRecognizerLoader> loader;
   std::unique_ptr<DictationModelStore> store;
 };
 
