@@ -20,7 +20,9 @@ class FakeRecognizerLoader final : public SpeechRecognizerLoader {
    public:
     explicit Recognizer(FakeRecognizerLoader& loader) : loader_(loader) {}
     std::expected<std::string, RecognizerError> recognize(std::span<const float> samples,
-                                                          std::stop_token stop) override {
+                                                                        std::stop_token stop,
+                                                                        const Starts& starts) override {
+      if (starts) starts(!loader_.loaded);
       std::lock_guard lock(loader_.mutex_);
       loader_.recognized.emplace_back(samples.begin(), samples.end());
       loader_.recognitionsStopped.push_back(stop.stop_requested());
@@ -36,7 +38,8 @@ class FakeRecognizerLoader final : public SpeechRecognizerLoader {
   std::string transcript = "hello";
   std::optional<std::string> loadFailure;
   std::optional<std::string> recognizeFailure;
-  // What the recognizers answer to isLoaded().
+  // What the recognizers answer to isLoaded(), and tell a recording whose
+  // turn has come.
   std::atomic<bool> loaded = true;
   std::vector<std::string> loadedFolders;
   std::vector<std::vector<float>> recognized;
