@@ -37,7 +37,7 @@ bool hasEnded(pid_t pid) {
 // blocked on a child that reads nothing and a read of a child that answers
 // nothing alike. The child is reaped only after this returns, so the kill
 // never reaches another process that took over its id.
-std::expected<std::optional<RecognizerFrame>, SystemError> exchange(pid_t pid, int channel,
+[[nodiscard]] std::expected<std::optional<RecognizerFrame>, SystemError> exchange(pid_t pid, int channel,
                                                                                   const std::string* payload,
                                                                                   std::stop_token stop) {
   std::stop_callback killOnStop(stop, [pid] { ::kill(pid, SIGKILL); });

@@ -27,12 +27,12 @@ class ChildProcessRecognizer final : public SpeechRecognizer {
  public:
   // Starts `program` on the model in `folder` and waits until it has loaded
   // the model, or until a stop is requested.
-  static std::expected<std::shared_ptr<ChildProcessRecognizer>, RecognizerError> start(
+  [[nodiscard]] static std::expected<std::shared_ptr<ChildProcessRecognizer>, RecognizerError> start(
       std::string program, std::string folder, std::stop_token stop = {});
   // Ends the child and reaps it.
   ~ChildProcessRecognizer() override;
 
-  std::expected<std::string, RecognizerError> recognize(std::span<const float> samples,
+  [[nodiscard]] std::expected<std::string, RecognizerError> recognize(std::span<const float> samples,
                                                                       std::stop_token stop,
                                                                       const Starts& starts) override;
   bool isLoaded() const override { return processIdentifier().has_value(); }
@@ -47,7 +47,7 @@ class ChildProcessRecognizer final : public SpeechRecognizer {
     UniqueFd channel;
   };
   ChildProcessRecognizer(std::string program, std::string folder, Process process);
-  static std::expected<Process, RecognizerError> launch(const std::string& program,
+  [[nodiscard]] static std::expected<Process, RecognizerError> launch(const std::string& program,
                                                                       const std::string& folder, std::stop_token stop);
   // Kills the child (harmless when it has exited) and reaps it. Returns how
   // it ended, in words.
@@ -67,7 +67,7 @@ class ChildProcessRecognizerLoader final : public SpeechRecognizerLoader {
  public:
   // `program`: the path of wrenfold-recognizer.
   explicit ChildProcessRecognizerLoader(std::string program) : program_(std::move(program)) {}
-  std::expected<std::shared_ptr<SpeechRecognizer>, RecognizerError> load(const std::string& folder,
+  [[nodiscard]] std::expected<std::shared_ptr<SpeechRecognizer>, RecognizerError> load(const std::string& folder,
                                                                                        std::stop_token stop) override;
 
  private:

@@ -33,7 +33,7 @@ class SpeechRecognizer {
   // (when given) once its turn has come. A recording waits for the one
   // before it, and a new process has to load the model: the caller times
   // the recording from `starts`, not from the call.
-  virtual std::expected<std::string, RecognizerError> recognize(std::span<const float> samples,
+  [[nodiscard]] virtual std::expected<std::string, RecognizerError> recognize(std::span<const float> samples,
                                                                               std::stop_token stop,
                                                                               const Starts& starts) = 0;
   // False when the next recognition has to load the model again first (a
@@ -48,7 +48,7 @@ class SpeechRecognizerLoader {
   virtual ~SpeechRecognizerLoader() = default;
   // Loads the model in `folder` and prepares a recognizer for it. Safe from
   // any thread.
-  virtual std::expected<std::shared_ptr<SpeechRecognizer>, RecognizerError> load(
+  [[nodiscard]] virtual std::expected<std::shared_ptr<SpeechRecognizer>, RecognizerError> load(
       const std::string& folder, std::stop_token stop) = 0;
 };
 

@@ -19,7 +19,7 @@ class FakeRecognizerLoader final : public SpeechRecognizerLoader {
   class Recognizer final : public SpeechRecognizer {
    public:
     explicit Recognizer(FakeRecognizerLoader& loader) : loader_(loader) {}
-    std::expected<std::string, RecognizerError> recognize(std::span<const float> samples,
+    [[nodiscard]] std::expected<std::string, RecognizerError> recognize(std::span<const float> samples,
                                                                         std::stop_token stop,
                                                                         const Starts& starts) override {
       if (starts) starts(!loader_.loaded);
@@ -47,7 +47,7 @@ class FakeRecognizerLoader final : public SpeechRecognizerLoader {
   std::vector<bool> loadsStopped;
   std::vector<bool> recognitionsStopped;
 
-  std::expected<std::shared_ptr<SpeechRecognizer>, RecognizerError> load(const std::string& folder,
+  [[nodiscard]] std::expected<std::shared_ptr<SpeechRecognizer>, RecognizerError> load(const std::string& folder,
                                                                          std::stop_token stop) override {
     std::lock_guard lock(mutex_);
     loadedFolders.push_back(folder);
