@@ -88,7 +88,7 @@ void BM_Recognize(benchmark::State& state) {
   double processing = 0;
   for (auto _ : state) {
     const auto began = std::chrono::steady_clock::now();
-    auto text = (*recognizer)->recognize(samples, {});
+    auto text = (*recognizer)->recognize(samples, {}, {});
     processing += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     benchmark::DoNotOptimize(text);
   }

@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   const int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
   auto recognizer = SherpaRecognizer::load(argv[1], threads);
   if (!recognizer) {
+    // Exiting says it too, when the application is no longer there to read it.
     (void)writeRecognizerFrame(channel, RecognizerFrame::Kind::failed, recognizer.error());
     return 1;
   }
@@ -45,7 +46,9 @@ int main(int argc, char** argv) {
     if (!frame) return 1;
     if (!*frame) return 0;
     if ((*frame)->kind != RecognizerFrame::Kind::samples) {
-      (void)writeRecognizerFrame(channel, RecognizerFrame::Kind::failed, "The recognizer was sent something else than a recording.");
+      // As above: the exit reports it when the answer cannot be written.
+      (void)writeRecognizerFrame(channel, RecognizerFrame::Kind::failed,
+                                 "The recognizer was sent something else than a recording.");
       return 1;
     }
     const std::vector<float> samples = decodeSamples((*frame)->payload);

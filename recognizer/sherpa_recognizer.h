@@ -19,7 +19,7 @@ class SherpaRecognizer {
   // the pinned one. A failure says what went wrong in the runtime's terms,
   // for the log. A damaged file may end the process instead (the
   // runtime aborts or exits); that is why this runs in a child.
-  static std::expected<SherpaRecognizer, std::string> load(const std::string& folder, int threads);
+  [[nodiscard]] static std::expected<SherpaRecognizer, std::string> load(const std::string& folder, int threads);
 
   SherpaRecognizer(SherpaRecognizer&& other) noexcept;
   SherpaRecognizer& operator=(SherpaRecognizer&&) = delete;

@@ -17,7 +17,7 @@ class AudioSource {
   // Begins a new recording (a running one is stopped and dropped first).
   // `firstBuffer` runs once, later on the main queue, when the first audio
   // of this recording has arrived.
-  virtual std::expected<void, MicrophoneError> start(std::function<void()> firstBuffer) = 0;
+  [[nodiscard]] virtual std::expected<void, MicrophoneError> start(std::function<void()> firstBuffer) = 0;
 
   // Ends the recording and returns it as 16 kHz mono samples; empty when
   // nothing was recorded or the conversion failed.

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 
 #include <cerrno>
 #include <cstring>
@@ -23,14 +24,22 @@ std::string describe(const std::expected<ExitStatus, SystemError>& status) {
   return "it exited with status " + std::to_string(status->code);
 }
 
+// Whether the child `pid` has ended, without reaping it: a child of ours
+// that is no longer there to be waited for has been reaped already.
+bool hasEnded(pid_t pid) {
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno != EINTR;
+  return info.si_pid == pid;
+}
+
 // Sends `payload` as samples (unless there is none) and reads the child's
 // answer. A stop requested meanwhile kills the child, which ends a write
 // blocked on a child that reads nothing and a read of a child that answers
 // nothing alike. The child is reaped only after this returns, so the kill
 // never reaches another process that took over its id.
-std::expected<std::optional<RecognizerFrame>, SystemError> exchange(pid_t pid, int channel,
-                                                                    const std::string* payload,
-                                                                    std::stop_token stop) {
+[[nodiscard]] std::expected<std::optional<RecognizerFrame>, SystemError> exchange(pid_t pid, int channel,
+                                                                                  const std::string* payload,
+                                                                                  std::stop_token stop) {
   std::stop_callback killOnStop(stop, [pid] { ::kill(pid, SIGKILL); });
   if (payload) {
     if (auto written = writeRecognizerFrame(channel, RecognizerFrame::Kind::samples, *payload); !written)
@@ -96,13 +105,23 @@ std::expected<std::shared_ptr<ChildProcessRecognizer>, RecognizerError> ChildPro
 
 std::optional<pid_t> ChildProcessRecognizer::processIdentifier() const {
   const pid_t pid = runningPid_.load();
-  if (pid < 0) return std::nullopt;
+  if (pid < 0 || hasEnded(pid)) return std::nullopt;
   return pid;
 }
 
 std::expected<std::string, RecognizerError> ChildProcessRecognizer::recognize(std::span<const float> samples,
-                                                                              std::stop_token stop) {
+                                                                              std::stop_token stop,
+                                                                              const Starts& starts) {
   std::lock_guard lock(mutex_);
+  // A child that died between recordings (the out-of-memory killer ends the
+  // largest process, which this is) is replaced before the recording is
+  // sent, not found dead by it.
+  if (process_ && hasEnded(process_->pid)) {
+    runningPid_ = -1;
+    logLine("The speech recognizer had ended (" + end(*process_) + "); a new one loads the model.");
+    process_.reset();
+  }
+  if (starts) starts(!process_);
   if (!process_) {
     auto process = launch(program_, folder_, stop);
     if (!process) return propagate(process);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <random>
 #include <string>
@@ -43,15 +44,15 @@ std::string modelCopy(const test::TempDir& dir, const std::function<void(std::st
 TEST(ChildProcessRecognizerTest, SilenceGivesNothingAndNoiseGivesTheModelsOneWord) {
   auto recognizer = ChildProcessRecognizerLoader(program).load(tinyModel, {});
   ASSERT_TRUE(recognizer) << recognizer.error().reason;
-  EXPECT_EQ((*recognizer)->recognize(silence(1), {}), "");
-  auto text = (*recognizer)->recognize(noiseBurst(), {});
+  EXPECT_EQ((*recognizer)->recognize(silence(1), {}, {}), "");
+  auto text = (*recognizer)->recognize(noiseBurst(), {}, {});
   ASSERT_TRUE(text);
   const auto words = splitAtWhiteSpace(*text);
   EXPECT_FALSE(words.empty());
   for (auto word : words) EXPECT_EQ(word, "yes");
   // The same input gives the same text.
-  EXPECT_EQ((*recognizer)->recognize(noiseBurst(), {}), text);
-  EXPECT_EQ((*recognizer)->recognize({}, {}), "");
+  EXPECT_EQ((*recognizer)->recognize(noiseBurst(), {}, {}), text);
+  EXPECT_EQ((*recognizer)->recognize({}, {}, {}), "");
 }
 
 // Models that cannot be loaded fail the load, whether the child reports it
@@ -103,20 +104,34 @@ TEST(ChildProcessRecognizerTest, AMissingProgramFailsCleanly) {
   EXPECT_EQ(recognizer.error().reason, "The speech recognizer could not be started: No such file or directory.");
 }
 
-TEST(ChildProcessRecognizerTest, AChildThatDiesFailsOneRecordingAndTheNextStartsAnother) {
+// A child ended between two recordings (as the kernel's out-of-memory
+// killer ends the largest process) is no longer reported as running, and the
+// next recording starts another, telling its caller that it loads first.
+TEST(ChildProcessRecognizerTest, AChildThatDiedWhileIdleIsReplacedByTheNextRecording) {
   auto recognizer = ChildProcessRecognizer::start(program, tinyModel);
   ASSERT_TRUE(recognizer);
   const pid_t first = *(*recognizer)->processIdentifier();
+  EXPECT_TRUE((*recognizer)->isLoaded());
   ASSERT_EQ(::kill(first, SIGKILL), 0);
-  auto failed = (*recognizer)->recognize(noiseBurst(), {});
-  ASSERT_FALSE(failed);
-  EXPECT_EQ(failed.error().reason, "The speech recognizer failed (it stopped with signal 9).");
+  // Until it has died; reaping it is the recognizer's to do.
+  siginfo_t died{};
+  ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(first), &died, WEXITED | WNOWAIT), 0);
   EXPECT_FALSE((*recognizer)->processIdentifier());
+  EXPECT_FALSE((*recognizer)->isLoaded());
 
-  auto text = (*recognizer)->recognize(noiseBurst(), {});
-  ASSERT_TRUE(text);
+  std::vector<bool> loadsFirst;
+  const auto starts = [&](bool loads) { loadsFirst.push_back(loads); };
+  auto text = (*recognizer)->recognize(noiseBurst(), {}, starts);
+  ASSERT_TRUE(text) << text.error().reason;
   EXPECT_TRUE(text->starts_with("yes"));
-  EXPECT_NE((*recognizer)->processIdentifier(), first);
+  const auto second = (*recognizer)->processIdentifier();
+  ASSERT_TRUE(second);
+  EXPECT_NE(*second, first);
+  EXPECT_EQ(::kill(first, 0), -1) << "the dead child was not reaped";
+
+  EXPECT_TRUE((*recognizer)->recognize(noiseBurst(), {}, starts));
+  EXPECT_EQ((*recognizer)->processIdentifier(), second);
+  EXPECT_EQ(loadsFirst, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

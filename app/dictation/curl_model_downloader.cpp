@@ -89,7 +89,7 @@ std::int64_t sizeOf(const std::string& path) {
 }
 
 // Creates `folder` and its parents, each private to the user.
-std::expected<void, SystemError> makeFolders(const std::string& folder) {
+[[nodiscard]] std::expected<void, SystemError> makeFolders(const std::string& folder) {
   for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1))
     if (::mkdir(folder.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) return std::unexpected(SystemError{errno});
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::unexpected(SystemError{errno});
@@ -107,7 +107,7 @@ class Session {
 
   // Opens the partial copy and starts its request, resuming after what is
   // already there. A copy already complete needs no request.
-  std::expected<void, ModelDownloadError> begin(Transfer& transfer) {
+  [[nodiscard]] std::expected<void, ModelDownloadError> begin(Transfer& transfer) {
     transfer.fd = openAtRetrying(AT_FDCWD, transfer.partPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC,
                                  0600, download_.files);
     if (transfer.fd < 0) return saveFailure(errno);
@@ -155,7 +155,7 @@ class Session {
 
   // Runs the transfers a little (at most ~0.1 s of waiting); fails when one
   // of them failed for good.
-  std::expected<void, ModelDownloadError> step() {
+  [[nodiscard]] std::expected<void, ModelDownloadError> step() {
     int running = 0;
     curl_multi_perform(multi_, &running);
     int queued = 0;
@@ -185,7 +185,7 @@ class Session {
     transfer.fd = -1;
   }
 
-  std::expected<void, ModelDownloadError> finish(Transfer& transfer) {
+  [[nodiscard]] std::expected<void, ModelDownloadError> finish(Transfer& transfer) {
     close(transfer);
     const std::string& name = transfer.file->name;
     const std::int64_t size = sizeOf(transfer.partPath);
@@ -201,7 +201,7 @@ class Session {
 
   // A transfer's request ended: the file is done, tried again, or the
   // download fails.
-  std::expected<void, ModelDownloadError> ended(Transfer& transfer, CURLcode result) {
+  [[nodiscard]] std::expected<void, ModelDownloadError> ended(Transfer& transfer, CURLcode result) {
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     const std::string& name = transfer.file->name;

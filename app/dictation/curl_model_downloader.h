@@ -45,7 +45,7 @@ class CurlModelDownloader final : public ModelDownloader {
                 Completion completion) override;
 
  private:
-  std::expected<void, ModelDownloadError> run(const ModelManifest& manifest, const std::string& folder,
+  [[nodiscard]] std::expected<void, ModelDownloadError> run(const ModelManifest& manifest, const std::string& folder,
                                               const Progress& progress);
 
   const Clock& clock_;

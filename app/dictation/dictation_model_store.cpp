@@ -184,33 +184,52 @@ void DictationModelStore::startNextRecognition() {
   waitingRecognitions_.pop_front();
   const std::uint64_t id = ++recognitionCount_;
   std::stop_source stop;
-  const double deadline = recognitionDeadlineSeconds(next.samples.size(), !next.recognizer->isLoaded());
-  const double audioSeconds = static_cast<double>(next.samples.size()) / 16000.0;
   runningRecognition_ = RunningRecognition{
       .id = id,
+      .sampleCount = next.samples.size(),
       .completion = std::move(next.completion),
       .stop = stop,
-      .deadline = services_.mainQueue.asyncAfter(deadline, lifetime_.guard([this, id, deadline, audioSeconds] {
-        if (!runningRecognition_ || runningRecognition_->id != id) return;
-        logLine("The speech recognizer took more than " + std::to_string(static_cast<int>(deadline)) +
-                " s for a recording of " + std::to_string(static_cast<int>(audioSeconds)) + " s; it was stopped.");
-        runningRecognition_->stop.request_stop();
-        finishRecognition(id, std::unexpected(DictationModelError::recognizer(std::string(recognitionTimeoutText))));
-      })),
+      .deadline = {},
   };
+  // Until the recognizer takes the recording up, which is at once unless a
+  // stopped recording before it is still being ended. Whether a new process
+  // must load first is known for sure only then: a process killed at the
+  // last recording's deadline may not have died yet.
+  armRecognitionDeadline(!next.recognizer->isLoaded());
+  auto started = lifetime_.guard([this, id](bool loadsFirst) {
+    if (runningRecognition_ && runningRecognition_->id == id) armRecognitionDeadline(loadsFirst);
+  });
   auto finished = lifetime_.guard([this, id](const std::expected<std::string, DictationModelError>& result) {
     finishRecognition(id, result);
   });
   MainQueue& mainQueue = services_.mainQueue;
-  services_.background.asyncGlobal(QualityOfService::userInitiated, [&mainQueue, finished, stop,
+  services_.background.asyncGlobal(QualityOfService::userInitiated, [&mainQueue, started, finished, stop,
                                                                      recognizer = std::move(next.recognizer),
                                                                      samples = std::move(next.samples)]() mutable {
-    auto text = withStop(stop, [&](std::stop_token token) { return recognizer->recognize(samples, token); });
+    const SpeechRecognizer::Starts starts = [&mainQueue, started](bool loadsFirst) {
+      mainQueue.async([started, loadsFirst]() mutable { started(loadsFirst); });
+    };
+    auto text = withStop(stop, [&](std::stop_token token) { return recognizer->recognize(samples, token, starts); });
     std::expected<std::string, DictationModelError> result =
         text ? std::expected<std::string, DictationModelError>(std::string(trimWhiteSpaceAndNewlines(*text)))
              : std::unexpected(DictationModelError::recognizer(text.error().description()));
     mainQueue.async([finished, result = std::move(result)]() mutable { finished(result); });
   });
+}
+
+void DictationModelStore::armRecognitionDeadline(bool loadsFirst) {
+  RunningRecognition& running = *runningRecognition_;
+  running.deadline.cancel();
+  const double deadline = recognitionDeadlineSeconds(running.sampleCount, loadsFirst);
+  const double audioSeconds = static_cast<double>(running.sampleCount) / 16000.0;
+  running.deadline = services_.mainQueue.asyncAfter(
+      deadline, lifetime_.guard([this, id = running.id, deadline, audioSeconds] {
+        if (!runningRecognition_ || runningRecognition_->id != id) return;
+        logLine("The speech recognizer took more than " + std::to_string(static_cast<int>(deadline)) +
+                " s for a recording of " + std::to_string(static_cast<int>(audioSeconds)) + " s; it was stopped.");
+        runningRecognition_->stop.request_stop();
+        finishRecognition(id, std::unexpected(DictationModelError::recognizer(std::string(recognitionTimeoutText))));
+      }));
 }
 
 void DictationModelStore::finishRecognition(std::uint64_t id, std::expected<std::string, DictationModelError> result) {

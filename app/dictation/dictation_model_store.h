@@ -8,7 +8,8 @@
 // load past its own fails the model like any failed load, a recognition
 // past its own fails that recording only; either way its process is
 // stopped, and the next use starts afresh. Recognitions run one at a time,
-// each timed from its own start.
+// each timed from when its turn comes, with the load's time as well when
+// the model has to be loaded again first.
 //
 // The status, the preparation in use and every status change are touched
 // on the main thread only. Downloads, preparation and recognition run in
@@ -107,11 +108,14 @@ class DictationModelStore final : public SpeechModel {
   };
   struct RunningRecognition {
     std::uint64_t id = 0;
+    std::size_t sampleCount = 0;
     Completion completion;
     std::stop_source stop;
     WorkItem deadline;
   };
   void startNextRecognition();
+  // (Re)starts the running recognition's deadline from now.
+  void armRecognitionDeadline(bool loadsFirst);
   // Hands the running recognition `id` its result, unless it has had one.
   void finishRecognition(std::uint64_t id, std::expected<std::string, DictationModelError> result);
   std::deque<Recognition> waitingRecognitions_;

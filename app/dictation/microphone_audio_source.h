@@ -25,7 +25,7 @@ class MicrophoneAudioSource final : public AudioSource {
   MicrophoneAudioSource(const MicrophoneAudioSource&) = delete;
   MicrophoneAudioSource& operator=(const MicrophoneAudioSource&) = delete;
 
-  std::expected<void, MicrophoneError> start(std::function<void()> firstBuffer) override;
+  [[nodiscard]] std::expected<void, MicrophoneError> start(std::function<void()> firstBuffer) override;
   std::vector<float> stop() override;
   void cancel() override;
   // Stops capturing, if it runs.

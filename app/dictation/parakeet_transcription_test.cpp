@@ -27,7 +27,7 @@ TEST(ParakeetTranscriptionTest, TranscribesSpokenSentences) {
     auto spoken = test::speak(text, dir.path());
     ASSERT_TRUE(spoken) << "flite could not speak: " << text;
     const auto began = std::chrono::steady_clock::now();
-    auto heard = (*recognizer)->recognize(spoken->samples, {});
+    auto heard = (*recognizer)->recognize(spoken->samples, {}, {});
     processingSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     ASSERT_TRUE(heard) << heard.error().reason;
     audioSeconds += spoken->samples.size() / 16000.0;

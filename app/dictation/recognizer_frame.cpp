@@ -13,7 +13,7 @@ static_assert(std::endian::native == std::endian::little, "frames and samples ar
 
 namespace {
 
-std::expected<void, SystemError> writeAll(int fd, const char* data, std::size_t size) {
+[[nodiscard]] std::expected<void, SystemError> writeAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
     ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
     if (n < 0 && errno == ENOTSOCK) n = ::write(fd, data, size);
@@ -29,7 +29,7 @@ std::expected<void, SystemError> writeAll(int fd, const char* data, std::size_t 
 
 // Reads exactly `size` bytes; the number read before the stream ended
 // otherwise.
-std::expected<std::size_t, SystemError> readFully(int fd, char* data, std::size_t size) {
+[[nodiscard]] std::expected<std::size_t, SystemError> readFully(int fd, char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = ::read(fd, data + done, size - done);

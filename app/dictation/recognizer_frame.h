@@ -39,12 +39,13 @@ struct RecognizerFrame {
 
 // Writes one frame whole (interrupted and short writes retried). A peer that
 // has gone away gives EPIPE, never a signal.
-std::expected<void, SystemError> writeRecognizerFrame(int fd, RecognizerFrame::Kind kind, std::string_view payload);
+[[nodiscard]] std::expected<void, SystemError> writeRecognizerFrame(int fd, RecognizerFrame::Kind kind,
+                                                                  std::string_view payload);
 
 // Reads one frame. None when the stream ended cleanly before a frame began;
 // EPROTO for an unknown kind or an oversized payload, EPIPE for a stream cut
 // inside a frame.
-std::expected<std::optional<RecognizerFrame>, SystemError> readRecognizerFrame(int fd);
+[[nodiscard]] std::expected<std::optional<RecognizerFrame>, SystemError> readRecognizerFrame(int fd);
 
 std::string encodeSamples(std::span<const float> samples);
 // Trailing bytes short of a whole sample are ignored.

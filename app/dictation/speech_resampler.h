@@ -16,6 +16,7 @@ struct ResampleError {
 };
 
 // The samples at 16 kHz; unchanged when `fromRate` is already 16 kHz.
-std::expected<std::vector<float>, ResampleError> resampleForSpeech(std::span<const float> samples, double fromRate);
+[[nodiscard]] std::expected<std::vector<float>, ResampleError> resampleForSpeech(std::span<const float> samples,
+                                                                              double fromRate);
 
 }  // namespace wf

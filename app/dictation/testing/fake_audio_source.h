@@ -22,7 +22,7 @@ class FakeAudioSource final : public AudioSource {
   bool running = false;
   std::function<void()> firstBuffer;
 
-  std::expected<void, MicrophoneError> start(std::function<void()> callback) override {
+  [[nodiscard]] std::expected<void, MicrophoneError> start(std::function<void()> callback) override {
     ++starts;
     if (startFailure) return std::unexpected(*startFailure);
     running = true;

@@ -19,8 +19,10 @@ class FakeRecognizerLoader final : public SpeechRecognizerLoader {
   class Recognizer final : public SpeechRecognizer {
    public:
     explicit Recognizer(FakeRecognizerLoader& loader) : loader_(loader) {}
-    std::expected<std::string, RecognizerError> recognize(std::span<const float> samples,
-                                                          std::stop_token stop) override {
+    [[nodiscard]] std::expected<std::string, RecognizerError> recognize(std::span<const float> samples,
+                                                                        std::stop_token stop,
+                                                                        const Starts& starts) override {
+      if (starts) starts(!loader_.loaded);
       std::lock_guard lock(loader_.mutex_);
       loader_.recognized.emplace_back(samples.begin(), samples.end());
       loader_.recognitionsStopped.push_back(stop.stop_requested());
@@ -36,7 +38,8 @@ class FakeRecognizerLoader final : public SpeechRecognizerLoader {
   std::string transcript = "hello";
   std::optional<std::string> loadFailure;
   std::optional<std::string> recognizeFailure;
-  // What the recognizers answer to isLoaded().
+  // What the recognizers answer to isLoaded(), and tell a recording whose
+  // turn has come.
   std::atomic<bool> loaded = true;
   std::vector<std::string> loadedFolders;
   std::vector<std::vector<float>> recognized;
@@ -44,7 +47,7 @@ class FakeRecognizerLoader final : public SpeechRecognizerLoader {
   std::vector<bool> loadsStopped;
   std::vector<bool> recognitionsStopped;
 
-  std::expected<std::shared_ptr<SpeechRecognizer>, RecognizerError> load(const std::string& folder,
+  [[nodiscard]] std::expected<std::shared_ptr<SpeechRecognizer>, RecognizerError> load(const std::string& folder,
                                                                          std::stop_token stop) override {
     std::lock_guard lock(mutex_);
     loadedFolders.push_back(folder);
