@@ -55,7 +55,8 @@ struct NotebookFile {
   // names the error, as for the whole document parsed at once.
   static Decoded<void> decode(std::string_view bytes, Visitor& visitor);
   static Decoded<NotebookDays> decode(std::string_view bytes);
-  // The whole notebook, days in key order, each entry by NotebookEntry::encode.
+  // The whole notebook, days in key order, each entry by NotebookEntry::encode:
+  // NotebookEncoding's pieces joined.
   static std::expected<std::string, EncodeError> encode(const NotebookDays& days);
   // The start of a day's member: its key as a JSON string, a colon and the
   // array's opening bracket.

@@ -162,15 +162,16 @@ class NotebookStore {
   std::expected<std::string, SaveError> encodeEntry(const NotebookEntry& entry);
   // Announces a change that is saved; `make` makes it in the days.
   template <class Make>
-  void publish(NotebookEncoding::Change change, NotebookChange described, Make&& make);
+  void publish(const NotebookChange& change, Make&& make);
 
   void unionMerge(const std::optional<std::vector<std::string>>& mergeSources);
   bool mergeIsDone() const;
   // Writes both records of a done merge; false when neither could be written.
   bool recordMerge();
   void load();
-  // Writes the file with `change` made (none: as it is).
-  SaveResult save(const NotebookEncoding::Change* change);
+  // Writes the file with `change` made, then takes the change into the
+  // file's pieces.
+  SaveResult save(NotebookEncoding::Change change);
   SaveResult failed(SaveError error) const;
   // `bytes` are the notebook file's content as just read or written.
   void writeBackup(std::string_view bytes);
