@@ -157,6 +157,37 @@ TEST(NotebookEncoding, ASaveAfterTheFileChangedElsewhereWritesTheStoresOwnEntrie
   }
 }
 
+// Pieces that could not be taken from the file just loaded mirror nothing:
+// the next save encodes every entry the store holds, whatever the change,
+// instead of writing the one change into an empty notebook.
+TEST(NotebookEncoding, ASaveAfterTheFilesPiecesCouldNotBeTakenWritesEveryNote) {
+  struct Change {
+    const char* name;
+    std::function<NotebookStore::SaveResult(NotebookStore&)> make;
+  };
+  auto idOf = [](NotebookStore& s, const char* day) { return s.entries().at(day).at(0).id; };
+  const Change changes[] = {
+      {"adding", [](NotebookStore& s) { return s.addEntry("new", std::nullopt, false, std::nullopt); }},
+      {"highlighting", [&](NotebookStore& s) { return s.toggleHighlight(idOf(s, "day 11")); }},
+      {"deleting", [&](NotebookStore& s) { return s.deleteEntry(idOf(s, "day 12")); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    NotebookHarness h;
+    h.writeNotebookFile("notebook.json", fileOfWrittenEntries());
+    h.adopt = [](const NotebookDays&, std::string_view, const NotebookEncoding::Spans&)
+        -> std::expected<NotebookEncoding, EncodeError> { return std::unexpected(EncodeError{"refused", "test"}); };
+    auto store = h.makeStore();
+    ASSERT_EQ(store->entries().size(), writtenEntries().size() + 2);
+    ASSERT_TRUE(change.make(*store));
+    EXPECT_EQ(readFile(h.notebookPath()), NotebookFile::encode(store->entries()).value());
+    EXPECT_EQ(NotebookFile::decode(readFile(h.notebookPath())).value().size(), store->entries().size());
+    // The pieces are those of the file written from then on.
+    ASSERT_TRUE(store->addEntry("another", std::nullopt, true, std::nullopt));
+    EXPECT_EQ(readFile(h.notebookPath()), NotebookFile::encode(store->entries()).value());
+  }
+}
+
 // Pieces equal to the store's own encoding lie in the file read, which is
 // not kept: they are taken from the file again, and only from a file that
 // still holds them.

@@ -225,10 +225,16 @@ void NotebookStore::load() {
   }
   // The backup is the bytes just read, copied as they are.
   writeBackup(*bytes);
-  auto encoding = NotebookEncoding::adopt(decoded.days, *bytes, decoded.spans);
+  auto encoding = services_.adopt(decoded.days, *bytes, decoded.spans);
   // Every entry that decodes can be written again (its timestamp is a finite
-  // number); should one not, saves say so.
-  if (encoding) encoding_ = std::move(*encoding);
+  // number). Should one not, no pieces mirror the notebook: the next save
+  // encodes every entry and, should that fail too, says so and leaves the
+  // file as it is, rather than writing less than the notebook holds.
+  if (encoding) {
+    encoding_ = std::move(*encoding);
+  } else {
+    encoding_.reset();
+  }
   willChange_.emit();
   days_ = std::move(decoded.days);
 }
@@ -244,20 +250,23 @@ NotebookStore::SaveResult NotebookStore::save(NotebookEncoding::Change change) {
   // no longer hold them (changed or removed behind the store's back), every
   // entry is encoded again.
   std::string file;
-  if (encoding_.piecesInFile() > 0) {
+  if (encoding_ && encoding_->piecesInFile() > 0) {
     auto bytes = NotebookFile::readBytes(filePath_);
-    if (bytes && encoding_.isHeldBy(*bytes)) {
+    if (bytes && encoding_->isHeldBy(*bytes)) {
       file = std::move(*bytes);
     } else {
-      auto encoded = NotebookEncoding::of(days_);
-      if (!encoded) return failed(SaveError{SaveError::Kind::encoding, encoded.error().description()});
-      encoding_ = std::move(*encoded);
+      encoding_.reset();
     }
   }
-  const NotebookEncoding::Pieces pieces = encoding_.pieces(file, &change);
+  if (!encoding_) {
+    auto encoded = NotebookEncoding::of(days_);
+    if (!encoded) return failed(SaveError{SaveError::Kind::encoding, encoded.error().description()});
+    encoding_ = std::move(*encoded);
+  }
+  const NotebookEncoding::Pieces pieces = encoding_->pieces(file, &change);
   auto written = writeFileAtomically(filePath_, pieces.text, NotebookFile::mode, services_.fileOps);
   if (!written) return failed(SaveError{SaveError::Kind::writing, written.error().description()});
-  encoding_.apply(std::move(change), pieces);
+  encoding_->apply(std::move(change), pieces);
   services_.widgetCenter.reloadAllTimelines();
   return {};
 }

@@ -71,6 +71,9 @@ class NotebookStore {
     Locale displayLocale = Locale::current();
     // Every write of a notebook, backup or move goes through these calls.
     FileWriteOps& fileOps = FileWriteOps::system();
+    // Takes the pieces of the notebook just loaded from its file (tests make
+    // it fail).
+    decltype(&NotebookEncoding::adopt) adopt = &NotebookEncoding::adopt;
   };
 
   // Why a change was not saved; description() is the text for people.
@@ -184,8 +187,10 @@ class NotebookStore {
   Signal<const NotebookChange&> changed_;
   Signal<const NotebookDays&> entriesChanged_;
   NotebookDays days_;
-  // The file's pieces, entry by entry beside days_.
-  NotebookEncoding encoding_;
+  // The file's pieces, entry by entry beside days_; none while no pieces
+  // mirror the days (the load could not take them), and the next save then
+  // encodes every entry.
+  std::optional<NotebookEncoding> encoding_ = NotebookEncoding();
   std::unique_ptr<NotebookSearchTexts> searchTexts_;
   std::string directory_;
   std::string filePath_;
