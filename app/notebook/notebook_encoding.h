@@ -67,8 +67,8 @@ class NotebookEncoding {
   // The pieces of `days`, which were just decoded from `file` with each
   // entry's bytes at `spans`; no byte of `file` is kept. Fails only for an
   // entry that cannot be encoded.
-  [[nodiscard]] static std::expected<NotebookEncoding, EncodeError> adopt(const NotebookDays& days, std::string_view file,
-                                                             const Spans& spans);
+  [[nodiscard]] static std::expected<NotebookEncoding, EncodeError> adopt(const NotebookDays& days,
+                                                                          std::string_view file, const Spans& spans);
   // The pieces of `days`, each entry encoded.
   [[nodiscard]] static std::expected<NotebookEncoding, EncodeError> of(const NotebookDays& days);
 

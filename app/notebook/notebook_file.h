@@ -81,7 +81,8 @@ struct NotebookFile {
   [[nodiscard]] static std::expected<std::string, ReadFailure> readBytes(const std::string& path);
   // Reads and decodes the file at `path`. `bytes`, when given, receives
   // what was read.
-  [[nodiscard]] static std::expected<NotebookDays, ReadFailure> read(const std::string& path, std::string* bytes = nullptr);
+  [[nodiscard]] static std::expected<NotebookDays, ReadFailure> read(const std::string& path,
+                                                                     std::string* bytes = nullptr);
 };
 
 }  // namespace wf

@@ -97,8 +97,8 @@ TEST(NotebookFile, WritesCompactTextThatReadsBackTheSame) {
   EXPECT_EQ(NotebookFile::encode({}).value(), "{}");
 }
 
-// The file's bytes are fixed, not only what they read back as: the widget
-// and every earlier save read and compare exactly this.
+// The file's bytes are fixed, not only what they read back as: a save takes
+// unchanged entries from the file only where their bytes are exactly these.
 TEST(NotebookFile, WritesDaysInKeyOrderEntriesInTheirOrderWithNothingBetween) {
   NotebookDays days;
   days["2026-03-14"] = {
@@ -112,7 +112,8 @@ TEST(NotebookFile, WritesDaysInKeyOrderEntriesInTheirOrderWithNothingBetween) {
   const std::string a = std::string(R"("id":")") + entryIdA + "\"";
   const std::string b = std::string(R"("id":")") + entryIdB + "\"";
   EXPECT_EQ(NotebookFile::encode(days).value(),
-            R"({"2026-03-13":[{)" + b + R"(,"text":"three","timestamp":0.0,"isHighlighted":false,"source":{"appName":"Notes"}}],)"
+            R"({"2026-03-13":[{)" + b +
+                R"(,"text":"three","timestamp":0.0,"isHighlighted":false,"source":{"appName":"Notes"}}],)"
             R"("2026-03-14":[{)" + a + R"(,"text":"one","timestamp":1.5,"isHighlighted":false},{)" + b +
             R"(,"text":"two \"q\"","userComment":"why","timestamp":-2.0,"isHighlighted":true,)"
             R"("source":{"appName":"Safari","bundleIdentifier":"com.apple.Safari","url":"https://example.org/a"}}],)"

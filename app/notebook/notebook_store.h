@@ -136,7 +136,7 @@ class NotebookStore {
 
   // A new entry with a fresh id and the current instant, at the end of its day.
   [[nodiscard]] SaveResult addEntry(std::string text, std::optional<std::string> userComment, bool isHighlighted,
-                      std::optional<NoteSource> source);
+                                    std::optional<NoteSource> source);
   // `entry` as it is, at the end of the day of its own timestamp; neither
   // sorted in nor checked against existing ids.
   [[nodiscard]] SaveResult appendEntry(NotebookEntry entry);
