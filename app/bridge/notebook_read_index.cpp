@@ -38,24 +38,8 @@ std::vector<MCPItem> NotebookReadIndex::items() {
 }
 
 void NotebookReadIndex::follow(const NotebookChange& change) {
-  const NotebookDays& days = store_.entries();
-  switch (change.kind) {
-    case NotebookChange::Kind::added:
-      (*listing_)[change.day].push_back(notebookItem(days.at(change.day).at(change.position)));
-      return;
-    case NotebookChange::Kind::changed:
-      listing_->at(change.day).at(change.position) = notebookItem(days.at(change.day).at(change.position));
-      return;
-    case NotebookChange::Kind::removed: {
-      auto day = listing_->find(change.day);
-      if (change.dayRemoved) {
-        listing_->erase(day);
-        return;
-      }
-      day->second.erase(day->second.begin() + static_cast<std::ptrdiff_t>(change.position));
-      return;
-    }
-  }
+  followChange(*listing_, change,
+               [&] { return notebookItem(store_.entries().at(change.day).at(change.position)); });
 }
 
 MCPSpaceSource NotebookReadIndex::source(Hop hop, NotebookSpace::AppendIfNew appendIfNew) {

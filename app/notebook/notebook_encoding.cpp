@@ -1,20 +1,21 @@
 #include "app/notebook/notebook_encoding.h"
 
 #include <functional>
+#include <stdexcept>
 #include <utility>
 
 namespace wf {
 NotebookEncoding::Change NotebookEncoding::Change::append(std::string day, std::string piece) {
   std::string opening = NotebookFile::dayOpening(day);
-  return Change{Kind::append, std::move(day), 0, std::move(piece), std::move(opening)};
+  return Change{{Kind::added, std::move(day), 0}, std::move(piece), std::move(opening)};
 }
 
 NotebookEncoding::Change NotebookEncoding::Change::replace(std::string day, std::size_t position, std::string piece) {
-  return Change{Kind::replace, std::move(day), position, std::move(piece), {}};
+  return Change{{Kind::changed, std::move(day), position}, std::move(piece), {}};
 }
 
 NotebookEncoding::Change NotebookEncoding::Change::remove(std::string day, std::size_t position) {
-  return Change{Kind::remove, std::move(day), position, {}, {}};
+  return Change{{Kind::removed, std::move(day), position}, {}, {}};
 }
 
 std::size_t NotebookEncoding::digestOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
@@ -65,28 +66,42 @@ bool NotebookEncoding::isHeldBy(std::string_view file) const {
   return true;
 }
 
-std::vector<std::string_view> NotebookEncoding::pieces(std::string_view file, const Change* change) const {
+NotebookEncoding::Pieces NotebookEncoding::pieces(std::string_view file, const Change* change) const {
   using Kind = Change::Kind;
-  std::vector<std::string_view> out;
+  Pieces out;
   std::size_t count = 0;
   for (const auto& [key, day] : days_) count += day.pieces.size();
-  out.reserve(2 * count + 3 * days_.size() + 8);
+  out.text.reserve(2 * count + 3 * days_.size() + 8);
+  out.entryStarts.reserve(count + 1);
+  std::size_t at = 0;
+  auto put = [&](std::string_view text) {
+    out.text.push_back(text);
+    at += text.size();
+  };
 
   // A day that the change adds comes in its place among the others.
-  const bool newDay = change && change->kind == Kind::append && !days_.contains(change->day);
+  const bool newDay = change && change->kind == Kind::added && !days_.contains(change->day);
   bool firstDay = true;
+  bool firstEntry = true;
   auto openDay = [&](std::string_view opening) {
-    if (!firstDay) out.emplace_back(",");
+    if (!firstDay) put(",");
     firstDay = false;
-    out.push_back(opening);
+    firstEntry = true;
+    put(opening);
+  };
+  auto putEntry = [&](std::string_view piece) {
+    if (!firstEntry) put(",");
+    firstEntry = false;
+    out.entryStarts.push_back(at);
+    put(piece);
   };
   auto writeNewDay = [&] {
     openDay(change->opening);
-    out.emplace_back(change->piece);
-    out.emplace_back("]");
+    putEntry(change->piece);
+    put("]");
   };
 
-  out.emplace_back("{");
+  put("{");
   bool newDayWritten = !newDay;
   for (const auto& [key, day] : days_) {
     if (!newDayWritten && change->day < key) {
@@ -95,77 +110,45 @@ std::vector<std::string_view> NotebookEncoding::pieces(std::string_view file, co
     }
     const bool changed = change && change->day == key;
     // The last entry of a day goes with its day.
-    if (changed && change->kind == Kind::remove && day.pieces.size() == 1) continue;
+    if (changed && change->kind == Kind::removed && day.pieces.size() == 1) continue;
     openDay(day.opening);
-    bool firstEntry = true;
-    auto add = [&](std::string_view piece) {
-      if (!firstEntry) out.emplace_back(",");
-      firstEntry = false;
-      out.push_back(piece);
-    };
     for (std::size_t i = 0; i < day.pieces.size(); ++i) {
-      if (changed && i == change->position && change->kind != Kind::append) {
-        if (change->kind == Kind::replace) add(change->piece);
+      if (changed && i == change->position && change->kind != Kind::added) {
+        if (change->kind == Kind::changed) putEntry(change->piece);
         continue;
       }
-      add(view(day.pieces[i], file));
+      putEntry(view(day.pieces[i], file));
     }
-    if (changed && change->kind == Kind::append) add(change->piece);
-    out.emplace_back("]");
+    if (changed && change->kind == Kind::added) putEntry(change->piece);
+    put("]");
   }
   if (!newDayWritten) writeNewDay();
-  out.emplace_back("}");
+  put("}");
   return out;
 }
 
-void NotebookEncoding::apply(Change change) {
-  using Kind = Change::Kind;
-  switch (change.kind) {
-    case Kind::append: {
-      auto [day, added] = days_.try_emplace(change.day);
-      if (added) day->second.opening = std::move(change.opening);
-      day->second.pieces.push_back(Piece{std::move(change.piece), 0, 0, 0});
-      break;
-    }
-    case Kind::replace:
-      days_.at(change.day).pieces.at(change.position) = Piece{std::move(change.piece), 0, 0, 0};
-      break;
-    case Kind::remove: {
-      auto day = days_.find(change.day);
-      auto& pieces = day->second.pieces;
-      pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(change.position));
-      if (pieces.empty()) days_.erase(day);
-      break;
-    }
+void NotebookEncoding::apply(Change change, const Pieces& written) {
+  followChange(
+      days_, change, [&] { return Piece{std::move(change.piece)}; }, [](Day& day) -> auto& { return day.pieces; });
+  if (change.kind == Change::Kind::added) {
+    Day& day = days_.at(change.day);
+    if (day.opening.empty()) day.opening = std::move(change.opening);
   }
-  placeInFile();
-}
-
-// The places follow the layout of pieces(): "{", the days apart by ",",
-// each its opening, its pieces apart by "," and "]", then "}".
-void NotebookEncoding::placeInFile() {
-  std::size_t at = 1;
-  bool firstDay = true;
-  piecesInFile_ = 0;
+  // Every piece now lies in the file written, where its pieces put it.
+  std::size_t entry = 0;
   for (auto& [key, day] : days_) {
-    if (!firstDay) ++at;
-    firstDay = false;
-    at += day.opening.size();
-    bool firstEntry = true;
     for (Piece& piece : day.pieces) {
-      if (!firstEntry) ++at;
-      firstEntry = false;
       if (!piece.own.empty()) {
         piece.length = piece.own.size();
         piece.digest = digestOf(piece.own);
         std::string().swap(piece.own);
       }
-      piece.offset = at;
-      at += piece.length;
-      ++piecesInFile_;
+      piece.offset = written.entryStarts.at(entry++);
     }
-    ++at;
   }
+  if (entry != written.entryStarts.size())
+    throw std::logic_error("NotebookEncoding::apply: the pieces written are not those of the change");
+  piecesInFile_ = entry;
 }
 
 }  // namespace wf

@@ -2,7 +2,8 @@
 // The notebook file kept in pieces beside the entries, so that a save
 // encodes only what changed and writes the file from what it already has:
 // each entry's own encoding (NotebookEntry::encode) and each day's opening.
-// Joined in order the pieces are exactly NotebookFile::encode of the days.
+// Joined in order the pieces are the notebook file (NotebookFile::encode is
+// that join).
 //
 // A piece is always the store's encoding of its entry, never text as it
 // was read: when a notebook is loaded, an entry whose bytes in the file are
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/notebook/notebook_change.h"
 #include "app/notebook/notebook_file.h"
 #include "platform/base/json_fwd.h"
 
@@ -39,21 +41,25 @@ class NotebookEncoding {
   };
   using Spans = std::map<std::string, std::vector<Span>>;
 
-  // One change of the notebook, described before it is made.
-  struct Change {
-    enum class Kind { append, replace, remove };
-    Kind kind = Kind::append;
-    std::string day;
-    // The entry's place in its day (replace, remove).
-    std::size_t position = 0;
-    // The entry's encoding (append, replace).
+  // One change of the notebook, described before it is made, with what it
+  // writes.
+  struct Change : NotebookChange {
+    // The entry's encoding (added, changed).
     std::string piece;
-    // append: the day's opening, should the day be new.
+    // added: the day's opening, should the day be new.
     std::string opening;
 
+    // At the end of `day`, whatever place that is.
     static Change append(std::string day, std::string piece);
     static Change replace(std::string day, std::size_t position, std::string piece);
     static Change remove(std::string day, std::size_t position);
+  };
+
+  // The file's content, piece after piece, and where each entry's piece
+  // begins in it (entry after entry in the notebook's order).
+  struct Pieces {
+    std::vector<std::string_view> text;
+    std::vector<std::size_t> entryStarts;
   };
 
   NotebookEncoding() = default;
@@ -61,10 +67,10 @@ class NotebookEncoding {
   // The pieces of `days`, which were just decoded from `file` with each
   // entry's bytes at `spans`; no byte of `file` is kept. Fails only for an
   // entry that cannot be encoded.
-  static std::expected<NotebookEncoding, EncodeError> adopt(const NotebookDays& days, std::string_view file,
-                                                             const Spans& spans);
+  [[nodiscard]] static std::expected<NotebookEncoding, EncodeError> adopt(const NotebookDays& days,
+                                                                          std::string_view file, const Spans& spans);
   // The pieces of `days`, each entry encoded.
-  static std::expected<NotebookEncoding, EncodeError> of(const NotebookDays& days);
+  [[nodiscard]] static std::expected<NotebookEncoding, EncodeError> of(const NotebookDays& days);
 
   // How many pieces lie in the notebook file (none: `file` below is not
   // needed).
@@ -73,14 +79,17 @@ class NotebookEncoding {
   // that lies in it, in its place and with its bytes.
   bool isHeldBy(std::string_view file) const;
 
-  // The file's content, in order, with `change` made (none: as it is);
-  // `file` is the notebook file's content, which isHeldBy accepted. The
-  // views last until the encoding, the change or `file` changes.
-  std::vector<std::string_view> pieces(std::string_view file, const Change* change = nullptr) const;
-  // Takes the change in, as the store makes it in its days, once the file
-  // that pieces() gave with it is written: from then on every piece lies in
-  // that file.
-  void apply(Change change);
+  // The file's content with `change` made (none: as it is); `file` is the
+  // notebook file's content, which isHeldBy accepted. This is the one place
+  // that lays the file out: "{", the days apart by ",", each its opening,
+  // its entries apart by "," and "]", then "}". The views last until the
+  // encoding, the change or `file` changes.
+  Pieces pieces(std::string_view file, const Change* change = nullptr) const;
+  // Takes the change in, as the store makes it in its days, once `written`,
+  // which pieces() gave with it, is in the file: from then on every piece
+  // lies in that file where `written` put it (only its entries' starts are
+  // read, so its views may be gone).
+  void apply(Change change, const Pieces& written);
 
  private:
   struct Piece {
@@ -100,8 +109,6 @@ class NotebookEncoding {
   std::string_view view(const Piece& piece, std::string_view file) const {
     return piece.own.empty() ? file.substr(piece.offset, piece.length) : std::string_view(piece.own);
   }
-  // Places every piece in the file that pieces() gives now.
-  void placeInFile();
 
   std::map<std::string, Day> days_;
   std::size_t piecesInFile_ = 0;

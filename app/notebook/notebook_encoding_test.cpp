@@ -13,9 +13,9 @@ using test::entryIdB;
 using test::NotebookHarness;
 using test::readFile;
 
-std::string joined(const std::vector<std::string_view>& pieces) {
+std::string joined(const NotebookEncoding::Pieces& pieces) {
   std::string out;
-  for (std::string_view piece : pieces) out += piece;
+  for (std::string_view piece : pieces.text) out += piece;
   return out;
 }
 
@@ -157,6 +157,37 @@ TEST(NotebookEncoding, ASaveAfterTheFileChangedElsewhereWritesTheStoresOwnEntrie
   }
 }
 
+// Pieces that could not be taken from the file just loaded mirror nothing:
+// the next save encodes every entry the store holds, whatever the change,
+// instead of writing the one change into an empty notebook.
+TEST(NotebookEncoding, ASaveAfterTheFilesPiecesCouldNotBeTakenWritesEveryNote) {
+  struct Change {
+    const char* name;
+    std::function<NotebookStore::SaveResult(NotebookStore&)> make;
+  };
+  auto idOf = [](NotebookStore& s, const char* day) { return s.entries().at(day).at(0).id; };
+  const Change changes[] = {
+      {"adding", [](NotebookStore& s) { return s.addEntry("new", std::nullopt, false, std::nullopt); }},
+      {"highlighting", [&](NotebookStore& s) { return s.toggleHighlight(idOf(s, "day 11")); }},
+      {"deleting", [&](NotebookStore& s) { return s.deleteEntry(idOf(s, "day 12")); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    NotebookHarness h;
+    h.writeNotebookFile("notebook.json", fileOfWrittenEntries());
+    h.adopt = [](const NotebookDays&, std::string_view, const NotebookEncoding::Spans&)
+        -> std::expected<NotebookEncoding, EncodeError> { return std::unexpected(EncodeError{"refused", "test"}); };
+    auto store = h.makeStore();
+    ASSERT_EQ(store->entries().size(), writtenEntries().size() + 2);
+    ASSERT_TRUE(change.make(*store));
+    EXPECT_EQ(readFile(h.notebookPath()), NotebookFile::encode(store->entries()).value());
+    EXPECT_EQ(NotebookFile::decode(readFile(h.notebookPath())).value().size(), store->entries().size());
+    // The pieces are those of the file written from then on.
+    ASSERT_TRUE(store->addEntry("another", std::nullopt, true, std::nullopt));
+    EXPECT_EQ(readFile(h.notebookPath()), NotebookFile::encode(store->entries()).value());
+  }
+}
+
 // Pieces equal to the store's own encoding lie in the file read, which is
 // not kept: they are taken from the file again, and only from a file that
 // still holds them.
@@ -232,8 +263,9 @@ TEST(NotebookEncoding, TakesPiecesFromTheFileOnlyWhereTheyAreTheEncodingItself) 
   std::string piece;
   ASSERT_TRUE(days["2026-03-13"][1].encode(piece));
   const auto change = NotebookEncoding::Change::replace("2026-03-13", 0, piece);
-  const std::string written = joined(kept.pieces(canonical, &change));
-  kept.apply(change);
+  const NotebookEncoding::Pieces pieces = kept.pieces(canonical, &change);
+  const std::string written = joined(pieces);
+  kept.apply(change, pieces);
   days["2026-03-13"][0] = days["2026-03-13"][1];
   EXPECT_EQ(written, NotebookFile::encode(days).value());
   EXPECT_EQ(kept.piecesInFile(), 2u);
@@ -282,11 +314,34 @@ TEST(NotebookEncoding, ShowsAChangeInItsPlaceBeforeItIsMade) {
     EXPECT_EQ(joined(encoding.pieces({}, &c.change)), expected);
     // Once made, every piece lies in the file that was written with it.
     NotebookEncoding applied = NotebookEncoding::of(days).value();
-    applied.apply(c.change);
+    applied.apply(c.change, applied.pieces({}, &c.change));
     EXPECT_TRUE(applied.isHeldBy(expected));
     EXPECT_EQ(joined(applied.pieces(expected)), expected);
   }
   EXPECT_EQ(joined(encoding.pieces({})), NotebookFile::encode(days).value()) << "nothing made before apply";
+}
+
+// A change of an entry the pieces do not have is a fault of the caller, met
+// at once rather than by a write of the wrong file later.
+TEST(NotebookEncoding, RefusesAChangeOfAnEntryItDoesNotHave) {
+  NotebookDays days;
+  days["b"] = {NotebookEntry{Uuid::random(), "b1", std::nullopt, Date{1}, false, std::nullopt}};
+  struct Case {
+    const char* name;
+    NotebookEncoding::Change change;
+  };
+  const Case cases[] = {
+      {"a removal from a day it does not have", NotebookEncoding::Change::remove("a", 0)},
+      {"a removal past a day's end", NotebookEncoding::Change::remove("b", 1)},
+      {"a replacement in a day it does not have", NotebookEncoding::Change::replace("a", 0, "{}")},
+      {"a replacement past a day's end", NotebookEncoding::Change::replace("b", 1, "{}")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NotebookEncoding encoding = NotebookEncoding::of(days).value();
+    const NotebookEncoding::Pieces written = encoding.pieces({}, &c.change);
+    EXPECT_THROW(encoding.apply(c.change, written), std::out_of_range);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "app/notebook/notebook_encoding.h"
 #include "platform/base/files.h"
 #include "platform/base/json_reader.h"
 #include "platform/base/json_string.h"
@@ -89,23 +90,16 @@ std::string NotebookFile::dayOpening(std::string_view key) {
 }
 
 std::expected<std::string, EncodeError> NotebookFile::encode(const NotebookDays& days) {
-  std::string out = "{";
-  bool firstDay = true;
-  for (const auto& [key, entries] : days) {
-    if (!firstDay) out += ',';
-    firstDay = false;
-    out += dayOpening(key);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-      if (i > 0) out += ',';
-      if (auto encoded = entries[i].encode(out); !encoded) {
-        EncodeError error = encoded.error();
-        error.codingPath = key + "[" + std::to_string(i) + "]." + error.codingPath;
-        return std::unexpected(std::move(error));
-      }
-    }
-    out += ']';
-  }
-  out += '}';
+  // The layout is the pieces' own: a save that keeps pieces and a whole
+  // encoding can never write two files.
+  auto encoding = NotebookEncoding::of(days);
+  if (!encoding) return std::unexpected(std::move(encoding).error());
+  const NotebookEncoding::Pieces pieces = encoding->pieces({});
+  std::size_t size = 0;
+  for (std::string_view piece : pieces.text) size += piece.size();
+  std::string out;
+  out.reserve(size);
+  for (std::string_view piece : pieces.text) out += piece;
   return out;
 }
 

@@ -53,10 +53,11 @@ struct NotebookFile {
   // failure the visitor has seen part of the file and its result must be
   // dropped: the first of the day keys (in key order) whose array fails
   // names the error, as for the whole document parsed at once.
-  static Decoded<void> decode(std::string_view bytes, Visitor& visitor);
-  static Decoded<NotebookDays> decode(std::string_view bytes);
-  // The whole notebook, days in key order, each entry by NotebookEntry::encode.
-  static std::expected<std::string, EncodeError> encode(const NotebookDays& days);
+  [[nodiscard]] static Decoded<void> decode(std::string_view bytes, Visitor& visitor);
+  [[nodiscard]] static Decoded<NotebookDays> decode(std::string_view bytes);
+  // The whole notebook, days in key order, each entry by NotebookEntry::encode:
+  // NotebookEncoding's pieces joined.
+  [[nodiscard]] static std::expected<std::string, EncodeError> encode(const NotebookDays& days);
   // The start of a day's member: its key as a JSON string, a colon and the
   // array's opening bracket.
   static std::string dayOpening(std::string_view key);
@@ -77,10 +78,11 @@ struct NotebookFile {
 
   // The bytes of the file at `path` (following symbolic links); a damaged
   // failure here is a file that is not a regular one.
-  static std::expected<std::string, ReadFailure> readBytes(const std::string& path);
+  [[nodiscard]] static std::expected<std::string, ReadFailure> readBytes(const std::string& path);
   // Reads and decodes the file at `path`. `bytes`, when given, receives
   // what was read.
-  static std::expected<NotebookDays, ReadFailure> read(const std::string& path, std::string* bytes = nullptr);
+  [[nodiscard]] static std::expected<NotebookDays, ReadFailure> read(const std::string& path,
+                                                                     std::string* bytes = nullptr);
 };
 
 }  // namespace wf

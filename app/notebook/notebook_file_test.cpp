@@ -97,6 +97,29 @@ TEST(NotebookFile, WritesCompactTextThatReadsBackTheSame) {
   EXPECT_EQ(NotebookFile::encode({}).value(), "{}");
 }
 
+// The file's bytes are fixed, not only what they read back as: a save takes
+// unchanged entries from the file only where their bytes are exactly these.
+TEST(NotebookFile, WritesDaysInKeyOrderEntriesInTheirOrderWithNothingBetween) {
+  NotebookDays days;
+  days["2026-03-14"] = {
+      NotebookEntry{*Uuid::parse(entryIdA), "one", std::nullopt, Date{1.5}, false, std::nullopt},
+      NotebookEntry{*Uuid::parse(entryIdB), "two \"q\"", "why", Date{-2}, true,
+                    NoteSource{"Safari", "com.apple.Safari", "https://example.org/a"}},
+  };
+  days["2026-03-13"] = {NotebookEntry{*Uuid::parse(entryIdB), "three", std::nullopt, Date{0}, false,
+                                      NoteSource{"Notes", std::nullopt, std::nullopt}}};
+  days["empty \"day\""] = {};
+  const std::string a = std::string(R"("id":")") + entryIdA + "\"";
+  const std::string b = std::string(R"("id":")") + entryIdB + "\"";
+  EXPECT_EQ(NotebookFile::encode(days).value(),
+            R"({"2026-03-13":[{)" + b +
+                R"(,"text":"three","timestamp":0.0,"isHighlighted":false,"source":{"appName":"Notes"}}],)"
+            R"("2026-03-14":[{)" + a + R"(,"text":"one","timestamp":1.5,"isHighlighted":false},{)" + b +
+            R"(,"text":"two \"q\"","userComment":"why","timestamp":-2.0,"isHighlighted":true,)"
+            R"("source":{"appName":"Safari","bundleIdentifier":"com.apple.Safari","url":"https://example.org/a"}}],)"
+            R"("empty \"day\"":[]})");
+}
+
 TEST(NotebookFile, TellsAMissingFileFromADamagedOneFromOneThatCannotBeRead) {
   using Kind = NotebookFile::ReadFailure::Kind;
   test::TempDir dir;

@@ -69,24 +69,8 @@ NotebookSearchTexts::Entry NotebookSearchTexts::folded(const NotebookEntry& entr
 
 void NotebookSearchTexts::follow(const NotebookDays& days, const NotebookChange& change) {
   // A day not folded yet is folded later as it is then.
-  auto day = days_.find(change.day);
-  if (day == days_.end()) return;
-  switch (change.kind) {
-    case NotebookChange::Kind::added:
-      day->second.push_back(folded(days.at(change.day).at(change.position)));
-      return;
-    case NotebookChange::Kind::changed:
-      day->second.at(change.position) = folded(days.at(change.day).at(change.position));
-      return;
-    case NotebookChange::Kind::removed: {
-      if (change.dayRemoved) {
-        days_.erase(day);
-        return;
-      }
-      day->second.erase(day->second.begin() + static_cast<std::ptrdiff_t>(change.position));
-      return;
-    }
-  }
+  if (!days_.contains(change.day)) return;
+  followChange(days_, change, [&] { return folded(days.at(change.day).at(change.position)); });
 }
 
 const std::vector<NotebookSearchTexts::Entry>* NotebookSearchTexts::day(std::string_view key) const {

@@ -60,11 +60,10 @@ std::expected<std::string, NotebookStore::SaveError> NotebookStore::encodeEntry(
 }
 
 template <class Make>
-void NotebookStore::publish(NotebookEncoding::Change change, NotebookChange described, Make&& make) {
+void NotebookStore::publish(const NotebookChange& change, Make&& make) {
   willChange_.emit();
   make();
-  encoding_.apply(std::move(change));
-  changed_.emit(described);
+  changed_.emit(change);
   entriesChanged_.emit(days_);
 }
 
@@ -83,12 +82,11 @@ NotebookStore::SaveResult NotebookStore::addEntry(std::string text, std::optiona
 NotebookStore::SaveResult NotebookStore::appendEntry(NotebookEntry entry) {
   auto piece = encodeEntry(entry);
   if (!piece) return std::unexpected(piece.error());
-  auto change = NotebookEncoding::Change::append(dayKey(entry.timestamp), std::move(*piece));
-  if (auto saved = save(&change); !saved) return saved;
-  auto existing = days_.find(change.day);
-  NotebookChange described{NotebookChange::Kind::added, change.day,
-                           existing == days_.end() ? 0 : existing->second.size(), false};
-  publish(std::move(change), described, [&] { days_[described.day].push_back(std::move(entry)); });
+  std::string day = dayKey(entry.timestamp);
+  if (auto saved = save(NotebookEncoding::Change::append(day, std::move(*piece))); !saved) return saved;
+  auto existing = days_.find(day);
+  const NotebookChange change{NotebookChange::Kind::added, day, existing == days_.end() ? 0 : existing->second.size()};
+  publish(change, [&] { days_[change.day].push_back(std::move(entry)); });
   return {};
 }
 
@@ -111,9 +109,8 @@ NotebookStore::SaveResult NotebookStore::toggleHighlight(const Uuid& id) {
   auto piece = encodeEntry(entry);
   entry.isHighlighted = !entry.isHighlighted;
   if (!piece) return std::unexpected(piece.error());
-  auto change = NotebookEncoding::Change::replace(day, position, std::move(*piece));
-  if (auto saved = save(&change); !saved) return saved;
-  publish(std::move(change), NotebookChange{NotebookChange::Kind::changed, day, position, false},
+  if (auto saved = save(NotebookEncoding::Change::replace(day, position, std::move(*piece))); !saved) return saved;
+  publish(NotebookChange{NotebookChange::Kind::changed, day, position},
           [&] { entry.isHighlighted = !entry.isHighlighted; });
   return {};
 }
@@ -122,14 +119,12 @@ NotebookStore::SaveResult NotebookStore::deleteEntry(const Uuid& id) {
   auto found = find(id);
   if (!found) return {};
   auto& [day, position] = *found;
-  auto change = NotebookEncoding::Change::remove(day, position);
-  if (auto saved = save(&change); !saved) return saved;
+  if (auto saved = save(NotebookEncoding::Change::remove(day, position)); !saved) return saved;
   auto emptied = days_.find(day);
-  // A day left without entries goes with its last entry, in the same change.
-  const bool dayRemoved = emptied->second.size() == 1;
-  publish(std::move(change), NotebookChange{NotebookChange::Kind::removed, day, position, dayRemoved}, [&] {
+  publish(NotebookChange{NotebookChange::Kind::removed, day, position}, [&] {
     emptied->second.erase(emptied->second.begin() + static_cast<std::ptrdiff_t>(position));
-    if (dayRemoved) days_.erase(emptied);
+    // A day left without entries goes with its last entry, in the same change.
+    if (emptied->second.empty()) days_.erase(emptied);
   });
   return {};
 }
@@ -230,15 +225,21 @@ void NotebookStore::load() {
   }
   // The backup is the bytes just read, copied as they are.
   writeBackup(*bytes);
-  auto encoding = NotebookEncoding::adopt(decoded.days, *bytes, decoded.spans);
+  auto encoding = services_.adopt(decoded.days, *bytes, decoded.spans);
   // Every entry that decodes can be written again (its timestamp is a finite
-  // number); should one not, saves say so.
-  if (encoding) encoding_ = std::move(*encoding);
+  // number). Should one not, no pieces mirror the notebook: the next save
+  // encodes every entry and, should that fail too, says so and leaves the
+  // file as it is, rather than writing less than the notebook holds.
+  if (encoding) {
+    encoding_ = std::move(*encoding);
+  } else {
+    encoding_.reset();
+  }
   willChange_.emit();
   days_ = std::move(decoded.days);
 }
 
-NotebookStore::SaveResult NotebookStore::save(const NotebookEncoding::Change* change) {
+NotebookStore::SaveResult NotebookStore::save(NotebookEncoding::Change change) {
   if (savesRefused_) return failed(refusal());
   // Saved without a record of the merge, this change could be undone by the
   // merge running again at the next start.
@@ -249,19 +250,23 @@ NotebookStore::SaveResult NotebookStore::save(const NotebookEncoding::Change* ch
   // no longer hold them (changed or removed behind the store's back), every
   // entry is encoded again.
   std::string file;
-  if (encoding_.piecesInFile() > 0) {
+  if (encoding_ && encoding_->piecesInFile() > 0) {
     auto bytes = NotebookFile::readBytes(filePath_);
-    if (bytes && encoding_.isHeldBy(*bytes)) {
+    if (bytes && encoding_->isHeldBy(*bytes)) {
       file = std::move(*bytes);
     } else {
-      auto encoded = NotebookEncoding::of(days_);
-      if (!encoded) return failed(SaveError{SaveError::Kind::encoding, encoded.error().description()});
-      encoding_ = std::move(*encoded);
+      encoding_.reset();
     }
   }
-  const std::vector<std::string_view> pieces = encoding_.pieces(file, change);
-  auto written = writeFileAtomically(filePath_, pieces, NotebookFile::mode, services_.fileOps);
+  if (!encoding_) {
+    auto encoded = NotebookEncoding::of(days_);
+    if (!encoded) return failed(SaveError{SaveError::Kind::encoding, encoded.error().description()});
+    encoding_ = std::move(*encoded);
+  }
+  const NotebookEncoding::Pieces pieces = encoding_->pieces(file, &change);
+  auto written = writeFileAtomically(filePath_, pieces.text, NotebookFile::mode, services_.fileOps);
   if (!written) return failed(SaveError{SaveError::Kind::writing, written.error().description()});
+  encoding_->apply(std::move(change), pieces);
   services_.widgetCenter.reloadAllTimelines();
   return {};
 }

@@ -71,6 +71,9 @@ class NotebookStore {
     Locale displayLocale = Locale::current();
     // Every write of a notebook, backup or move goes through these calls.
     FileWriteOps& fileOps = FileWriteOps::system();
+    // Takes the pieces of the notebook just loaded from its file (tests make
+    // it fail).
+    decltype(&NotebookEncoding::adopt) adopt = &NotebookEncoding::adopt;
   };
 
   // Why a change was not saved; description() is the text for people.
@@ -132,15 +135,15 @@ class NotebookStore {
   // ---- Changes: each saves, then publishes once; a failed save publishes nothing ----
 
   // A new entry with a fresh id and the current instant, at the end of its day.
-  SaveResult addEntry(std::string text, std::optional<std::string> userComment, bool isHighlighted,
-                      std::optional<NoteSource> source);
+  [[nodiscard]] SaveResult addEntry(std::string text, std::optional<std::string> userComment, bool isHighlighted,
+                                    std::optional<NoteSource> source);
   // `entry` as it is, at the end of the day of its own timestamp; neither
   // sorted in nor checked against existing ids.
-  SaveResult appendEntry(NotebookEntry entry);
+  [[nodiscard]] SaveResult appendEntry(NotebookEntry entry);
   // Flip / remove the first entry with `id` (days in key order, entries in
   // order). An unknown id changes and writes nothing and succeeds.
-  SaveResult toggleHighlight(const Uuid& id);
-  SaveResult deleteEntry(const Uuid& id);
+  [[nodiscard]] SaveResult toggleHighlight(const Uuid& id);
+  [[nodiscard]] SaveResult deleteEntry(const Uuid& id);
 
   // ---- Reading ----
 
@@ -159,23 +162,24 @@ class NotebookStore {
   // The first entry with `id` (days in key order, entries in order).
   std::optional<std::pair<std::string, std::size_t>> find(const Uuid& id) const;
   // The piece of `entry`, or the failure to encode it (said in its line).
-  std::expected<std::string, SaveError> encodeEntry(const NotebookEntry& entry);
+  [[nodiscard]] std::expected<std::string, SaveError> encodeEntry(const NotebookEntry& entry);
   // Announces a change that is saved; `make` makes it in the days.
   template <class Make>
-  void publish(NotebookEncoding::Change change, NotebookChange described, Make&& make);
+  void publish(const NotebookChange& change, Make&& make);
 
   void unionMerge(const std::optional<std::vector<std::string>>& mergeSources);
   bool mergeIsDone() const;
   // Writes both records of a done merge; false when neither could be written.
-  bool recordMerge();
+  [[nodiscard]] bool recordMerge();
   void load();
-  // Writes the file with `change` made (none: as it is).
-  SaveResult save(const NotebookEncoding::Change* change);
-  SaveResult failed(SaveError error) const;
+  // Writes the file with `change` made, then takes the change into the
+  // file's pieces.
+  [[nodiscard]] SaveResult save(NotebookEncoding::Change change);
+  [[nodiscard]] SaveResult failed(SaveError error) const;
   // `bytes` are the notebook file's content as just read or written.
   void writeBackup(std::string_view bytes);
   // Moves the notebook file aside; false when the move failed.
-  bool quarantine();
+  [[nodiscard]] bool quarantine();
   SaveError refusal() const;
 
   Services services_;
@@ -183,8 +187,10 @@ class NotebookStore {
   Signal<const NotebookChange&> changed_;
   Signal<const NotebookDays&> entriesChanged_;
   NotebookDays days_;
-  // The file's pieces, entry by entry beside days_.
-  NotebookEncoding encoding_;
+  // The file's pieces, entry by entry beside days_; none while no pieces
+  // mirror the days (the load could not take them), and the next save then
+  // encodes every entry.
+  std::optional<NotebookEncoding> encoding_ = NotebookEncoding();
   std::unique_ptr<NotebookSearchTexts> searchTexts_;
   std::string directory_;
   std::string filePath_;

@@ -54,6 +54,7 @@ struct NotebookHarness {
   ManualScheduler clock{berlinTime(2026, 3, 14, 9, 30, 5)};
   ScriptedFileOps ops;
   std::string displayLocale = "en_US";
+  decltype(&NotebookEncoding::adopt) adopt = &NotebookEncoding::adopt;
 
   // The merge is done unless a test says otherwise.
   NotebookHarness() { defaults.setInteger(NotebookStore::mergeVersionKey, 2); }
@@ -73,6 +74,7 @@ struct NotebookHarness {
             .timeZone = berlin(),
             .displayLocale = Locale(displayLocale),
             .fileOps = ops,
+            .adopt = adopt,
         },
         std::move(directory), std::move(mergeSources));
   }

@@ -2,6 +2,8 @@
 // A menu window over an AppState of fakes, and a realistic day to fill it
 // with: shortcuts, today's notes, a prompt folder and meetings (one of them
 // noted). Shared by the menu's widget tests, its gallery and its benchmark.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <memory>
 #include <string>
@@ -50,7 +52,7 @@ struct MenuDay {
     entry.text = std::move(text);
     entry.timestamp = harnessStart.adding((hour - 9) * 3600.0 + minute * 60.0);
     entry.isHighlighted = highlighted;
-    state.notebookStore().appendEntry(std::move(entry));
+    EXPECT_TRUE(state.notebookStore().appendEntry(std::move(entry)));
   }
 
   void addPromptFolder(const std::vector<std::pair<std::string, std::string>>& prompts) {
