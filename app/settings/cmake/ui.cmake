@@ -118,3 +118,4 @@ endif()
 add_test(NAME acknowledgements.cover_every_needed_library
   COMMAND ${CMAKE_COMMAND} -DNOTICES=${WF_ACKNOWLEDGEMENTS_FILE} "-DPROGRAMS=${_wf_noticed_programs}"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/check_acknowledgements.cmake)
+set_tests_properties(acknowledgements.cover_every_needed_library PROPERTIES LABELS package)
