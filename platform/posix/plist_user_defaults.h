@@ -80,8 +80,8 @@ class PlistUserDefaults final : public UserDefaults {
   PropertyValue::Dictionary dictionaryRepresentation() const override;
 
   // Replaces the values in memory with what the file holds now (an empty
-  // domain when it is absent or unusable). A writable object first writes
-  // its pending changes; if that fails, memory is kept as it is.
+  // domain when it is absent or unusable). It never writes the file: a
+  // writable object with changes not yet saved keeps memory as it is.
   void reload();
 
   const std::string& path() const { return path_; }
