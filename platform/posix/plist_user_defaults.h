@@ -76,7 +76,7 @@ class PlistUserDefaults final : public UserDefaults {
   // is synced. A read-only object has nothing of its own to write and always
   // succeeds; an object whose file could not be read fails with
   // fileUnreadable as long as it has changes.
-  std::expected<void, UserDefaultsFlushError> flush() override;
+  [[nodiscard]] std::expected<void, UserDefaultsFlushError> flush() override;
   PropertyValue::Dictionary dictionaryRepresentation() const override;
 
   // Replaces the values in memory with what the file holds now (an empty
@@ -114,7 +114,7 @@ class PlistUserDefaults final : public UserDefaults {
   Snapshot snapshotLocked() const;
   // Encodes what the snapshot lacks, then writes and syncs the whole domain;
   // says why on failure (and logs it). Called with writeMutex_ held.
-  std::expected<void, UserDefaultsFlushError> writeFile(Snapshot& snapshot) const;
+  [[nodiscard]] std::expected<void, UserDefaultsFlushError> writeFile(Snapshot& snapshot) const;
   // Keeps the encodings a write made for the values still in memory.
   void keepEncodingsLocked(const Snapshot& snapshot);
   void scheduleWriteLocked();

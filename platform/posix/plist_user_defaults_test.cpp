@@ -500,7 +500,7 @@ TEST(PlistUserDefaults, ConcurrentWritersEndConsistent) {
         auto snapshot = defaults.dictionaryRepresentation();
         for (const auto& [key, value] : snapshot)
           if (key.starts_with("w") && value.type() != PropertyValue::Type::integer) ++mismatches;
-        defaults.flush();
+        if (!defaults.flush()) ++mismatches;
         // The file on disk is always a whole domain.
         if (fs::exists(path)) {
           auto parsed = parsePropertyList(test::readFile(path));
