@@ -10,6 +10,8 @@
 #   fuzz     corpus replays and short fuzz runs (wf_add_fuzz_target)
 #   desktop  the desktop suite under Xvfb, once it exists
 #   layering the include check (tests/layering)
+#   package  what ships with the programs: their libraries' notices, the
+#            install
 #   eds, audio, speech  what needs the calendar service on a private bus,
 #            a sound server, or the speech runtime (LABEL, beside unit)
 # The targets wf_unit_tests, wf_thread_tests and wf_fuzz_targets build

@@ -38,7 +38,8 @@ class AudioInput {
 
   // Starts capturing from the default input in `format`, in buffers of
   // about `bufferFrames` frames.
-  virtual std::expected<void, AudioInputError> start(AudioInputFormat format, int bufferFrames, Buffer buffer) = 0;
+  [[nodiscard]] virtual std::expected<void, AudioInputError> start(AudioInputFormat format, int bufferFrames,
+                                                                   Buffer buffer) = 0;
 
   // Stops capturing. Once it returns, `buffer` is not called again.
   virtual void stop() = 0;

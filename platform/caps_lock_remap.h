@@ -24,9 +24,9 @@ class CapsLockRemap {
   virtual bool isAvailable() const = 0;
 
   // Caps Lock sends F18.
-  virtual std::expected<void, CapsLockRemapError> apply() = 0;
+  [[nodiscard]] virtual std::expected<void, CapsLockRemapError> apply() = 0;
   // The previous mapping back.
-  virtual std::expected<void, CapsLockRemapError> restore() = 0;
+  [[nodiscard]] virtual std::expected<void, CapsLockRemapError> restore() = 0;
 };
 
 }  // namespace wf

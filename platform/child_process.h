@@ -24,10 +24,11 @@ struct ChildDescriptors {
 // standard input and output, nothing else inherited beyond standard error,
 // default signal dispositions and an empty signal mask. The caller reaps
 // the child.
-std::expected<pid_t, SystemError> spawnChild(const std::string& path, const std::vector<std::string>& arguments,
-                                             ChildDescriptors descriptors);
+[[nodiscard]] std::expected<pid_t, SystemError> spawnChild(const std::string& path,
+                                                           const std::vector<std::string>& arguments,
+                                                           ChildDescriptors descriptors);
 
 // Waits until the child has exited and reaps it.
-std::expected<ExitStatus, SystemError> waitForChild(pid_t pid);
+[[nodiscard]] std::expected<ExitStatus, SystemError> waitForChild(pid_t pid);
 
 }  // namespace wf

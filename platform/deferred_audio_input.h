@@ -14,7 +14,8 @@ class DeferredAudioInput final : public AudioInput {
   explicit DeferredAudioInput(MadeOnFirstUse<AudioInput>::Make make);
 
   std::optional<AudioInputFormat> defaultInputFormat() override;
-  std::expected<void, AudioInputError> start(AudioInputFormat format, int bufferFrames, Buffer buffer) override;
+  [[nodiscard]] std::expected<void, AudioInputError> start(AudioInputFormat format, int bufferFrames,
+                                                           Buffer buffer) override;
   void stop() override;
 
  private:

@@ -17,8 +17,8 @@ class LoginItems {
   virtual bool isRegistered() const = 0;
 
   // Registers / unregisters the application; the system's error on failure.
-  virtual std::expected<void, SystemError> registerApplication() = 0;
-  virtual std::expected<void, SystemError> unregisterApplication() = 0;
+  [[nodiscard]] virtual std::expected<void, SystemError> registerApplication() = 0;
+  [[nodiscard]] virtual std::expected<void, SystemError> unregisterApplication() = 0;
 };
 
 }  // namespace wf

@@ -41,18 +41,18 @@ class ProcessRunner {
   virtual ~ProcessRunner() = default;
 
   // Starts the child and waits until it has exited.
-  virtual std::expected<ExitStatus, SystemError> run(const std::string& path,
-                                                     const std::vector<std::string>& arguments) = 0;
+  [[nodiscard]] virtual std::expected<ExitStatus, SystemError> run(const std::string& path,
+                                                                   const std::vector<std::string>& arguments) = 0;
 
   // Starts the child with its standard output on a pipe, reads the pipe to
   // its end and waits until the child has exited.
-  virtual std::expected<CapturedOutput, SystemError> runCapturingOutput(const std::string& path,
-                                                                        const std::vector<std::string>& arguments) = 0;
+  [[nodiscard]] virtual std::expected<CapturedOutput, SystemError> runCapturingOutput(
+      const std::string& path, const std::vector<std::string>& arguments) = 0;
 
   // Starts the child and returns at once with its process id; nobody waits
   // for it, yet it is reaped when it exits (no zombie is left behind).
-  virtual std::expected<pid_t, SystemError> spawnDetached(const std::string& path,
-                                                          const std::vector<std::string>& arguments) = 0;
+  [[nodiscard]] virtual std::expected<pid_t, SystemError> spawnDetached(const std::string& path,
+                                                                        const std::vector<std::string>& arguments) = 0;
 };
 
 }  // namespace wf

@@ -66,7 +66,7 @@ class UserDefaults {
   // domain's storage and synced, together with the folder that holds it, so
   // they survive the process being killed and the machine losing power. The
   // failure says why; the changes then stay in memory and are tried again.
-  virtual std::expected<void, UserDefaultsFlushError> flush() = 0;
+  [[nodiscard]] virtual std::expected<void, UserDefaultsFlushError> flush() = 0;
 
   // Every key with its value, as one snapshot.
   virtual PropertyValue::Dictionary dictionaryRepresentation() const = 0;

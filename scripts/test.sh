@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test in three builds:
 #   default  g++, everything with warnings as errors; runs what the
 #            sanitizer builds do not: the end-to-end suites, the benchmark
-#            smoke runs, the include check and the galleries
+#            smoke runs, the include check, the galleries and the checks
+#            of what ships (the libraries' notices, the install)
 #   asan     clang, address and undefined-behaviour sanitizers; runs the unit
 #            tests (in place of a plain run) and the fuzz targets
 #   tsan     clang, thread sanitizer; runs the test programs that start threads

@@ -103,15 +103,17 @@ class MCPConnectionStore {
   // token file stays. Main thread. Fails with the token folder's or the
   // token file's system error, or with the failure to make the list
   // durable; then nothing was added and no token file is left behind.
-  std::expected<MCPConnection, MCPConnectionAddError> add(std::string name, const std::vector<MCPSpace>& spaces,
-                                                          const std::vector<MCPSpace>& writeSpaces, Date now);
+  [[nodiscard]] std::expected<MCPConnection, MCPConnectionAddError> add(std::string name,
+                                                                        const std::vector<MCPSpace>& spaces,
+                                                                        const std::vector<MCPSpace>& writeSpaces,
+                                                                        Date now);
 
   // Removes the connection, makes the list durable and deletes its token
   // file (also when no connection has that id; a failed delete is ignored).
   // A list that cannot be made durable is reported; the connection stays
   // removed in memory and its token file is deleted all the same, so the
   // connection can never be used again. Main thread.
-  std::expected<void, UserDefaultsFlushError> revoke(const Uuid& id);
+  [[nodiscard]] std::expected<void, UserDefaultsFlushError> revoke(const Uuid& id);
 
   // The first connection, in list order, whose token hash is the presented
   // token's, with lastUsed set to `now` (saved and published); none when no

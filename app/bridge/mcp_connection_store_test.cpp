@@ -150,7 +150,7 @@ TEST_F(MCPConnectionStoreTest, AddWritesAPrivateTokenFileAndKeepsOnlyTheTokensHa
   // Using and revoking the connection tells nobody the token either.
   EXPECT_TRUE(store.authenticate(token, later));
   EXPECT_FALSE(store.authenticate(token + "0", later));
-  store.revoke(first->id);
+  EXPECT_TRUE(store.revoke(first->id));
   EXPECT_FALSE(store.authenticate(token, later));
 
   for (const std::string& line : diagnostics.lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
@@ -218,7 +218,7 @@ TEST_F(MCPConnectionStoreTest, TheTokenFileIsFlushedAndAFailedWriteLeavesNeither
       ASSERT_TRUE(added) << added.error().description();
       EXPECT_EQ(ops.count(Call::fsync), 1u) << "the token is on the disk before the connection is saved";
       EXPECT_EQ(test::readFile(store.tokenFilePath(id)).size(), 65u);
-      store.revoke(id);
+      EXPECT_TRUE(store.revoke(id));
       continue;
     }
     ASSERT_FALSE(added);
@@ -362,7 +362,7 @@ TEST_F(MCPConnectionStoreTest, AuthenticateRefusesUnknownEmptyAndRevokedTokensWi
   auto connection = store.add("Claude", {S::notebook}, {}, createdAt);
   ASSERT_TRUE(connection);
   const std::string token = tokenOf(store, *connection);
-  store.revoke(connection->id);
+  EXPECT_TRUE(store.revoke(connection->id));
   auto stored = defaults_.data(MCPConnectionStore::connectionsKey);
 
   for (const std::string& presented : {token, std::string(), std::string(64, 'a')}) {
@@ -392,7 +392,7 @@ TEST_F(MCPConnectionStoreTest, RevokeRemovesTheConnectionAndItsTokenFile) {
   auto revoked = store.add("Revoked", {S::prompts}, {}, createdAt);
   ASSERT_TRUE(kept && revoked);
 
-  store.revoke(revoked->id);
+  EXPECT_TRUE(store.revoke(revoked->id));
   EXPECT_THAT(store.connections(), ElementsAre(*kept));
   EXPECT_THAT(storedList(), ElementsAre(*kept));
   EXPECT_FALSE(pathExists(store.tokenFilePath(revoked->id)));
@@ -402,7 +402,7 @@ TEST_F(MCPConnectionStoreTest, RevokeRemovesTheConnectionAndItsTokenFile) {
   const Uuid stray = Uuid::random();
   dir_.write(store.tokenFilePath(stray).substr(dir_.path().size() + 1), "stray\n");
   auto stored = defaults_.data(MCPConnectionStore::connectionsKey);
-  store.revoke(stray);
+  EXPECT_TRUE(store.revoke(stray));
   EXPECT_FALSE(pathExists(store.tokenFilePath(stray)));
   EXPECT_THAT(store.connections(), ElementsAre(*kept));
   EXPECT_EQ(defaults_.data(MCPConnectionStore::connectionsKey), stored);

@@ -75,25 +75,25 @@ class MCPRequestReceipts {
   // A pending receipt for the pair, replacing any there; then the
   // connection's oldest receipt goes when it holds more than the limit.
   // When it cannot be made durable, the store is as it was before.
-  Saved begin(const Uuid& connection, const std::string& requestID, std::string fingerprint, Date now);
+  [[nodiscard]] Saved begin(const Uuid& connection, const std::string& requestID, std::string fingerprint, Date now);
 
   // Finishes the pair's receipt (its fingerprint and time stay); adds
   // nothing when there is none. When it cannot be made durable the receipt
   // stays finished in memory (a repeat in this run replays it) and the
   // failure is returned.
-  Saved complete(const Uuid& connection, const std::string& requestID, MCPRelayResponse response,
-                 std::string result);
+  [[nodiscard]] Saved complete(const Uuid& connection, const std::string& requestID, MCPRelayResponse response,
+                               std::string result);
 
   // When it cannot be made durable the receipt stays gone in memory and the
   // failure is returned.
-  Saved remove(const Uuid& connection, const std::string& requestID);
+  [[nodiscard]] Saved remove(const Uuid& connection, const std::string& requestID);
 
   // A copy of every receipt.
   AllReceipts snapshot() const;
 
   // The stored form: an object keyed by connection identifier (upper-case
   // UUID text) whose values are objects keyed by request identifier.
-  static std::expected<std::string, EncodeError> encode(const AllReceipts& receipts);
+  [[nodiscard]] static std::expected<std::string, EncodeError> encode(const AllReceipts& receipts);
   static Decoded<AllReceipts> decode(std::string_view bytes);
 
  private:
@@ -121,7 +121,7 @@ class MCPRequestReceipts {
   // Stores the whole map in the defaults' memory.
   void storeLocked();
   // Stores the whole map and flushes the defaults.
-  Saved saveLocked();
+  [[nodiscard]] Saved saveLocked();
 
   UserDefaults& defaults_;
   mutable std::mutex lock_;

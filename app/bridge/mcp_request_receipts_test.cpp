@@ -40,7 +40,7 @@ TEST(MCPRequestReceiptsTest, ABeginPastTheLimitDropsThatConnectionsOldestReceipt
   ASSERT_EQ(receipts.snapshot()[connectionID].size(), 1000u);
   ASSERT_TRUE(receipts.receipt(connectionID, requestID(500)));
 
-  receipts.begin(connectionID, requestID(1000), "f", Date{5000});
+  EXPECT_TRUE(receipts.begin(connectionID, requestID(1000), "f", Date{5000}));
   auto all = receipts.snapshot();
   EXPECT_EQ(all[connectionID].size(), 1000u);
   EXPECT_FALSE(receipts.receipt(connectionID, requestID(500))) << "the earliest time goes";
@@ -51,7 +51,7 @@ TEST(MCPRequestReceiptsTest, ABeginPastTheLimitDropsThatConnectionsOldestReceipt
             1000u);
 
   // When the clock ran backwards the new receipt is the oldest, and goes itself.
-  receipts.begin(connectionID, requestID(2000), "f", Date{1});
+  EXPECT_TRUE(receipts.begin(connectionID, requestID(2000), "f", Date{1}));
   EXPECT_FALSE(receipts.receipt(connectionID, requestID(2000)));
   EXPECT_EQ(receipts.snapshot()[connectionID].size(), 1000u);
 }
@@ -60,7 +60,7 @@ TEST(MCPRequestReceiptsTest, OfEqualOldestTimesTheFirstInOrderGoes) {
   InMemoryUserDefaults defaults;
   seedFullConnection(defaults, [](int) { return 7.0; });
   MCPRequestReceipts receipts(defaults);
-  receipts.begin(connectionID, requestID(1000), "f", Date{7});
+  EXPECT_TRUE(receipts.begin(connectionID, requestID(1000), "f", Date{7}));
   EXPECT_FALSE(receipts.receipt(connectionID, requestID(0)));
   EXPECT_TRUE(receipts.receipt(connectionID, requestID(1)));
   EXPECT_TRUE(receipts.receipt(connectionID, requestID(1000)));
@@ -71,8 +71,8 @@ TEST(MCPRequestReceiptsTest, APairMovesFromPendingToFinishedOrAway) {
   MCPRequestReceipts receipts(defaults);
   const std::string id = "abcdefghijklmnop";
 
-  receipts.begin(connectionID, id, "first", Date{10});
-  receipts.begin(connectionID, id, "second", Date{20});
+  EXPECT_TRUE(receipts.begin(connectionID, id, "first", Date{10}));
+  EXPECT_TRUE(receipts.begin(connectionID, id, "second", Date{20}));
   EXPECT_EQ(receipts.receipt(connectionID, id), (Receipt{"second", Date{20}, std::nullopt, std::nullopt}));
   EXPECT_TRUE(receipts.receipt(connectionID, id)->isPending());
   EXPECT_EQ(receipts.snapshot()[connectionID].size(), 1u);
@@ -80,12 +80,12 @@ TEST(MCPRequestReceiptsTest, APairMovesFromPendingToFinishedOrAway) {
   const MCPRelayResponse answer{
       true,
       R"({"error":{"code":"already_exists","message":"A file with this name already exists; Wrenfold never overwrites."}})"};
-  receipts.complete(connectionID, id, answer, "already_exists");
+  EXPECT_TRUE(receipts.complete(connectionID, id, answer, "already_exists"));
   EXPECT_EQ(receipts.receipt(connectionID, id), (Receipt{"second", Date{20}, answer, "already_exists"}));
 
-  receipts.remove(connectionID, id);
+  EXPECT_TRUE(receipts.remove(connectionID, id));
   EXPECT_FALSE(receipts.receipt(connectionID, id));
-  receipts.complete(connectionID, id, answer, "ok");
+  EXPECT_TRUE(receipts.complete(connectionID, id, answer, "ok"));
   EXPECT_FALSE(receipts.receipt(connectionID, id)) << "completing nothing adds nothing";
   EXPECT_FALSE(receipts.receipt(otherConnectionID, id));
 }
@@ -166,11 +166,11 @@ TEST(MCPRequestReceiptsTest, ReceiptsSurviveARestartAndTheRevokingOfTheirConnect
       false, "{\"name\":\"20250314T093000Z-3fa94c2e.md\",\"path\":\"a/b\",\"title\":\"Caf\u00e9 \u2028\"}"};
   {
     MCPRequestReceipts receipts(defaults);
-    receipts.begin(connection->id, "finished-request-1", "fingerprint-1", Date{100.25});
-    receipts.complete(connection->id, "finished-request-1", answer, "ok");
-    receipts.begin(connection->id, "pending-request-2", "fingerprint-2", Date{200});
+    EXPECT_TRUE(receipts.begin(connection->id, "finished-request-1", "fingerprint-1", Date{100.25}));
+    EXPECT_TRUE(receipts.complete(connection->id, "finished-request-1", answer, "ok"));
+    EXPECT_TRUE(receipts.begin(connection->id, "pending-request-2", "fingerprint-2", Date{200}));
   }
-  connections.revoke(connection->id);
+  EXPECT_TRUE(connections.revoke(connection->id));
 
   MCPRequestReceipts restarted(defaults);
   EXPECT_EQ(restarted.receipt(connection->id, "finished-request-1"),

@@ -126,10 +126,10 @@ TEST_F(CreateFileTest, AReceiptLeftPendingByAnEarlierRunMakesTheRetryUncertain) 
   // The earlier run began the receipt and ended before completing it.
   {
     MCPRequestReceipts earlierRun(h.defaults);
-    earlierRun.begin(writer.connection.id, "request-0001-abcdef",
-                     MCPService::requestFingerprint("create_file",
-                                                    test::argumentsOf(createArgumentsWithID("request-0001-abcdef"))),
-                     Date{});
+    ASSERT_TRUE(earlierRun.begin(
+        writer.connection.id, "request-0001-abcdef",
+        MCPService::requestFingerprint("create_file", test::argumentsOf(createArgumentsWithID("request-0001-abcdef"))),
+        Date{}));
   }
   MCPRequestReceipts relaunched(h.defaults);
   MCPService service({.connections = h.connections,

@@ -273,7 +273,8 @@ std::vector<MessageCase> messageCases() {
        .loggedSpace = S::notebook,
        .setup =
            [](ServiceHarness& h) {
-             h.receipts.begin(h.connections.connections()[0].id, sampleRequestID, std::string(64, '0'), Date{});
+             ASSERT_TRUE(
+                 h.receipts.begin(h.connections.connections()[0].id, sampleRequestID, std::string(64, '0'), Date{}));
            }},
       {.name = "earlier request unfinished", .caller = Caller::writer, .tool = "create_file",
        .arguments = createArguments(), .code = "uncertain_write",
@@ -282,9 +283,9 @@ std::vector<MessageCase> messageCases() {
        .loggedTool = "create_file", .loggedSpace = S::notebook,
        .setup =
            [](ServiceHarness& h) {
-             h.receipts.begin(h.connections.connections()[0].id, sampleRequestID,
-                              MCPService::requestFingerprint("create_file", test::argumentsOf(createArguments())),
-                              Date{});
+             ASSERT_TRUE(h.receipts.begin(
+                 h.connections.connections()[0].id, sampleRequestID,
+                 MCPService::requestFingerprint("create_file", test::argumentsOf(createArguments())), Date{}));
            }},
       {.name = "the notebook cannot be saved", .caller = Caller::writer, .tool = "create_file",
        .arguments = createArguments(), .code = "storage_error", .message = "Wrenfold couldn't add the file.",
@@ -313,7 +314,7 @@ TEST_P(MCPServiceMessageTest, AnswersWithItsCodeAndExactSentence) {
   auto writer = h.addConnection("Writer", {S::notebook, S::snippets, S::prompts, S::meetings}, true);
   auto reader = h.addConnection("Reader", {S::notebook, S::snippets}, false);
   auto revoked = h.addConnection("Gone", {S::notebook}, true);
-  h.connections.revoke(revoked.connection.id);
+  ASSERT_TRUE(h.connections.revoke(revoked.connection.id));
   h.sources = h.spaces();
   if (c.setup) c.setup(h);
   const std::size_t notesBefore = h.notebookEntries().size();

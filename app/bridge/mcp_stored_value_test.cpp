@@ -46,7 +46,7 @@ const Case cases[] = {
      [](Environment& env) {
        MCPRequestReceipts receipts(env.defaults);
        bool empty = receipts.snapshot().empty();
-       receipts.begin(Uuid::random(), "request-identifier-1", "f", Date{1});
+       EXPECT_TRUE(receipts.begin(Uuid::random(), "request-identifier-1", "f", Date{1}));
        return empty;
      }},
     {"activity", MCPActivityLog::defaultsKey,

@@ -365,7 +365,9 @@ int main(int argc, char** argv) {
   // AppState::terminate ran as the application was about to quit.
   launchRequests.stop();
   running = nullptr;
-  defaults.flush();
-  sharedDefaults.flush();
+  // A write that fails has said why in the log; at exit nothing is left to
+  // try again.
+  (void)defaults.flush();
+  (void)sharedDefaults.flush();
   return status;
 }

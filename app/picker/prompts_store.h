@@ -91,13 +91,13 @@ class PromptsStore {
   // Lists the folder at `path` unless it is listed already (compared with
   // links resolved, against the folders that are reachable now). Fails with
   // the bookmark's error, changing nothing. Does not rescan.
-  std::expected<void, SystemError> addFolder(const std::string& path);
+  [[nodiscard]] std::expected<void, SystemError> addFolder(const std::string& path);
 
   // Gives the folder `id` the location `path` after the user chose it again;
   // when another listed folder already is that location, the folder `id` is
   // removed instead. Fails with the bookmark's error, changing nothing. Does
   // not rescan.
-  std::expected<void, SystemError> replaceFolder(Uuid id, const std::string& path);
+  [[nodiscard]] std::expected<void, SystemError> replaceFolder(Uuid id, const std::string& path);
 
   // Removes the folder and its result at once.
   void removeFolder(Uuid id);

@@ -34,7 +34,7 @@ SampleHome::SampleHome(std::size_t notebookEntries, std::size_t shortcutCount, s
   PlistUserDefaults defaults(paths_.standardDefaultsFile());
   defaults.setData("shortcuts", StoredShortcutList::encode(shortcuts).value());
   defaults.setInteger("shortcutsVersion", 13);
-  defaults.flush();
+  defaults.flush().value();
 }
 
 std::vector<std::string> SampleHome::environment() const {

@@ -61,8 +61,8 @@ int openAtRetrying(int dirfd, const char* name, int flags, mode_t mode = 0,
 
 // Writes every byte of `data` to `fd` (interrupted and short writes retried;
 // a write that makes no progress fails with EIO), then fsyncs it.
-std::expected<void, SystemError> writeAllAndSync(int fd, std::string_view data,
-                                                 FileWriteOps& ops = FileWriteOps::system());
+[[nodiscard]] std::expected<void, SystemError> writeAllAndSync(int fd, std::string_view data,
+                                                               FileWriteOps& ops = FileWriteOps::system());
 
 // Writes `data` to `path` whole: a hidden temporary file beside it (created
 // exclusively with `mode`, then fchmod to exactly `mode` whatever the umask),
@@ -71,25 +71,29 @@ std::expected<void, SystemError> writeAllAndSync(int fd, std::string_view data,
 // the temporary file is removed and the previous file is untouched. Once the
 // rename is done the write counts as done: a failing flush of the folder is
 // not reported. A symbolic link at `path` is replaced, never written through.
-std::expected<void, SystemError> writeFileAtomically(const std::string& path, std::string_view data,
-                                                     mode_t mode, FileWriteOps& ops = FileWriteOps::system());
+[[nodiscard]] std::expected<void, SystemError> writeFileAtomically(const std::string& path, std::string_view data,
+                                                                   mode_t mode,
+                                                                   FileWriteOps& ops = FileWriteOps::system());
 
 // The same for content given as consecutive pieces, written as one file in
 // their order (gathered into large writes), so a caller that keeps a file in
 // parts need not join them into one string first.
-std::expected<void, SystemError> writeFileAtomically(const std::string& path,
-                                                     std::span<const std::string_view> pieces, mode_t mode,
-                                                     FileWriteOps& ops = FileWriteOps::system());
+[[nodiscard]] std::expected<void, SystemError> writeFileAtomically(const std::string& path,
+                                                                   std::span<const std::string_view> pieces,
+                                                                   mode_t mode,
+                                                                   FileWriteOps& ops = FileWriteOps::system());
 
 // The same, for a caller that goes on only once the file is durable: a failed
 // flush of the folder after the rename is reported too. The new file is in
 // place then (a reader sees it) but might not survive a power loss.
-std::expected<void, SystemError> writeFileDurably(const std::string& path, std::string_view data, mode_t mode,
-                                                  FileWriteOps& ops = FileWriteOps::system());
+[[nodiscard]] std::expected<void, SystemError> writeFileDurably(const std::string& path, std::string_view data,
+                                                                mode_t mode,
+                                                                FileWriteOps& ops = FileWriteOps::system());
 // The same for a file given as pieces, written one after another, so a
 // caller that keeps its file in parts never joins them into one copy.
-std::expected<void, SystemError> writeFileDurably(const std::string& path, std::span<const std::string_view> pieces,
-                                                  mode_t mode, FileWriteOps& ops = FileWriteOps::system());
+[[nodiscard]] std::expected<void, SystemError> writeFileDurably(const std::string& path,
+                                                                std::span<const std::string_view> pieces, mode_t mode,
+                                                                FileWriteOps& ops = FileWriteOps::system());
 
 // Whether `name` is one of the temporary files the atomic writers make:
 // "." + the target's name + "." + 12 lower-case hexadecimal digits + ".tmp".
@@ -108,7 +112,7 @@ std::size_t removeLeftoverTemporaryFiles(const std::string& folder);
 // is ours and already gives nobody else access (it is left as it is); any
 // other link fails with ELOOP. Fails with ENOTDIR or EPERM when the existing
 // path is not ours to use.
-std::expected<void, SystemError> ensurePrivateFolder(const std::string& path);
+[[nodiscard]] std::expected<void, SystemError> ensurePrivateFolder(const std::string& path);
 
 // Failures of a bounded read inside a folder.
 struct ReadFailure {
@@ -125,23 +129,25 @@ struct ReadFailure {
 // tooLarge). EINTR is retried. `statOut`, when given, receives the fstat.
 // O_NOFOLLOW guards the last component only: pass a single name and walk
 // folders level by level when links on the way matter.
-std::expected<std::string, ReadFailure> readRegularFileAt(int dirfd, const std::string& name, std::size_t cap,
-                                                          struct stat* statOut = nullptr);
+[[nodiscard]] std::expected<std::string, ReadFailure> readRegularFileAt(int dirfd, const std::string& name,
+                                                                        std::size_t cap,
+                                                                        struct stat* statOut = nullptr);
 
 // The same for an already open descriptor (the caller keeps ownership),
 // read from its current offset.
-std::expected<std::string, ReadFailure> readRegularFile(int fd, std::size_t cap, struct stat* statOut = nullptr);
+[[nodiscard]] std::expected<std::string, ReadFailure> readRegularFile(int fd, std::size_t cap,
+                                                                      struct stat* statOut = nullptr);
 
 // The head of a file: like readRegularFileAt, but a longer file gives its
 // first `maxBytes` bytes instead of failing (for readers that need only the
 // start, such as a note's front matter and heading).
-std::expected<std::string, ReadFailure> readRegularFilePrefixAt(int dirfd, const std::string& name,
-                                                                std::size_t maxBytes,
-                                                                struct stat* statOut = nullptr);
+[[nodiscard]] std::expected<std::string, ReadFailure> readRegularFilePrefixAt(int dirfd, const std::string& name,
+                                                                              std::size_t maxBytes,
+                                                                              struct stat* statOut = nullptr);
 
 // Reads a whole file by path, following links, regular files only, with a cap.
-std::expected<std::string, ReadFailure> readFileCapped(const std::string& path, std::size_t cap,
-                                                       struct stat* statOut = nullptr);
+[[nodiscard]] std::expected<std::string, ReadFailure> readFileCapped(const std::string& path, std::size_t cap,
+                                                                     struct stat* statOut = nullptr);
 
 // An owned file descriptor, closed on destruction.
 class UniqueFd {

@@ -65,7 +65,7 @@ struct FolderBookmark {
   // folder when relative). The path must exist; it is not required to be a
   // folder here, but only a folder ever resolves as reachable. Fails with the
   // system's error (ENOENT, EACCES, ...).
-  static std::expected<Data, SystemError> makeBookmark(const std::string& path);
+  [[nodiscard]] static std::expected<Data, SystemError> makeBookmark(const std::string& path);
 
   // Never fails: every failure is `stale`. Opens the path read-only as a
   // directory, closes it again at once, and compares its identity with the

@@ -26,6 +26,6 @@ struct FolderEntry {
 // by sortKey with names that decode alike kept in the order of their bytes.
 // The listing reads through a duplicate from the start; `folderFd` stays
 // open and the caller's.
-std::expected<std::vector<FolderEntry>, SystemError> listFolderSorted(int folderFd);
+[[nodiscard]] std::expected<std::vector<FolderEntry>, SystemError> listFolderSorted(int folderFd);
 
 }  // namespace wf

@@ -23,14 +23,14 @@ struct PluginModuleError {
 // The module at `path` loaded (with every symbol bound now, so a missing
 // library fails here rather than on a later call), and the address of its
 // entry point `entry`.
-std::expected<void*, PluginModuleError> loadPluginEntry(const std::string& path, const char* entry);
+[[nodiscard]] std::expected<void*, PluginModuleError> loadPluginEntry(const std::string& path, const char* entry);
 
 // What the module's entry point `entryName` makes from `arguments`. `Entry`
 // is the entry's function type, as the module's header declares it
 // (extern "C", returning a new object the caller owns):
 //   makeFromPlugin<decltype(wrenfoldMakeCalendarStore)>(path, "wrenfoldMakeCalendarStore", mainQueue)
 template <class Entry, class... Arguments>
-auto makeFromPlugin(const std::string& path, const char* entryName, Arguments&&... arguments)
+[[nodiscard]] auto makeFromPlugin(const std::string& path, const char* entryName, Arguments&&... arguments)
     -> std::expected<std::unique_ptr<std::remove_pointer_t<std::invoke_result_t<Entry*, Arguments...>>>,
                      PluginModuleError> {
   using Made = std::remove_pointer_t<std::invoke_result_t<Entry*, Arguments...>>;

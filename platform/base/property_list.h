@@ -99,18 +99,18 @@ struct PropertyListError {
 // NUL, so the result can always be serialized again. Integers are read as
 // 64-bit signed values (libplist cannot tell an unsigned value above 2^63-1,
 // which our own files never hold, from a negative one).
-std::expected<PropertyValue, PropertyListError> parsePropertyList(std::string_view bytes);
+[[nodiscard]] std::expected<PropertyValue, PropertyListError> parsePropertyList(std::string_view bytes);
 
 // Serializes a value in the given form. Fails when checkPropertyList fails.
 // Dates keep their full precision in the binary form; the XML form writes
 // whole seconds, as the format does everywhere.
-std::expected<std::string, PropertyListError> serializePropertyList(const PropertyValue& value,
-                                                                    PropertyListFormat format);
+[[nodiscard]] std::expected<std::string, PropertyListError> serializePropertyList(const PropertyValue& value,
+                                                                                  PropertyListFormat format);
 
 // Whether a value can be written: every string and dictionary key valid UTF-8
 // without NUL (the library keeps texts as C strings), every date finite.
-std::expected<void, PropertyListError> checkPropertyList(const PropertyValue& value);
+[[nodiscard]] std::expected<void, PropertyListError> checkPropertyList(const PropertyValue& value);
 // The same rule for one dictionary key.
-std::expected<void, PropertyListError> checkPropertyListKey(std::string_view key);
+[[nodiscard]] std::expected<void, PropertyListError> checkPropertyListKey(std::string_view key);
 
 }  // namespace wf

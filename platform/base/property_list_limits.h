@@ -28,6 +28,6 @@ inline constexpr std::size_t maxPropertyListValues = std::size_t{1} << 20;
 // are within the limits above. XML form: elements are nested no deeper
 // than the depth limit (with room for the plist element and a leaf).
 // Nothing else about the bytes is judged here; libplist still parses them.
-std::expected<void, PropertyListError> checkPropertyListLimits(std::string_view bytes);
+[[nodiscard]] std::expected<void, PropertyListError> checkPropertyListLimits(std::string_view bytes);
 
 }  // namespace wf

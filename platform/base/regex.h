@@ -85,8 +85,10 @@ class Regex {
     bool dotMatchesLineSeparators = false;
   };
 
-  static std::expected<Regex, RegexError> compile(std::string_view pattern, Options options);
-  static std::expected<Regex, RegexError> compile(std::string_view pattern) { return compile(pattern, Options{}); }
+  [[nodiscard]] static std::expected<Regex, RegexError> compile(std::string_view pattern, Options options);
+  [[nodiscard]] static std::expected<Regex, RegexError> compile(std::string_view pattern) {
+    return compile(pattern, Options{});
+  }
   // For patterns fixed in the source: throws std::invalid_argument when ICU
   // refuses the pattern (a programming error, caught by any test that runs it).
   explicit Regex(std::string_view pattern, Options options);

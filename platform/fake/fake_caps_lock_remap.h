@@ -15,8 +15,8 @@ class FakeCapsLockRemap final : public CapsLockRemap {
   enum class Call { apply, restore };
 
   bool isAvailable() const override { return available_; }
-  std::expected<void, CapsLockRemapError> apply() override;
-  std::expected<void, CapsLockRemapError> restore() override;
+  [[nodiscard]] std::expected<void, CapsLockRemapError> apply() override;
+  [[nodiscard]] std::expected<void, CapsLockRemapError> restore() override;
 
   void setAvailable(bool available) { available_ = available; }
   // Later applies (restores) fail with `cause`; none makes them succeed.

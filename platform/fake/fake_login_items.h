@@ -10,8 +10,8 @@ namespace wf {
 class FakeLoginItems final : public LoginItems {
  public:
   bool isRegistered() const override { return registered_; }
-  std::expected<void, SystemError> registerApplication() override { return change(true); }
-  std::expected<void, SystemError> unregisterApplication() override { return change(false); }
+  [[nodiscard]] std::expected<void, SystemError> registerApplication() override { return change(true); }
+  [[nodiscard]] std::expected<void, SystemError> unregisterApplication() override { return change(false); }
 
   void setRegistered(bool registered) { registered_ = registered; }
   // While set, changes fail with this error and change nothing.
@@ -19,7 +19,7 @@ class FakeLoginItems final : public LoginItems {
   int changeCount() const { return changes_; }
 
  private:
-  std::expected<void, SystemError> change(bool registered) {
+  [[nodiscard]] std::expected<void, SystemError> change(bool registered) {
     ++changes_;
     if (failure_) return std::unexpected(*failure_);
     registered_ = registered;

@@ -33,16 +33,16 @@ class FakeProcessRunner final : public ProcessRunner {
   std::vector<Invocation> invocations() const;
   void clearInvocations();
 
-  std::expected<ExitStatus, SystemError> run(const std::string& path,
-                                             const std::vector<std::string>& arguments) override;
-  std::expected<CapturedOutput, SystemError> runCapturingOutput(const std::string& path,
-                                                                const std::vector<std::string>& arguments) override;
+  [[nodiscard]] std::expected<ExitStatus, SystemError> run(const std::string& path,
+                                                           const std::vector<std::string>& arguments) override;
+  [[nodiscard]] std::expected<CapturedOutput, SystemError> runCapturingOutput(
+      const std::string& path, const std::vector<std::string>& arguments) override;
   // Detached children get made-up process ids from 10000 on.
-  std::expected<pid_t, SystemError> spawnDetached(const std::string& path,
-                                                  const std::vector<std::string>& arguments) override;
+  [[nodiscard]] std::expected<pid_t, SystemError> spawnDetached(const std::string& path,
+                                                                const std::vector<std::string>& arguments) override;
 
  private:
-  Outcome answer(Invocation invocation);
+  [[nodiscard]] Outcome answer(Invocation invocation);
 
   mutable std::mutex mutex_;
   std::vector<Invocation> invocations_;

@@ -20,7 +20,7 @@ class InMemoryUserDefaults final : public UserDefaults {
   std::optional<PropertyValue> object(std::string_view key) const override;
   void set(std::string_view key, PropertyValue value) override;
   void remove(std::string_view key) override;
-  std::expected<void, UserDefaultsFlushError> flush() override;
+  [[nodiscard]] std::expected<void, UserDefaultsFlushError> flush() override;
   PropertyValue::Dictionary dictionaryRepresentation() const override;
 
   // Every flush() call, failed ones included.

@@ -13,8 +13,8 @@ struct WavFile {
   // Frames with their channels interleaved, -1...1.
   std::vector<float> samples;
 
-  static std::expected<WavFile, std::string> read(const std::string& path);
-  bool write(const std::string& path) const;
+  [[nodiscard]] static std::expected<WavFile, std::string> read(const std::string& path);
+  [[nodiscard]] bool write(const std::string& path) const;
 };
 
 }  // namespace wf

@@ -23,7 +23,8 @@ class WavFileAudioInput final : public AudioInput {
   std::optional<std::string> startFailure;
 
   std::optional<AudioInputFormat> defaultInputFormat() override;
-  std::expected<void, AudioInputError> start(AudioInputFormat format, int bufferFrames, Buffer buffer) override;
+  [[nodiscard]] std::expected<void, AudioInputError> start(AudioInputFormat format, int bufferFrames,
+                                                           Buffer buffer) override;
   void stop() override;
 
   // Hands the next `frames` frames (fewer at the end) to the capture as one

@@ -24,13 +24,13 @@ class AutostartLoginItems final : public LoginItems {
   AutostartLoginItems(std::string autostartFolder, std::string executablePath);
 
   bool isRegistered() const override;
-  std::expected<void, SystemError> registerApplication() override;
-  std::expected<void, SystemError> unregisterApplication() override;
+  [[nodiscard]] std::expected<void, SystemError> registerApplication() override;
+  [[nodiscard]] std::expected<void, SystemError> unregisterApplication() override;
 
   std::string entryPath() const { return folder_ + "/" + entryName; }
   // The entry's text; EINVAL when the path cannot be written into an Exec
   // line (it holds a line break).
-  static std::expected<std::string, SystemError> entryText(const std::string& executablePath);
+  [[nodiscard]] static std::expected<std::string, SystemError> entryText(const std::string& executablePath);
   // The path as one argument of an Exec line: quoted when it holds a
   // reserved character, with the quoting and the string escapes the
   // desktop entry format asks for.

@@ -22,7 +22,8 @@ class QtAudioInput final : public AudioInput {
   QtAudioInput& operator=(const QtAudioInput&) = delete;
 
   std::optional<AudioInputFormat> defaultInputFormat() override;
-  std::expected<void, AudioInputError> start(AudioInputFormat format, int bufferFrames, Buffer buffer) override;
+  [[nodiscard]] std::expected<void, AudioInputError> start(AudioInputFormat format, int bufferFrames,
+                                                           Buffer buffer) override;
   void stop() override;
 
  private:

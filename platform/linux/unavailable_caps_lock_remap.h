@@ -8,8 +8,8 @@ namespace wf {
 class UnavailableCapsLockRemap final : public CapsLockRemap {
  public:
   bool isAvailable() const override { return false; }
-  std::expected<void, CapsLockRemapError> apply() override { return std::unexpected(unavailable()); }
-  std::expected<void, CapsLockRemapError> restore() override { return std::unexpected(unavailable()); }
+  [[nodiscard]] std::expected<void, CapsLockRemapError> apply() override { return std::unexpected(unavailable()); }
+  [[nodiscard]] std::expected<void, CapsLockRemapError> restore() override { return std::unexpected(unavailable()); }
 
  private:
   static CapsLockRemapError unavailable() { return {"no Caps Lock remap is available on this desktop"}; }

@@ -35,7 +35,8 @@ struct X11ConnectionError {
 class X11Connection {
  public:
   // Opens `displayName`, or $DISPLAY when empty.
-  static std::expected<std::unique_ptr<X11Connection>, X11ConnectionError> open(const std::string& displayName = {});
+  [[nodiscard]] static std::expected<std::unique_ptr<X11Connection>, X11ConnectionError> open(
+      const std::string& displayName = {});
   ~X11Connection();
   X11Connection(const X11Connection&) = delete;
   X11Connection& operator=(const X11Connection&) = delete;

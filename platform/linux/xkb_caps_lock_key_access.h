@@ -15,9 +15,9 @@ class XkbCapsLockKeyAccess : public CapsLockKeyAccess {
  public:
   explicit XkbCapsLockKeyAccess(X11Connection& connection) : connection_(connection) {}
 
-  std::expected<CapsLockKey, CapsLockRemapError> read() override;
-  std::expected<void, CapsLockRemapError> write(const CapsLockKey& key) override;
-  std::expected<void, CapsLockRemapError> switchLockOff() override;
+  [[nodiscard]] std::expected<CapsLockKey, CapsLockRemapError> read() override;
+  [[nodiscard]] std::expected<void, CapsLockRemapError> write(const CapsLockKey& key) override;
+  [[nodiscard]] std::expected<void, CapsLockRemapError> switchLockOff() override;
 
  private:
   X11Connection& connection_;

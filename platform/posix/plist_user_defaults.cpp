@@ -133,23 +133,18 @@ std::expected<void, UserDefaultsFlushError> PlistUserDefaults::flush() {
 }
 
 void PlistUserDefaults::reload() {
-  std::unique_lock writeLock(writeMutex_);
-  bool wrote = false;
-  {
-    std::lock_guard lock(mutex_);
-    if (options_.access == Options::Access::readWrite && mayWrite_ && generation_ != savedGeneration_) {
-      Snapshot snapshot = snapshotLocked();
-      if (!writeFile(snapshot).has_value()) {
-        logLine("Not reloading " + path_ + ": its unsaved changes could not be written");
-        return;
-      }
-      savedGeneration_ = generation_;
-      wrote = true;
-    }
-    adoptLocked(readFile());
+  // Only reads, and reads without mutex_: readers never wait on the disk.
+  // writeMutex_ keeps a write of ours from landing between the read and
+  // taking it in, which would put the older file back into memory.
+  std::lock_guard writeLock(writeMutex_);
+  Loaded loaded = readFile();
+  std::lock_guard lock(mutex_);
+  if (options_.access == Options::Access::readWrite && mayWrite_ && generation_ != savedGeneration_) {
+    // Memory is the truth while changes wait for the writer.
+    logLine("Not reloading " + path_ + ": it has changes not yet saved");
+    return;
   }
-  writeLock.unlock();
-  if (wrote && options_.didWrite) options_.didWrite();
+  adoptLocked(std::move(loaded));
 }
 
 PlistUserDefaults::Loaded PlistUserDefaults::readFile() const {

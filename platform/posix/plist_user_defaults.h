@@ -76,12 +76,12 @@ class PlistUserDefaults final : public UserDefaults {
   // is synced. A read-only object has nothing of its own to write and always
   // succeeds; an object whose file could not be read fails with
   // fileUnreadable as long as it has changes.
-  std::expected<void, UserDefaultsFlushError> flush() override;
+  [[nodiscard]] std::expected<void, UserDefaultsFlushError> flush() override;
   PropertyValue::Dictionary dictionaryRepresentation() const override;
 
   // Replaces the values in memory with what the file holds now (an empty
-  // domain when it is absent or unusable). A writable object first writes
-  // its pending changes; if that fails, memory is kept as it is.
+  // domain when it is absent or unusable). It never writes the file: a
+  // writable object with changes not yet saved keeps memory as it is.
   void reload();
 
   const std::string& path() const { return path_; }
@@ -114,7 +114,7 @@ class PlistUserDefaults final : public UserDefaults {
   Snapshot snapshotLocked() const;
   // Encodes what the snapshot lacks, then writes and syncs the whole domain;
   // says why on failure (and logs it). Called with writeMutex_ held.
-  std::expected<void, UserDefaultsFlushError> writeFile(Snapshot& snapshot) const;
+  [[nodiscard]] std::expected<void, UserDefaultsFlushError> writeFile(Snapshot& snapshot) const;
   // Keeps the encodings a write made for the values still in memory.
   void keepEncodingsLocked(const Snapshot& snapshot);
   void scheduleWriteLocked();

@@ -459,14 +459,29 @@ TEST(PlistUserDefaults, AReaderLeavesADamagedFileWhereItIs) {
   EXPECT_EQ(capture.lines().size(), 1u);
 }
 
-TEST(PlistUserDefaults, ReloadingAWritableDomainSavesItsChangesFirst) {
+TEST(PlistUserDefaults, ReloadingAWritableDomainOnlyReads) {
   test::TempDir dir;
   std::string path = dir / "d.plist";
   PlistUserDefaults defaults(path, manualWrites());
+
+  // Unsaved changes stay in memory for the writer to save; reload writes
+  // nothing, not even a file that is not there yet.
   defaults.setInteger("notebookMergeVersion", 2);
   defaults.reload();
   EXPECT_EQ(defaults.integer("notebookMergeVersion"), 2);
-  EXPECT_EQ(fileContents(path).at("notebookMergeVersion"), PropertyValue::integer(2));
+  EXPECT_FALSE(fs::exists(path));
+
+  // Once saved, a reload takes in what another process wrote since.
+  ASSERT_TRUE(defaults.flush());
+  {
+    PlistUserDefaults other(path, manualWrites());
+    other.setInteger("notebookMergeVersion", 3);
+    ASSERT_TRUE(other.flush());
+  }
+  std::string written = test::readFile(path);
+  defaults.reload();
+  EXPECT_EQ(defaults.integer("notebookMergeVersion"), 3);
+  EXPECT_EQ(test::readFile(path), written);
 }
 
 TEST(PlistUserDefaults, ConcurrentWritersEndConsistent) {
@@ -485,7 +500,7 @@ TEST(PlistUserDefaults, ConcurrentWritersEndConsistent) {
         auto snapshot = defaults.dictionaryRepresentation();
         for (const auto& [key, value] : snapshot)
           if (key.starts_with("w") && value.type() != PropertyValue::Type::integer) ++mismatches;
-        defaults.flush();
+        if (!defaults.flush()) ++mismatches;
         // The file on disk is always a whole domain.
         if (fs::exists(path)) {
           auto parsed = parsePropertyList(test::readFile(path));

@@ -21,12 +21,12 @@ class PosixProcessRunner final : public ProcessRunner {
   PosixProcessRunner() = default;
   explicit PosixProcessRunner(ReapObserver reaped) : reaped_(std::move(reaped)) {}
 
-  std::expected<ExitStatus, SystemError> run(const std::string& path,
-                                             const std::vector<std::string>& arguments) override;
-  std::expected<CapturedOutput, SystemError> runCapturingOutput(const std::string& path,
+  [[nodiscard]] std::expected<ExitStatus, SystemError> run(const std::string& path,
+                                                           const std::vector<std::string>& arguments) override;
+  [[nodiscard]] std::expected<CapturedOutput, SystemError> runCapturingOutput(
+      const std::string& path, const std::vector<std::string>& arguments) override;
+  [[nodiscard]] std::expected<pid_t, SystemError> spawnDetached(const std::string& path,
                                                                 const std::vector<std::string>& arguments) override;
-  std::expected<pid_t, SystemError> spawnDetached(const std::string& path,
-                                                  const std::vector<std::string>& arguments) override;
 
  private:
   ReapObserver reaped_;

@@ -54,6 +54,17 @@ def preset_targets(presets_file, preset):
     return None
 
 
+def command_words(ninja, build_dir, targets):
+    """Every command Ninja runs to build `targets`, split into its words."""
+    commands = subprocess.run([ninja, "-C", build_dir, "-t", "commands", *targets],
+                              check=True, capture_output=True, text=True).stdout.splitlines()
+    for command in commands:
+        try:
+            yield shlex.split(command)
+        except ValueError:
+            yield command.split()
+
+
 def is_test_file(path):
     """A source of the tests, or a file made from one (a unity batch of a
     test program lies in that program's CMakeFiles/<name>.dir)."""
@@ -90,14 +101,8 @@ def problems(source_dir, build_dir, ninja, programs):
     if not targets:
         return ["scripts/run.sh builds without naming any target, which builds everything"]
 
-    commands = subprocess.run([ninja, "-C", build_dir, "-t", "commands", *targets],
-                              check=True, capture_output=True, text=True).stdout.splitlines()
     linked = set()
-    for command in commands:
-        try:
-            words = shlex.split(command)
-        except ValueError:
-            words = command.split()
+    for words in command_words(ninja, build_dir, targets):
         for i, word in enumerate(words[:-1]):
             if word == "-c" and is_test_file(relative(words[i + 1], source_dir)):
                 found.append(f"the run build compiles {words[i + 1]}")

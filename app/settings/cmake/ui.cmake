@@ -16,10 +16,11 @@ foreach(_wf_runtime libstdc++.so.6 libgcc_s.so.1 libc.so.6 libm.so.6)
   list(APPEND _wf_acknowledged_files ${_wf_runtime_path})
 endforeach()
 # The libraries found in other folders' scopes, looked up again here: the
-# X server's client libraries (the keyboard and clipboard backends, and the
-# notebook widget's xcb), the model download's libcurl, the microphone's
-# resampler and GLib under the calendar service's client.
-pkg_check_modules(WF_ACKNOWLEDGED_LIBRARIES REQUIRED xcb x11 xtst xi xres libcurl soxr glib-2.0 gio-2.0 gobject-2.0)
+# X server's client libraries (the keyboard and clipboard backends, XFixes
+# counting the clipboard's changes, and the notebook widget's xcb), the
+# model download's libcurl, the microphone's resampler and GLib under the
+# calendar service's client.
+pkg_check_modules(WF_ACKNOWLEDGED_LIBRARIES REQUIRED xcb x11 xtst xi xfixes xres libcurl soxr glib-2.0 gio-2.0 gobject-2.0)
 get_target_property(_wf_json_includes nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
 list(GET _wf_json_includes 0 _wf_json_include)
 list(APPEND _wf_acknowledged_files
@@ -117,3 +118,4 @@ endif()
 add_test(NAME acknowledgements.cover_every_needed_library
   COMMAND ${CMAKE_COMMAND} -DNOTICES=${WF_ACKNOWLEDGEMENTS_FILE} "-DPROGRAMS=${_wf_noticed_programs}"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/check_acknowledgements.cmake)
+set_tests_properties(acknowledgements.cover_every_needed_library PROPERTIES LABELS package)

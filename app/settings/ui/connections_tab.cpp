@@ -175,7 +175,11 @@ void ConnectionsTab::askToRevoke(const MCPConnection& connection) {
   revokeDialog_->setDefaultButton(QMessageBox::Cancel);
   revokeDialog_->setEscapeButton(QMessageBox::Cancel);
   revokeDialog_->button(QMessageBox::Cancel)->setFocus();
-  connect(revokeConfirm_, &QAbstractButton::clicked, this, [this, id = connection.id] { services_.store.revoke(id); });
+  // The section reports no errors: a revoked connection is gone from memory
+  // and its token file deleted whether or not the list could be saved, and
+  // the user defaults log a save that failed.
+  connect(revokeConfirm_, &QAbstractButton::clicked, this,
+          [this, id = connection.id] { (void)services_.store.revoke(id); });
   connect(revokeDialog_, &QDialog::finished, this, [this] {
     revokeDialog_->deleteLater();
     revokeDialog_ = nullptr;

@@ -233,8 +233,8 @@ TEST(ConnectionsTab, AConnectionsThreeLinesStayTogether) {
   open.window->resize(760, 520);
   open.window->show();
   open.s.settle();
-  open.s.state.mcpConnections().add("Claude Desktop", {MCPSpace::notebook, MCPSpace::prompts}, {MCPSpace::notebook},
-                                    open.s.h.scheduler.now());
+  ASSERT_TRUE(open.s.state.mcpConnections().add("Claude Desktop", {MCPSpace::notebook, MCPSpace::prompts},
+                                                {MCPSpace::notebook}, open.s.h.scheduler.now()));
   open.s.settle();
   ASSERT_EQ(open.tab->connectionRows().size(), 1u);
   const QList<QLabel*> lines = open.tab->connectionRows()[0]->findChildren<QLabel*>();
@@ -326,12 +326,12 @@ TEST(ConnectionsTab, MeetingSwitchesAndActivityLines) {
 TEST(ConnectionsTab, TheListStopsGrowingAndTheActivityFillsTheRest) {
   ConnectionsFixture f;
   const int oneRow = [&] {
-    f.store().add("One", {MCPSpace::notebook}, {}, f.h.scheduler.now());
+    EXPECT_TRUE(f.store().add("One", {MCPSpace::notebook}, {}, f.h.scheduler.now()));
     f.settle();
     return f.tab->connectionList().height();
   }();
   EXPECT_LT(oneRow, ConnectionsTab::connectionListMaximumHeight);
-  for (int i = 0; i < 8; ++i) f.store().add("More", {MCPSpace::prompts}, {}, f.h.scheduler.now());
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(f.store().add("More", {MCPSpace::prompts}, {}, f.h.scheduler.now()));
   f.settle();
   EXPECT_EQ(f.tab->connectionList().height(), ConnectionsTab::connectionListMaximumHeight);
   QWidget& top = f.tab->topGroup();

@@ -86,7 +86,7 @@ TEST(SettingsSectionsGallery, Connections) {
     ASSERT_TRUE(desktop);
     s.settle();
     writeToGallery(*window, QStringLiteral("settings-connections-one-") + schemeName(scheme));
-    store.add("Claude Code", {MCPSpace::snippets}, {}, s.h.scheduler.now());
+    ASSERT_TRUE(store.add("Claude Code", {MCPSpace::snippets}, {}, s.h.scheduler.now()));
     store.authenticate("not a token", s.h.scheduler.now());
     store.setMeetingsEnabled(true);
     const char* results[] = {"ok", "ok", "forbidden", "ok", "unauthorized"};

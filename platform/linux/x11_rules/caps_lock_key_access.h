@@ -12,11 +12,11 @@ namespace wf {
 class CapsLockKeyAccess {
  public:
   virtual ~CapsLockKeyAccess() = default;
-  virtual std::expected<CapsLockKey, CapsLockRemapError> read() = 0;
-  virtual std::expected<void, CapsLockRemapError> write(const CapsLockKey& key) = 0;
+  [[nodiscard]] virtual std::expected<CapsLockKey, CapsLockRemapError> read() = 0;
+  [[nodiscard]] virtual std::expected<void, CapsLockRemapError> write(const CapsLockKey& key) = 0;
   // Switches the Caps Lock lock off (the lock modifier's locked state);
   // nothing changes when it is off.
-  virtual std::expected<void, CapsLockRemapError> switchLockOff() = 0;
+  [[nodiscard]] virtual std::expected<void, CapsLockRemapError> switchLockOff() = 0;
 };
 
 }  // namespace wf

@@ -62,7 +62,7 @@ class SavedCapsLockKeys {
 
   // Saves this process's `contents` for `display` (replacing its earlier
   // ones), 0600 in a 0700 folder; returns the file's path.
-  std::expected<std::string, SystemError> save(const std::string& display, const std::string& contents);
+  [[nodiscard]] std::expected<std::string, SystemError> save(const std::string& display, const std::string& contents);
 
   // What was saved for `display` by processes that no longer run (this
   // process's own file counts when it is from an earlier process with our

@@ -39,8 +39,8 @@ class XkbCapsLockRemap : public CapsLockRemap {
   ~XkbCapsLockRemap() override;
 
   bool isAvailable() const override { return access_ != nullptr; }
-  std::expected<void, CapsLockRemapError> apply() override;
-  std::expected<void, CapsLockRemapError> restore() override;
+  [[nodiscard]] std::expected<void, CapsLockRemapError> apply() override;
+  [[nodiscard]] std::expected<void, CapsLockRemapError> restore() override;
 
   // Called after the server said the keyboard mapping changed.
   void keyboardMappingChanged();
@@ -51,7 +51,7 @@ class XkbCapsLockRemap : public CapsLockRemap {
   static std::string folderFromEnvironment(const std::string& fallback);
 
  private:
-  std::expected<void, CapsLockRemapError> remap(const CapsLockKey& current);
+  [[nodiscard]] std::expected<void, CapsLockRemapError> remap(const CapsLockKey& current);
   void restoreLeftBehind();
 
   CapsLockKeyAccess* access_;

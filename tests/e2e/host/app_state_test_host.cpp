@@ -172,7 +172,8 @@ class Host {
   bool bridgeRunning() { return state_.mcpServer() != nullptr; }
   void quit() {
     state_.terminate();
-    defaults_.flush();
+    // A failed write is logged by the store itself; the host has no one else to tell.
+    (void)defaults_.flush();
   }
   MainQueue& mainQueue() { return mainQueue_; }
 

@@ -106,7 +106,8 @@ class Host {
   std::expected<void, MCPSocketError> start() { return server_.start(); }
   void stop() {
     server_.stop();
-    defaults_.flush();
+    // A failed write is logged by the store itself; the host has no one else to tell.
+    (void)defaults_.flush();
   }
   MainQueue& mainQueue() { return mainQueue_; }
 
@@ -128,7 +129,8 @@ class Host {
         return reply({{"id", added->id.string()}, {"tokenFile", connections_.tokenFilePath(added->id)}});
       }
       if (cmd == "revoke") {
-        connections_.revoke(*Uuid::parse(c.at("id").get<std::string>()));
+        auto revoked = connections_.revoke(*Uuid::parse(c.at("id").get<std::string>()));
+        if (!revoked) return reply({{"error", revoked.error().description()}});
       } else if (cmd == "switches") {
         connections_.setMeetingsEnabled(c.at("meetings").get<bool>());
         connections_.setMeetingsAttendees(c.at("attendees").get<bool>());
