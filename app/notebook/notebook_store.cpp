@@ -178,39 +178,25 @@ void NotebookStore::load() {
   if (!bytes) failure = bytes.error();
 
   // Each entry decoded straight from the bytes, with where its bytes lie.
-  // A day's entries gather in one vector whose room serves every day, and
-  // each day keeps exactly as many as it has: grown entry by entry, every
-  // day would hold room for up to as many again for the life of the process.
   struct Load final : NotebookFile::Visitor {
-    NotebookDays days;
+    NotebookFile::DayGatherer days;
     NotebookEncoding::Spans spans;
-    std::vector<NotebookEntry>* entries = nullptr;
-    std::vector<NotebookEntry> gathered;
     std::vector<NotebookEncoding::Span>* places = nullptr;
     const char* start = nullptr;
     void day(const std::string& key) override {
-      endDay();
-      entries = &days[key];
-      entries->clear();
+      days.day(key);
       places = &spans[key];
       places->clear();
     }
     void entry(NotebookEntry& entry, std::string_view bytes) override {
-      gathered.push_back(std::move(entry));
+      days.entry(entry);
       places->push_back({static_cast<std::size_t>(bytes.data() - start), bytes.size()});
-    }
-    void endDay() {
-      if (!entries) return;
-      entries->reserve(gathered.size());
-      std::move(gathered.begin(), gathered.end(), std::back_inserter(*entries));
-      gathered.clear();
     }
   } decoded;
   if (bytes) {
     decoded.start = bytes->data();
     if (auto read = NotebookFile::decode(*bytes, decoded); !read)
       failure = NotebookFile::ReadFailure{Kind::damaged, read.error().description()};
-    decoded.endDay();
   }
   if (failure) {
     switch (failure->kind) {
@@ -230,12 +216,13 @@ void NotebookStore::load() {
   }
   // The backup is the bytes just read, copied as they are.
   writeBackup(*bytes);
-  auto encoding = NotebookEncoding::adopt(decoded.days, *bytes, decoded.spans);
+  NotebookDays days = decoded.days.take();
+  auto encoding = NotebookEncoding::adopt(days, *bytes, decoded.spans);
   // Every entry that decodes can be written again (its timestamp is a finite
   // number); should one not, saves say so.
   if (encoding) encoding_ = std::move(*encoding);
   willChange_.emit();
-  days_ = std::move(decoded.days);
+  days_ = std::move(days);
 }
 
 NotebookStore::SaveResult NotebookStore::save(const NotebookEncoding::Change* change) {
