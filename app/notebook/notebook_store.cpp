@@ -214,10 +214,16 @@ void NotebookStore::load() {
         return;
     }
   }
-  // The backup is the bytes just read, copied as they are.
-  writeBackup(*bytes);
   NotebookDays days = decoded.days.take();
   auto encoding = NotebookEncoding::adopt(days, *bytes, decoded.spans);
+  // The backup is the bytes just read, copied as they are.
+  if (services_.background) {
+    services_.background->asyncGlobal(QualityOfService::utility,
+                                      [path = siblingPath(NotebookFile::backupName), content = std::move(*bytes),
+                                       &ops = services_.fileOps] { writeBackupFile(path, content, ops); });
+  } else {
+    writeBackup(*bytes);
+  }
   // Every entry that decodes can be written again (its timestamp is a finite
   // number); should one not, saves say so.
   if (encoding) encoding_ = std::move(*encoding);
@@ -254,9 +260,13 @@ NotebookStore::SaveResult NotebookStore::save(const NotebookEncoding::Change* ch
 }
 
 void NotebookStore::writeBackup(std::string_view bytes) {
+  writeBackupFile(siblingPath(NotebookFile::backupName), bytes, services_.fileOps);
+}
+
+void NotebookStore::writeBackupFile(const std::string& path, std::string_view bytes, FileWriteOps& ops) {
   // Written whole, so a failed copy keeps the previous backup rather than
   // leaving none; failures are of no concern to the notebook itself.
-  (void)writeFileAtomically(siblingPath(NotebookFile::backupName), bytes, NotebookFile::mode, services_.fileOps);
+  (void)writeFileAtomically(path, bytes, NotebookFile::mode, ops);
 }
 
 bool NotebookStore::quarantine() {

@@ -53,6 +53,8 @@ struct NotebookHarness {
   FakeWidgetCenter widgets;
   ManualScheduler clock{berlinTime(2026, 3, 14, 9, 30, 5)};
   ScriptedFileOps ops;
+  // Given to the stores made, when set.
+  BackgroundQueues* background = nullptr;
   std::string displayLocale = "en_US";
 
   // The merge is done unless a test says otherwise.
@@ -73,6 +75,7 @@ struct NotebookHarness {
             .timeZone = berlin(),
             .displayLocale = Locale(displayLocale),
             .fileOps = ops,
+            .background = background,
         },
         std::move(directory), std::move(mergeSources));
   }
