@@ -2,7 +2,6 @@
 # and path text, folder listings.
 target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/json.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../base/json_escapes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/json_string.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/json_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/uuid.cpp
