@@ -1,7 +1,7 @@
 #pragma once
 // The bytes of a JSON string literal, for the writer (json_string.h) and the
-// reader (json_reader.h) alike: which bytes stand as they are, and the short
-// escapes of the rest.
+// reader (json_reader.h) alike: which bytes stand as they are, which UTF-8
+// is well formed, and the short escapes of the rest.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,18 +37,12 @@ constexpr char jsonEscapeLetter(char byte) {
   return 0;
 }
 
-// Whether a byte beyond ASCII ends a run: the reader checks such bytes as
-// UTF-8 one character at a time; the writer has checked the text whole.
-enum class JsonNonAscii { stops, passes };
-
 namespace json_escapes_detail {
 
-inline bool stopsRun(unsigned char byte, JsonNonAscii nonAscii) {
-  return byte < 0x20 || byte == '"' || byte == '\\' || (byte >= 0x80 && nonAscii == JsonNonAscii::stops);
-}
+inline bool stopsRun(unsigned char byte) { return byte < 0x20 || byte == '"' || byte == '\\' || byte >= 0x80; }
 
 // Whether none of the eight bytes at `p` ends a run.
-inline bool plainWord(const char* p, JsonNonAscii nonAscii) {
+inline bool plainWord(const char* p) {
   constexpr std::uint64_t ones = 0x0101010101010101ull;
   constexpr std::uint64_t highBits = 0x8080808080808080ull;
   std::uint64_t word;
@@ -57,38 +51,55 @@ inline bool plainWord(const char* p, JsonNonAscii nonAscii) {
   // Exact as a whole, though not as to which byte: a borrow can only come
   // from a lower byte that is itself below 0x20.
   const bool control = ((word - ones * 0x20) & ~word & highBits) != 0;
-  const bool beyondAscii = nonAscii == JsonNonAscii::stops && (word & highBits) != 0;
-  return !beyondAscii && !control && !hasZeroByte(word ^ (ones * '"')) && !hasZeroByte(word ^ (ones * '\\'));
+  return (word & highBits) == 0 && !control && !hasZeroByte(word ^ (ones * '"')) && !hasZeroByte(word ^ (ones * '\\'));
 }
 
 }  // namespace json_escapes_detail
 
-// How many bytes from `p` on, up to `available`, stand in a string literal
-// as they are: no double quote, backslash or control character (and, when
-// they stop, no byte beyond ASCII). Many bytes at a time; inline, as the
-// reader calls it for every stretch of every string.
-inline std::size_t jsonPlainRun(const char* p, std::size_t available, JsonNonAscii nonAscii) {
+// How many bytes from `p` on, up to `available`, are plain ASCII that
+// stands in a string literal as it is: no double quote, backslash, control
+// character or byte beyond ASCII (which the caller checks as UTF-8, one
+// character at a time). Many bytes at a time; inline, as it runs over every
+// stretch of every string read or written.
+inline std::size_t jsonPlainRun(const char* p, std::size_t available) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"');
   const __m128i backslash = _mm_set1_epi8('\\');
   const __m128i space = _mm_set1_epi8(0x20);
-  const __m128i belowSpace = _mm_set1_epi8(0x1F);
   for (; available - i >= 16; i += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    // As signed bytes, controls and every byte beyond ASCII are below 0x20;
-    // as unsigned ones, a byte is a control when the least of it and 0x1F
-    // is itself.
-    const __m128i low = nonAscii == JsonNonAscii::stops ? _mm_cmplt_epi8(bytes, space)
-                                                        : _mm_cmpeq_epi8(_mm_min_epu8(bytes, belowSpace), bytes);
-    const __m128i stops =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)), low);
+    // As signed bytes, controls and every byte beyond ASCII are below 0x20.
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                                       _mm_cmplt_epi8(bytes, space));
     if (const int mask = _mm_movemask_epi8(stops); mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
   }
 #endif
-  while (available - i >= 8 && json_escapes_detail::plainWord(p + i, nonAscii)) i += 8;
-  while (i < available && !json_escapes_detail::stopsRun(static_cast<unsigned char>(p[i]), nonAscii)) ++i;
+  while (available - i >= 8 && json_escapes_detail::plainWord(p + i)) i += 8;
+  while (i < available && !json_escapes_detail::stopsRun(static_cast<unsigned char>(p[i]))) ++i;
   return i;
+}
+
+// The length of the well-formed UTF-8 sequence of a character beyond ASCII
+// at `p` (shortest form, no surrogates, at most U+10FFFF); 0 when
+// ill-formed. Both the reader and the writer take text by this rule.
+inline std::size_t jsonUtf8SequenceLength(const unsigned char* p, std::size_t available) {
+  auto continuation = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
+    return i < available && p[i] >= low && p[i] <= high;
+  };
+  const unsigned char lead = p[0];
+  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+    return continuation(1, low, high) && continuation(2) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+    return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
+  }
+  return 0;
 }
 
 }  // namespace wf

@@ -12,18 +12,14 @@ namespace {
 // when that byte stops it, else it spans the whole text.
 TEST(JsonPlainRun, EndsAtTheFirstByteThatStopsItWhereverItStands) {
   constexpr std::size_t length = 41;
-  for (const JsonNonAscii nonAscii : {JsonNonAscii::stops, JsonNonAscii::passes}) {
-    for (int value = 0; value < 256; ++value) {
-      const auto byte = static_cast<unsigned char>(value);
-      const bool stops =
-          byte < 0x20 || byte == '"' || byte == '\\' || (byte >= 0x80 && nonAscii == JsonNonAscii::stops);
-      for (std::size_t at = 0; at < length; ++at) {
-        std::string text(length, 'a');
-        text[at] = static_cast<char>(byte);
-        SCOPED_TRACE(testing::Message() << "byte " << value << " at " << at
-                                        << (nonAscii == JsonNonAscii::stops ? ", beyond ASCII stops" : ""));
-        ASSERT_EQ(jsonPlainRun(text.data(), text.size(), nonAscii), stops ? at : length);
-      }
+  for (int value = 0; value < 256; ++value) {
+    const auto byte = static_cast<unsigned char>(value);
+    const bool stops = byte < 0x20 || byte == '"' || byte == '\\' || byte >= 0x80;
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string text(length, 'a');
+      text[at] = static_cast<char>(byte);
+      SCOPED_TRACE(testing::Message() << "byte " << value << " at " << at);
+      ASSERT_EQ(jsonPlainRun(text.data(), text.size()), stops ? at : length);
     }
   }
 }

@@ -17,27 +17,6 @@ namespace {
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The length of the well-formed UTF-8 sequence of a non-ASCII code point at
-// `p` (shortest form, no surrogates, at most U+10FFFF); 0 when ill-formed.
-std::size_t utf8SequenceLength(const unsigned char* p, std::size_t available) {
-  auto continuation = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
-    return i < available && p[i] >= low && p[i] <= high;
-  };
-  const unsigned char lead = p[0];
-  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-    return continuation(1, low, high) && continuation(2) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-    return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
-  }
-  return 0;
-}
-
 std::optional<unsigned> hexCodeUnit(std::string_view text, std::size_t at) {
   if (at + 4 > text.size()) return std::nullopt;
   unsigned value = 0;
@@ -184,7 +163,7 @@ Decoded<std::string_view> JsonReader::literal(std::string& scratch) {
   bool escaped = false;
   for (;;) {
     // Plain content many bytes at a time, the common case.
-    i += jsonPlainRun(data + i, size - i, JsonNonAscii::stops);
+    i += jsonPlainRun(data + i, size - i);
     if (i >= size) {
       at_ = i;
       return fail("a string is not closed");
@@ -202,7 +181,7 @@ Decoded<std::string_view> JsonReader::literal(std::string& scratch) {
       return content;
     }
     if (byte >= 0x80) {
-      const std::size_t length = utf8SequenceLength(reinterpret_cast<const unsigned char*>(data + i), size - i);
+      const std::size_t length = jsonUtf8SequenceLength(reinterpret_cast<const unsigned char*>(data + i), size - i);
       if (length == 0) {
         at_ = i;
         return fail("a string holds invalid UTF-8");

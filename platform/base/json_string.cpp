@@ -6,7 +6,6 @@
 
 #include "platform/base/json_escapes.h"
 #include "platform/base/json_reader.h"
-#include "platform/base/text.h"
 
 namespace wf {
 namespace {
@@ -16,20 +15,28 @@ constexpr char hexDigits[] = "0123456789abcdef";
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
-  if (!isValidUtf8(text)) {
-    // Rare: the JSON writer's own replacement rules, exactly.
-    out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return;
-  }
-  out.reserve(out.size() + text.size() + 2);
+  const std::size_t before = out.size();
+  out.reserve(before + text.size() + 2);
   out.push_back('"');
+  // One pass: plain runs are copied whole, each character beyond ASCII is
+  // checked as it comes, and what needs an escape gets one.
   std::size_t copiedUpTo = 0;
-  for (std::size_t i = 0;; ++i) {
-    // The text is valid UTF-8 as a whole, so bytes beyond ASCII stand as
-    // they are.
-    i += jsonPlainRun(text.data() + i, text.size() - i, JsonNonAscii::passes);
+  for (std::size_t i = 0;;) {
+    i += jsonPlainRun(text.data() + i, text.size() - i);
     if (i >= text.size()) break;
     const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80) {
+      const std::size_t length =
+          jsonUtf8SequenceLength(reinterpret_cast<const unsigned char*>(text.data() + i), text.size() - i);
+      if (length == 0) {
+        // Rare: the JSON writer's own replacement rules, exactly.
+        out.resize(before);
+        out += nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+      }
+      i += length;
+      continue;
+    }
     out.append(text, copiedUpTo, i - copiedUpTo);
     copiedUpTo = i + 1;
     if (const char letter = jsonEscapeLetter(static_cast<char>(byte))) {
@@ -39,6 +46,7 @@ void appendJsonString(std::string& out, std::string_view text) {
       const char escaped[] = {'\\', 'u', '0', '0', hexDigits[byte >> 4], hexDigits[byte & 0xF]};
       out.append(escaped, sizeof escaped);
     }
+    ++i;
   }
   out.append(text, copiedUpTo);
   out.push_back('"');
