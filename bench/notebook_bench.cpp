@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -164,6 +165,42 @@ void BM_NotebookDecode(benchmark::State& state) {
   }
 }
 
+// Decoding as a start meets it: the file's bytes in memory, every record
+// made in memory the process has not touched before (freed memory goes back
+// to the system between runs). "MB/s" counts the file's bytes.
+void BM_NotebookDecodeCold(benchmark::State& state) {
+  Setup setup(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    returnFreeMemoryToSystem();
+    state.ResumeTiming();
+    auto days = NotebookFile::decode(setup.bytes);
+    state.PauseTiming();
+    if (!days) state.SkipWithError("the sample did not decode");
+    benchmark::DoNotOptimize(days);
+    days = {};
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * setup.bytes.size()));
+}
+
+// The floor of a cold decode, in the same run: the same file read from the
+// page cache into memory not touched before, and one pass over its bytes.
+void BM_NotebookDecodeFloor(benchmark::State& state) {
+  Setup setup(state);
+  for (auto _ : state) {
+    state.PauseTiming();
+    returnFreeMemoryToSystem();
+    state.ResumeTiming();
+    auto bytes = readFileCapped(setup.filePath(), NotebookFile::sizeLimit).value();
+    benchmark::DoNotOptimize(std::memchr(bytes.data(), 0, bytes.size()));
+    state.PauseTiming();
+    bytes = {};
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * setup.bytes.size()));
+}
+
 // Encoding the whole notebook at once (what each save did before it kept
 // its pieces).
 void BM_NotebookEncode(benchmark::State& state) {
@@ -209,6 +246,8 @@ void BM_NotebookSaveFloor(benchmark::State& state) {
 BENCHMARK(BM_NotebookLoad) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
 BENCHMARK(BM_NotebookLoadFloor) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
 BENCHMARK(BM_NotebookDecode) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
+BENCHMARK(BM_NotebookDecodeCold) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
+BENCHMARK(BM_NotebookDecodeFloor) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
 BENCHMARK(BM_NotebookEncode) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
 BENCHMARK(BM_NotebookAddEntry) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
 BENCHMARK(BM_NotebookSaveFloor) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;

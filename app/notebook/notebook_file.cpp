@@ -1,6 +1,7 @@
 #include "app/notebook/notebook_file.h"
 
 #include <cerrno>
+#include <iterator>
 
 #include "app/notebook/notebook_encoding.h"
 #include "platform/base/files.h"
@@ -70,16 +71,33 @@ Decoded<void> NotebookFile::decode(std::string_view bytes, Visitor& visitor) {
 
 Decoded<NotebookDays> NotebookFile::decode(std::string_view bytes) {
   struct Collect final : Visitor {
-    NotebookDays days;
-    std::vector<NotebookEntry>* current = nullptr;
-    void day(const std::string& key) override {
-      current = &days[key];
-      current->clear();
-    }
-    void entry(NotebookEntry& entry, std::string_view) override { current->push_back(std::move(entry)); }
+    DayGatherer days;
+    void day(const std::string& key) override { days.day(key); }
+    void entry(NotebookEntry& entry, std::string_view) override { days.entry(entry); }
   } collect;
   if (auto decoded = decode(bytes, collect); !decoded) return std::unexpected(decoded.error());
-  return std::move(collect.days);
+  return collect.days.take();
+}
+
+void NotebookFile::DayGatherer::day(const std::string& key) {
+  endDay();
+  current_ = &days_[key];
+  current_->clear();
+}
+
+void NotebookFile::DayGatherer::entry(NotebookEntry& entry) { gathered_.push_back(std::move(entry)); }
+
+NotebookDays NotebookFile::DayGatherer::take() {
+  endDay();
+  current_ = nullptr;
+  return std::move(days_);
+}
+
+void NotebookFile::DayGatherer::endDay() {
+  if (!current_) return;
+  current_->reserve(gathered_.size());
+  std::move(gathered_.begin(), gathered_.end(), std::back_inserter(*current_));
+  gathered_.clear();
 }
 
 std::string NotebookFile::dayOpening(std::string_view key) {

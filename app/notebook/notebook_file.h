@@ -49,6 +49,27 @@ struct NotebookFile {
     virtual void entry(NotebookEntry& entry, std::string_view bytes) = 0;
   };
 
+  // Keeps what a visitor is handed as days of entries. A day's entries
+  // gather in one vector whose room serves every day, and each day is made
+  // exactly as large as it is: grown entry by entry, a day would move its
+  // entries again and again into fresh memory and keep room for up to as
+  // many again for the life of the process.
+  class DayGatherer {
+   public:
+    // A key that comes again begins its day anew (Visitor).
+    void day(const std::string& key);
+    // Takes (moves from) the entry.
+    void entry(NotebookEntry& entry);
+    NotebookDays take();
+
+   private:
+    void endDay();
+
+    NotebookDays days_;
+    std::vector<NotebookEntry>* current_ = nullptr;
+    std::vector<NotebookEntry> gathered_;
+  };
+
   // Decodes the whole file, strictly (Visitor above for repeated keys). On
   // failure the visitor has seen part of the file and its result must be
   // dropped: the first of the day keys (in key order) whose array fails

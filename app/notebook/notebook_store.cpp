@@ -173,39 +173,25 @@ void NotebookStore::load() {
   if (!bytes) failure = bytes.error();
 
   // Each entry decoded straight from the bytes, with where its bytes lie.
-  // A day's entries gather in one vector whose room serves every day, and
-  // each day keeps exactly as many as it has: grown entry by entry, every
-  // day would hold room for up to as many again for the life of the process.
   struct Load final : NotebookFile::Visitor {
-    NotebookDays days;
+    NotebookFile::DayGatherer days;
     NotebookEncoding::Spans spans;
-    std::vector<NotebookEntry>* entries = nullptr;
-    std::vector<NotebookEntry> gathered;
     std::vector<NotebookEncoding::Span>* places = nullptr;
     const char* start = nullptr;
     void day(const std::string& key) override {
-      endDay();
-      entries = &days[key];
-      entries->clear();
+      days.day(key);
       places = &spans[key];
       places->clear();
     }
     void entry(NotebookEntry& entry, std::string_view bytes) override {
-      gathered.push_back(std::move(entry));
+      days.entry(entry);
       places->push_back({static_cast<std::size_t>(bytes.data() - start), bytes.size()});
-    }
-    void endDay() {
-      if (!entries) return;
-      entries->reserve(gathered.size());
-      std::move(gathered.begin(), gathered.end(), std::back_inserter(*entries));
-      gathered.clear();
     }
   } decoded;
   if (bytes) {
     decoded.start = bytes->data();
     if (auto read = NotebookFile::decode(*bytes, decoded); !read)
       failure = NotebookFile::ReadFailure{Kind::damaged, read.error().description()};
-    decoded.endDay();
   }
   if (failure) {
     switch (failure->kind) {
@@ -223,9 +209,16 @@ void NotebookStore::load() {
         return;
     }
   }
+  NotebookDays days = decoded.days.take();
+  auto encoding = services_.adopt(days, *bytes, decoded.spans);
   // The backup is the bytes just read, copied as they are.
-  writeBackup(*bytes);
-  auto encoding = services_.adopt(decoded.days, *bytes, decoded.spans);
+  if (services_.background) {
+    services_.background->asyncGlobal(QualityOfService::utility,
+                                      [path = siblingPath(NotebookFile::backupName), content = std::move(*bytes),
+                                       &ops = services_.fileOps] { writeBackupFile(path, content, ops); });
+  } else {
+    writeBackup(*bytes);
+  }
   // Every entry that decodes can be written again (its timestamp is a finite
   // number). Should one not, no pieces mirror the notebook: the next save
   // encodes every entry and, should that fail too, says so and leaves the
@@ -236,7 +229,7 @@ void NotebookStore::load() {
     encoding_.reset();
   }
   willChange_.emit();
-  days_ = std::move(decoded.days);
+  days_ = std::move(days);
 }
 
 NotebookStore::SaveResult NotebookStore::save(NotebookEncoding::Change change) {
@@ -272,9 +265,13 @@ NotebookStore::SaveResult NotebookStore::save(NotebookEncoding::Change change) {
 }
 
 void NotebookStore::writeBackup(std::string_view bytes) {
+  writeBackupFile(siblingPath(NotebookFile::backupName), bytes, services_.fileOps);
+}
+
+void NotebookStore::writeBackupFile(const std::string& path, std::string_view bytes, FileWriteOps& ops) {
   // Written whole, so a failed copy keeps the previous backup rather than
   // leaving none; failures are of no concern to the notebook itself.
-  (void)writeFileAtomically(siblingPath(NotebookFile::backupName), bytes, NotebookFile::mode, services_.fileOps);
+  (void)writeFileAtomically(path, bytes, NotebookFile::mode, ops);
 }
 
 bool NotebookStore::quarantine() {

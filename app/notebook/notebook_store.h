@@ -27,7 +27,11 @@
 // to seconds per change, seconds at start); what the store writes and
 // answers is the same as without them.
 //
-// Main thread only; every operation is synchronous.
+// Main thread only; every operation is synchronous, except the backup of
+// a load when the store is given background queues: that copy of the bytes
+// just read is written there (it touches nothing else, and nothing else
+// writes the backup after the load), and until it is written the previous
+// backup stands, as after a start that ended before its backup.
 #include <expected>
 #include <functional>
 #include <memory>
@@ -48,6 +52,7 @@
 #include "platform/base/time_zone.h"
 #include "platform/base/uuid.h"
 #include "platform/clock.h"
+#include "platform/serial_queue.h"
 #include "platform/user_defaults.h"
 #include "platform/widget_center.h"
 
@@ -74,6 +79,10 @@ class NotebookStore {
     // Takes the pieces of the notebook just loaded from its file (tests make
     // it fail).
     decltype(&NotebookEncoding::adopt) adopt = &NotebookEncoding::adopt;
+    // Where the backup of a load is written, when given: off the main
+    // thread, so start-up does not wait for it to reach the disk. The calls
+    // of `fileOps` must then be safe from any thread.
+    BackgroundQueues* background = nullptr;
   };
 
   // Why a change was not saved; description() is the text for people.
@@ -178,6 +187,8 @@ class NotebookStore {
   [[nodiscard]] SaveResult failed(SaveError error) const;
   // `bytes` are the notebook file's content as just read or written.
   void writeBackup(std::string_view bytes);
+  // The write itself, touching nothing of the store: it may run elsewhere.
+  static void writeBackupFile(const std::string& path, std::string_view bytes, FileWriteOps& ops);
   // Moves the notebook file aside; false when the move failed.
   [[nodiscard]] bool quarantine();
   SaveError refusal() const;

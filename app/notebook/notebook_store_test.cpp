@@ -8,6 +8,7 @@
 
 #include "app/notebook/notebook_test_support.h"
 #include "platform/base/diagnostics.h"
+#include "platform/fake/fake_background_queues.h"
 #include "tests/support/file_checks.h"
 
 namespace wf {
@@ -203,6 +204,31 @@ TEST(NotebookStore, LoadTakesTheFileAsItIsAndBacksUpExactlyWhatItRead) {
             std::string::npos);
   // Saving makes no backup: it is the notebook as it was loaded.
   EXPECT_EQ(readFile(h.backupPath()), original);
+}
+
+// Start-up need not wait for the backup to reach the disk: given background
+// queues, the store is loaded and saves at once, and the copy of the bytes
+// it read is written there, even once the store is gone; the previous
+// backup stands until then, and a change saved meanwhile is not in it.
+TEST(NotebookStore, GivenBackgroundQueuesTheBackupOfTheLoadIsWrittenThere) {
+  NotebookHarness h;
+  FakeBackgroundQueues background;
+  h.background = &background;
+  const std::string original =
+      R"({"2026-03-13":[{"id":"5B0C7A52-3E1D-4F7B-9C8E-2A6D4E1F0B11","text":"kept","timestamp":5}]} )";
+  h.writeNotebookFile("notebook.json", original);
+  h.writeNotebookFile("notebook.backup.json", "an older backup");
+  auto store = h.makeStore();
+
+  EXPECT_THAT(test::allTexts(store->entries()), ElementsAre("kept"));
+  EXPECT_EQ(readFile(h.backupPath()), "an older backup");
+  ASSERT_TRUE(store->addEntry("new", std::nullopt, false, std::nullopt));
+  store.reset();
+  EXPECT_EQ(readFile(h.backupPath()), "an older backup");
+
+  EXPECT_EQ(background.drainAll(), 1u);
+  EXPECT_EQ(readFile(h.backupPath()), original);
+  EXPECT_EQ(modeOf(h.backupPath()), 0600u);
 }
 
 TEST(NotebookStore, AnUnreadableFileIsMovedAsideAndTheNextLaunchLoadsAgain) {

@@ -53,6 +53,8 @@ struct NotebookHarness {
   FakeWidgetCenter widgets;
   ManualScheduler clock{berlinTime(2026, 3, 14, 9, 30, 5)};
   ScriptedFileOps ops;
+  // Given to the stores made, when set.
+  BackgroundQueues* background = nullptr;
   std::string displayLocale = "en_US";
   decltype(&NotebookEncoding::adopt) adopt = &NotebookEncoding::adopt;
 
@@ -75,6 +77,7 @@ struct NotebookHarness {
             .displayLocale = Locale(displayLocale),
             .fileOps = ops,
             .adopt = adopt,
+            .background = background,
         },
         std::move(directory), std::move(mergeSources));
   }

@@ -1,5 +1,7 @@
 #include "platform/base/json.h"
 
+#include <cstring>
+
 #include "platform/base/base64.h"
 
 namespace wf {
@@ -111,7 +113,18 @@ Decoded<Json> parseJson(std::string_view bytes) {
     return true;
   };
   try {
-    return Json::parse(bytes.begin(), bytes.end(), limitDepth, true, false);
+    Json document = Json::parse(bytes.begin(), bytes.end(), limitDepth, true, false);
+    // The parser takes a NUL byte for the end of the text and never looks
+    // past it. No JSON text holds one outside a string (inside, it is
+    // refused), so after a whole document it is text that is not JSON: a
+    // file whose length grew before its data reached the disk ends so.
+    if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size())) {
+      const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data());
+      return std::unexpected(DecodeError::dataCorrupted(
+          "The given data was not valid JSON: syntax error at byte " + std::to_string(at + 1) +
+          ": a NUL byte follows the document; expected end of input"));
+    }
+    return document;
   } catch (const TooDeep&) {
     return std::unexpected(DecodeError::dataCorrupted("The given data was not valid JSON: nested more than " +
                                                       std::to_string(maxDepth) + " levels deep."));

@@ -9,70 +9,13 @@
 
 #include <charconv>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "platform/base/json_escapes.h"
 #include "platform/base/text.h"
 
 namespace wf {
 namespace {
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Whether none of the eight bytes at `p` ends a run of plain string content.
-bool plainWord(const char* p) {
-  constexpr std::uint64_t ones = 0x0101010101010101ull;
-  constexpr std::uint64_t highBits = 0x8080808080808080ull;
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  auto hasZeroByte = [&](std::uint64_t x) { return ((x - ones) & ~x & highBits) != 0; };
-  const bool control = ((word - ones * 0x20) & ~word & highBits) != 0;
-  return (word & highBits) == 0 && !control && !hasZeroByte(word ^ (ones * '"')) &&
-         !hasZeroByte(word ^ (ones * '\\'));
-}
-
-// How many bytes from `p` on, up to `available`, are plain string content:
-// no double quote, backslash, control character or non-ASCII byte. Sixteen
-// at a time where the processor offers it, else eight.
-std::size_t plainRun(const char* p, std::size_t available) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  // As signed bytes, controls and every non-ASCII byte are below 0x20.
-  const __m128i space = _mm_set1_epi8(0x20);
-  for (; available - i >= 16; i += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                                       _mm_cmplt_epi8(bytes, space));
-    if (const int mask = _mm_movemask_epi8(stops); mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
-  }
-#endif
-  while (available - i >= 8 && plainWord(p + i)) i += 8;
-  return i;
-}
-
-// The length of the well-formed UTF-8 sequence of a non-ASCII code point at
-// `p` (shortest form, no surrogates, at most U+10FFFF); 0 when ill-formed.
-std::size_t utf8SequenceLength(const unsigned char* p, std::size_t available) {
-  auto continuation = [&](std::size_t i, unsigned char low = 0x80, unsigned char high = 0xBF) {
-    return i < available && p[i] >= low && p[i] <= high;
-  };
-  const unsigned char lead = p[0];
-  if (lead >= 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
-  if (lead >= 0xE0 && lead <= 0xEF) {
-    const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-    const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-    return continuation(1, low, high) && continuation(2) ? 3 : 0;
-  }
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-    const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-    return continuation(1, low, high) && continuation(2) && continuation(3) ? 4 : 0;
-  }
-  return 0;
-}
 
 std::optional<unsigned> hexCodeUnit(std::string_view text, std::size_t at) {
   if (at + 4 > text.size()) return std::nullopt;
@@ -220,7 +163,7 @@ Decoded<std::string_view> JsonReader::literal(std::string& scratch) {
   bool escaped = false;
   for (;;) {
     // Plain content many bytes at a time, the common case.
-    i += plainRun(data + i, size - i);
+    i += jsonPlainRun(data + i, size - i);
     if (i >= size) {
       at_ = i;
       return fail("a string is not closed");
@@ -238,7 +181,7 @@ Decoded<std::string_view> JsonReader::literal(std::string& scratch) {
       return content;
     }
     if (byte >= 0x80) {
-      const std::size_t length = utf8SequenceLength(reinterpret_cast<const unsigned char*>(data + i), size - i);
+      const std::size_t length = jsonUtf8SequenceLength(reinterpret_cast<const unsigned char*>(data + i), size - i);
       if (length == 0) {
         at_ = i;
         return fail("a string holds invalid UTF-8");
@@ -264,36 +207,29 @@ Decoded<std::string_view> JsonReader::literal(std::string& scratch) {
       return fail("a string is not closed");
     }
     const char kind = data[i + 1];
-    switch (kind) {
-      case '"': scratch += '"'; break;
-      case '\\': scratch += '\\'; break;
-      case '/': scratch += '/'; break;
-      case 'b': scratch += '\b'; break;
-      case 'f': scratch += '\f'; break;
-      case 'n': scratch += '\n'; break;
-      case 'r': scratch += '\r'; break;
-      case 't': scratch += '\t'; break;
-      case 'u': {
-        auto unit = hexCodeUnit(text_, i + 2);
-        at_ = i;
-        if (!unit) return fail("a \\u escape needs four hexadecimal digits");
+    if (kind == 'u') {
+      auto unit = hexCodeUnit(text_, i + 2);
+      at_ = i;
+      if (!unit) return fail("a \\u escape needs four hexadecimal digits");
+      i += 6;
+      unsigned codePoint = *unit;
+      if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) return fail("a \\u escape is a lone surrogate");
+      if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
+        auto low = i + 1 < size && data[i] == '\\' && data[i + 1] == 'u' ? hexCodeUnit(text_, i + 2) : std::nullopt;
+        if (!low || *low < 0xDC00 || *low > 0xDFFF) return fail("a \\u escape is a lone surrogate");
+        codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (*low - 0xDC00);
         i += 6;
-        unsigned codePoint = *unit;
-        if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) return fail("a \\u escape is a lone surrogate");
-        if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
-          auto low = i + 1 < size && data[i] == '\\' && data[i + 1] == 'u' ? hexCodeUnit(text_, i + 2) : std::nullopt;
-          if (!low || *low < 0xDC00 || *low > 0xDFFF) return fail("a \\u escape is a lone surrogate");
-          codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (*low - 0xDC00);
-          i += 6;
-        }
-        appendUtf8(scratch, static_cast<char32_t>(codePoint));
-        runStart = i;
-        continue;
       }
-      default:
-        at_ = i;
-        return fail("a string holds an unknown escape");
+      appendUtf8(scratch, static_cast<char32_t>(codePoint));
+      runStart = i;
+      continue;
     }
+    const char unescaped = jsonUnescaped(kind);
+    if (unescaped == 0) {
+      at_ = i;
+      return fail("a string holds an unknown escape");
+    }
+    scratch += unescaped;
     i += 2;
     runStart = i;
   }

@@ -32,37 +32,37 @@ class JsonReader {
   explicit JsonReader(std::string_view text);
 
   // The kind of the value that follows (white space skipped).
-  Decoded<Kind> peek();
+  [[nodiscard]] Decoded<Kind> peek();
 
-  Decoded<void> enterObject();
+  [[nodiscard]] Decoded<void> enterObject();
   // Enters the object a record's decoder stands at; any other value is
   // passed over whole, so reading goes on after it, and fails as a mismatch
   // with "Dictionary".
-  Decoded<void> enterRecord();
+  [[nodiscard]] Decoded<void> enterRecord();
   // The next member's key, or none at the object's end (which is then
   // passed). The view lasts until the next call of the reader.
-  Decoded<std::optional<std::string_view>> nextKey();
-  Decoded<void> enterArray();
+  [[nodiscard]] Decoded<std::optional<std::string_view>> nextKey();
+  [[nodiscard]] Decoded<void> enterArray();
   // Whether another element follows; false at the array's end (passed).
-  Decoded<bool> nextElement();
+  [[nodiscard]] Decoded<bool> nextElement();
 
   // The string's content, unescaped, replacing `out`.
-  Decoded<void> readString(std::string& out);
+  [[nodiscard]] Decoded<void> readString(std::string& out);
   // The same as a view: of the text itself when the string holds no escape,
   // else of `scratch`, which then holds it unescaped.
-  Decoded<std::string_view> readStringView(std::string& scratch);
+  [[nodiscard]] Decoded<std::string_view> readStringView(std::string& scratch);
   // Any number, as a double.
-  Decoded<double> readNumber();
-  Decoded<bool> readBoolean();
-  Decoded<void> readNull();
+  [[nodiscard]] Decoded<double> readNumber();
+  [[nodiscard]] Decoded<bool> readBoolean();
+  [[nodiscard]] Decoded<void> readNull();
   // Passes over one whole value of any kind, checking it all the same.
-  Decoded<void> skipValue();
+  [[nodiscard]] Decoded<void> skipValue();
   // Only white space may follow the document.
-  Decoded<void> finish();
+  [[nodiscard]] Decoded<void> finish();
 
   // Where the next value begins (white space skipped), and where the
   // reader stands: the bytes of a value just read are text[begin, position).
-  Decoded<std::size_t> valueStart();
+  [[nodiscard]] Decoded<std::size_t> valueStart();
   std::size_t position() const { return at_; }
   // Set once the text proved not to be JSON.
   bool failed() const { return error_.has_value(); }
@@ -77,7 +77,7 @@ class JsonReader {
   // Reads the member's value with `read` (which reads exactly that value)
   // when it is of kind `wanted`, else passes over it; `member` notes it.
   template <class Read>
-  Decoded<void> readMember(Member& member, Kind wanted, Read&& read) {
+  [[nodiscard]] Decoded<void> readMember(Member& member, Kind wanted, Read&& read) {
     auto kind = peek();
     if (!kind) return std::unexpected(kind.error());
     member = Member{true, *kind};
@@ -87,10 +87,12 @@ class JsonReader {
   // After the object: a required member must be there with its kind
   // (`expected` names it as the document decoders do: "String", "Double",
   // "Bool", "Dictionary"); the failure lies under `key`.
-  static Decoded<void> required(const Member& member, std::string_view key, Kind kind, std::string_view expected);
+  [[nodiscard]] static Decoded<void> required(const Member& member, std::string_view key, Kind kind,
+                                             std::string_view expected);
   // An optional member may be missing or null; true when it holds a value
   // of its kind, a failure under `key` when it holds another.
-  static Decoded<bool> optional(const Member& member, std::string_view key, Kind kind, std::string_view expected);
+  [[nodiscard]] static Decoded<bool> optional(const Member& member, std::string_view key, Kind kind,
+                                             std::string_view expected);
 
   // The failure of a value of `found` kind where `expected` was wanted, in
   // the words of the document decoders (json.h): "Expected to decode String
@@ -105,11 +107,11 @@ class JsonReader {
   std::unexpected<DecodeError> fail(std::string_view why);
   std::unexpected<DecodeError> stopped() const { return std::unexpected(*error_); }
   void skipWhiteSpace();
-  Decoded<void> open(char bracket);
+  [[nodiscard]] Decoded<void> open(char bracket);
   // Reads the string literal at at_ (its opening quote) into `scratch` only
   // when it holds escapes; the content either way.
-  Decoded<std::string_view> literal(std::string& scratch);
-  Decoded<void> scanNumber(double* value);
+  [[nodiscard]] Decoded<std::string_view> literal(std::string& scratch);
+  [[nodiscard]] Decoded<void> scanNumber(double* value);
 
   std::string_view text_;
   std::size_t at_ = 0;

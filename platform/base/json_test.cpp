@@ -57,6 +57,9 @@ TEST(JsonParse, RefusesWhatIsNotOneWholeJsonDocumentOfValidUtf8) {
       {"lone surrogate escape", "[\"\\ud800\"]"},
       {"raw control character in a string", "[\"a\x01\"]"},
       {"UTF-16 text", std::string("\xFF\xFE[\0]\0", 6)},
+      // A file whose length grew before its data reached the disk.
+      {"zero bytes after the document", std::string("{\"a\":[1]}\0\0\0\0", 13)},
+      {"a zero byte then more text", std::string("[1]\0[2]", 7)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@ target_sources(wf_platform_base PRIVATE
 wf_add_test(platform_data_test
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../base/json_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../base/json_escapes_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/json_string_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/json_reader_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/uuid_test.cpp
