@@ -21,6 +21,7 @@
 #include "bench/support/sample_notebook.h"
 #include "platform/base/files.h"
 #include "platform/posix/system_clock.h"
+#include "platform/posix/thread_queues.h"
 #include "platform/fake/fake_pasteboard.h"
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/fake_workspace.h"
@@ -60,6 +61,7 @@ struct Notebook {
         .pasteboard = pasteboard,
         .workspace = workspace,
         .mainQueue = scheduler,
+        .background = pool,
         .clock = clock,
         .theme = [] { return Theme{CaretColour(CaretColour::iris).tones()}; },
         .timeZone = zone,
@@ -76,6 +78,7 @@ struct Notebook {
   FakeWidgetCenter widgets;
   SystemClock clock;
   ManualScheduler scheduler;
+  ThreadQueues pool;
   FakePasteboard pasteboard;
   FakeWorkspace workspace;
   std::unique_ptr<NotebookStore> store;
