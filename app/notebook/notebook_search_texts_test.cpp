@@ -11,23 +11,8 @@
 namespace wf {
 namespace {
 
+using test::foldedTexts;
 using test::NotebookHarness;
-
-// Each entry's folded texts, day by day, as a comparable list.
-std::vector<std::string> foldedTexts(const NotebookSearchTexts& texts, const NotebookDays& days) {
-  std::vector<std::string> out;
-  for (const auto& [key, entries] : days) {
-    const auto* folded = texts.day(key);
-    if (!folded) {
-      out.push_back("no day " + key);
-      continue;
-    }
-    out.push_back(key + " has " + std::to_string(folded->size()));
-    for (const auto& entry : *folded)
-      out.push_back(std::string(entry.folded) + "|" + std::to_string(entry.appName) + "|" + std::to_string(entry.url));
-  }
-  return out;
-}
 
 // Folded once for the notebook, then kept current entry by entry: after
 // every kind of change the texts are those of the notebook as it is now.

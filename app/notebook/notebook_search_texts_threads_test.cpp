@@ -16,18 +16,6 @@
 namespace wf {
 namespace {
 
-std::vector<std::string> everyFoldedText(const NotebookSearchTexts& texts, const NotebookDays& days) {
-  std::vector<std::string> out;
-  for (const auto& [key, entries] : days) {
-    const auto* folded = texts.day(key);
-    out.push_back(key + (folded ? " folded" : " not folded"));
-    if (!folded) continue;
-    for (const auto& entry : *folded)
-      out.push_back(std::string(entry.folded) + "|" + std::to_string(entry.appName) + "|" + std::to_string(entry.url));
-  }
-  return out;
-}
-
 TEST(NotebookSearchTextsOnThreads, MeetSearchesChangesAndTheEndWhereverTheyAre) {
   NotebookDays days;
   const std::size_t count = NotebookSearchTexts::aheadShareEntries * NotebookSearchTexts::aheadShares;
@@ -63,8 +51,8 @@ TEST(NotebookSearchTextsOnThreads, MeetSearchesChangesAndTheEndWhereverTheyAre) 
       continue;
     }
     c.atOnce(*store);
-    EXPECT_EQ(everyFoldedText(store->searchTexts(), store->entries()),
-              everyFoldedText(NotebookSearchTexts(store->entries()), store->entries()));
+    EXPECT_EQ(test::foldedTexts(store->searchTexts(), store->entries()),
+              test::foldedTexts(NotebookSearchTexts(store->entries()), store->entries()));
   }
 }
 
