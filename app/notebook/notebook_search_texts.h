@@ -4,10 +4,11 @@
 // source's application name and address. The comment and the bundle
 // identifier are not searched.
 //
-// Folded for the whole notebook once (a day at a time, in idle moments or
-// at once when a search needs them all), then kept current by the store's
-// changes (one entry folded per change), so that every notebook window
-// searches in the same texts instead of folding the notebook again.
+// Folded for the whole notebook once (ahead on the pool while a window
+// opens, or at once when a search needs them all), then kept current by
+// the store's changes (one entry folded per change), so that every
+// notebook window searches in the same texts instead of folding the
+// notebook again.
 // Parallel to the store's days, entry by entry. Folded together, the texts
 // lie one after another in a few large blocks (a plain text folds in one
 // pass straight into them); an entry folded on its own, or one whose texts
