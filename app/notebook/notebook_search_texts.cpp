@@ -177,7 +177,7 @@ void NotebookSearchTexts::foldDays(const Days& days) {
 }
 
 void NotebookSearchTexts::foldAhead(BackgroundQueues& pool) {
-  if (!store_ || aheadUnderWay_) return;
+  if (!store_ || aheadUnderWay_ || isComplete()) return;
   Days days = unfolded(SIZE_MAX);
   const std::size_t total = entryCount(days);
   if (total == 0) return;
