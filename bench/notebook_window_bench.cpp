@@ -1,13 +1,18 @@
 // The notebook window over notebooks of 1,000 and 100,000 entries: opening
-// it until its first paint; the first keystroke in the search field of a
-// window just opened, until the list shows the result; a later keystroke
-// (filtering, sorting and laying out what is on screen, the floor of any
-// keystroke); and folding the notebook's search texts, which the store does
-// once, for the first search of all, and keeps current from then on.
-// Offscreen; the window is 700 × 500 as it opens.
+// it until its first paint; the first keystroke after a start, typed as soon
+// as the first window is painted, until the list shows the result (beside
+// it, in the same iterations, the same keystroke typed again: the floor); a
+// later keystroke (filtering, sorting and laying out what is on screen, the
+// floor of any keystroke); and folding the notebook's search texts, which
+// the store does once, for the first search of all, and keeps current from
+// then on, beside a plain copy of the same bytes. Offscreen; the window is
+// 700 × 500 as it opens; wall time.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPixmap>
+#include <chrono>
 #include <memory>
 
 #include "app/notebook/notebook_search_texts.h"
@@ -16,6 +21,7 @@
 #include "bench/support/sample_notebook.h"
 #include "platform/base/files.h"
 #include "platform/posix/system_clock.h"
+#include "platform/posix/thread_queues.h"
 #include "platform/fake/fake_pasteboard.h"
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/fake_workspace.h"
@@ -38,6 +44,12 @@ struct Notebook {
     writeFileAtomically(NotebookStore::defaultDirectory(paths) + "/notebook.json",
                         NotebookFile::encode(bench::makeNotebook(count, zone)).value(), 0600)
         .value();
+    load();
+  }
+
+  // The store as a start makes it, from the file: nothing folded yet.
+  void load() {
+    store.reset();
     store = std::make_unique<NotebookStore>(NotebookStore::Services{
         .defaults = defaults, .widgetCenter = widgets, .clock = clock, .paths = paths, .timeZone = zone,
         .displayLocale = Locale("en_US")});
@@ -49,6 +61,7 @@ struct Notebook {
         .pasteboard = pasteboard,
         .workspace = workspace,
         .mainQueue = scheduler,
+        .background = pool,
         .clock = clock,
         .theme = [] { return Theme{CaretColour(CaretColour::iris).tones()}; },
         .timeZone = zone,
@@ -65,6 +78,7 @@ struct Notebook {
   FakeWidgetCenter widgets;
   SystemClock clock;
   ManualScheduler scheduler;
+  ThreadQueues pool;
   FakePasteboard pasteboard;
   FakeWorkspace workspace;
   std::unique_ptr<NotebookStore> store;
@@ -100,23 +114,43 @@ void BM_NotebookSearchKeystroke(benchmark::State& state) {
   }
 }
 
-// A new window each time, given the moment a person takes to reach the
-// search field (its idle work runs): its first keystroke finds the store's
-// folded texts.
+// A key typed into the search field, as the keyboard delivers it.
+void type(QWidget& field, Qt::Key key, const QString& text) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&field, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+  QApplication::sendEvent(&field, &release);
+}
+
+// The time from a key to the list painted with its result, in seconds.
+double keyToListPainted(NotebookWindow& window, Qt::Key key, const QString& text) {
+  const auto start = std::chrono::steady_clock::now();
+  type(window.searchField(), key, text);
+  paint(*window.entryList().viewport());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// After a start (a new store loaded from the file), the first window is
+// opened and painted and the person types at once: the key comes before
+// any idle work of the window has run. Beside it, "again_ms": the same key
+// typed again in the same window (the first one taken back), which finds
+// everything made: the floor of the first.
 void BM_NotebookFirstSearchKeystroke(benchmark::State& state) {
   Notebook notebook(static_cast<std::size_t>(state.range(0)));
+  double again = 0;
   for (auto _ : state) {
-    state.PauseTiming();
+    notebook.load();
     auto window = notebook.openWindow();
     paint(*window);
-    notebook.scheduler.runPending();
-    state.ResumeTiming();
-    window->searchField().setText(QStringLiteral("c"));
+    window->searchField().setFocus();
+    state.SetIterationTime(keyToListPainted(*window, Qt::Key_C, QStringLiteral("c")));
+    type(window->searchField(), Qt::Key_Backspace, QString());
     paint(*window->entryList().viewport());
-    state.PauseTiming();
+    again += keyToListPainted(*window, Qt::Key_C, QStringLiteral("c"));
     window.reset();
-    state.ResumeTiming();
+    notebook.scheduler.runPending();
   }
+  state.counters["again_ms"] = benchmark::Counter(again * 1000, benchmark::Counter::kAvgIterations);
 }
 
 // Folding the whole notebook's search texts, which the store does once (a
@@ -129,11 +163,32 @@ void BM_NotebookFoldSearchTexts(benchmark::State& state) {
   }
 }
 
+// The floor of folding: the same texts copied as they are, one string per
+// entry as the folded texts keep them.
+void BM_NotebookCopySearchTexts(benchmark::State& state) {
+  Notebook notebook(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<std::string> copies;
+    for (const auto& [key, entries] : notebook.store->entries()) {
+      for (const NotebookEntry& entry : entries) {
+        std::string& copy = copies.emplace_back();
+        const std::string* url = entry.source && entry.source->url ? &*entry.source->url : nullptr;
+        copy.reserve(entry.text.size() + (entry.source ? entry.source->appName.size() : 0) + (url ? url->size() : 0));
+        copy += entry.text;
+        if (entry.source) copy += entry.source->appName;
+        if (url) copy += *url;
+      }
+    }
+    benchmark::DoNotOptimize(copies.data());
+  }
+}
+
 #define WF_WINDOW_SIZES ->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_NotebookWindowOpenToFirstPaint) WF_WINDOW_SIZES;
-BENCHMARK(BM_NotebookFirstSearchKeystroke) WF_WINDOW_SIZES;
+BENCHMARK(BM_NotebookFirstSearchKeystroke)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_NotebookSearchKeystroke) WF_WINDOW_SIZES;
 BENCHMARK(BM_NotebookFoldSearchTexts) WF_WINDOW_SIZES;
+BENCHMARK(BM_NotebookCopySearchTexts) WF_WINDOW_SIZES;
 
 }  // namespace
 }  // namespace wf

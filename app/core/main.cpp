@@ -323,6 +323,7 @@ int main(int argc, char** argv) {
         .pasteboard = pasteboard,
         .workspace = workspace,
         .mainQueue = mainQueue,
+        .background = queues,
         .clock = clock,
         .theme = [&state] { return Theme{state.caretColours()}; },
     });

@@ -4,11 +4,15 @@
 // source's application name and address. The comment and the bundle
 // identifier are not searched.
 //
-// Folded for the whole notebook once (a day at a time, in idle moments or
-// at once when a search needs them all), then kept current by the store's
-// changes (one entry folded per change), so that every notebook window
-// searches in the same texts instead of folding the notebook again.
-// Parallel to the store's days, entry by entry.
+// Folded for the whole notebook once (ahead on the pool while a window
+// opens, or at once when a search needs them all), then kept current by
+// the store's changes (one entry folded per change), so that every
+// notebook window searches in the same texts instead of folding the
+// notebook again.
+// Parallel to the store's days, entry by entry. Folded together, the texts
+// lie one after another in a few large blocks (a plain text folds in one
+// pass straight into them); an entry folded on its own, or one whose texts
+// need the full rules, holds its own.
 //
 // An entry matches a search text when one of its folded texts holds the
 // folded search text as whole characters, canonically equivalent sequences
@@ -17,9 +21,14 @@
 // finds the precomposed one. The search text is not trimmed.
 //
 // Main thread only, like the store; a search may read it from several
-// threads at once while nothing changes.
+// threads at once while nothing changes. Folding ahead runs on the pool
+// while the main thread goes on (a window opening): the pool only reads
+// the store's entries, and what it folded joins these texts on the main
+// thread when they are next asked for, or before the store changes. A
+// share the pool has not begun by then is folded on the main thread.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +36,8 @@
 #include "app/notebook/notebook_change.h"
 #include "app/notebook/notebook_file.h"
 #include "platform/base/published.h"
+#include "platform/base/text_arena.h"
+#include "platform/serial_queue.h"
 
 namespace wf {
 
@@ -37,11 +48,13 @@ class NotebookSearchTexts {
   // One entry's folded texts, one after the other: the text up to
   // `appName`, the name up to `url`, the address to the end.
   struct Entry {
-    std::string folded;
+    std::string_view folded;
     std::uint32_t appName = 0;
     std::uint32_t url = 0;
     bool hasAppName = false;
     bool hasURL = false;
+    // Holds `folded` when the shared blocks do not.
+    std::unique_ptr<char[]> own;
   };
 
   // Folds `days` at once; follows nothing.
@@ -54,12 +67,21 @@ class NotebookSearchTexts {
   // are; true once every day is folded.
   bool foldSome(std::size_t entries);
   void foldAll();
+  // Begins folding every day not folded yet on `pool`, in a few shares
+  // that run side by side; nothing when that is under way already. Its
+  // days join by the next foldSome or foldAll.
+  void foldAhead(BackgroundQueues& pool);
+  // At most this many shares, each of at least about this many entries.
+  static constexpr std::size_t aheadShares = 4;
+  static constexpr std::size_t aheadShareEntries = 5000;
   bool isComplete() const;
   NotebookSearchTexts(const NotebookSearchTexts&) = delete;
   NotebookSearchTexts& operator=(const NotebookSearchTexts&) = delete;
+  ~NotebookSearchTexts();
 
   // A text as a search folds it: lower-cased, then NFC.
   static std::string fold(std::string_view text);
+  // The entry's texts folded on their own.
   static Entry folded(const NotebookEntry& entry);
 
   // The folded texts of a day's entries, in the day's order; null for a day
@@ -72,8 +94,23 @@ class NotebookSearchTexts {
 
  private:
   void follow(const NotebookDays& days, const NotebookChange& change);
+  using Days = std::vector<std::pair<std::string_view, const std::vector<NotebookEntry>*>>;
+  struct Share;
+  // The days not folded yet, in the notebook's order, until at least
+  // `entries` entries.
+  Days unfolded(std::size_t entries) const;
+  // Folds the days given, in order, into the shared blocks.
+  void foldDays(const Days& days);
+  // Takes in what was folded ahead, folding here what the pool has not
+  // begun and waiting for what it has.
+  void joinAhead();
 
   std::map<std::string, std::vector<Entry>, std::less<>> days_;
+  TextArena blocks_;
+  // Shares folded ahead: under way, then kept for their blocks.
+  std::vector<std::shared_ptr<Share>> ahead_;
+  bool aheadUnderWay_ = false;
+  Subscription joinBeforeChanges_;
   // The notebook followed; null for texts folded from given days.
   const NotebookStore* store_ = nullptr;
   Subscription following_;

@@ -5,27 +5,14 @@
 
 #include "app/notebook/notebook_index.h"
 #include "app/notebook/notebook_test_support.h"
+#include "platform/base/date_format.h"
+#include "platform/fake/fake_background_queues.h"
 
 namespace wf {
 namespace {
 
+using test::foldedTexts;
 using test::NotebookHarness;
-
-// Each entry's folded texts, day by day, as a comparable list.
-std::vector<std::string> foldedTexts(const NotebookSearchTexts& texts, const NotebookDays& days) {
-  std::vector<std::string> out;
-  for (const auto& [key, entries] : days) {
-    const auto* folded = texts.day(key);
-    if (!folded) {
-      out.push_back("no day " + key);
-      continue;
-    }
-    out.push_back(key + " has " + std::to_string(folded->size()));
-    for (const auto& entry : *folded)
-      out.push_back(entry.folded + "|" + std::to_string(entry.appName) + "|" + std::to_string(entry.url));
-  }
-  return out;
-}
 
 // Folded once for the notebook, then kept current entry by entry: after
 // every kind of change the texts are those of the notebook as it is now.
@@ -121,6 +108,61 @@ TEST(NotebookSearchTexts, FoldADayAtATimeAndStayRightThroughChangesMeanwhile) {
   ASSERT_TRUE(store->toggleHighlight(store->entries().at("2026-03-05")[0].id));
   EXPECT_TRUE(texts.foldSome(100));
   EXPECT_EQ(foldedTexts(texts, store->entries()), foldedTexts(NotebookSearchTexts(store->entries()), store->entries()));
+}
+
+// Folded ahead on the pool in several shares, the texts join as if folded
+// here, whichever comes first: the pool, a search that folds the shares
+// not begun itself, or a change that waits for them before it is made.
+TEST(NotebookSearchTexts, FoldedAheadOnThePoolJoinWhateverComesFirst) {
+  // Mixed texts, some folded by the full rules, over enough days for two
+  // shares.
+  const char* texts[] = {"Plain NOTE", "Caf\u00C9 \u201Cquoted\u201D", "\u039F\u0394\u039F\u03A3", "cafe\u0301",
+                         "\u0130stanbul"};
+  NotebookDays days;
+  constexpr std::size_t count = NotebookSearchTexts::aheadShareEntries * 2 + 7;
+  for (std::size_t i = 0; i < count; ++i) {
+    NotebookEntry entry{Uuid::random(), texts[i % std::size(texts)] + std::string(" ") + std::to_string(i),
+                        std::nullopt, test::berlinTime(2025, 1, 1).adding(static_cast<double>(i / 20) * 86400.0),
+                        false, std::nullopt};
+    if (i % 3 != 0) entry.source = NoteSource{"Firefox \u00C9", std::nullopt, "https://A.example/" + std::to_string(i)};
+    days[formatDate(entry.timestamp, "yyyy-MM-dd", test::berlin())].push_back(std::move(entry));
+  }
+
+  struct Case {
+    const char* name;
+    bool poolRunsFirst;
+    std::function<void(NotebookStore&)> changeMeanwhile;
+  };
+  const Case cases[] = {
+      {"the pool folds them before the search", true, nullptr},
+      {"the search comes before the pool", false, nullptr},
+      {"a change comes before the pool",
+       false,
+       [](NotebookStore& s) {
+         ASSERT_TRUE(s.deleteEntry(s.entries().begin()->second.at(0).id));
+         ASSERT_TRUE(s.addEntry("NEW today", std::nullopt, false, std::nullopt));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NotebookHarness h;
+    h.writeNotebookFile("notebook.json", NotebookFile::encode(days).value());
+    auto store = h.makeStore();
+    NotebookSearchTexts& folded = store->searchTexts();
+    FakeBackgroundQueues pool;
+    folded.foldAhead(pool);
+    EXPECT_EQ(pool.global(QualityOfService::userInitiated).pendingCount(), 2u) << "two shares";
+    EXPECT_FALSE(folded.isComplete());
+    if (c.poolRunsFirst) pool.drainAll();
+    if (c.changeMeanwhile) c.changeMeanwhile(*store);
+    folded.foldAll();
+    EXPECT_EQ(foldedTexts(folded, store->entries()),
+              foldedTexts(NotebookSearchTexts(store->entries()), store->entries()));
+    // A share the search or the change folded is not folded again.
+    pool.drainAll();
+    EXPECT_EQ(foldedTexts(folded, store->entries()),
+              foldedTexts(NotebookSearchTexts(store->entries()), store->entries()));
+  }
 }
 
 }  // namespace

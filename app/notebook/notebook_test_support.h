@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/notebook/notebook_search_texts.h"
 #include "app/notebook/notebook_store.h"
 #include "platform/base/calendar.h"
 #include "platform/fake/fake_widget_center.h"
@@ -135,6 +136,22 @@ inline std::vector<std::string> allTexts(const NotebookDays& days) {
     for (const auto& entry : entries) texts.push_back(entry.text);
   }
   return texts;
+}
+
+// Each entry's folded search texts, day by day, as a comparable list.
+inline std::vector<std::string> foldedTexts(const NotebookSearchTexts& texts, const NotebookDays& days) {
+  std::vector<std::string> out;
+  for (const auto& [key, entries] : days) {
+    const auto* folded = texts.day(key);
+    if (!folded) {
+      out.push_back("no day " + key);
+      continue;
+    }
+    out.push_back(key + " has " + std::to_string(folded->size()));
+    for (const auto& entry : *folded)
+      out.push_back(std::string(entry.folded) + "|" + std::to_string(entry.appName) + "|" + std::to_string(entry.url));
+  }
+  return out;
 }
 
 }  // namespace wf::test

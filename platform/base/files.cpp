@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "platform/base/crypto.h"
 #include "platform/base/file_path.h"
+#include "platform/base/large_pages.h"
 
 namespace wf {
 namespace {
@@ -302,17 +302,6 @@ std::string ReadFailure::description() const {
 }
 
 namespace {
-
-// Asks for large pages under a large read buffer: filling fresh memory a
-// small page at a time costs far more on some machines (virtual ones
-// above all) than the read itself. Only advice; nothing changes without it.
-void adviseLargePages(char* data, std::size_t size) {
-  constexpr std::uintptr_t largePage = std::uintptr_t{2} << 20;
-  if (size < 2 * largePage) return;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + largePage - 1) & ~(largePage - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(largePage - 1);
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 // `wholeFile`: a file longer than `cap` fails with tooLarge; otherwise its
 // first `cap` bytes are the result.

@@ -3,6 +3,8 @@
 # date formats.
 target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../base/search_fold.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../base/text_arena.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/regex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/locale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/time_zone.cpp
@@ -12,6 +14,8 @@ target_sources(wf_platform_base PRIVATE
 wf_add_test(platform_text_test THREADS
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../base/text_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../base/search_fold_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../base/text_arena_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/regex_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/time_zone_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/calendar_test.cpp

@@ -21,6 +21,10 @@ wf_add_test(notebook_window_test
     ${CMAKE_CURRENT_SOURCE_DIR}/notebook_entry_row_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/row_offsets_test.cpp
   LINKS wf_notebook wf_notebook_test_support wf_platform_fake)
+# Folding ahead on the pool, under the thread sanitizer too.
+wf_add_test(notebook_search_texts_threads_test THREADS
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/notebook_search_texts_threads_test.cpp
+  LINKS wf_notebook wf_notebook_test_support wf_platform_fake wf_platform_posix)
 
 wf_add_ui_library(notebook
   SOURCES

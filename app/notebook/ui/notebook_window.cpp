@@ -44,6 +44,10 @@ NotebookWindow::NotebookWindow(Services services, QWidget* parent)
       entryDelegate_(services_.theme,
                      DateFormat::fromPattern(NotebookEntryRow::timePattern, services_.timeZone, services_.locale)),
       entryList_(listModel_, entryDelegate_, services_.mainQueue) {
+  // On the pool while the window is made, laid out and painted, so that a
+  // search typed at once finds the texts folded; a search before then
+  // takes in what is done and folds the rest.
+  services_.store.searchTexts().foldAhead(services_.background);
   setMinimumSize(minimumWidth, minimumHeight);
 
   // The toolbar: search, then the today switch, the sort order and the pin.
@@ -162,15 +166,6 @@ NotebookWindow::NotebookWindow(Services services, QWidget* parent)
   InputFrameStyle::applyTo(*this);
   applyColours();
   refresh();
-  foldSearchTextsWhileIdle();
-}
-
-void NotebookWindow::foldSearchTextsWhileIdle() {
-  // A day at a time between other work, so that the first keystroke of a
-  // search finds the texts folded; a search before then folds the rest.
-  services_.mainQueue.async(lifetime_.guard([this] {
-    if (!services_.store.searchTexts().foldSome(searchFoldStep)) foldSearchTextsWhileIdle();
-  }));
 }
 
 NotebookWindow::~NotebookWindow() { lifetime_.end(); }

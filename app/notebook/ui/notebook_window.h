@@ -36,6 +36,7 @@
 #include "platform/clock.h"
 #include "platform/main_queue.h"
 #include "platform/pasteboard.h"
+#include "platform/serial_queue.h"
 #include "platform/workspace.h"
 
 namespace wf {
@@ -49,6 +50,8 @@ class NotebookWindow final : public QWidget {
     // Opens a note's web address.
     Workspace& workspace;
     MainQueue& mainQueue;
+    // Folds the notebook's search texts while the window opens.
+    BackgroundQueues& background;
     // Today's day key.
     const Clock& clock;
     // The caret colours in force.
@@ -62,8 +65,6 @@ class NotebookWindow final : public QWidget {
   static constexpr int minimumHeight = 450;
   static constexpr int sidebarWidth = 180;
   static constexpr int sortPickerWidth = 200;
-  // The search texts folded in one idle step (a few milliseconds' work).
-  static constexpr std::size_t searchFoldStep = 2000;
 
   explicit NotebookWindow(Services services, QWidget* parent = nullptr);
   ~NotebookWindow() override;
@@ -95,7 +96,6 @@ class NotebookWindow final : public QWidget {
  private:
   std::string todayKey() const;
   void scheduleRefresh();
-  void foldSearchTextsWhileIdle();
   void queueScrollToTarget();
   void addNote();
   void activatePart(int row, NotebookEntryDelegate::Part part);

@@ -11,6 +11,7 @@
 #include "app/notebook/notebook_file.h"
 #include "app/notebook/notebook_test_support.h"
 #include "app/notebook/ui/notebook_window.h"
+#include "platform/fake/fake_background_queues.h"
 #include "platform/fake/fake_pasteboard.h"
 #include "platform/fake/fake_workspace.h"
 #include "tests/support/qt_warning_guard.h"
@@ -46,6 +47,7 @@ struct NotebookWindowHarness {
   std::unique_ptr<NotebookStore> store;
   FakePasteboard pasteboard;
   FakeWorkspace workspace;
+  FakeBackgroundQueues background;
   std::unique_ptr<NotebookWindow> window;
 
   explicit NotebookWindowHarness(const std::vector<NotebookEntry>& entries, QSize size = QSize(700, 500)) {
@@ -59,6 +61,7 @@ struct NotebookWindowHarness {
         .pasteboard = pasteboard,
         .workspace = workspace,
         .mainQueue = notebook.clock,
+        .background = background,
         .clock = notebook.clock,
         .theme = [] { return Theme{CaretColour(CaretColour::iris).tones()}; },
         .timeZone = berlin(),

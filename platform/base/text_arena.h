@@ -1,0 +1,44 @@
+#pragma once
+// Many texts made at once and kept together (a notebook's folded search
+// texts), written one after another into blocks that never move: one
+// allocation for thousands of texts instead of one each, and the large
+// blocks on large pages, so that writing them costs about what copying
+// their bytes does. Nothing is freed before the arena is.
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace wf {
+
+class TextArena {
+ public:
+  TextArena() = default;
+  TextArena(const TextArena&) = delete;
+  TextArena& operator=(const TextArena&) = delete;
+
+  // Room to write `bytes` into, valid until the next call. A block too full
+  // for it is left for a new one twice as large as the last (up to a cap),
+  // or as large as `expected` when more than that (the bytes about to be
+  // written, when known), so a great many texts take few blocks.
+  char* room(std::size_t bytes, std::size_t expected = 0);
+  // Keeps the first `bytes` (at most the room asked for) of the last room:
+  // they stay where they are for as long as the arena.
+  std::string_view keep(std::size_t bytes);
+
+  // Bytes of the blocks made so far.
+  std::size_t capacity() const;
+
+  static constexpr std::size_t firstBlock = std::size_t{64} << 10;
+  static constexpr std::size_t largestBlock = std::size_t{16} << 20;
+
+ private:
+  struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+  };
+  std::vector<Block> blocks_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace wf
