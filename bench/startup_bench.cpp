@@ -251,7 +251,7 @@ void BM_StartUpBesideFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartUpBesideFloor)
-    ->Args({10000, 200, 9, 0})
+    ->Args({10000, 200, 11, 0})
     // A notebook of 100 MB: 10,000 saved pages of 10 KB.
     ->Args({10000, 200, 3, 10000})
     ->ArgNames({"notes", "shortcuts", "runs", "note_bytes"})

@@ -6,8 +6,8 @@
 // that join).
 //
 // A piece is always the store's encoding of its entry, never text as it
-// was read: when a notebook is loaded, an entry whose bytes in the file are
-// exactly its encoding has its piece in the file, and any other (a member we
+// was read: when pieces are taken from a file the notebook was read from, an
+// entry whose bytes in the file are exactly its encoding has its piece there, and any other (a member we
 // do not know, a lower-case id, a null, white space) gets its own encoding.
 // Once a change is saved, every piece lies in the file just written.
 //

@@ -188,6 +188,52 @@ TEST(NotebookEncoding, ASaveAfterTheFilesPiecesCouldNotBeTakenWritesEveryNote) {
   }
 }
 
+// A start does not learn the file's pieces: the first save takes them from
+// the file as it is then, once, and writes what a full encoding writes,
+// whatever became of the file since the load.
+TEST(NotebookEncoding, TheFirstSaveTakesTheLoadedFilesPieces) {
+  static int adoptions = 0;
+  struct Case {
+    const char* name;
+    std::function<void(const NotebookHarness&)> change;
+    // None without a file to take them from.
+    int adoptions;
+  };
+  const Case cases[] = {
+      {"the file as loaded", [](const NotebookHarness&) {}, 1},
+      {"a text changed in place",
+       [](const NotebookHarness& h) {
+         std::string file = readFile(h.notebookPath());
+         file.replace(file.find("\"plain\""), 7, "\"PLAIN\"");
+         h.writeNotebookFile("notebook.json", file);
+       },
+       1},
+      {"cut short",
+       [](const NotebookHarness& h) { h.writeNotebookFile("notebook.json", readFile(h.notebookPath()).substr(0, 40)); }, 1},
+      {"removed", [](const NotebookHarness& h) { std::remove(h.notebookPath().c_str()); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NotebookHarness h;
+    h.writeNotebookFile("notebook.json", fileOfWrittenEntries());
+    h.adopt = [](const NotebookDays& days, std::string_view file, const NotebookEncoding::Spans& spans) {
+      ++adoptions;
+      return NotebookEncoding::adopt(days, file, spans);
+    };
+    adoptions = 0;
+    auto store = h.makeStore();
+    ASSERT_EQ(store->entries().size(), writtenEntries().size() + 2);
+    EXPECT_EQ(adoptions, 0);
+    c.change(h);
+    ASSERT_TRUE(store->addEntry("first", std::nullopt, false, std::nullopt));
+    EXPECT_EQ(adoptions, c.adoptions);
+    EXPECT_EQ(readFile(h.notebookPath()), NotebookFile::encode(store->entries()).value());
+    ASSERT_TRUE(store->toggleHighlight(store->entries().at("day 12").at(0).id));
+    EXPECT_EQ(adoptions, c.adoptions);
+    EXPECT_EQ(readFile(h.notebookPath()), NotebookFile::encode(store->entries()).value());
+  }
+}
+
 // Pieces equal to the store's own encoding lie in the file read, which is
 // not kept: they are taken from the file again, and only from a file that
 // still holds them.

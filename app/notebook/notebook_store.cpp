@@ -210,7 +210,6 @@ void NotebookStore::load() {
     }
   }
   NotebookDays days = decoded.days.take();
-  auto encoding = services_.adopt(days, *bytes, decoded.spans);
   // The backup is the bytes just read, copied as they are.
   if (services_.background) {
     services_.background->asyncGlobal(QualityOfService::utility,
@@ -219,17 +218,29 @@ void NotebookStore::load() {
   } else {
     writeBackup(*bytes);
   }
-  // Every entry that decodes can be written again (its timestamp is a finite
-  // number). Should one not, no pieces mirror the notebook: the next save
-  // encodes every entry and, should that fail too, says so and leaves the
-  // file as it is, rather than writing less than the notebook holds.
-  if (encoding) {
-    encoding_ = std::move(*encoding);
-  } else {
-    encoding_.reset();
-  }
+  loadedSpans_ = std::move(decoded.spans);
   willChange_.emit();
   days_ = std::move(days);
+}
+
+std::string NotebookStore::takeLoadedPieces() {
+  NotebookEncoding::Spans spans = std::move(*loadedSpans_);
+  loadedSpans_.reset();
+  encoding_.reset();
+  // Nothing has changed since the load, so the entries are those the spans
+  // describe; the file read now may not be the file loaded, but a piece is
+  // taken from it only where its bytes are the entry's own encoding, so the
+  // save writes what a save of every entry encoded would.
+  auto bytes = NotebookFile::readBytes(filePath_);
+  if (!bytes) return {};
+  // Every entry that decodes can be written again (its timestamp is a finite
+  // number). Should one not, no pieces mirror the notebook: the save encodes
+  // every entry and, should that fail too, says so and leaves the file as it
+  // is, rather than writing less than the notebook holds.
+  auto encoding = services_.adopt(days_, *bytes, spans);
+  if (!encoding) return {};
+  encoding_ = std::move(*encoding);
+  return std::move(*bytes);
 }
 
 NotebookStore::SaveResult NotebookStore::save(NotebookEncoding::Change change) {
@@ -243,7 +254,9 @@ NotebookStore::SaveResult NotebookStore::save(NotebookEncoding::Change change) {
   // no longer hold them (changed or removed behind the store's back), every
   // entry is encoded again.
   std::string file;
-  if (encoding_ && encoding_->piecesInFile() > 0) {
+  if (loadedSpans_) {
+    file = takeLoadedPieces();
+  } else if (encoding_ && encoding_->piecesInFile() > 0) {
     auto bytes = NotebookFile::readBytes(filePath_);
     if (bytes && encoding_->isHeldBy(*bytes)) {
       file = std::move(*bytes);

@@ -76,8 +76,8 @@ class NotebookStore {
     Locale displayLocale = Locale::current();
     // Every write of a notebook, backup or move goes through these calls.
     FileWriteOps& fileOps = FileWriteOps::system();
-    // Takes the pieces of the notebook just loaded from its file (tests make
-    // it fail).
+    // Takes the pieces of the notebook loaded from its file, at the first
+    // save (tests make it fail).
     decltype(&NotebookEncoding::adopt) adopt = &NotebookEncoding::adopt;
     // Where the backup of a load is written, when given: off the main
     // thread, so start-up does not wait for it to reach the disk. The calls
@@ -181,6 +181,9 @@ class NotebookStore {
   // Writes both records of a done merge; false when neither could be written.
   [[nodiscard]] bool recordMerge();
   void load();
+  // At the first save: the pieces of the notebook loaded, taken from the
+  // file as it is now; gives that file's content when pieces lie in it.
+  std::string takeLoadedPieces();
   // Writes the file with `change` made, then takes the change into the
   // file's pieces.
   [[nodiscard]] SaveResult save(NotebookEncoding::Change change);
@@ -199,9 +202,13 @@ class NotebookStore {
   Signal<const NotebookDays&> entriesChanged_;
   NotebookDays days_;
   // The file's pieces, entry by entry beside days_; none while no pieces
-  // mirror the days (the load could not take them), and the next save then
-  // encodes every entry.
+  // mirror the days (the first save could not take them from the file), and
+  // the next save then encodes every entry.
   std::optional<NotebookEncoding> encoding_ = NotebookEncoding();
+  // Where each entry's bytes lay in the file loaded, until the first save
+  // takes the file's pieces with them. Learning the pieces means encoding
+  // every entry, which a start does not need to show the notebook.
+  std::optional<NotebookEncoding::Spans> loadedSpans_;
   std::unique_ptr<NotebookSearchTexts> searchTexts_;
   std::string directory_;
   std::string filePath_;
