@@ -256,10 +256,17 @@ Decoded<void> JsonReader::readString(std::string& out) {
   auto kind = peek();
   if (!kind) return propagate(kind);
   if (*kind != Kind::string) return fail("a string was expected");
-  auto content = literal(out);
+  auto content = literal(key_);
   if (!content) return propagate(content);
-  // Without escapes the content is a view of the text.
-  if (content->data() != out.data()) out.assign(*content);
+  // Storage at hand is reused; else the text gets exactly its own size, not
+  // the doubled room a growing string takes: records keep their texts for
+  // as long as the notebook is open, and a start fills fresh memory with
+  // them, page after page.
+  if (out.capacity() >= content->size()) {
+    out.assign(*content);
+  } else {
+    out = std::string(*content);
+  }
   return {};
 }
 

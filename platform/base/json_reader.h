@@ -151,6 +151,7 @@ class JsonReader {
   int depth_ = 0;
   // The container just entered has had no key or element yet.
   bool first_ = false;
+  // Holds a key, or a string read or passed, unescaped (when it has escapes).
   std::string key_;
   std::optional<DecodeError> error_;
 };
