@@ -54,14 +54,15 @@ Decoded<void> NotebookFile::decode(std::string_view bytes, Visitor& visitor) {
       }
       auto start = reader.valueStart();
       if (!start) return std::unexpected(start.error());
-      auto read = NotebookEntry::read(reader, entry);
+      NotebookEntry& into = visitor.place(entry);
+      auto read = NotebookEntry::read(reader, into);
       if (reader.failed()) return read;
       if (!read) {
         failures.emplace(key, std::move(read).error().under(index).under(key));
         failed = true;
         continue;
       }
-      visitor.entry(entry, bytes.substr(*start, reader.position() - *start));
+      visitor.entry(into, bytes.substr(*start, reader.position() - *start));
     }
   }
   if (auto end = reader.finish(); !end) return end;
@@ -73,7 +74,8 @@ Decoded<NotebookDays> NotebookFile::decode(std::string_view bytes) {
   struct Collect final : Visitor {
     DayGatherer days;
     void day(const std::string& key) override { days.day(key); }
-    void entry(NotebookEntry& entry, std::string_view) override { days.entry(entry); }
+    NotebookEntry& place(NotebookEntry&) override { return days.place(); }
+    void entry(NotebookEntry&, std::string_view) override { days.keep(); }
   } collect;
   if (auto decoded = decode(bytes, collect); !decoded) return std::unexpected(decoded.error());
   return collect.days.take();
@@ -85,7 +87,12 @@ void NotebookFile::DayGatherer::day(const std::string& key) {
   current_->clear();
 }
 
-void NotebookFile::DayGatherer::entry(NotebookEntry& entry) { gathered_.push_back(std::move(entry)); }
+NotebookEntry& NotebookFile::DayGatherer::place() {
+  if (kept_ == gathered_.size()) gathered_.emplace_back();
+  return gathered_[kept_];
+}
+
+void NotebookFile::DayGatherer::keep() { ++kept_; }
 
 NotebookDays NotebookFile::DayGatherer::take() {
   endDay();
@@ -95,9 +102,10 @@ NotebookDays NotebookFile::DayGatherer::take() {
 
 void NotebookFile::DayGatherer::endDay() {
   if (!current_) return;
-  current_->reserve(gathered_.size());
-  std::move(gathered_.begin(), gathered_.end(), std::back_inserter(*current_));
-  gathered_.clear();
+  const auto kept = gathered_.begin() + static_cast<std::ptrdiff_t>(kept_);
+  current_->reserve(kept_);
+  std::move(gathered_.begin(), kept, std::back_inserter(*current_));
+  kept_ = 0;
 }
 
 std::string NotebookFile::dayOpening(std::string_view key) {

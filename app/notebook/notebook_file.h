@@ -44,22 +44,30 @@ struct NotebookFile {
    public:
     virtual ~Visitor() = default;
     virtual void day(const std::string& key) = 0;
-    // The entry is the decoder's: take it (move from it) to keep it, else
-    // its storage serves the next one.
+    // The record the next entry is read into: `scratch`, the decoder's own,
+    // unless the visitor gives one of its own (one it keeps, so the entry
+    // need not be moved there after). Whatever it held is replaced; should
+    // the entry fail, it holds something unspecified and entry() is not
+    // called.
+    virtual NotebookEntry& place(NotebookEntry& scratch) { return scratch; }
+    // The entry read, in the record place() gave. The decoder's scratch is
+    // the decoder's: take it (move from it) to keep it, else its storage
+    // serves the next one.
     virtual void entry(NotebookEntry& entry, std::string_view bytes) = 0;
   };
 
-  // Keeps what a visitor is handed as days of entries. A day's entries
-  // gather in one vector whose room serves every day, and each day is made
+  // Keeps what a visitor is handed as days of entries. A day's entries are
+  // read into one vector whose room serves every day, and each day is made
   // exactly as large as it is: grown entry by entry, a day would move its
   // entries again and again into fresh memory and keep room for up to as
-  // many again for the life of the process.
+  // many again for the life of the process. So each entry is moved once.
   class DayGatherer {
    public:
     // A key that comes again begins its day anew (Visitor).
     void day(const std::string& key);
-    // Takes (moves from) the entry.
-    void entry(NotebookEntry& entry);
+    // Where the day's next entry is read (Visitor::place); kept by keep().
+    NotebookEntry& place();
+    void keep();
     NotebookDays take();
 
    private:
@@ -67,7 +75,10 @@ struct NotebookFile {
 
     NotebookDays days_;
     std::vector<NotebookEntry>* current_ = nullptr;
+    // The current day's entries are the first `kept_`; the rest are room,
+    // records whose storage the next entries reuse.
     std::vector<NotebookEntry> gathered_;
+    std::size_t kept_ = 0;
   };
 
   // Decodes the whole file, strictly (Visitor above for repeated keys). On

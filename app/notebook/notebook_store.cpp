@@ -183,8 +183,9 @@ void NotebookStore::load() {
       places = &spans[key];
       places->clear();
     }
-    void entry(NotebookEntry& entry, std::string_view bytes) override {
-      days.entry(entry);
+    NotebookEntry& place(NotebookEntry&) override { return days.place(); }
+    void entry(NotebookEntry&, std::string_view bytes) override {
+      days.keep();
       places->push_back({static_cast<std::size_t>(bytes.data() - start), bytes.size()});
     }
   } decoded;

@@ -36,6 +36,35 @@ std::optional<unsigned> hexCodeUnit(std::string_view text, std::size_t at) {
   return value;
 }
 
+// The value of a plain decimal ("-"? digits ("." digits)?, as scanned) when
+// it can be had exactly without a general conversion: at most 15 digits in
+// all make an integer that a double holds exactly, and one division by a
+// power of ten a double also holds exactly (up to 10^22) rounds once, as a
+// correct conversion does. Timestamps, written as the shortest text that
+// reads back to their double, nearly all take this way; any other text is
+// left to the general conversion.
+std::optional<double> exactShortDecimal(const char* first, const char* last) {
+  const bool negative = *first == '-';
+  if (negative) ++first;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int fraction = -1;
+  for (const char* p = first; p != last; ++p) {
+    if (*p == '.') {
+      fraction = 0;
+      continue;
+    }
+    if (++count > 15) return std::nullopt;
+    digits = digits * 10 + static_cast<unsigned>(*p - '0');
+    if (fraction >= 0) ++fraction;
+  }
+  static constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  double value = static_cast<double>(digits);
+  if (fraction > 0) value /= powersOfTen[fraction];
+  return negative ? -value : value;
+}
+
 // strtod in the "C" locale, whatever locale the process runs in.
 double strtodPosix(const std::string& token) {
   static const locale_t posix = ::newlocale(LC_ALL_MASK, "C", nullptr);
@@ -56,7 +85,7 @@ std::unexpected<DecodeError> JsonReader::fail(std::string_view why) {
   return stopped();
 }
 
-void JsonReader::skipWhiteSpace() {
+void JsonReader::skipWhiteSpaceRun() {
   while (at_ < text_.size()) {
     const char c = text_[at_];
     if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
@@ -64,20 +93,8 @@ void JsonReader::skipWhiteSpace() {
   }
 }
 
-Decoded<JsonReader::Kind> JsonReader::peek() {
-  if (error_) return stopped();
-  skipWhiteSpace();
+std::unexpected<DecodeError> JsonReader::noValue() {
   if (at_ >= text_.size()) return fail("the text ends where a value was expected");
-  switch (text_[at_]) {
-    case '{': return Kind::object;
-    case '[': return Kind::array;
-    case '"': return Kind::string;
-    case 't':
-    case 'f': return Kind::boolean;
-    case 'n': return Kind::null;
-    default: break;
-  }
-  if (text_[at_] == '-' || isAsciiDigit(text_[at_])) return Kind::number;
   return fail("no value begins here");
 }
 
@@ -239,10 +256,17 @@ Decoded<void> JsonReader::readString(std::string& out) {
   auto kind = peek();
   if (!kind) return propagate(kind);
   if (*kind != Kind::string) return fail("a string was expected");
-  auto content = literal(out);
+  auto content = literal(key_);
   if (!content) return propagate(content);
-  // Without escapes the content is a view of the text.
-  if (content->data() != out.data()) out.assign(*content);
+  // Storage at hand is reused; else the text gets exactly its own size, not
+  // the doubled room a growing string takes: records keep their texts for
+  // as long as the notebook is open, and a start fills fresh memory with
+  // them, page after page.
+  if (out.capacity() >= content->size()) {
+    out.assign(*content);
+  } else {
+    out = std::string(*content);
+  }
   return {};
 }
 
@@ -278,7 +302,8 @@ Decoded<void> JsonReader::scanNumber(double* value) {
       return fail("a number needs digits after its decimal point");
     }
   }
-  if (i < size && (text_[i] == 'e' || text_[i] == 'E')) {
+  const bool exponent = i < size && (text_[i] == 'e' || text_[i] == 'E');
+  if (exponent) {
     ++i;
     integer = false;
     if (i < size && (text_[i] == '+' || text_[i] == '-')) ++i;
@@ -290,8 +315,9 @@ Decoded<void> JsonReader::scanNumber(double* value) {
   const char* first = text_.data() + start;
   const char* last = text_.data() + i;
   double number = 0;
-  auto [end, error] = std::from_chars(first, last, number);
-  if (error == std::errc::result_out_of_range) {
+  if (auto exact = exponent ? std::nullopt : exactShortDecimal(first, last)) {
+    number = *exact;
+  } else if (auto [end, error] = std::from_chars(first, last, number); error == std::errc::result_out_of_range) {
     // Below the smallest double the value is rounded as strtod rounds it;
     // above the largest it cannot be held.
     number = strtodPosix(std::string(first, last));

@@ -31,8 +31,35 @@ class JsonReader {
 
   explicit JsonReader(std::string_view text);
 
-  // The kind of the value that follows (white space skipped).
-  [[nodiscard]] Decoded<Kind> peek();
+  // The kind of the value that follows (white space skipped). Inline, as
+  // it comes before every value read.
+  [[nodiscard]] Decoded<Kind> peek() {
+    if (error_) return stopped();
+    skipWhiteSpace();
+    if (at_ < text_.size()) {
+      switch (text_[at_]) {
+        case '{': return Kind::object;
+        case '[': return Kind::array;
+        case '"': return Kind::string;
+        case 't':
+        case 'f': return Kind::boolean;
+        case 'n': return Kind::null;
+        case '-':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9': return Kind::number;
+        default: break;
+      }
+    }
+    return noValue();
+  }
 
   [[nodiscard]] Decoded<void> enterObject();
   // Enters the object a record's decoder stands at; any other value is
@@ -106,7 +133,13 @@ class JsonReader {
  private:
   std::unexpected<DecodeError> fail(std::string_view why);
   std::unexpected<DecodeError> stopped() const { return std::unexpected(*error_); }
-  void skipWhiteSpace();
+  // Compact text has no white space between its tokens: one look passes it.
+  void skipWhiteSpace() {
+    if (at_ < text_.size() && static_cast<unsigned char>(text_[at_]) <= ' ') skipWhiteSpaceRun();
+  }
+  void skipWhiteSpaceRun();
+  // Why no value begins where peek() looked.
+  std::unexpected<DecodeError> noValue();
   [[nodiscard]] Decoded<void> open(char bracket);
   // Reads the string literal at at_ (its opening quote) into `scratch` only
   // when it holds escapes; the content either way.
@@ -118,6 +151,7 @@ class JsonReader {
   int depth_ = 0;
   // The container just entered has had no key or element yet.
   bool first_ = false;
+  // Holds a key, or a string read or passed, unescaped (when it has escapes).
   std::string key_;
   std::optional<DecodeError> error_;
 };

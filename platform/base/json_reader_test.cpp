@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "platform/base/json.h"
+#include "platform/base/json_string.h"
 
 namespace wf {
 namespace {
@@ -218,6 +223,50 @@ TEST(JsonReader, SkipsAnyValueCheckingItAndGivesWhereValuesLie) {
   EXPECT_TRUE(broken.failed());
   // Stopped for good: the first error again.
   EXPECT_EQ(broken.finish().error(), broken.peek().error());
+}
+
+// The number as read, bit for bit, or the reader's failure text.
+std::string readBits(std::string_view text) {
+  JsonReader reader(text);
+  auto number = reader.readNumber();
+  if (!number) return number.error().message;
+  return std::to_string(std::bit_cast<std::uint64_t>(*number));
+}
+
+// The correctly rounded value of a plain decimal, as a general conversion
+// gives it, with the JSON library's one exception: "-0" is the integer zero.
+std::string correctBits(std::string_view text) {
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  if (value == 0 && text.find_first_of(".eE") == std::string_view::npos) value = 0;
+  return std::to_string(std::bit_cast<std::uint64_t>(value));
+}
+
+// Short decimals take a way of their own; each must still be the correctly
+// rounded double, whatever the count of digits and where the point stands.
+TEST(JsonReader, ReadsEveryNumberAsItsCorrectlyRoundedDouble) {
+  const char* const cases[] = {
+      "0", "-0", "0.0", "-0.0", "7", "-7", "0.1", "0.3", "-0.7", "1.5", "700000000", "787654321.123456",
+      "787654321.1234567", "123456789012345", "-123456789012345", "999999999999999", "1234567890123456",
+      "9007199254740993", "0.000000000000001", "0.0000000000000001", "0.000000000000000000000000001",
+      "100000000000000000000000", "4.35", "2.675", "8.589973e9", "1e22", "1e23", "5e-324", "1.7976931348623157e308",
+      "0.30000000000000004", "123.456000000000"};
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(readBits(text), correctBits(text));
+  }
+  // Every double the writer writes reads back as itself: timestamps of
+  // the notebook's range with fractions of a second, and any bits at all.
+  std::mt19937_64 random(20261217);
+  std::uniform_real_distribution<double> seconds(-1e9, 2e9);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = i % 2 == 0 ? seconds(random) : std::bit_cast<double>(random());
+    if (!std::isfinite(value)) continue;
+    std::string text;
+    appendJsonNumber(text, value);
+    SCOPED_TRACE(text);
+    ASSERT_EQ(readBits(text), std::to_string(std::bit_cast<std::uint64_t>(value)));
+  }
 }
 
 TEST(JsonReader, NamesAMismatchAsTheDocumentDecodersDo) {
