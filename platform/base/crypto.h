@@ -1,6 +1,7 @@
 #pragma once
 // Digests, secure random bytes and constant-time comparison (OpenSSL
-// libcrypto; random bytes from the kernel's generator first). Bytes travel as std::string / std::string_view, like file
+// libcrypto, loaded on first use; random bytes from the kernel's generator
+// first). Bytes travel as std::string / std::string_view, like file
 // contents and JSON data.
 #include <array>
 #include <cstddef>

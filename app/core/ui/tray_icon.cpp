@@ -61,8 +61,13 @@ void TrayIcon::refresh() {
   const std::string face = caret_.imageName();
   const std::optional<std::string>& text = caret_.statusText();
   const std::optional<TraySlot> slot = this->slot();
-  const QSizeF wide = makeTrayIconImage(face, text, font, colour, 1).deviceIndependentSize();
-  showsWide_ = slot && slot->takesWide(wide.width(), wide.height());
+  // The wide picture is measured only against a slot: before the tray has
+  // given one (at start) drawing it would be thrown away.
+  showsWide_ = false;
+  if (slot) {
+    const QSizeF wide = makeTrayIconImage(face, text, font, colour, 1).deviceIndependentSize();
+    showsWide_ = slot->takesWide(wide.width(), wide.height());
+  }
   QIcon picture;
   if (showsWide_) {
     for (qreal scale : {1.0, 2.0})

@@ -6,10 +6,10 @@ if(WF_FUZZ)
 endif()
 
 # ---- The acknowledgements, from the installed packages' copyright files ----
-# Every file the programs link, compile in or ship, by the package that owns
-# it: Qt, ICU, OpenSSL's crypto library, libplist, the C and C++ runtime,
-# X11 and xcb, the calendar service's client, libcurl, soxr, nlohmann/json
-# (compiled in) and Bootstrap Icons (pictures compiled in).
+# Every file the programs link, load, compile in or ship, by the package that
+# owns it: Qt, ICU, OpenSSL's crypto library (loaded on first use), libplist,
+# the C and C++ runtime, X11 and xcb, the calendar service's client, libcurl,
+# soxr, nlohmann/json (compiled in) and Bootstrap Icons (pictures compiled in).
 foreach(_wf_runtime libstdc++.so.6 libgcc_s.so.1 libc.so.6 libm.so.6)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_wf_runtime}
                   OUTPUT_VARIABLE _wf_runtime_path OUTPUT_STRIP_TRAILING_WHITESPACE)
