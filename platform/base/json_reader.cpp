@@ -210,10 +210,8 @@ Decoded<std::string_view> JsonReader::literal(std::string& scratch) {
       at_ = i;
       return fail("a string holds a control character");
     }
-    if (byte != '\\') {
-      ++i;
-      continue;
-    }
+    // The plain run stops only where a byte needs a look, so what is left
+    // is a backslash.
     if (!escaped) {
       scratch.clear();
       escaped = true;
