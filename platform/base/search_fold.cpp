@@ -52,10 +52,10 @@ const std::array<char16_t, 0x800>& twoByteFolds() {
 }
 
 // A code point of three or four bytes that a plain text keeps as it is: no
-// lower case of its own, and plainly in NFC.
+// lower case of its own (the property takes in the simple mapping as well
+// as the full one), and plainly in NFC.
 bool keptByFold(UChar32 c) {
-  return u_tolower(c) == c && !u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_LOWERCASED) &&
-         plainlyNfc(static_cast<char32_t>(c));
+  return !u_hasBinaryProperty(c, UCHAR_CHANGES_WHEN_LOWERCASED) && plainlyNfc(static_cast<char32_t>(c));
 }
 
 }  // namespace
