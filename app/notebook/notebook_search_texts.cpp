@@ -240,8 +240,11 @@ NotebookSearchTexts::Entry NotebookSearchTexts::folded(const NotebookEntry& entr
 }
 
 void NotebookSearchTexts::follow(const NotebookDays& days, const NotebookChange& change) {
-  // A day not folded yet is folded later as it is then.
-  if (!days_.contains(change.day)) return;
+  // A day not folded yet is folded later as it is then, except a day the
+  // change begins: folded now, texts once whole stay whole, and a window
+  // opened after a note on a new day folds nothing ahead.
+  const bool begun = change.kind == NotebookChange::Kind::added && days.at(change.day).size() == 1;
+  if (!begun && !days_.contains(change.day)) return;
   followChange(days_, change, [&] { return folded(days.at(change.day).at(change.position)); });
 }
 

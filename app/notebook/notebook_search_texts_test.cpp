@@ -46,8 +46,9 @@ TEST(NotebookSearchTexts, FollowTheStoresChangesEntryByEntry) {
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
     ASSERT_TRUE(change.make(*store));
-    // A new day waits for its fold, as a search asks for it.
-    texts.foldAll();
+    // A new day is folded as it begins: nothing is left for a search or a
+    // window to fold.
+    EXPECT_TRUE(texts.isComplete());
     EXPECT_EQ(foldedTexts(texts, store->entries()), foldedTexts(NotebookSearchTexts(store->entries()), store->entries()));
   }
   EXPECT_EQ(texts.day("2026-03-01"), nullptr);
