@@ -5,9 +5,9 @@
 #include <utility>
 
 namespace wf {
-NotebookEncoding::Change NotebookEncoding::Change::append(std::string day, std::string piece) {
+NotebookEncoding::Change NotebookEncoding::Change::append(std::string day, std::size_t position, std::string piece) {
   std::string opening = NotebookFile::dayOpening(day);
-  return Change{{Kind::added, std::move(day), 0}, std::move(piece), std::move(opening)};
+  return Change{{Kind::added, std::move(day), position}, std::move(piece), std::move(opening)};
 }
 
 NotebookEncoding::Change NotebookEncoding::Change::replace(std::string day, std::size_t position, std::string piece) {

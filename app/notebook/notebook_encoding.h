@@ -49,8 +49,8 @@ class NotebookEncoding {
     // added: the day's opening, should the day be new.
     std::string opening;
 
-    // At the end of `day`, whatever place that is.
-    static Change append(std::string day, std::string piece);
+    // At the end of `day`, which is `position`.
+    static Change append(std::string day, std::size_t position, std::string piece);
     static Change replace(std::string day, std::size_t position, std::string piece);
     static Change remove(std::string day, std::size_t position);
   };

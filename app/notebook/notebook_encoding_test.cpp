@@ -342,10 +342,10 @@ TEST(NotebookEncoding, ShowsAChangeInItsPlaceBeforeItIsMade) {
   };
   const NotebookEntry a1 = entry("a1"), c1 = entry("c1"), e1 = entry("e1"), b3 = entry("b3"), b9 = entry("b9");
   const Case cases[] = {
-      {"a new first day", NotebookEncoding::Change::append("a", pieceOf(a1)), [&](NotebookDays& d) { d["a"] = {a1}; }},
-      {"a new day between", NotebookEncoding::Change::append("c", pieceOf(c1)), [&](NotebookDays& d) { d["c"] = {c1}; }},
-      {"a new last day", NotebookEncoding::Change::append("e", pieceOf(e1)), [&](NotebookDays& d) { d["e"] = {e1}; }},
-      {"an entry at a day's end", NotebookEncoding::Change::append("b", pieceOf(b3)),
+      {"a new first day", NotebookEncoding::Change::append("a", 0, pieceOf(a1)), [&](NotebookDays& d) { d["a"] = {a1}; }},
+      {"a new day between", NotebookEncoding::Change::append("c", 0, pieceOf(c1)), [&](NotebookDays& d) { d["c"] = {c1}; }},
+      {"a new last day", NotebookEncoding::Change::append("e", 0, pieceOf(e1)), [&](NotebookDays& d) { d["e"] = {e1}; }},
+      {"an entry at a day's end", NotebookEncoding::Change::append("b", 2, pieceOf(b3)),
        [&](NotebookDays& d) { d["b"].push_back(b3); }},
       {"an entry replaced", NotebookEncoding::Change::replace("b", 1, pieceOf(b9)), [&](NotebookDays& d) { d["b"][1] = b9; }},
       {"an entry removed", NotebookEncoding::Change::remove("b", 0),

@@ -83,10 +83,13 @@ NotebookStore::SaveResult NotebookStore::appendEntry(NotebookEntry entry) {
   auto piece = encodeEntry(entry);
   if (!piece) return std::unexpected(piece.error());
   std::string day = dayKey(entry.timestamp);
-  if (auto saved = save(NotebookEncoding::Change::append(day, std::move(*piece))); !saved) return saved;
   auto existing = days_.find(day);
-  const NotebookChange change{NotebookChange::Kind::added, day, existing == days_.end() ? 0 : existing->second.size()};
-  publish(change, [&] { days_[change.day].push_back(std::move(entry)); });
+  const std::size_t position = existing == days_.end() ? 0 : existing->second.size();
+  auto change = NotebookEncoding::Change::append(std::move(day), position, std::move(*piece));
+  // The save takes the piece; the change as told keeps the rest.
+  const NotebookChange made = change;
+  if (auto saved = save(std::move(change)); !saved) return saved;
+  publish(made, [&] { days_[made.day].push_back(std::move(entry)); });
   return {};
 }
 
@@ -109,9 +112,10 @@ NotebookStore::SaveResult NotebookStore::toggleHighlight(const Uuid& id) {
   auto piece = encodeEntry(entry);
   entry.isHighlighted = !entry.isHighlighted;
   if (!piece) return std::unexpected(piece.error());
-  if (auto saved = save(NotebookEncoding::Change::replace(day, position, std::move(*piece))); !saved) return saved;
-  publish(NotebookChange{NotebookChange::Kind::changed, day, position},
-          [&] { entry.isHighlighted = !entry.isHighlighted; });
+  auto change = NotebookEncoding::Change::replace(day, position, std::move(*piece));
+  const NotebookChange made = change;
+  if (auto saved = save(std::move(change)); !saved) return saved;
+  publish(made, [&] { entry.isHighlighted = !entry.isHighlighted; });
   return {};
 }
 
@@ -119,9 +123,11 @@ NotebookStore::SaveResult NotebookStore::deleteEntry(const Uuid& id) {
   auto found = find(id);
   if (!found) return {};
   auto& [day, position] = *found;
-  if (auto saved = save(NotebookEncoding::Change::remove(day, position)); !saved) return saved;
+  auto change = NotebookEncoding::Change::remove(day, position);
+  const NotebookChange made = change;
+  if (auto saved = save(std::move(change)); !saved) return saved;
   auto emptied = days_.find(day);
-  publish(NotebookChange{NotebookChange::Kind::removed, day, position}, [&] {
+  publish(made, [&] {
     emptied->second.erase(emptied->second.begin() + static_cast<std::ptrdiff_t>(position));
     // A day left without entries goes with its last entry, in the same change.
     if (emptied->second.empty()) days_.erase(emptied);
