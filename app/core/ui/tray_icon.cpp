@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QImage>
 #include <QPalette>
 #include <QPixmap>
 
@@ -63,15 +64,18 @@ void TrayIcon::refresh() {
   const std::optional<TraySlot> slot = this->slot();
   // The wide picture is measured only against a slot: before the tray has
   // given one (at start) drawing it would be thrown away.
+  QImage wide;
   showsWide_ = false;
   if (slot) {
-    const QSizeF wide = makeTrayIconImage(face, text, font, colour, 1).deviceIndependentSize();
-    showsWide_ = slot->takesWide(wide.width(), wide.height());
+    wide = makeTrayIconImage(face, text, font, colour, 1);
+    const QSizeF size = wide.deviceIndependentSize();
+    showsWide_ = slot->takesWide(size.width(), size.height());
   }
   QIcon picture;
   if (showsWide_) {
-    for (qreal scale : {1.0, 2.0})
-      picture.addPixmap(QPixmap::fromImage(makeTrayIconImage(face, text, font, colour, scale)));
+    // The picture measured is the one shown at 1x.
+    picture.addPixmap(QPixmap::fromImage(wide));
+    picture.addPixmap(QPixmap::fromImage(makeTrayIconImage(face, text, font, colour, 2)));
   } else if (slot) {
     for (qreal scale : {1.0, 2.0})
       picture.addPixmap(QPixmap::fromImage(makeTrayIconImage(face, text, font, colour, scale, slot->side())));
