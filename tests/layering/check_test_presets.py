@@ -78,10 +78,12 @@ def labels_of(test):
 
 def program_of(command, build_dir):
     """The first word of the command that names a file inside the build
-    folder, relative to it; none for a command that runs no such file."""
+    folder, relative to it; none for a command that runs no such file.
+    Both are compared resolved: a build folder reached through a symbolic
+    link is named in the commands as CMake was given it."""
     for word in command:
         if os.path.isabs(word):
-            relative = os.path.relpath(os.path.normpath(word), build_dir)
+            relative = os.path.relpath(os.path.realpath(word), os.path.realpath(build_dir))
             if not relative.startswith(os.pardir) and relative != os.curdir:
                 return relative
     return None

@@ -4,6 +4,7 @@ test lists: it must name each test no run takes, say why it cannot judge
 presets it does not understand, and pass when every test is taken."""
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -43,8 +44,8 @@ def entry(name, labels, command):
     return test
 
 
-def run(tests, script=SCRIPT, presets=PRESETS):
-    return problems(script, presets, {"tests": tests}, BUILD,
+def run(tests, script=SCRIPT, presets=PRESETS, build=BUILD):
+    return problems(script, presets, {"tests": tests}, build,
                     lambda targets: ASAN_MADE if targets == ["wf_unit_tests"] else set())
 
 
@@ -80,6 +81,16 @@ class TestPresetCheckTest(unittest.TestCase):
         for name, test, line in cases:
             with self.subTest(name):
                 self.assertEqual(run([test]), [line])
+
+    def test_a_build_folder_reached_through_a_link_is_the_folder_itself(self):
+        with tempfile.TemporaryDirectory() as folder:
+            os.makedirs(os.path.join(folder, "real", "default"))
+            os.symlink(os.path.join(folder, "real"), os.path.join(folder, "link"))
+            linked = os.path.join(folder, "link", "default")
+            test = entry("Store.Saves", ["unit"], [f"{linked}/app/store_test"])
+            for name, build in (("named by the link", linked), ("resolved", os.path.realpath(linked))):
+                with self.subTest(name):
+                    self.assertEqual(run([test], build=build), [])
 
     def test_scripts_and_presets_it_cannot_judge_are_reported(self):
         unknown_filter = {
