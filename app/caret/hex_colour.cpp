@@ -1,5 +1,7 @@
 #include "app/caret/hex_colour.h"
 
+#include "platform/base/hex_digit.h"
+
 namespace wf {
 
 std::optional<RgbColour> parseHexColour(std::string_view text) {
@@ -7,17 +9,9 @@ std::optional<RgbColour> parseHexColour(std::string_view text) {
   if (text.size() != 6) return std::nullopt;
   RgbColour value = 0;
   for (char c : text) {
-    unsigned digit;
-    if (c >= '0' && c <= '9') {
-      digit = static_cast<unsigned>(c - '0');
-    } else if (c >= 'a' && c <= 'f') {
-      digit = static_cast<unsigned>(c - 'a' + 10);
-    } else if (c >= 'A' && c <= 'F') {
-      digit = static_cast<unsigned>(c - 'A' + 10);
-    } else {
-      return std::nullopt;
-    }
-    value = value * 16 + digit;
+    const int digit = hexDigitValue(c);
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<unsigned>(digit);
   }
   return value;
 }

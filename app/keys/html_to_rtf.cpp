@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/keys/rtf_writer.h"
+#include "platform/base/hex_digit.h"
 #include "platform/base/text.h"
 
 namespace wf {
@@ -68,10 +69,7 @@ std::string decodeEntities(std::string_view text) {
       bool valid = !digits.empty() && digits.size() <= (hex ? 6u : 7u);
       for (char c : digits) {
         if (!valid) break;
-        int digit = isAsciiDigit(c)                    ? c - '0'
-                    : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                    : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                       : -1;
+        const int digit = hex ? hexDigitValue(c) : isAsciiDigit(c) ? c - '0' : -1;
         valid = digit >= 0;
         value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
       }

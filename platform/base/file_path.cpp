@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/base/hex_digit.h"
 #include "platform/base/text.h"
 
 namespace wf {
@@ -73,14 +74,7 @@ std::optional<std::string> filePathOfAddress(std::string_view address) {
       path += address[i];
       continue;
     }
-    auto digit = [&](std::size_t at) -> int {
-      if (at >= address.size()) return -1;
-      const char c = address[at];
-      if (c >= '0' && c <= '9') return c - '0';
-      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-      return -1;
-    };
+    auto digit = [&](std::size_t at) { return at < address.size() ? hexDigitValue(address[at]) : -1; };
     const int high = digit(i + 1), low = digit(i + 2);
     if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
     path += static_cast<char>(high * 16 + low);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/base/crypto.h"
+#include "platform/base/hex_digit.h"
 
 namespace wf {
 namespace {
@@ -11,10 +12,8 @@ namespace {
 // Each byte's value as a hexadecimal digit; -1 for any other byte.
 constexpr auto hexValues = [] {
   std::array<std::int8_t, 256> values{};
-  values.fill(-1);
-  for (int c = '0'; c <= '9'; ++c) values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - '0');
-  for (int c = 'a'; c <= 'f'; ++c) values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'a' + 10);
-  for (int c = 'A'; c <= 'F'; ++c) values[static_cast<std::size_t>(c)] = static_cast<std::int8_t>(c - 'A' + 10);
+  for (std::size_t byte = 0; byte < values.size(); ++byte)
+    values[byte] = static_cast<std::int8_t>(hexDigitValue(static_cast<char>(byte)));
   return values;
 }();
 
