@@ -17,18 +17,19 @@ constexpr auto hexValues = [] {
   return values;
 }();
 
-// Where the two digits of each byte stand in the 36-character text.
+// The 36-character text: where the two digits of each byte stand, and the
+// hyphens between the groups.
 constexpr std::size_t digitPairs[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+constexpr std::size_t hyphens[4] = {8, 13, 18, 23};
 
 std::string format(const Uuid::Bytes& bytes, const char* digits) {
   // Written into place and made a string once: every entry's id is written
   // as the notebook loads and at each save.
   char text[36];
-  std::size_t at = 0;
+  for (std::size_t at : hyphens) text[at] = '-';
   for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) text[at++] = '-';
-    text[at++] = digits[bytes[i] >> 4];
-    text[at++] = digits[bytes[i] & 0x0F];
+    text[digitPairs[i]] = digits[bytes[i] >> 4];
+    text[digitPairs[i] + 1] = digits[bytes[i] & 0x0F];
   }
   return std::string(text, sizeof text);
 }
@@ -46,8 +47,9 @@ Uuid Uuid::random() {
 std::optional<Uuid> Uuid::parse(std::string_view text) {
   // Every notebook entry's id passes here as the notebook loads: the digits
   // are looked up without a branch, and a bad one spoils the whole.
-  if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
-    return std::nullopt;
+  if (text.size() != 36) return std::nullopt;
+  for (std::size_t at : hyphens)
+    if (text[at] != '-') return std::nullopt;
   Bytes bytes{};
   int spoilt = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
