@@ -17,6 +17,8 @@ using Kind = MenuLine::Kind;
 using Role = Theme::Role;
 
 constexpr qreal rowPadding = 8;
+// A line of one row: a shortcut, a note, an action.
+constexpr int rowHeight = 26;
 constexpr qreal headerTracking = 0.6;
 
 struct Painter {
@@ -66,7 +68,7 @@ void fillRounded(QPainter& painter, const QRectF& area, qreal radius, const QCol
 // The calendar access row's help: under the title, in the secondary
 // colour, wrapped in the room right of the symbol.
 QFont accessHelpFont() { return systemFont(12); }
-constexpr qreal accessTitleHeight = 26;
+constexpr qreal accessTitleHeight = rowHeight;
 constexpr qreal accessHelpIndent = 16 + 8;  // the symbol's box and the gap after it
 constexpr qreal accessHelpBottom = 6;
 
@@ -90,7 +92,7 @@ int MenuLineDelegate::height(const MenuLine& line) const {
     case Kind::nextMeetingCard: return 50;
     case Kind::moreNotes: return 18;
     case Kind::notebookEmptyState: return 46;
-    default: return 26;
+    default: return rowHeight;
   }
 }
 
