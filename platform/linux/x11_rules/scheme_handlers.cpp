@@ -92,11 +92,6 @@ SchemeHandlers::Places SchemeHandlers::placesFromEnvironment() {
   return places;
 }
 
-bool SchemeHandlers::hasHandler(std::string_view scheme) const {
-  if (scheme.empty()) return false;
-  return hasHandlerForType("x-scheme-handler/" + std::string(scheme));
-}
-
 bool SchemeHandlers::hasHandlerForType(std::string_view mimeType) const {
   if (mimeType.empty()) return false;
   const std::string type = lowercased(mimeType);

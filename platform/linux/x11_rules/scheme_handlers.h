@@ -34,9 +34,9 @@ class SchemeHandlers {
   // DesktopEntries.
   static Places placesFromEnvironment();
 
-  bool hasHandler(std::string_view scheme) const;
-  // The same question for any MIME type ("text/html"): its own
-  // applications, not those of the types it is a kind of.
+  // Whether an application handles the MIME type: "x-scheme-handler/<scheme>"
+  // for a scheme, or a file's type ("text/html"), by its own applications,
+  // not those of the types it is a kind of.
   bool hasHandlerForType(std::string_view mimeType) const;
 
  private:

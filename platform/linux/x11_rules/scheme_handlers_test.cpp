@@ -46,15 +46,16 @@ TEST(SchemeHandlers, AnApplicationCountsWhenItIsInstalledAndAssociatedWithTheSch
       {"markdown", false},  // no one names it
       {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(handlers.hasHandler(c.scheme), c.handled) << c.scheme;
+  for (const auto& c : cases)
+    EXPECT_EQ(handlers.hasHandlerForType("x-scheme-handler/" + std::string(c.scheme)), c.handled) << c.scheme;
 }
 
 TEST(SchemeHandlers, AnApplicationInstalledMeanwhileCountsAtOnce) {
   test::TempDir dir;
   const SchemeHandlers handlers({.listFiles = {}, .applicationFolders = {dir.mkdir("applications")}});
-  EXPECT_FALSE(handlers.hasHandler("obsidian"));
+  EXPECT_FALSE(handlers.hasHandlerForType("x-scheme-handler/obsidian"));
   dir.write("applications/obsidian.desktop", "[Desktop Entry]\nName=Obsidian\nMimeType=x-scheme-handler/obsidian;\n");
-  EXPECT_TRUE(handlers.hasHandler("obsidian"));
+  EXPECT_TRUE(handlers.hasHandlerForType("x-scheme-handler/obsidian"));
 }
 
 }  // namespace
