@@ -92,7 +92,7 @@ struct Notebook {
 void paint(QWidget& window) { benchmark::DoNotOptimize(window.grab()); }
 
 // The first window after a start: each open meets a store just loaded from
-// the file. The window begins folding the search texts ahead on the pool
+// the file, in memory the process has not touched before. The window begins folding the search texts ahead on the pool
 // only for a store that has not begun it, so with one store for all opens
 // the first would pay for that and race the next ones, and later ones
 // would pay nothing.
@@ -104,6 +104,8 @@ void BM_NotebookWindowOpenToFirstPaint(benchmark::State& state) {
     window.reset();
     notebook.scheduler.runPending();
     // Waits for what the pool is still folding for the previous store.
+    notebook.store.reset();
+    returnFreeMemoryToSystem();
     notebook.load();
     state.ResumeTiming();
     window = notebook.openWindow();
@@ -170,13 +172,20 @@ void BM_NotebookFirstSearchKeystroke(benchmark::State& state) {
   state.counters["again_ms"] = benchmark::Counter(again * 1000, benchmark::Counter::kAvgIterations);
 }
 
-// Folding the whole notebook's search texts, which the store does once (a
-// day at a time while the first window is idle) and then keeps.
+// Folding the whole notebook's search texts, which the store does once
+// (ahead on the pool while the first window opens) and then keeps; into
+// memory not touched before, as after a start.
 void BM_NotebookFoldSearchTexts(benchmark::State& state) {
   Notebook notebook(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    NotebookSearchTexts texts(notebook.store->entries());
-    benchmark::DoNotOptimize(texts.day(""));
+    state.PauseTiming();
+    returnFreeMemoryToSystem();
+    state.ResumeTiming();
+    auto texts = std::make_unique<NotebookSearchTexts>(notebook.store->entries());
+    benchmark::DoNotOptimize(texts->day(""));
+    state.PauseTiming();
+    texts.reset();
+    state.ResumeTiming();
   }
 }
 
