@@ -12,14 +12,18 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string_view>
 
 #include "app/notebook/notebook_search_texts.h"
 #include "app/notebook/notebook_store.h"
 #include "app/notebook/ui/notebook_window.h"
 #include "bench/support/sample_notebook.h"
 #include "platform/base/files.h"
+#include "platform/base/free_memory.h"
+#include "platform/base/large_pages.h"
 #include "platform/posix/system_clock.h"
 #include "platform/posix/thread_queues.h"
 #include "platform/fake/fake_pasteboard.h"
@@ -87,14 +91,25 @@ struct Notebook {
 // Painting the window as its first frame would be.
 void paint(QWidget& window) { benchmark::DoNotOptimize(window.grab()); }
 
+// The first window after a start: each open meets a store just loaded from
+// the file, in memory the process has not touched before. The window begins folding the search texts ahead on the pool
+// only for a store that has not begun it, so with one store for all opens
+// the first would pay for that and race the next ones, and later ones
+// would pay nothing.
 void BM_NotebookWindowOpenToFirstPaint(benchmark::State& state) {
   Notebook notebook(static_cast<std::size_t>(state.range(0)));
+  std::unique_ptr<NotebookWindow> window;
   for (auto _ : state) {
-    auto window = notebook.openWindow();
-    paint(*window);
     state.PauseTiming();
     window.reset();
+    notebook.scheduler.runPending();
+    // Waits for what the pool is still folding for the previous store.
+    notebook.store.reset();
+    returnFreeMemoryToSystem();
+    notebook.load();
     state.ResumeTiming();
+    window = notebook.openWindow();
+    paint(*window);
   }
 }
 
@@ -130,15 +145,19 @@ double keyToListPainted(NotebookWindow& window, Qt::Key key, const QString& text
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// After a start (a new store loaded from the file), the first window is
-// opened and painted and the person types at once: the key comes before
-// any idle work of the window has run. Beside it, "again_ms": the same key
-// typed again in the same window (the first one taken back), which finds
-// everything made: the floor of the first.
+// After a start (a new store loaded from the file, in memory the process
+// has not touched before: what earlier iterations freed, the pool threads'
+// included, goes back to the system first), the first window is opened and
+// painted and the person types at once: the key comes before any idle work
+// of the window has run. Beside it, "again_ms": the same key typed again in
+// the same window (the first one taken back), which finds everything made:
+// the floor of the first.
 void BM_NotebookFirstSearchKeystroke(benchmark::State& state) {
   Notebook notebook(static_cast<std::size_t>(state.range(0)));
   double again = 0;
   for (auto _ : state) {
+    notebook.store.reset();
+    returnFreeMemoryToSystem();
     notebook.load();
     auto window = notebook.openWindow();
     paint(*window);
@@ -153,33 +172,58 @@ void BM_NotebookFirstSearchKeystroke(benchmark::State& state) {
   state.counters["again_ms"] = benchmark::Counter(again * 1000, benchmark::Counter::kAvgIterations);
 }
 
-// Folding the whole notebook's search texts, which the store does once (a
-// day at a time while the first window is idle) and then keeps.
+// Folding the whole notebook's search texts, which the store does once
+// (ahead on the pool while the first window opens) and then keeps; into
+// memory not touched before, as after a start.
 void BM_NotebookFoldSearchTexts(benchmark::State& state) {
   Notebook notebook(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    NotebookSearchTexts texts(notebook.store->entries());
-    benchmark::DoNotOptimize(texts.day(""));
+    state.PauseTiming();
+    returnFreeMemoryToSystem();
+    state.ResumeTiming();
+    auto texts = std::make_unique<NotebookSearchTexts>(notebook.store->entries());
+    benchmark::DoNotOptimize(texts->day(""));
+    state.PauseTiming();
+    texts.reset();
+    state.ResumeTiming();
   }
 }
 
-// The floor of folding: the same texts copied as they are, one string per
-// entry as the folded texts keep them.
+// The floor of folding: the same texts copied as they are into one buffer
+// of their total size, as the folded texts lie in a few shared blocks. Like
+// the first fold after a start, the copy writes into memory the process has
+// not touched before (freed memory goes back to the system between runs),
+// asked for on large pages as the fold's blocks are: without them, filling
+// fresh memory costs far more than the copy on some machines, and the
+// floor would measure that.
 void BM_NotebookCopySearchTexts(benchmark::State& state) {
   Notebook notebook(static_cast<std::size_t>(state.range(0)));
+  std::size_t total = 0;
+  for (const auto& [key, entries] : notebook.store->entries()) {
+    for (const NotebookEntry& entry : entries) {
+      total += entry.text.size();
+      if (!entry.source) continue;
+      total += entry.source->appName.size();
+      if (entry.source->url) total += entry.source->url->size();
+    }
+  }
+  const auto append = [](char* out, std::string_view text) { return std::ranges::copy(text, out).out; };
   for (auto _ : state) {
-    std::vector<std::string> copies;
+    state.PauseTiming();
+    returnFreeMemoryToSystem();
+    state.ResumeTiming();
+    auto copy = std::make_unique_for_overwrite<char[]>(total);
+    adviseLargePages(copy.get(), total);
+    char* out = copy.get();
     for (const auto& [key, entries] : notebook.store->entries()) {
       for (const NotebookEntry& entry : entries) {
-        std::string& copy = copies.emplace_back();
-        const std::string* url = entry.source && entry.source->url ? &*entry.source->url : nullptr;
-        copy.reserve(entry.text.size() + (entry.source ? entry.source->appName.size() : 0) + (url ? url->size() : 0));
-        copy += entry.text;
-        if (entry.source) copy += entry.source->appName;
-        if (url) copy += *url;
+        out = append(out, entry.text);
+        if (!entry.source) continue;
+        out = append(out, entry.source->appName);
+        if (entry.source->url) out = append(out, *entry.source->url);
       }
     }
-    benchmark::DoNotOptimize(copies.data());
+    benchmark::DoNotOptimize(copy.get());
   }
 }
 
