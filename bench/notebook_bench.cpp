@@ -13,12 +13,23 @@
 // "resident_per_file", that over the file's size. Timings that include
 // fsync need a real disk (ext4, not tmpfs): TMPDIR decides where.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/notebook/notebook_store.h"
 #include "bench/support/resident_memory.h"
@@ -26,6 +37,7 @@
 #include "platform/base/calendar.h"
 #include "platform/base/files.h"
 #include "platform/base/free_memory.h"
+#include "platform/base/large_pages.h"
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/posix/system_clock.h"
@@ -108,6 +120,13 @@ struct Setup {
   std::string bytes;
 };
 
+// Pages the process has touched for the first time so far.
+long firstTouches() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 void perSave(benchmark::State& state, const TimingFileOps& ops, std::size_t fileBytes) {
   const double saves = static_cast<double>(state.iterations());
   state.counters["write_ms"] = benchmark::Counter(ops.writeSeconds * 1000.0 / saves);
@@ -165,41 +184,101 @@ void BM_NotebookDecode(benchmark::State& state) {
   }
 }
 
-// Decoding as a start meets it: the file's bytes in memory, every record
-// made in memory the process has not touched before (freed memory goes back
-// to the system between runs). "MB/s" counts the file's bytes.
-void BM_NotebookDecodeCold(benchmark::State& state) {
-  Setup setup(state);
-  for (auto _ : state) {
-    state.PauseTiming();
-    returnFreeMemoryToSystem();
-    state.ResumeTiming();
-    auto days = NotebookFile::decode(setup.bytes);
-    state.PauseTiming();
-    if (!days) state.SkipWithError("the sample did not decode");
-    benchmark::DoNotOptimize(days);
-    days = {};
-    state.ResumeTiming();
+// A decode as a start meets it, in a process just started: its heap holds
+// no memory freed before, and every record lands in memory the process has
+// never touched. The benchmark runs itself again with "--probe=decode" (or
+// "--probe=floor") and the notebook's path; the probe prints the wall time
+// of that one step in seconds and the pages it first touched.
+struct ProbeResult {
+  double seconds = 0;
+  long faults = 0;
+};
+
+int probeMain(std::string_view mode, const char* path) {
+  if (mode == "floor") {
+    // The floor: the same file read from the page cache into memory not
+    // touched before, all of it on large pages, and one pass over its bytes.
+    const long before = firstTouches();
+    const auto begin = std::chrono::steady_clock::now();
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0) return 1;
+    constexpr std::size_t largePage = std::size_t{2} << 20;
+    const auto size = static_cast<std::size_t>(status.st_size);
+    const std::size_t room = (size + largePage) / largePage * largePage;
+    std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::aligned_alloc(largePage, room)),
+                                                       &std::free);
+    adviseLargePages(buffer.get(), room);
+    std::size_t filled = 0;
+    for (ssize_t got; filled < size && (got = ::read(fd, buffer.get() + filled, size - filled)) > 0;)
+      filled += static_cast<std::size_t>(got);
+    ::close(fd);
+    benchmark::DoNotOptimize(std::memchr(buffer.get(), 0, filled));
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+    std::printf("%.9f %ld\n", took.count(), firstTouches() - before);
+    return 0;
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * setup.bytes.size()));
+  auto bytes = readFileCapped(path, NotebookFile::sizeLimit);
+  if (!bytes) return 1;
+  const long before = firstTouches();
+  const auto begin = std::chrono::steady_clock::now();
+  auto days = NotebookFile::decode(*bytes);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
+  const long faults = firstTouches() - before;
+  if (!days) return 1;
+  benchmark::DoNotOptimize(days);
+  std::printf("%.9f %ld\n", took.count(), faults);
+  return 0;
 }
 
-// The floor of a cold decode, in the same run: the same file read from the
-// page cache into memory not touched before, and one pass over its bytes.
-void BM_NotebookDecodeFloor(benchmark::State& state) {
+std::string selfPath;
+
+std::optional<ProbeResult> runProbe(std::string_view mode, const std::string& file) {
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+  const std::string probe = "--probe=" + std::string(mode);
+  std::vector<char*> argv{selfPath.data(), const_cast<char*>(probe.c_str()), const_cast<char*>(file.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, selfPath.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string text;
+  char chunk[256];
+  for (ssize_t got; spawned == 0 && (got = ::read(out[0], chunk, sizeof chunk)) > 0;) text.append(chunk, got);
+  ::close(out[0]);
+  if (spawned != 0) return std::nullopt;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ProbeResult result;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      std::sscanf(text.c_str(), "%lf %ld", &result.seconds, &result.faults) != 2)
+    return std::nullopt;
+  return result;
+}
+
+// "MB/s" counts the file's bytes; "faults" the pages each first touched.
+void probed(benchmark::State& state, std::string_view mode) {
   Setup setup(state);
+  const std::string file = setup.filePath();
+  long faults = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    returnFreeMemoryToSystem();
-    state.ResumeTiming();
-    auto bytes = readFileCapped(setup.filePath(), NotebookFile::sizeLimit).value();
-    benchmark::DoNotOptimize(std::memchr(bytes.data(), 0, bytes.size()));
-    state.PauseTiming();
-    bytes = {};
-    state.ResumeTiming();
+    auto result = runProbe(mode, file);
+    if (!result) {
+      state.SkipWithError("the probe failed");
+      break;
+    }
+    state.SetIterationTime(result->seconds);
+    faults += result->faults;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * setup.bytes.size()));
+  state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
+
+void BM_NotebookDecodeCold(benchmark::State& state) { probed(state, "decode"); }
+void BM_NotebookDecodeFloor(benchmark::State& state) { probed(state, "floor"); }
 
 // Encoding the whole notebook at once (what each save did before it kept
 // its pieces).
@@ -246,8 +325,9 @@ void BM_NotebookSaveFloor(benchmark::State& state) {
 BENCHMARK(BM_NotebookLoad) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
 BENCHMARK(BM_NotebookLoadFloor) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
 BENCHMARK(BM_NotebookDecode) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
-BENCHMARK(BM_NotebookDecodeCold) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
-BENCHMARK(BM_NotebookDecodeFloor) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
+#define WF_NOTEBOOK_PROBED ->Unit(benchmark::kMillisecond)->UseManualTime()
+BENCHMARK(BM_NotebookDecodeCold) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_PROBED;
+BENCHMARK(BM_NotebookDecodeFloor) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_PROBED;
 BENCHMARK(BM_NotebookEncode) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
 BENCHMARK(BM_NotebookAddEntry) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
 BENCHMARK(BM_NotebookSaveFloor) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
@@ -255,4 +335,16 @@ BENCHMARK(BM_NotebookSaveFloor) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NO
 }  // namespace
 }  // namespace wf
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]).starts_with("--probe="))
+    return wf::probeMain(std::string_view(argv[1]).substr(8), argv[2]);
+  wf::selfPath = "/proc/self/exe";
+  char resolved[4096];
+  if (const ssize_t size = ::readlink("/proc/self/exe", resolved, sizeof resolved - 1); size > 0)
+    wf::selfPath.assign(resolved, static_cast<std::size_t>(size));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -9,6 +9,7 @@ target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/crypto.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/large_pages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../base/large_page_heap_room.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/file_path.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/folder_listing.cpp
 )
