@@ -13,12 +13,11 @@ namespace wf {
 
 namespace {
 // A notebook's records take about 1.3 times the bytes they were read from;
-// a room loses up to a large page at each end to alignment. Below a
-// megabyte the small pages cost little, and a large page would be mostly
-// empty.
+// a room loses up to a large page to alignment. Below a megabyte the small
+// pages cost little, and a large page would be mostly empty.
 std::optional<LargePageHeapRoom> roomToDecode(std::size_t bytes) {
   if (bytes < (std::size_t{1} << 20)) return std::nullopt;
-  return std::optional<LargePageHeapRoom>(std::in_place, bytes / 2 * 3 + (std::size_t{4} << 20));
+  return std::optional<LargePageHeapRoom>(std::in_place, bytes / 2 * 3 + (std::size_t{2} << 20));
 }
 }  // namespace
 

@@ -1,14 +1,16 @@
 #pragma once
-// A notebook decoded at start makes thousands of small records in memory
-// the process has never touched, and where a fresh small page costs much
-// (on virtual machines above all) those first touches cost more than the
-// decoding itself. While a room lives, the heap hands out its next small
-// allocations from large pages instead.
+// A notebook read and decoded at start fills megabytes of memory the
+// process has never touched, and where a fresh small page costs much (on
+// virtual machines above all, where even the first read of a page the
+// kernel filled costs) those first touches cost more than the work itself.
+// While a room lives, the heap hands out its next allocations, large and
+// small, from large pages instead.
 //
 // Only advice, built on glibc's published allocation rules: where the
 // allocator is another, or will not give the room from its heap, nothing
 // changes. What is allocated in the room is ordinary heap memory, freed as
-// any other.
+// any other; once the room goes, the rest of its memory is on small pages
+// again, so that memory freed later is given back a small page at a time.
 #include <cstddef>
 
 namespace wf {
@@ -24,7 +26,8 @@ class LargePageHeapRoom {
   LargePageHeapRoom& operator=(const LargePageHeapRoom&) = delete;
 
  private:
-  void* filler_ = nullptr;
+  char* begin_ = nullptr;
+  std::size_t size_ = 0;
 };
 
 }  // namespace wf

@@ -6,14 +6,6 @@
 
 namespace wf {
 
-// The whole large pages that [data, data + size) holds: begin == end when
-// it holds none.
-struct LargePageSpan {
-  char* begin = nullptr;
-  char* end = nullptr;
-};
-LargePageSpan largePagesWithin(char* data, std::size_t size);
-
 // Asks for large pages under the whole large pages that [data, data + size)
 // holds; nothing for a buffer under two of them. Only advice: nothing
 // changes without it.
