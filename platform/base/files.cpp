@@ -332,15 +332,17 @@ std::expected<std::string, ReadFailure> readRegularFileBounded(int fd, std::size
   std::size_t room = std::min(limit, reported < limit ? reported + 1 : limit);
   // A buffer mapped on its own begins and ends on small pages, as many as
   // two large ones hold; taken from a heap room, all of it lies on large
-  // pages.
+  // pages. Advice on a buffer in the heap would outlive it, for whatever
+  // the heap puts there next: only a buffer mapped on its own is advised.
   std::optional<LargePageHeapRoom> largePages;
   if (room >= largeBuffer) largePages.emplace(room + largeBuffer);
+  const bool adviseBuffer = !largePages || !largePages->isReady();
   std::size_t filled = 0;
   while (filled < limit) {
     if (filled == room) room = std::min(limit, std::max(room * 2, readChunk));
     ssize_t n = 0;
     bytes.resize_and_overwrite(room, [&](char* data, std::size_t) {
-      if (filled == 0) adviseLargePages(data, room);
+      if (filled == 0 && adviseBuffer) adviseLargePages(data, room);
       n = ::read(fd, data + filled, room - filled);
       return filled + static_cast<std::size_t>(std::max<ssize_t>(n, 0));
     });

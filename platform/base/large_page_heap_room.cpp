@@ -25,9 +25,9 @@ constexpr std::size_t smallPage = 4096;
 std::atomic<void*> heapPadding{nullptr};
 
 // A large page is made at a first touch only where no small page stands
-// yet. Where one does (memory in use at the room's start; the header glibc
+// yet. Where some do (memory in use at the room's start; the header glibc
 // wrote at the end of a block freed before), the large page is made now,
-// from a copy of what is there.
+// from a copy of what is there. Where all do, nothing is left to touch.
 void collapseWhereTouched(char* begin, std::size_t size) {
   static_assert(largestHeapBlock % smallPage == 0);
   unsigned char resident[largestHeapBlock / smallPage];
@@ -35,8 +35,9 @@ void collapseWhereTouched(char* begin, std::size_t size) {
   constexpr std::size_t perLargePage = largePage / smallPage;
   for (std::size_t page = 0; page < size / smallPage; page += perLargePage) {
     const unsigned char* states = resident + page;
-    if (std::any_of(states, states + perLargePage, [](unsigned char state) { return (state & 1) != 0; }))
-      (void)::madvise(begin + page * smallPage, largePage, MADV_COLLAPSE);
+    const auto touched = static_cast<std::size_t>(
+        std::count_if(states, states + perLargePage, [](unsigned char state) { return (state & 1) != 0; }));
+    if (touched != 0 && touched != perLargePage) (void)::madvise(begin + page * smallPage, largePage, MADV_COLLAPSE);
   }
 }
 }  // namespace

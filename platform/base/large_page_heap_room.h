@@ -25,6 +25,10 @@ class LargePageHeapRoom {
   LargePageHeapRoom(const LargePageHeapRoom&) = delete;
   LargePageHeapRoom& operator=(const LargePageHeapRoom&) = delete;
 
+  // Whether the heap's top now lies on large pages. Memory taken from the
+  // heap elsewhere, out of a block freed before, was touched already.
+  bool isReady() const { return size_ != 0; }
+
  private:
   char* begin_ = nullptr;
   std::size_t size_ = 0;
