@@ -44,6 +44,8 @@ void collapseWhereTouched(char* begin, std::size_t size) {
 
 LargePageHeapRoom::LargePageHeapRoom(std::size_t bytes) {
 #if defined(__GLIBC__)
+  // The sizes above are those of x86-64 and of most 64-bit Linux.
+  if (::sysconf(_SC_PAGESIZE) != static_cast<long>(smallPage)) return;
   bytes = std::min(bytes, largestHeapBlock);
   // The first try may be mapped on its own, and freeing it teaches glibc to
   // take the next from the top of its heap: memory reserved but untouched
