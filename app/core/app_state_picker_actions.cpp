@@ -125,8 +125,14 @@ void AppState::insertPrompt(const std::string& body) {
 
 void AppState::insertFilledPrompt(std::string_view body, std::string_view selection, std::string_view clipboard) {
   const std::string date = Prompt::dateString(services_.clock.now(), services_.timeZone);
+  auto filled = fillPromptPlaceholders(body, {.selection = selection, .clipboard = clipboard, .date = date});
+  if (!filled) {
+    markFailure();
+    showFeedback(CaretFeedback::error(filled.error().description()));
+    return;
+  }
   // Reported as a snippet is: typed, or "Nothing to insert" when empty.
-  insertCustomText(fillPromptPlaceholders(body, {.selection = selection, .clipboard = clipboard, .date = date}));
+  insertCustomText(*filled);
 }
 
 void AppState::captureSelectedText(std::function<void(std::string, std::string)> completion) {

@@ -9,6 +9,7 @@
 #include "app/core/app_state_test_support.h"
 #include "app/core/app_window.h"
 #include "app/core/simulated_application.h"
+#include "app/picker/prompt_folder.h"
 
 namespace wf {
 namespace {
@@ -234,6 +235,38 @@ TEST(AppStatePickers, InsertingAPromptReportsAnEmptyResult) {
   EXPECT_TRUE(f.application.pasted().empty());
   EXPECT_EQ(f.h.feedback->texts(), std::vector<std::string>{"Nothing to insert"});
   EXPECT_EQ(f.state->caret().state(), CaretState::oops);
+}
+
+// A shared prompt folder may hold a prompt that repeats a placeholder as
+// often as its file's size allows; filled with a large clipboard it would
+// take gigabytes. It is refused with a message, and the person's clipboard
+// and application are left as they were.
+TEST(AppStatePickers, APromptTooLongOnceFilledIsRefusedAndNothingIsTyped) {
+  PickerFixture f;
+  constexpr std::string_view placeholder = "{{clipboard}}";
+  std::string body;
+  // 20,164 placeholders, as many as a prompt file holds.
+  for (std::size_t i = 0; i < PromptFolder::promptFileLimit / placeholder.size(); ++i) body += placeholder;
+  f.addPromptFolder({{"echo.md", body}});
+  const std::string clipboard(PromptFolder::promptFileLimit, 'c');
+  f.h.pasteboard.simulateOtherAppCopy(clipboard);
+  f.application.selectText("abc");
+  f.state->openPicker(PickerGroup::builtInPromptsID());
+  f.settle();
+  PickerView* picker = f.state->picker();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_EQ(picker->items().size(), 1u);
+  const std::int64_t changeCount = f.h.pasteboard.changeCount();
+
+  picker->select(picker->items()[0]);
+  f.settle();
+  EXPECT_EQ(f.h.feedback->texts(), std::vector<std::string>{"Filled prompt too long to insert"});
+  EXPECT_EQ(f.state->caret().state(), CaretState::oops);
+  // Only the copy of the selection, before the picker opened.
+  EXPECT_EQ(f.application.keysSeen(), std::vector<std::string>{"cmd-c"});
+  EXPECT_TRUE(f.application.pasted().empty());
+  EXPECT_EQ(f.h.pasteboard.changeCount(), changeCount);
+  EXPECT_EQ(f.h.pasteboard.string(), clipboard);
 }
 
 TEST(AppStatePickers, AHeldKeyStartsOneCaptureAtATime) {

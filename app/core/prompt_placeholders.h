@@ -6,6 +6,9 @@
 // right: inserted values are never searched again, so a selection that
 // itself holds "{{date}}" is typed as it is. Anything that only looks like
 // a placeholder (another name, capitals, single braces) stays.
+#include <cstddef>
+#include <cstdint>
+#include <expected>
 #include <string>
 #include <string_view>
 
@@ -18,6 +21,24 @@ struct PromptPlaceholderValues {
   std::string_view date;
 };
 
-std::string fillPromptPlaceholders(std::string_view body, const PromptPlaceholderValues& values);
+// The longest filled prompt, in bytes. A largest prompt file (256 KB) with a
+// whole book selected and on the clipboard stays well below it; a shared
+// prompt that repeats a placeholder thousands of times would otherwise fill
+// to gigabytes and end the program.
+inline constexpr std::size_t filledPromptLimit = std::size_t{8} << 20;
+
+// Why a prompt was not filled; description() is the text the person sees.
+struct PromptFillError {
+  enum class Kind : std::uint8_t { tooLong };
+  Kind kind = Kind::tooLong;
+
+  std::string description() const;
+  friend bool operator==(const PromptFillError&, const PromptFillError&) = default;
+};
+
+// The filled text, or tooLong when it would pass filledPromptLimit: then
+// nothing of it is built.
+std::expected<std::string, PromptFillError> fillPromptPlaceholders(std::string_view body,
+                                                                   const PromptPlaceholderValues& values);
 
 }  // namespace wf
