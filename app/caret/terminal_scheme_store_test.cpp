@@ -10,6 +10,7 @@
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/fake/manual_scheduler.h"
 #include "tests/support/file_checks.h"
+#include "tests/support/hand_built_binary_plist.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -161,6 +162,32 @@ TEST_F(TerminalSchemeStoreTest, AFailedLookupKeepsTheSchemeAndSetsTheProblem) {
   store->followGhostty();  // the same problem is not published again
   EXPECT_EQ(problems, 2);
   EXPECT_EQ(watcher.watchesCreated(), 1);  // an unchanged folder list keeps the watch
+}
+
+TEST_F(TerminalSchemeStoreTest, AThemeThatWouldFillMemoryIsRefusedLikeADamagedOne) {
+  // 151 KB, within a theme file's cap: 128 KiB of data referred to from
+  // 20,000 places, which reading would copy to gigabytes.
+  const std::string wide = test::binaryPlistReferringTo(test::binaryPlistData(128 << 10), 20000);
+  ASSERT_LT(wide.size(), GhosttyConfig::themeFileCap);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"a damaged binary theme", wide.substr(0, wide.size() - 1)},
+      {"one object in 20,000 places", wide},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nord.save(defaults);
+    home.write(".config/ghostty/themes/Shared", c.bytes);
+    home.write(".config/ghostty/config", "theme = Shared");
+    EXPECT_EQ(TerminalScheme::load(c.bytes, "Shared").error(), TerminalSchemeError::unreadable("Shared"));
+    auto store = makeStore();
+    store->followGhostty();
+    EXPECT_EQ(store->scheme.value(), nord);
+    EXPECT_EQ(store->problem.value(), std::string(TerminalSchemeStore::ghosttyProblem));
+  }
 }
 
 TEST_F(TerminalSchemeStoreTest, EveryReportedChangeQueuesOneFullLookup) {

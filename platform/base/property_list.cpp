@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 
@@ -284,9 +283,8 @@ std::expected<void, PropertyListError> checkPropertyListKey(std::string_view key
 
 std::expected<PropertyValue, PropertyListError> parsePropertyList(std::string_view bytes) {
   if (bytes.empty()) return failure("The property list is empty.");
-  if (bytes.size() > std::numeric_limits<uint32_t>::max()) return failure("The property list is too large.");
-  // Before libplist sees the bytes: it stalls or overflows the stack on
-  // crafted nesting.
+  // Before libplist sees the bytes: it stalls, overflows the stack or
+  // fills memory on crafted nesting and sharing.
   if (auto fits = checkPropertyListLimits(bytes); !fits) return propagate(fits);
   plist_t root = nullptr;
   plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ std::unexpected<PropertyListError> nestedTooDeeply() {
 }
 std::unexpected<PropertyListError> tooManyValues() {
   return std::unexpected(PropertyListError{"The property list holds too many values."});
+}
+std::unexpected<PropertyListError> tooLarge() {
+  return std::unexpected(PropertyListError{"The property list is too large."});
 }
 
 constexpr std::string_view binaryMagic = "bplist00";
@@ -65,6 +69,30 @@ class BinaryList {
   std::uint64_t count() const { return count_; }
   std::uint64_t top() const { return top_; }
 
+  // An object's type, and for the types that count what they hold (data,
+  // text, containers) the count and where what it counts begins.
+  struct Run {
+    unsigned kind = 0;
+    std::uint64_t count = 0;
+    std::uint64_t start = 0;
+  };
+  // Fails when the count does not fit before the offset table.
+  std::expected<Run, PropertyListError> run(std::uint64_t object) const {
+    std::uint64_t at = offset(object);
+    unsigned marker = bytes_[at];
+    Run run{.kind = marker >> 4, .count = 0, .start = at + 1};
+    if (!countsWhatItHolds(run.kind)) return run;
+    run.count = marker & 0x0F;
+    if (run.count == 0x0F) {  // the count follows as an integer object
+      if (run.start >= table_ || (bytes_[run.start] >> 4) != 0x1) return notAPropertyList();
+      std::size_t size = std::size_t{1} << (bytes_[run.start] & 0x0F);
+      if (size > 8 || size > table_ - run.start - 1) return notAPropertyList();
+      run.count = readBigEndian(bytes_ + run.start + 1, size);
+      run.start += 1 + size;
+    }
+    return run;
+  }
+
   // The references an object holds (a dictionary's keys and values alike),
   // or none for an object that holds none.
   struct References {
@@ -72,24 +100,25 @@ class BinaryList {
     std::uint64_t count = 0;
   };
   // Fails when the references do not fit before the offset table.
-  std::expected<References, PropertyListError> references(std::uint64_t object) const {
-    std::uint64_t at = offset(object);
-    unsigned marker = bytes_[at];
-    unsigned kind = marker >> 4;
-    bool isArrayOrSet = kind == 0xA || kind == 0xC;
-    if (!isArrayOrSet && kind != 0xD) return References{};
-    std::uint64_t count = marker & 0x0F;
-    std::uint64_t start = at + 1;
-    if (count == 0x0F) {  // the count follows as an integer object
-      if (start >= table_ || (bytes_[start] >> 4) != 0x1) return notAPropertyList();
-      std::size_t size = std::size_t{1} << (bytes_[start] & 0x0F);
-      if (size > 8 || size > table_ - start - 1) return notAPropertyList();
-      count = readBigEndian(bytes_ + start + 1, size);
-      start += 1 + size;
+  std::expected<References, PropertyListError> references(const Run& run) const {
+    if (!isArrayOrSet(run.kind) && run.kind != dictionaryKind) return References{};
+    std::uint64_t room = (table_ - run.start) / refSize_;
+    if (run.kind == dictionaryKind) {
+      if (run.count > room / 2) return notAPropertyList();
+      return References{run.start, 2 * run.count};
     }
-    std::uint64_t room = (table_ - start) / refSize_;
-    if (count > room || (!isArrayOrSet && count > room / 2)) return notAPropertyList();
-    return References{start, isArrayOrSet ? count : 2 * count};
+    if (run.count > room) return notAPropertyList();
+    return References{run.start, run.count};
+  }
+
+  // The bytes an object's data or text takes once read (UTF-16 text as
+  // UTF-8: up to three bytes a unit), or none. Fails when the data or text
+  // does not fit before the offset table.
+  std::expected<std::uint64_t, PropertyListError> heldBytes(const Run& run) const {
+    std::uint64_t unit = run.kind == dataKind || run.kind == asciiKind ? 1 : run.kind == utf16Kind ? 2 : 0;
+    if (unit == 0) return 0;
+    if (run.count > (table_ - run.start) / unit) return notAPropertyList();
+    return unit == 2 ? 3 * run.count : run.count;
   }
 
   std::uint64_t reference(const References& references, std::uint64_t index) const {
@@ -97,6 +126,16 @@ class BinaryList {
   }
 
  private:
+  static constexpr unsigned dataKind = 0x4;
+  static constexpr unsigned asciiKind = 0x5;
+  static constexpr unsigned utf16Kind = 0x6;
+  static constexpr unsigned dictionaryKind = 0xD;
+  // Arrays (0xA) and sets (0xC) list their references alike.
+  static bool isArrayOrSet(unsigned kind) { return kind == 0xA || kind == 0xC; }
+  static bool countsWhatItHolds(unsigned kind) {
+    return kind == dataKind || kind == asciiKind || kind == utf16Kind || isArrayOrSet(kind) || kind == dictionaryKind;
+  }
+
   std::uint64_t offset(std::uint64_t object) const {
     return readBigEndian(bytes_ + table_ + object * offsetSize_, offsetSize_);
   }
@@ -109,32 +148,50 @@ class BinaryList {
   std::uint64_t table_ = 0;
 };
 
+// What an object stands for once every reference below it is followed:
+// values, and the bytes of text and data. Sums stop just past their
+// bounds, so they cannot overflow however often an object is shared.
+struct Weight {
+  std::uint64_t values = 0;
+  std::uint64_t bytes = 0;
+
+  void add(const Weight& other, const Weight& bound) {
+    values = std::min(values + other.values, bound.values + 1);
+    bytes = std::min(bytes + other.bytes, bound.bytes + 1);
+  }
+};
+
 // Walks the objects reachable from the top once each (a shared object's
 // results are remembered), without recursion: the deepest value below each
-// object and how many values it stands for.
+// object and its weight.
 std::expected<void, PropertyListError> checkBinary(std::string_view bytes) {
   auto list = BinaryList::open(bytes);
   if (!list) return notAPropertyList();
+  const Weight bound{.values = maxPropertyListValues, .bytes = maxPropertyListBytesPerFileByte * bytes.size()};
 
   enum class State : std::uint8_t { unseen, open, done };
   std::vector<State> state(list->count(), State::unseen);
-  // For a done object: levels below it, and the values it stands for.
+  // For a done object: levels below it, and its weight.
   std::vector<std::uint32_t> height(list->count(), 0);
-  std::vector<std::uint64_t> values(list->count(), 0);
+  std::vector<Weight> weight(list->count());
 
   struct Frame {
     std::uint64_t object;
     BinaryList::References references;
     std::uint64_t next = 0;
     std::uint32_t height = 0;
-    std::uint64_t values = 1;
+    Weight weight;
   };
   std::vector<Frame> stack;
   auto open = [&](std::uint64_t object) -> std::expected<void, PropertyListError> {
-    auto references = list->references(object);
+    auto run = list->run(object);
+    if (!run) return propagate(run);
+    auto references = list->references(*run);
     if (!references) return propagate(references);
+    auto held = list->heldBytes(*run);
+    if (!held) return propagate(held);
     state[object] = State::open;
-    stack.push_back(Frame{object, *references});
+    stack.push_back(Frame{object, *references, 0, 0, Weight{.values = 1, .bytes = *held}});
     return {};
   };
   if (auto opened = open(list->top()); !opened) return opened;
@@ -154,19 +211,20 @@ std::expected<void, PropertyListError> checkBinary(std::string_view bytes) {
       }
       if (depth + 1 + height[child] > static_cast<std::size_t>(maxPropertyListDepth)) return nestedTooDeeply();
       frame.height = std::max(frame.height, height[child] + 1);
-      frame.values = std::min(frame.values + values[child], std::uint64_t{maxPropertyListValues} + 1);
+      frame.weight.add(weight[child], bound);
       continue;
     }
     Frame done = frame;
     stack.pop_back();
     state[done.object] = State::done;
     height[done.object] = done.height;
-    values[done.object] = done.values;
-    if (done.values > maxPropertyListValues) return tooManyValues();
+    weight[done.object] = done.weight;
+    if (done.weight.values > bound.values) return tooManyValues();
+    if (done.weight.bytes > bound.bytes) return tooLarge();
     if (!stack.empty()) {
       Frame& parent = stack.back();
       parent.height = std::max(parent.height, done.height + 1);
-      parent.values = std::min(parent.values + done.values, std::uint64_t{maxPropertyListValues} + 1);
+      parent.weight.add(done.weight, bound);
     }
   }
   return {};
@@ -225,6 +283,7 @@ std::expected<void, PropertyListError> checkXml(std::string_view text) {
 }  // namespace
 
 std::expected<void, PropertyListError> checkPropertyListLimits(std::string_view bytes) {
+  if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return tooLarge();
   if (bytes.starts_with(binaryMagic)) return checkBinary(bytes);
   return checkXml(bytes);
 }

@@ -22,12 +22,27 @@ inline constexpr int maxPropertyListDepth = 512;
 // is referred to) are refused.
 inline constexpr std::size_t maxPropertyListValues = std::size_t{1} << 20;
 
-// Binary form ("bplist00"): the trailer, offset table and every reference
-// are in range, there are no more objects than the file can hold, no
-// container contains itself, and the values reached from the top object
-// are within the limits above. XML form: elements are nested no deeper
-// than the depth limit (with room for the plist element and a leaf).
-// Nothing else about the bytes is judged here; libplist still parses them.
+// The bytes of text, data and keys a binary list may hold once read, as a
+// multiple of the file's size, counting a shared object at each place it
+// is referred to: libplist and then our own values copy it at every place,
+// so 128 KiB of data referred to from 20,000 places, a file of 151 KB,
+// would otherwise fill gigabytes. Without shared objects a file holds at
+// most one and a half times its size (UTF-16 text grows as UTF-8); files
+// whose writer shares keys and strings, as Apple's does, hold a few times
+// theirs, so sixteen leaves every real file far within it. Bounded by the
+// caps files are read under, a theme (256 KiB) holds at most 4 MiB and a
+// defaults file (64 MiB) 1 GiB.
+inline constexpr std::size_t maxPropertyListBytesPerFileByte = 16;
+
+// No larger than libplist can take (its sizes are 32 bits). Binary form
+// ("bplist00"): the trailer, offset table and every reference are in
+// range, every object's data, text and references lie before the offset
+// table, there are no more objects than the file can hold, no container
+// contains itself, and the values reached from the top object, and the
+// bytes they hold, are within the limits above. XML form (which has no
+// shared objects): elements are nested no deeper than the depth limit
+// (with room for the plist element and a leaf). Nothing else about the
+// bytes is judged here; libplist still parses them.
 [[nodiscard]] std::expected<void, PropertyListError> checkPropertyListLimits(std::string_view bytes);
 
 }  // namespace wf

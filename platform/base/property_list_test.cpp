@@ -9,10 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/hand_built_binary_plist.h"
+
 namespace wf {
 namespace {
 
 using Type = PropertyValue::Type;
+
+// Binary object types.
+constexpr unsigned dataType = 0x4;
+constexpr unsigned asciiType = 0x5;
+constexpr unsigned utf16Type = 0x6;
+constexpr unsigned arrayType = 0xA;
+constexpr unsigned dictionaryType = 0xD;
 
 // One value of every type, with the edges each type has.
 PropertyValue everyType(bool fractionalDates) {
@@ -228,33 +237,13 @@ TEST(PropertyList, RefusesToWriteWhatCannotBeReadBack) {
 // A binary list of arrays only: object i holds the references in
 // `arrays[i]`; object 0 is the top. References and offsets take four bytes.
 std::string binaryArrays(const std::vector<std::vector<std::uint32_t>>& arrays) {
-  auto bigEndian = [](std::uint64_t value, int size) {
-    std::string out;
-    for (int i = size - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-    return out;
-  };
-  std::string bytes = "bplist00";
-  std::vector<std::uint64_t> offsets;
+  std::vector<std::string> objects;
   for (const auto& references : arrays) {
-    offsets.push_back(bytes.size());
-    if (references.size() < 15) {
-      bytes += static_cast<char>(0xA0 | references.size());
-    } else {
-      bytes += static_cast<char>(0xAF);
-      bytes += static_cast<char>(0x12);  // a four-byte integer: the count
-      bytes += bigEndian(references.size(), 4);
-    }
-    for (auto reference : references) bytes += bigEndian(reference, 4);
+    std::string object = test::binaryPlistMarker(arrayType, references.size());
+    for (auto reference : references) object += test::bigEndian(reference, 4);
+    objects.push_back(std::move(object));
   }
-  std::uint64_t table = bytes.size();
-  for (auto offset : offsets) bytes += bigEndian(offset, 4);
-  bytes += std::string(6, '\0');
-  bytes += static_cast<char>(4);  // offset size
-  bytes += static_cast<char>(4);  // reference size
-  bytes += bigEndian(arrays.size(), 8);
-  bytes += bigEndian(0, 8);  // the top object
-  bytes += bigEndian(table, 8);
-  return bytes;
+  return test::binaryPlist(objects, 4);
 }
 
 // `depth` arrays, each inside the one before; the innermost is empty.
@@ -336,6 +325,91 @@ TEST(PropertyList, CraftedNestingIsRefusedBeforeLibplistReadsIt) {
                 3, PropertyValue::array({PropertyValue::array({}), PropertyValue::array({})}))));
 }
 
+std::string asciiObject(const std::string& text) { return test::binaryPlistMarker(asciiType, text.size()) + text; }
+
+// A dictionary of `entries` entries, all under the key `key` (object 1)
+// with the value 1 (object 2).
+std::string binaryDictionaryOfOneKey(const std::string& key, std::size_t entries) {
+  return test::binaryPlist({test::binaryPlistMarker(dictionaryType, entries) + std::string(entries, '\x01') +
+                                std::string(entries, '\x02'),
+                            asciiObject(key), "\x10\x01"},
+                           1);
+}
+
+// A colour file as Apple's writer lays it out: twenty colour dictionaries
+// sharing their four keys, one colour space and one component value.
+std::string binarySharedColourKeys() {
+  const std::vector<std::string> componentKeys = {"Red Component", "Green Component", "Blue Component", "Color Space"};
+  constexpr std::size_t colours = 20;
+  const std::size_t firstColour = 1 + colours;
+  const std::size_t firstComponentKey = firstColour + colours;
+  const std::size_t component = firstComponentKey + componentKeys.size();
+  std::vector<std::string> objects;
+  std::string top = test::binaryPlistMarker(dictionaryType, colours);
+  for (std::size_t i = 0; i < colours; ++i) top += static_cast<char>(1 + i);
+  for (std::size_t i = 0; i < colours; ++i) top += static_cast<char>(firstColour + i);
+  objects.push_back(top);
+  for (std::size_t i = 0; i < colours; ++i) objects.push_back(asciiObject("Ansi " + std::to_string(i) + " Color"));
+  std::string colour = test::binaryPlistMarker(dictionaryType, componentKeys.size());
+  for (std::size_t i = 0; i < componentKeys.size(); ++i) colour += static_cast<char>(firstComponentKey + i);
+  colour += std::string(3, static_cast<char>(component)) + static_cast<char>(component + 1);
+  for (std::size_t i = 0; i < colours; ++i) objects.push_back(colour);
+  for (const auto& key : componentKeys) objects.push_back(asciiObject(key));
+  objects.push_back(std::string("\x23\x3F\xE0\0\0\0\0\0\0", 9));  // the real 0.5
+  objects.push_back(asciiObject("sRGB"));
+  return test::binaryPlist(objects, 1);
+}
+
+TEST(PropertyList, SharedObjectsStandForNoMoreBytesThanTheFileAllows) {
+  // 128 KiB of data referred to from 20,000 places: a file of 151 KB that
+  // libplist and the value tree would each copy to 2.6 GB.
+  const std::string wideData = test::binaryPlistReferringTo(test::binaryPlistData(128 << 10), 20000);
+  ASSERT_LT(wideData.size(), 152'000u);
+  // 300 places of an array that refers to 1 KiB of data from 300 places.
+  const std::string sharedArray = test::binaryPlist({test::binaryPlistMarker(arrayType, 300) + std::string(300, '\x01'),
+                                                     test::binaryPlistMarker(arrayType, 300) + std::string(300, '\x02'),
+                                                     test::binaryPlistData(1024)},
+                                                    1);
+  // A file of 124 bytes and the data object's: 64 places of 41 bytes are
+  // within sixteen times its size, 64 of 42 are not.
+  const std::string withinBound = test::binaryPlistReferringTo(test::binaryPlistData(41), 64);
+  const std::string pastBound = test::binaryPlistReferringTo(test::binaryPlistData(42), 64);
+  ASSERT_EQ(withinBound.size(), 124u + 41);
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case refused[] = {
+      {"data in 20,000 places", wideData},
+      {"text in many places", test::binaryPlistReferringTo(asciiObject(std::string(4096, 't')), 1000)},
+      {"UTF-16 text in many places",
+       test::binaryPlistReferringTo(test::binaryPlistMarker(utf16Type, 2048) + std::string(4096, 'u'), 1000)},
+      {"one key in many entries", binaryDictionaryOfOneKey(std::string(4096, 'k'), 1000)},
+      {"data in a shared array in many places", sharedArray},
+      {"one byte past the bound", pastBound},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    auto parsed = parsePropertyList(c.bytes);
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_EQ(parsed.error().description(), "The property list is too large.");
+  }
+
+  EXPECT_EQ(parsePropertyList(withinBound),
+            PropertyValue::array(std::vector<PropertyValue>(64, PropertyValue::data(std::string(41, '\x7F')))));
+  EXPECT_EQ(parsePropertyList(test::binaryPlistReferringTo(asciiObject("sRGB"), 8)),
+            PropertyValue::array(std::vector<PropertyValue>(8, PropertyValue::string("sRGB"))));
+  auto colours = parsePropertyList(binarySharedColourKeys());
+  ASSERT_TRUE(colours.has_value()) << colours.error().description();
+  ASSERT_EQ(colours->asDictionary()->size(), 20u);
+  EXPECT_EQ(colours->asDictionary()->at("Ansi 7 Color"),
+            PropertyValue::dictionary({{"Red Component", PropertyValue::real(0.5)},
+                                       {"Green Component", PropertyValue::real(0.5)},
+                                       {"Blue Component", PropertyValue::real(0.5)},
+                                       {"Color Space", PropertyValue::string("sRGB")}}));
+}
+
 TEST(PropertyList, ABinaryTableOutOfRangeIsRefused) {
   const std::string good = binaryArrays({{1}, {}});
   ASSERT_TRUE(parsePropertyList(good).has_value());
@@ -358,6 +432,8 @@ TEST(PropertyList, ABinaryTableOutOfRangeIsRefused) {
       {"the offset table past the trailer", patched(trailer + 24, std::string("\0\0\0\0\0\0\x10\0", 8))},
       {"no offset size", patched(trailer + 6, std::string("\0", 1))},
       {"a count running past the objects", patched(8, "\xAF\x12\x7F\xFF\xFF\xFF")},
+      {"data running past the objects", test::binaryPlistReferringTo(test::binaryPlistMarker(dataType, 40) + "ab", 1)},
+      {"text running past the objects", test::binaryPlistReferringTo(asciiObject("ab").substr(0, 2), 1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
