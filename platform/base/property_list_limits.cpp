@@ -167,7 +167,8 @@ struct Weight {
 std::expected<void, PropertyListError> checkBinary(std::string_view bytes) {
   auto list = BinaryList::open(bytes);
   if (!list) return notAPropertyList();
-  const Weight bound{.values = maxPropertyListValues, .bytes = maxPropertyListBytesPerFileByte * bytes.size()};
+  const Weight bound{.values = maxPropertyListValues,
+                     .bytes = std::max(maxPropertyListBytesPerFileByte * bytes.size(), minPropertyListBytesBound)};
 
   enum class State : std::uint8_t { unseen, open, done };
   std::vector<State> state(list->count(), State::unseen);

@@ -33,6 +33,10 @@ inline constexpr std::size_t maxPropertyListValues = std::size_t{1} << 20;
 // caps files are read under, a theme (256 KiB) holds at most 4 MiB and a
 // defaults file (64 MiB) 1 GiB.
 inline constexpr std::size_t maxPropertyListBytesPerFileByte = 16;
+// However small the file, it may hold this much: a few hundred bytes that
+// list one long path a hundred times are no threat, and a megabyte copied
+// twice costs nothing worth refusing a file for.
+inline constexpr std::size_t minPropertyListBytesBound = std::size_t{1} << 20;
 
 // No larger than libplist can take (its sizes are 32 bits). Binary form
 // ("bplist00"): the trailer, offset table and every reference are in

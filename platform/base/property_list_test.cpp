@@ -370,11 +370,13 @@ TEST(PropertyList, SharedObjectsStandForNoMoreBytesThanTheFileAllows) {
                                                      test::binaryPlistMarker(arrayType, 300) + std::string(300, '\x02'),
                                                      test::binaryPlistData(1024)},
                                                     1);
-  // A file of 124 bytes and the data object's: 64 places of 41 bytes are
-  // within sixteen times its size, 64 of 42 are not.
-  const std::string withinBound = test::binaryPlistReferringTo(test::binaryPlistData(41), 64);
-  const std::string pastBound = test::binaryPlistReferringTo(test::binaryPlistData(42), 64);
-  ASSERT_EQ(withinBound.size(), 124u + 41);
+  // A file of 124 bytes and the data object's: 64 places of 16 KiB are
+  // within the megabyte any file may hold, one byte more is not; 5 places
+  // of 300 KiB are past that megabyte but within sixteen times the file.
+  const std::string withinBound = test::binaryPlistReferringTo(test::binaryPlistData(16 << 10), 64);
+  const std::string pastBound = test::binaryPlistReferringTo(test::binaryPlistData((16 << 10) + 1), 64);
+  ASSERT_EQ(withinBound.size(), 124u + (16 << 10));
+  const std::string withinMultiple = test::binaryPlistReferringTo(test::binaryPlistData(300 << 10), 5);
 
   struct Case {
     const char* name;
@@ -397,7 +399,8 @@ TEST(PropertyList, SharedObjectsStandForNoMoreBytesThanTheFileAllows) {
   }
 
   EXPECT_EQ(parsePropertyList(withinBound),
-            PropertyValue::array(std::vector<PropertyValue>(64, PropertyValue::data(std::string(41, '\x7F')))));
+            PropertyValue::array(std::vector<PropertyValue>(64, PropertyValue::data(std::string(16 << 10, '\x7F')))));
+  EXPECT_TRUE(parsePropertyList(withinMultiple).has_value());
   EXPECT_EQ(parsePropertyList(test::binaryPlistReferringTo(asciiObject("sRGB"), 8)),
             PropertyValue::array(std::vector<PropertyValue>(8, PropertyValue::string("sRGB"))));
   auto colours = parsePropertyList(binarySharedColourKeys());
