@@ -14,7 +14,9 @@ wf_add_ui_library(picker
     ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_window.cpp
   LINKS wf_picker wf_caret)
 # Whether X11 windows can be see-through comes from Qt's platform interface.
-target_link_libraries(wf_picker_ui PRIVATE Qt6::GuiPrivate)
+if(TARGET wf_picker_ui)
+  target_link_libraries(wf_picker_ui PRIVATE Qt6::GuiPrivate)
+endif()
 
 # Tests drive the views with QTest.
 if(NOT WF_FUZZ)
