@@ -8,8 +8,8 @@ namespace wf {
 
 char* TextArena::room(std::size_t bytes, std::size_t expected) {
   if (blocks_.empty() || blocks_.back().size - used_ < bytes) {
-    const std::size_t grown = blocks_.empty() ? firstBlock : std::min(blocks_.back().size * 2, largestBlock);
-    Block block{nullptr, std::max({grown, bytes, expected})};
+    const std::size_t wanted = expected != 0 ? expected : blocks_.empty() ? firstBlock : blocks_.back().size * 2;
+    Block block{nullptr, std::max(bytes, std::clamp(wanted, firstBlock, largestBlock))};
     // Never filled with zeros first: each byte is touched once, when written.
     block.bytes = std::make_unique_for_overwrite<char[]>(block.size);
     adviseLargePages(block.bytes.get(), block.size);
