@@ -1,13 +1,15 @@
 #pragma once
 // Many texts made at once and kept together (a notebook's folded search
 // texts), written one after another into blocks that never move: one
-// allocation for thousands of texts instead of one each, and the large
-// blocks on large pages, so that writing them costs about what copying
+// allocation for thousands of texts instead of one each, in blocks of our
+// own mapping (platform/base/mapped_block.h), the large ones on large pages
+// where the system allows, so that writing them costs about what copying
 // their bytes does. Nothing is freed before the arena is.
 #include <cstddef>
-#include <memory>
 #include <string_view>
 #include <vector>
+
+#include "platform/base/mapped_block.h"
 
 namespace wf {
 
@@ -39,11 +41,7 @@ class TextArena {
   static constexpr std::size_t largestBlock = std::size_t{16} << 20;
 
  private:
-  struct Block {
-    std::unique_ptr<char[]> bytes;
-    std::size_t size = 0;
-  };
-  std::vector<Block> blocks_;
+  std::vector<MappedBlock> blocks_;
   std::size_t used_ = 0;
 };
 
