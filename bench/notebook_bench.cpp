@@ -37,7 +37,6 @@
 #include "platform/base/calendar.h"
 #include "platform/base/files.h"
 #include "platform/base/free_memory.h"
-#include "platform/base/large_pages.h"
 #include "platform/fake/fake_widget_center.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "platform/posix/system_clock.h"
@@ -197,18 +196,15 @@ struct ProbeResult {
 int probeMain(std::string_view mode, const char* path) {
   if (mode == "floor") {
     // The floor: the same file read from the page cache into memory not
-    // touched before, all of it on large pages, and one pass over its bytes.
+    // touched before, as the program's own read meets it, and one pass over
+    // its bytes.
     const long before = firstTouches();
     const auto begin = std::chrono::steady_clock::now();
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     struct stat status {};
     if (fd < 0 || ::fstat(fd, &status) != 0) return 1;
-    constexpr std::size_t largePage = std::size_t{2} << 20;
     const auto size = static_cast<std::size_t>(status.st_size);
-    const std::size_t room = (size + largePage) / largePage * largePage;
-    std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::aligned_alloc(largePage, room)),
-                                                       &std::free);
-    adviseLargePages(buffer.get(), room);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(size);
     std::size_t filled = 0;
     for (ssize_t got; filled < size && (got = ::read(fd, buffer.get() + filled, size - filled)) > 0;)
       filled += static_cast<std::size_t>(got);

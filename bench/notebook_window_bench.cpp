@@ -23,7 +23,7 @@
 #include "bench/support/sample_notebook.h"
 #include "platform/base/files.h"
 #include "platform/base/free_memory.h"
-#include "platform/base/large_pages.h"
+#include "platform/base/mapped_block.h"
 #include "platform/posix/system_clock.h"
 #include "platform/posix/thread_queues.h"
 #include "platform/fake/fake_pasteboard.h"
@@ -192,10 +192,9 @@ void BM_NotebookFoldSearchTexts(benchmark::State& state) {
 // The floor of folding: the same texts copied as they are into one buffer
 // of their total size, as the folded texts lie in a few shared blocks. Like
 // the first fold after a start, the copy writes into memory the process has
-// not touched before (freed memory goes back to the system between runs),
-// asked for on large pages as the fold's blocks are: without them, filling
-// fresh memory costs far more than the copy on some machines, and the
-// floor would measure that.
+// not touched before, a block mapped as the fold's own blocks are (and so
+// on large pages where they are): filling fresh memory costs far more than
+// the copy on some machines, and the floor pays for it as the fold does.
 void BM_NotebookCopySearchTexts(benchmark::State& state) {
   Notebook notebook(static_cast<std::size_t>(state.range(0)));
   std::size_t total = 0;
@@ -212,9 +211,8 @@ void BM_NotebookCopySearchTexts(benchmark::State& state) {
     state.PauseTiming();
     returnFreeMemoryToSystem();
     state.ResumeTiming();
-    auto copy = std::make_unique_for_overwrite<char[]>(total);
-    adviseLargePages(copy.get(), total);
-    char* out = copy.get();
+    MappedBlock copy(total);
+    char* out = copy.data();
     for (const auto& [key, entries] : notebook.store->entries()) {
       for (const NotebookEntry& entry : entries) {
         out = append(out, entry.text);
@@ -223,7 +221,7 @@ void BM_NotebookCopySearchTexts(benchmark::State& state) {
         if (entry.source->url) out = append(out, *entry.source->url);
       }
     }
-    benchmark::DoNotOptimize(copy.get());
+    benchmark::DoNotOptimize(copy.data());
   }
 }
 

@@ -7,23 +7,11 @@
 #include "platform/base/files.h"
 #include "platform/base/json_reader.h"
 #include "platform/base/json_string.h"
-#include "platform/base/large_page_heap_room.h"
 
 namespace wf {
 
-namespace {
-// A notebook's records take about 1.3 times the bytes they were read from;
-// a room loses up to a large page to alignment. Below a megabyte the small
-// pages cost little, and a large page would be mostly empty.
-std::optional<LargePageHeapRoom> roomToDecode(std::size_t bytes) {
-  if (bytes < (std::size_t{1} << 20)) return std::nullopt;
-  return std::optional<LargePageHeapRoom>(std::in_place, bytes / 2 * 3 + (std::size_t{2} << 20));
-}
-}  // namespace
-
 Decoded<void> NotebookFile::decode(std::string_view bytes, Visitor& visitor) {
   using Kind = JsonReader::Kind;
-  const auto room = roomToDecode(bytes.size());
   JsonReader reader(bytes);
   auto top = reader.peek();
   if (!top) return std::unexpected(top.error());

@@ -8,6 +8,7 @@
 #include "app/notebook/notebook_store.h"
 #include "app/notebook/notebook_test_support.h"
 #include "platform/base/diagnostics.h"
+#include "tests/support/memory_mappings.h"
 
 namespace wf {
 namespace {
@@ -118,6 +119,24 @@ TEST(NotebookFile, WritesDaysInKeyOrderEntriesInTheirOrderWithNothingBetween) {
             R"(,"text":"two \"q\"","userComment":"why","timestamp":-2.0,"isHighlighted":true,)"
             R"("source":{"appName":"Safari","bundleIdentifier":"com.apple.Safari","url":"https://example.org/a"}}],)"
             R"("empty \"day\"":[]})");
+}
+
+// The records of a large notebook are ordinary allocations: decoding it
+// leaves no large-page advice on the heap, where it would stay for
+// whatever the heap holds next.
+TEST(NotebookFile, DecodingALargeNotebookLeavesNoLargePageAdviceOnTheHeap) {
+  std::string bytes = R"({"2026-03-13":[)";
+  for (int i = 0; i < 10000; ++i) bytes += (i == 0 ? "" : ",") + entry(entryIdA, std::string(200, 'n'));
+  bytes += "]}";
+  ASSERT_GT(bytes.size(), std::size_t{2} << 20);
+  const auto days = NotebookFile::decode(bytes);
+  ASSERT_TRUE(days);
+  EXPECT_EQ(days->at("2026-03-13").size(), 10000u);
+  for (const test::MemoryMapping& mapping : test::memoryMappings()) {
+    if (mapping.name == "[heap]") {
+      EXPECT_EQ(mapping.largePageAdvice(), "") << std::hex << mapping.begin;
+    }
+  }
 }
 
 TEST(NotebookFile, TellsAMissingFileFromADamagedOneFromOneThatCannotBeRead) {

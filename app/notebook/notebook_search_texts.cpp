@@ -47,18 +47,15 @@ bool foldInPlace(const SearchedTexts& texts, char* out, NotebookSearchTexts::Ent
 
 namespace {
 
-// How far a fold of many entries has come: the bytes of the texts still to
-// fold, guessed from those folded so far, size the next block.
+// The bytes of the texts a fold of many entries has still to write, this
+// entry's included: they size its next block, so that no block is larger
+// than what there is to write.
 struct Folding {
-  std::size_t entriesLeft = 0;
-  std::size_t entriesDone = 0;
-  std::size_t bytesDone = 0;
-
-  std::size_t bytesExpected() const {
-    if (entriesDone == 0) return 0;
-    // A little over the average, so that the guess mostly holds.
-    return entriesLeft * (bytesDone / entriesDone) / 8 * 9;
+  explicit Folding(const std::vector<std::pair<std::string_view, const std::vector<NotebookEntry>*>>& days) {
+    for (const auto& day : days)
+      for (const NotebookEntry& entry : *day.second) bytesLeft += SearchedTexts(entry).bytes();
   }
+  std::size_t bytesLeft = 0;
 };
 
 // Folds a day's entries into `blocks`, or on their own where their texts
@@ -70,15 +67,13 @@ std::vector<NotebookSearchTexts::Entry> foldDay(const std::vector<NotebookEntry>
   for (const NotebookEntry& entry : entries) {
     const SearchedTexts texts(entry);
     NotebookSearchTexts::Entry e;
-    if (foldInPlace(texts, blocks.room(texts.bytes(), folding.bytesExpected()), e)) {
+    if (foldInPlace(texts, blocks.room(texts.bytes(), folding.bytesLeft), e)) {
       e.folded = blocks.keep(texts.bytes());
       folded.push_back(std::move(e));
     } else {
       folded.push_back(NotebookSearchTexts::folded(entry));
     }
-    --folding.entriesLeft;
-    ++folding.entriesDone;
-    folding.bytesDone += texts.bytes();
+    folding.bytesLeft -= texts.bytes();
   }
   return folded;
 }
@@ -105,7 +100,7 @@ struct NotebookSearchTexts::Share {
   // Folds the share unless another thread has taken it; true if this one did.
   bool foldIfFree() {
     if (taken.exchange(true)) return false;
-    Folding folding{.entriesLeft = entryCount(days)};
+    Folding folding(days);
     folded.reserve(days.size());
     for (const auto& day : days) folded.push_back(foldDay(*day.second, blocks, folding));
     {
@@ -171,7 +166,7 @@ bool NotebookSearchTexts::foldSome(std::size_t entries) {
 }
 
 void NotebookSearchTexts::foldDays(const Days& days) {
-  Folding folding{.entriesLeft = entryCount(days)};
+  Folding folding(days);
   for (const auto& [key, entries] : days)
     days_.insert_or_assign(std::string(key), foldDay(*entries, blocks_, folding));
 }
@@ -216,6 +211,14 @@ void NotebookSearchTexts::foldAll() { foldSome(SIZE_MAX); }
 bool NotebookSearchTexts::isComplete() const {
   // Only days of the notebook are folded (a day that goes is forgotten).
   return !store_ || days_.size() == store_->entries().size();
+}
+
+std::size_t NotebookSearchTexts::capacity() const {
+  std::size_t total = blocks_.capacity();
+  // A share under way is still writing its blocks.
+  if (!aheadUnderWay_)
+    for (const auto& share : ahead_) total += share->blocks.capacity();
+  return total;
 }
 
 std::string NotebookSearchTexts::fold(std::string_view text) { return lowercasedNfc(text); }

@@ -75,6 +75,9 @@ class NotebookSearchTexts {
   static constexpr std::size_t aheadShares = 4;
   static constexpr std::size_t aheadShareEntries = 5000;
   bool isComplete() const;
+  // Bytes of the blocks the texts folded together lie in, the shares'
+  // included once they have joined.
+  std::size_t capacity() const;
   NotebookSearchTexts(const NotebookSearchTexts&) = delete;
   NotebookSearchTexts& operator=(const NotebookSearchTexts&) = delete;
   ~NotebookSearchTexts();

@@ -166,5 +166,50 @@ TEST(NotebookSearchTexts, FoldedAheadOnThePoolJoinWhateverComesFirst) {
   }
 }
 
+// The oldest days are folded first, so a long note at the start of a
+// notebook comes before every short one: the room taken for the texts
+// still to fold is their bytes, never the long note's size for each of
+// them. Folded here or ahead on the pool, the blocks hold what was folded
+// and at most one block more.
+TEST(NotebookSearchTexts, ReserveTheBytesFoldedWhenTheOldestNoteIsLong) {
+  constexpr std::size_t shortNotes = 50000;
+  constexpr std::size_t notesPerDay = 50;
+  NotebookDays days;
+  std::string key;
+  const Date oldest = test::berlinTime(2020, 1, 1, 8);
+  days[formatDate(oldest, "yyyy-MM-dd", test::berlin())].push_back(
+      NotebookEntry{Uuid::random(), std::string(std::size_t{2} << 20, 'L'), std::nullopt, oldest, false, std::nullopt});
+  for (std::size_t i = 0; i < shortNotes; ++i) {
+    const Date at = oldest.adding(static_cast<double>(i / notesPerDay + 1) * 86400.0);
+    if (i % notesPerDay == 0) key = formatDate(at, "yyyy-MM-dd", test::berlin());
+    NotebookEntry entry{Uuid::random(), "A short note " + std::to_string(i), std::nullopt, at, false, std::nullopt};
+    if (i % 2 == 0) entry.source = NoteSource{"Safari", std::nullopt, "https://example.org/" + std::to_string(i)};
+    days[key].push_back(std::move(entry));
+  }
+  NotebookHarness h;
+  h.writeNotebookFile("notebook.json", NotebookFile::encode(days).value());
+
+  struct Case {
+    const char* name;
+    bool ahead;
+  };
+  for (const Case c : {Case{"folded here", false}, Case{"folded ahead on the pool", true}}) {
+    SCOPED_TRACE(c.name);
+    auto store = h.makeStore();
+    NotebookSearchTexts& texts = store->searchTexts();
+    FakeBackgroundQueues pool;
+    if (c.ahead) {
+      texts.foldAhead(pool);
+      pool.drainAll();
+    }
+    texts.foldAll();
+    std::size_t folded = 0;
+    for (const auto& [day, entries] : store->entries())
+      for (const auto& entry : *texts.day(day)) folded += entry.folded.size();
+    EXPECT_GT(folded, std::size_t{2} << 20);
+    EXPECT_LE(texts.capacity(), folded + TextArena::largestBlock);
+  }
+}
+
 }  // namespace
 }  // namespace wf

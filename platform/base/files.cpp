@@ -9,22 +9,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <span>
 #include <vector>
 
 #include "platform/base/crypto.h"
 #include "platform/base/file_path.h"
-#include "platform/base/large_page_heap_room.h"
-#include "platform/base/large_pages.h"
 
 namespace wf {
 namespace {
 
 constexpr int maxTemporaryNameAttempts = 16;
 constexpr std::size_t readChunk = 64 * 1024;
-// Two large pages: a smaller buffer stays on small pages.
-constexpr std::size_t largeBuffer = std::size_t{4} << 20;
 
 struct SplitPath {
   std::string folder;
@@ -330,19 +325,11 @@ std::expected<std::string, ReadFailure> readRegularFileBounded(int fd, std::size
   // large file is touched once.
   std::string bytes;
   std::size_t room = std::min(limit, reported < limit ? reported + 1 : limit);
-  // A buffer mapped on its own begins and ends on small pages, as many as
-  // two large ones hold; taken from a heap room, all of it lies on large
-  // pages. Advice on a buffer in the heap would outlive it, for whatever
-  // the heap puts there next: only a buffer mapped on its own is advised.
-  std::optional<LargePageHeapRoom> largePages;
-  if (room >= largeBuffer) largePages.emplace(room + largeBuffer);
-  const bool adviseBuffer = !largePages || !largePages->isReady();
   std::size_t filled = 0;
   while (filled < limit) {
     if (filled == room) room = std::min(limit, std::max(room * 2, readChunk));
     ssize_t n = 0;
     bytes.resize_and_overwrite(room, [&](char* data, std::size_t) {
-      if (filled == 0 && adviseBuffer) adviseLargePages(data, room);
       n = ::read(fd, data + filled, room - filled);
       return filled + static_cast<std::size_t>(std::max<ssize_t>(n, 0));
     });

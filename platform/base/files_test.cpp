@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/file_checks.h"
+#include "tests/support/memory_mappings.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -515,6 +516,21 @@ TEST_F(BoundedRead, APrefixReadStopsAtItsLimitAndSmallFilesStaySmall) {
   auto ten = readRegularFileAt(folder_.get(), "ten", 1 << 20);
   ASSERT_TRUE(ten);
   EXPECT_LT(ten->capacity(), 4096u);
+}
+
+// Advice on memory the allocator hands out outlives the buffer it was
+// given for and stays on whatever comes there next: a large read leaves
+// none, on its buffer or on the heap.
+TEST_F(BoundedRead, ALargeReadLeavesNoLargePageAdviceBehind) {
+  const std::string large(std::size_t{8} << 20, 'l');
+  dir_.write("large", large);
+  const auto read = readRegularFileAt(folder_.get(), "large", SIZE_MAX);
+  ASSERT_EQ(read, large);
+  for (const test::MemoryMapping& mapping : test::memoryMappings()) {
+    if (mapping.name == "[heap]" || mapping.holds(read->data())) {
+      EXPECT_EQ(mapping.largePageAdvice(), "") << std::hex << mapping.begin << " " << mapping.name;
+    }
+  }
 }
 
 TEST_F(BoundedRead, RefusesWhatIsNotARegularFileWithoutBlocking) {

@@ -8,8 +8,7 @@ target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/base64.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/crypto.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/files.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../base/large_pages.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/../base/large_page_heap_room.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../base/mapped_block.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/file_path.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/folder_listing.cpp
 )
@@ -23,6 +22,7 @@ wf_add_test(platform_data_test
     ${CMAKE_CURRENT_LIST_DIR}/../base/base64_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/crypto_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/files_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../base/mapped_block_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/file_path_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/folder_listing_test.cpp
   LINKS wf_platform_base)
