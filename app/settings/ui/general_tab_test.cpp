@@ -307,7 +307,7 @@ TEST(GeneralTab, TheGuideIsNamedInAnAlertOnlyWhenTheOpenerSaysItFailed) {
     if (c.windowClosedFirst) page.window.reset();
     if (c.openerSaysOpened) page.s.h.workspace.finishOpenings(*c.openerSaysOpened);
     const std::vector<FakeAlerts::Shown> alert{
-        {"Couldn't open the guide", "The guide is at https://example.com/guides. Open it in a web browser."}};
+        {"Couldn't open the guide", "The guide is at\nhttps://example.com/guides\nOpen it in a web browser."}};
     EXPECT_EQ(page.s.h.alerts.shown, c.alert ? alert : std::vector<FakeAlerts::Shown>{});
   }
 }
