@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <system_error>
+#include <thread>
+
 extern char** environ;
 
 namespace wf {
@@ -28,14 +31,16 @@ class SpawnSetup {
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-  int prepare(ChildDescriptors descriptors) {
+  int prepare(ChildDescriptors descriptors, ChildSession session) {
     if (!attrOk_ || !actionsOk_) return ENOMEM;
     sigset_t all, none;
     sigfillset(&all);
     sigemptyset(&none);
     if (int rc = posix_spawnattr_setsigdefault(&attr_, &all)) return rc;
     if (int rc = posix_spawnattr_setsigmask(&attr_, &none)) return rc;
-    if (int rc = posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK)) return rc;
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (session == ChildSession::itsOwn) flags |= POSIX_SPAWN_SETSID;
+    if (int rc = posix_spawnattr_setflags(&attr_, flags)) return rc;
     if (descriptors.standardInput >= 0)
       if (int rc = posix_spawn_file_actions_adddup2(&actions_, descriptors.standardInput, STDIN_FILENO)) return rc;
     if (descriptors.standardOutput >= 0)
@@ -57,12 +62,17 @@ class SpawnSetup {
   bool actionsOk_ = false;
 };
 
+ExitStatus statusOf(int waitStatus) {
+  if (WIFSIGNALED(waitStatus)) return ExitStatus::signaled(WTERMSIG(waitStatus));
+  return ExitStatus::exited(WEXITSTATUS(waitStatus));
+}
+
 }  // namespace
 
 std::expected<pid_t, SystemError> spawnChild(const std::string& path, const std::vector<std::string>& arguments,
-                                             ChildDescriptors descriptors) {
+                                             ChildDescriptors descriptors, ChildSession session) {
   SpawnSetup setup;
-  if (int rc = setup.prepare(descriptors)) return failure(rc);
+  if (int rc = setup.prepare(descriptors, session)) return failure(rc);
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 2);
   argv.push_back(const_cast<char*>(path.c_str()));
@@ -80,8 +90,29 @@ std::expected<ExitStatus, SystemError> waitForChild(pid_t pid) {
     if (waitpid(pid, &status, 0) >= 0) break;
     if (errno != EINTR) return failure(errno);
   }
-  if (WIFSIGNALED(status)) return ExitStatus::signaled(WTERMSIG(status));
-  return ExitStatus::exited(WEXITSTATUS(status));
+  return statusOf(status);
+}
+
+std::expected<std::optional<ExitStatus>, SystemError> reapIfEnded(pid_t pid) {
+  int status = 0;
+  for (;;) {
+    const pid_t reaped = waitpid(pid, &status, WNOHANG);
+    if (reaped == 0) return std::nullopt;
+    if (reaped > 0) return statusOf(status);
+    if (errno != EINTR) return failure(errno);
+  }
+}
+
+void reapInBackground(pid_t pid, std::function<void(ExitStatus)> reaped) {
+  auto reap = [pid, reaped = std::move(reaped)] {
+    auto status = waitForChild(pid);
+    if (reaped && status) reaped(*status);
+  };
+  try {
+    std::thread(reap).detach();
+  } catch (const std::system_error&) {
+    reap();
+  }
 }
 
 }  // namespace wf

@@ -75,6 +75,16 @@ class Workspace {
   // the address is not one or no handler took it; callers usually ignore it.
   virtual bool openURL(std::string_view address) = 0;
 
+  // Whether an address handed on was opened.
+  using OpenCompletion = std::function<void(bool opened)>;
+
+  // Opens an address as openURL does and tells `completion` whether it was
+  // opened, on the main thread and never inside this call: false when the
+  // address is refused as openURL refuses it or the desktop's opener says
+  // it failed. An opener may wait for the application it started, so the
+  // answer can come late, or never while that application runs.
+  virtual void openURLWithCompletion(std::string_view address, OpenCompletion completion) = 0;
+
   // Whether the desktop names an application that opens the address: for
   // a file, one for the file's own type. An opener may still find another
   // way (a browser it knows by name) where this says no.

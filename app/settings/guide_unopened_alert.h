@@ -10,7 +10,8 @@ namespace wf {
 struct GuideUnopenedAlert {
   static constexpr std::string_view message = "Couldn't open the guide";
 
-  // Names the guide's file for a "file:" address, else the address.
+  // Names the guide's file for a "file:" address, else the address, on a
+  // line of its own.
   static std::string informativeText(std::string_view guidesPageAddress);
 };
 

@@ -56,13 +56,14 @@ TEST(MakerAddresses, TheDefaultGuideIsThePageBesideTheProgram) {
   EXPECT_EQ(address.find("/.."), std::string::npos) << address;
 }
 
-// The alert names the guide's file, so it can be opened another way.
-TEST(GuideUnopenedAlert, NamesTheGuidesFileOrItsAddress) {
+// The alert names the guide's file, so it can be opened another way: on a
+// line of its own, so the alert can keep it whole.
+TEST(GuideUnopenedAlert, NamesTheGuidesFileOrItsAddressOnALineOfItsOwn) {
   EXPECT_EQ(GuideUnopenedAlert::message, "Couldn't open the guide");
   EXPECT_EQ(GuideUnopenedAlert::informativeText(fileAddress("/opt/My Apps/share/doc/Wrenfold/guide.html")),
-            "The guide is the file /opt/My Apps/share/doc/Wrenfold/guide.html. Open it in a web browser.");
+            "The guide is the file\n/opt/My Apps/share/doc/Wrenfold/guide.html\nOpen it in a web browser.");
   EXPECT_EQ(GuideUnopenedAlert::informativeText("https://example.com/guides"),
-            "The guide is at https://example.com/guides. Open it in a web browser.");
+            "The guide is at\nhttps://example.com/guides\nOpen it in a web browser.");
 }
 
 // The guide's table of shortcuts is the list a new user has: every row of

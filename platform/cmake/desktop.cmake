@@ -45,7 +45,7 @@ if(TARGET wf_platform_linux)
       ${CMAKE_CURRENT_LIST_DIR}/../linux/inotify_directory_watcher_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/autostart_login_items_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_alerts_test.cpp
-    LINKS wf_platform_linux wf_platform_fake
+    LINKS wf_platform_linux wf_platform_fake wf_test_qt_wait
     QT)
   # The workspace test catches opened addresses with a slot of its own.
   set_target_properties(platform_desktop_qt_test PROPERTIES AUTOMOC ON)

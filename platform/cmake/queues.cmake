@@ -2,7 +2,8 @@
 # processes. Starting and reaping a child with plain POSIX calls sits beside
 # the process seam in wf_platform. The real clock, queues and process runner
 # need no Qt (the relay and test hosts use them) and live in
-# wf_platform_posix; the Qt main queue lives in wf_platform_linux.
+# wf_platform_posix; the Qt main queue and the watcher that hears of
+# children ending on Qt's event loop live in wf_platform_linux.
 target_sources(wf_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../main_queue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../serial_queue.cpp
@@ -22,6 +23,7 @@ target_sources(wf_platform_fake PRIVATE
 if(TARGET wf_platform_linux)
   target_sources(wf_platform_linux PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_main_queue.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/child_watcher.cpp
   )
 endif()
 
@@ -35,6 +37,8 @@ wf_add_test(platform_queues_test THREADS
   LINKS wf_platform_posix wf_platform_fake)
 if(TARGET wf_platform_linux)
   wf_add_test(platform_queues_qt_test QT THREADS
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_main_queue_test.cpp
-    LINKS wf_platform_linux wf_platform_posix)
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_main_queue_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/../linux/child_watcher_test.cpp
+    LINKS wf_platform_linux wf_platform_posix wf_test_qt_wait)
 endif()

@@ -1,5 +1,7 @@
 #include "platform/fake/fake_workspace.h"
 
+#include <utility>
+
 namespace wf {
 namespace {
 
@@ -59,6 +61,16 @@ bool FakeWorkspace::openApplication(std::string_view applicationPath) {
 bool FakeWorkspace::openURL(std::string_view address) {
   openedURLs_.emplace_back(address);
   return openURLSucceeds_;
+}
+
+void FakeWorkspace::openURLWithCompletion(std::string_view address, OpenCompletion completion) {
+  openedURLs_.emplace_back(address);
+  pendingOpenings_.push_back(std::move(completion));
+}
+
+void FakeWorkspace::finishOpenings(bool opened) {
+  // A completion may open again: it waits for the next call.
+  for (OpenCompletion& completion : std::exchange(pendingOpenings_, {})) completion(opened);
 }
 
 void FakeWorkspace::setFrontmostApplication(std::optional<RunningApplication> application) {

@@ -1,7 +1,10 @@
 #pragma once
 // A desktop a test arranges: the frontmost and running applications, the
 // installed ones, the reduce-motion setting, and the notifications, which
-// the test sends. Requests (activate, open) are recorded. Browsers are
+// the test sends. Requests (activate, open) are recorded; an opening whose
+// outcome is awaited stays pending until the test settles it, as the
+// desktop's opener answers late or never while the browser it started
+// runs. Browsers are
 // recognised by their macOS bundle identifiers, exactly as written, so tests
 // can name applications the way the stored notes do.
 #include <map>
@@ -22,6 +25,8 @@ class FakeWorkspace : public Workspace {
   std::optional<std::string> applicationPath(std::string_view bundleIdentifier) const override;
   bool openApplication(std::string_view applicationPath) override;
   bool openURL(std::string_view address) override;
+  // Recorded with openURL's; the completion waits for finishOpenings.
+  void openURLWithCompletion(std::string_view address, OpenCompletion completion) override;
   bool canOpenURL(std::string_view) const override { return canOpenURLs_; }
   bool accessibilityDisplayShouldReduceMotion() const override { return reduceMotion_; }
   Subscription onDidWake(std::function<void()> handler) override { return wake_.add(std::move(handler)); }
@@ -40,6 +45,9 @@ class FakeWorkspace : public Workspace {
   void setOpenURLSucceeds(bool succeeds) { openURLSucceeds_ = succeeds; }
   // Whether any address has an application here.
   void setCanOpenURLs(bool can) { canOpenURLs_ = can; }
+  // The opener answers every opening still awaiting it, oldest first.
+  void finishOpenings(bool opened);
+  std::size_t pendingOpenings() const { return pendingOpenings_.size(); }
 
   // Notifications as the desktop sends them.
   // `application` comes to the front (and runs): frontmost, then the
@@ -67,6 +75,7 @@ class FakeWorkspace : public Workspace {
   bool reduceMotion_ = false;
   std::vector<RunningApplication> activationRequests_;
   std::vector<std::string> openedURLs_;
+  std::vector<OpenCompletion> pendingOpenings_;
   std::vector<std::string> openedApplications_;
   detail::Slots<> wake_;
   detail::Slots<const RunningApplication&> activation_;

@@ -60,6 +60,28 @@ TEST(FakeWorkspace, ApplicationsAreFoundOpenedAndActivatedOnlyAsArranged) {
   EXPECT_EQ(workspace.openedURLs(), (std::vector<std::string>{"https://example.com/", "obsidian://open?vault=v"}));
 }
 
+// The opener answers late or never: an opening waits for the test, and one
+// made while answering waits for the next answer.
+TEST(FakeWorkspace, AnOpeningWithACompletionWaitsUntilTheTestAnswersIt) {
+  FakeWorkspace workspace;
+  std::vector<std::pair<std::string, bool>> told;
+  auto tell = [&told](std::string name) { return [&told, name](bool opened) { told.emplace_back(name, opened); }; };
+  workspace.openURLWithCompletion("file:///opt/guide.html", tell("guide"));
+  workspace.openURLWithCompletion("https://example.com/", [&](bool opened) {
+    told.emplace_back("page", opened);
+    workspace.openURLWithCompletion("https://example.com/again", tell("again"));
+  });
+  EXPECT_TRUE(told.empty());
+  EXPECT_EQ(workspace.pendingOpenings(), 2u);
+  workspace.finishOpenings(false);
+  EXPECT_EQ(told, (std::vector<std::pair<std::string, bool>>{{"guide", false}, {"page", false}}));
+  EXPECT_EQ(workspace.pendingOpenings(), 1u);
+  workspace.finishOpenings(true);
+  EXPECT_EQ(told.back(), (std::pair<std::string, bool>{"again", true}));
+  EXPECT_EQ(workspace.openedURLs(),
+            (std::vector<std::string>{"file:///opt/guide.html", "https://example.com/", "https://example.com/again"}));
+}
+
 TEST(FakeWorkspace, RecognisesExactlyTheTenBrowsersByBundleIdentifier) {
   struct Case {
     const char* bundleIdentifier;

@@ -4,9 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <system_error>
-#include <thread>
-
 #include "platform/child_process.h"
 
 namespace wf {
@@ -80,18 +77,11 @@ std::expected<pid_t, SystemError> PosixProcessRunner::spawnDetached(const std::s
                                                                     const std::vector<std::string>& arguments) {
   auto pid = spawnChild(path, arguments, {});
   if (!pid) return pid;
-  pid_t child = *pid;
-  // The thread keeps its own copy of the observer: it may outlive the runner.
-  auto reap = [child, reaped = reaped_] {
-    auto status = waitForChild(child);
-    if (reaped && status) reaped(child, *status);
-  };
-  try {
-    std::thread(reap).detach();
-  } catch (const std::system_error&) {
-    // No thread to spare: reap here rather than leave a zombie.
-    reap();
-  }
+  const pid_t child = *pid;
+  // The reaper keeps its own copy of the observer: it may outlive the runner.
+  std::function<void(ExitStatus)> told;
+  if (reaped_) told = [child, reaped = reaped_](ExitStatus status) { reaped(child, status); };
+  reapInBackground(child, std::move(told));
   return child;
 }
 

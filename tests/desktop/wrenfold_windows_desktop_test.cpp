@@ -25,6 +25,7 @@
 #include "tests/desktop/support/desktop_wait.h"
 #include "tests/desktop/support/desktop_windows.h"
 #include "tests/desktop/support/target_window.h"
+#include "tests/desktop/support/wrenfold_start.h"
 #include "tests/desktop/support/xtest_driver.h"
 #include "tests/support/temp_dir.h"
 
@@ -32,7 +33,6 @@ namespace wf::test {
 namespace {
 
 constexpr unsigned capsKey = XTestDriver::capsLock;
-constexpr double startSeconds = 60;
 constexpr const char* notebookTitle = "Notebook";
 constexpr const char* settingsTitle = "Wrenfold Settings";
 
@@ -42,12 +42,9 @@ class WindowsDesktopTest : public testing::Test {
     useReturningUsersFolders(home);
     ASSERT_TRUE(driver.connected());
     ASSERT_TRUE(target.ready());
-    const char* path = std::getenv("WF_WRENFOLD");
-    program = path ? path : "wrenfold";
+    program = wrenfoldProgram();
     application = std::make_unique<DesktopProcess>(program, std::vector<std::string>{});
-    ASSERT_TRUE(application->started());
-    ASSERT_TRUE(waitFor([&] { return application->find("CapsLockRemapper: Caps Lock → F18 active").has_value(); },
-                        startSeconds));
+    ASSERT_TRUE(wrenfoldCameUp(*application));
   }
 
   void TearDown() override {

@@ -292,10 +292,14 @@ void GeneralTab::showAcknowledgements() {
 }
 
 void GeneralTab::openGuides(const std::string& address) {
-  // Without an application for the page the desktop's opener only
-  // complains on standard error: the person is told where the guide is.
-  if (services_.workspace.canOpenURL(address) && services_.workspace.openURL(address)) return;
-  services_.alerts.runModal(GuideUnopenedAlert::message, GuideUnopenedAlert::informativeText(address));
+  // The opener's own answer decides, not the desktop's list of
+  // applications: it also finds browsers that list does not name. A failed
+  // opener only complains on standard error, so the person is told where
+  // the guide is, even after closing this window; no answer yet (the
+  // browser it started still runs) is no failure.
+  services_.workspace.openURLWithCompletion(address, [&alerts = services_.alerts, address](bool opened) {
+    if (!opened) alerts.runModal(GuideUnopenedAlert::message, GuideUnopenedAlert::informativeText(address));
+  });
 }
 
 void GeneralTab::resetToDefaultShortcuts() {

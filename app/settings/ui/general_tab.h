@@ -35,7 +35,8 @@ class GeneralTab final : public QWidget {
     AppState& state;
     // Opens the About and guides links.
     Workspace& workspace;
-    // Says when the guide cannot be opened.
+    // Says when the guide cannot be opened; told by the workspace, so it
+    // must live as long as the workspace, not this tab.
     Alerts& alerts;
     MakerAddresses addresses;
     AcknowledgementTexts& acknowledgements;

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <optional>
 
 #include "app/caret/ui/caret_colour_picker.h"
 #include "app/dictation/dictation_model_texts.h"
@@ -275,28 +276,39 @@ TEST(GeneralTab, TheGuidesRowOpensTheGuidesPage) {
   EXPECT_TRUE(page.s.h.alerts.shown.empty());
 }
 
-// Where nothing opens the guide, an alert says where it is.
-TEST(GeneralTab, AGuideThatCannotBeOpenedIsNamedInAnAlert) {
+// The opener's answer decides: the desktop may name no application for the
+// page while the opener finds a browser all the same (BROWSER, or one on
+// PATH). Only its failure raises the alert, which says where the guide is,
+// even once the window is closed; no answer yet (it waits on the browser
+// it started) is no failure.
+TEST(GeneralTab, TheGuideIsNamedInAnAlertOnlyWhenTheOpenerSaysItFailed) {
   struct Case {
     const char* name;
-    bool hasApplication;
-    bool openerSucceeds;
-    std::vector<std::string> opened;
+    bool desktopNamesAnApplication;
+    std::optional<bool> openerSaysOpened;  // none: no answer yet
+    bool windowClosedFirst;
+    bool alert;
   };
   const Case cases[] = {
-      {"no application for the page", false, true, {}},
-      {"the opener fails", true, false, {"https://example.com/guides"}},
+      {"the opener opens it", true, true, false, false},
+      {"no application named for the page, the opener finds a browser", false, true, false, false},
+      {"the opener waits on the browser it started", false, std::nullopt, false, false},
+      {"the opener fails", true, false, false, true},
+      {"nothing can open it", false, false, false, true},
+      {"the opener fails once the window is closed", true, false, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GeneralPage page;
-    page.s.h.workspace.setCanOpenURLs(c.hasApplication);
-    page.s.h.workspace.setOpenURLSucceeds(c.openerSucceeds);
+    page.s.h.workspace.setCanOpenURLs(c.desktopNamesAnApplication);
     clickGuides(page);
-    EXPECT_EQ(page.s.h.workspace.openedURLs(), c.opened);
-    EXPECT_EQ(page.s.h.alerts.shown,
-              (std::vector<FakeAlerts::Shown>{
-                  {"Couldn't open the guide", "The guide is at https://example.com/guides. Open it in a web browser."}}));
+    EXPECT_EQ(page.s.h.workspace.openedURLs(), std::vector<std::string>{"https://example.com/guides"});
+    EXPECT_TRUE(page.s.h.alerts.shown.empty()) << "before the opener answered";
+    if (c.windowClosedFirst) page.window.reset();
+    if (c.openerSaysOpened) page.s.h.workspace.finishOpenings(*c.openerSaysOpened);
+    const std::vector<FakeAlerts::Shown> alert{
+        {"Couldn't open the guide", "The guide is at\nhttps://example.com/guides\nOpen it in a web browser."}};
+    EXPECT_EQ(page.s.h.alerts.shown, c.alert ? alert : std::vector<FakeAlerts::Shown>{});
   }
 }
 

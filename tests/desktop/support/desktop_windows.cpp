@@ -3,13 +3,38 @@
 #include <QImage>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/shape.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "tests/desktop/support/desktop_wait.h"
 
 namespace wf::test {
+
+namespace {
+
+// The 32-bit items of a window's property of that type; none without one.
+std::vector<unsigned long> propertyItems(Display* display, unsigned long window, const char* property, Atom ofType) {
+  const Atom atom = XInternAtom(display, property, False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> values;
+  if (XGetWindowProperty(display, window, atom, 0, 4096, False, ofType, &type, &format, &items, &after, &data) ==
+          Success &&
+      data && format == 32) {
+    const auto* longs = reinterpret_cast<const unsigned long*>(data);
+    values.assign(longs, longs + items);
+  }
+  if (data) XFree(data);
+  return values;
+}
+
+}  // namespace
 
 std::vector<ShownWindow> shownWindowsOf(Display* display, pid_t pid) {
   const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
@@ -71,6 +96,19 @@ bool isShaped(Display* display, unsigned long window) {
   return boundingShaped == True;
 }
 
+bool isDialog(Display* display, unsigned long window) {
+  const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  return std::ranges::count(propertyItems(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM), dialog) > 0;
+}
+
+std::string pointerShape(Display* display) {
+  XFixesCursorImage* cursor = XFixesGetCursorImage(display);
+  if (!cursor) return {};
+  std::string name = cursor->name ? cursor->name : "";
+  XFree(cursor);
+  return name;
+}
+
 bool isPainted(const QImage& picture) {
   if (picture.isNull()) return false;
   const QRgb first = picture.pixel(0, 0);
@@ -84,21 +122,7 @@ namespace {
 
 // The window ids of a root property of type WINDOW.
 std::vector<unsigned long> rootWindows(Display* display, const char* property) {
-  const Atom atom = XInternAtom(display, property, False);
-  Atom type = 0;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  std::vector<unsigned long> windows;
-  if (XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 4096, False, XA_WINDOW, &type, &format, &items,
-                         &after, &data) == Success &&
-      data && format == 32) {
-    const auto* ids = reinterpret_cast<const unsigned long*>(data);
-    windows.assign(ids, ids + items);
-  }
-  if (data) XFree(data);
-  return windows;
+  return propertyItems(display, DefaultRootWindow(display), property, XA_WINDOW);
 }
 
 }  // namespace

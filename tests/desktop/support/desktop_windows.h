@@ -28,6 +28,14 @@ std::string windowName(_XDisplay* display, unsigned long window);
 // Whether the window is cut to a shape of its own (not its rectangle).
 bool isShaped(_XDisplay* display, unsigned long window);
 
+// Whether the window says it is a dialog (_NET_WM_WINDOW_TYPE), as an
+// alert's is.
+bool isDialog(_XDisplay* display, unsigned long window);
+
+// The name of the pointer's shape now, as the cursor theme names it
+// ("left_ptr", "pointer", "xterm", ...); "" for a shape without a name.
+std::string pointerShape(_XDisplay* display);
+
 // Whether a picture of a window shows it painted: a window just mapped
 // grabs as one flat colour until it has drawn itself.
 bool isPainted(const QImage& picture);

@@ -89,6 +89,22 @@ void XTestDriver::doubleClick(int x, int y) { clicks(x, y, 2); }
 
 void XTestDriver::click(int x, int y) { clicks(x, y, 1); }
 
+void XTestDriver::movePointer(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XSync(display_, False);
+}
+
+void XTestDriver::scrollDown(int x, int y, int notches) {
+  // The wheel's notches towards the person are button 5's presses.
+  constexpr unsigned wheelDown = 5;
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  for (int i = 0; i < notches; ++i) {
+    XTestFakeButtonEvent(display_, wheelDown, True, CurrentTime);
+    XTestFakeButtonEvent(display_, wheelDown, False, CurrentTime);
+  }
+  XSync(display_, False);
+}
+
 void XTestDriver::clicks(int x, int y, int count) {
   XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
   for (int i = 0; i < count; ++i) {

@@ -46,6 +46,11 @@ class XTestDriver {
   void doubleClick(int x, int y);
   // Moves the pointer and clicks the first button there.
   void click(int x, int y);
+  // Moves the pointer there, without a click.
+  void movePointer(int x, int y);
+  // Moves the pointer and turns the wheel `notches` towards the person
+  // (the page moves up, showing what lies below).
+  void scrollDown(int x, int y, int notches);
   // Grabs one key for this client (as a second instance would).
   void grabKey(unsigned keycode);
   void ungrabKey(unsigned keycode);
