@@ -85,11 +85,6 @@ class Workspace {
   // answer can come late, or never while that application runs.
   virtual void openURLWithCompletion(std::string_view address, OpenCompletion completion) = 0;
 
-  // Whether the desktop names an application that opens the address: for
-  // a file, one for the file's own type. An opener may still find another
-  // way (a browser it knows by name) where this says no.
-  virtual bool canOpenURL(std::string_view address) const = 0;
-
   // Whether the user asked the system to reduce motion.
   virtual bool accessibilityDisplayShouldReduceMotion() const = 0;
 

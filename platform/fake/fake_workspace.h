@@ -27,7 +27,6 @@ class FakeWorkspace : public Workspace {
   bool openURL(std::string_view address) override;
   // Recorded with openURL's; the completion waits for finishOpenings.
   void openURLWithCompletion(std::string_view address, OpenCompletion completion) override;
-  bool canOpenURL(std::string_view) const override { return canOpenURLs_; }
   bool accessibilityDisplayShouldReduceMotion() const override { return reduceMotion_; }
   Subscription onDidWake(std::function<void()> handler) override { return wake_.add(std::move(handler)); }
   Subscription onDidActivateApplication(std::function<void(const RunningApplication&)> handler) override {
@@ -43,8 +42,6 @@ class FakeWorkspace : public Workspace {
   void setRunning(const RunningApplication& application, bool running);
   void installApplication(std::string bundleIdentifier, std::string path);
   void setOpenURLSucceeds(bool succeeds) { openURLSucceeds_ = succeeds; }
-  // Whether any address has an application here.
-  void setCanOpenURLs(bool can) { canOpenURLs_ = can; }
   // The opener answers every opening still awaiting it, oldest first.
   void finishOpenings(bool opened);
   std::size_t pendingOpenings() const { return pendingOpenings_.size(); }
@@ -71,7 +68,6 @@ class FakeWorkspace : public Workspace {
   std::map<pid_t, RunningApplication> running_;
   std::map<std::string, std::string, std::less<>> installed_;
   bool openURLSucceeds_ = true;
-  bool canOpenURLs_ = true;
   bool reduceMotion_ = false;
   std::vector<RunningApplication> activationRequests_;
   std::vector<std::string> openedURLs_;

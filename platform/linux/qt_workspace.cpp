@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -94,22 +93,6 @@ void QtWorkspace::runDesktopOpener(const std::string& address, OpenCompletion co
     completion(status.succeeded());
   });
   if (!started) tellLater(std::move(completion), false);
-}
-
-bool QtWorkspace::canOpenURL(std::string_view address) const {
-  if (isAccessibilitySettingsAddress(address)) return true;
-  const QUrl url = addressUrl(address);
-  if (!url.isValid() || url.scheme().isEmpty()) return false;
-  const std::string scheme = url.scheme().toLower().toStdString();
-  if (scheme == "wrenfold") return true;
-  if (scheme != "file") return hasHandler_(schemeType(url));
-  // The type by the file's name and content, under its name or an alias.
-  const QMimeType type = QMimeDatabase().mimeTypeForFile(url.toLocalFile());
-  QStringList names = type.aliases();
-  names.prepend(type.name());
-  for (const QString& name : names)
-    if (hasHandler_(name.toLower().toStdString())) return true;
-  return false;
 }
 
 }  // namespace wf

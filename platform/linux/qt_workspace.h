@@ -10,9 +10,6 @@
 // browser shows (file, http, https): the desktop's opener (xdg-open) falls
 // back on the browser BROWSER names or one it finds on PATH, which the MIME
 // database does not know. File addresses open by their content's type.
-// Whether a file's own type has an application is asked only by canOpenURL:
-// the desktop's opener may fall back on the application of a broader type (a
-// plain-text editor for a Markdown note) or on a browser.
 // openURLWithCompletion runs xdg-open itself, in a session of its own, and
 // judges by its exit status (Qt's opener, which runs the same xdg-open,
 // tells only that it started); without xdg-open it is Qt's opener and that
@@ -65,7 +62,6 @@ class QtWorkspace : public Workspace {
   bool openApplication(std::string_view) override { return false; }
   bool openURL(std::string_view address) override;
   void openURLWithCompletion(std::string_view address, OpenCompletion completion) override;
-  bool canOpenURL(std::string_view address) const override;
   bool accessibilityDisplayShouldReduceMotion() const override { return false; }
   Subscription onDidWake(std::function<void()>) override { return {}; }
   Subscription onDidActivateApplication(std::function<void(const RunningApplication&)>) override { return {}; }

@@ -68,32 +68,6 @@ TEST(QtWorkspace, AnAddressWhoseSchemeNoApplicationHandlesIsRefusedWithoutTrying
             (std::vector<std::string>{"file:///home/me/Notes/Meetings/stand-up.md", "https://example.com/guides"}));
 }
 
-// Whether an application opens an address is asked of the desktop's MIME
-// database without opening anything; a file counts only by its own type
-// (or an alias of it), as the desktop's generic opener looks it up.
-TEST(QtWorkspace, AnAddressCanBeOpenedWhenAnApplicationTakesItsSchemeOrTheFilesOwnType) {
-  std::vector<std::string> asked;
-  const QtWorkspace workspace([] {}, {}, [&asked](const std::string& type) {
-    asked.push_back(type);
-    return type == "text/plain" || type == "x-scheme-handler/https" || type == "text/x-markdown";
-  });
-  struct Case {
-    const char* address;
-    bool opens;
-  };
-  const Case cases[] = {
-      {"https://example.com/guides", true},
-      {"obsidian://open?vault=Notes", false},
-      {"file:///usr/share/doc/Wrenfold/guide.html", false},  // a plain-text editor is no browser
-      {"file:///home/me/Notes/todo.txt", true},
-      {"file:///home/me/Notes/stand-up.md", true},  // text/markdown's alias
-      {"wrenfold://notebook", true},
-      {"not an address", false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(workspace.canOpenURL(c.address), c.opens) << c.address;
-  EXPECT_TRUE(std::ranges::find(asked, "text/html") != asked.end());
-}
-
 // An opening whose outcome is awaited takes the same ways as openURL; what
 // reaches the opener is answered by the opener, the rest in a later turn.
 TEST(QtWorkspace, AnOpeningWithACompletionIsAnsweredByTheOpenerOrInALaterTurn) {

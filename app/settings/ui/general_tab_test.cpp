@@ -284,23 +284,19 @@ TEST(GeneralTab, TheGuidesRowOpensTheGuidesPage) {
 TEST(GeneralTab, TheGuideIsNamedInAnAlertOnlyWhenTheOpenerSaysItFailed) {
   struct Case {
     const char* name;
-    bool desktopNamesAnApplication;
     std::optional<bool> openerSaysOpened;  // none: no answer yet
     bool windowClosedFirst;
     bool alert;
   };
   const Case cases[] = {
-      {"the opener opens it", true, true, false, false},
-      {"no application named for the page, the opener finds a browser", false, true, false, false},
-      {"the opener waits on the browser it started", false, std::nullopt, false, false},
-      {"the opener fails", true, false, false, true},
-      {"nothing can open it", false, false, false, true},
-      {"the opener fails once the window is closed", true, false, true, true},
+      {"the opener opens it (an application named for the page, or a browser it finds)", true, false, false},
+      {"the opener waits on the browser it started", std::nullopt, false, false},
+      {"the opener fails, or nothing can open it", false, false, true},
+      {"the opener fails once the window is closed", false, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GeneralPage page;
-    page.s.h.workspace.setCanOpenURLs(c.desktopNamesAnApplication);
     clickGuides(page);
     EXPECT_EQ(page.s.h.workspace.openedURLs(), std::vector<std::string>{"https://example.com/guides"});
     EXPECT_TRUE(page.s.h.alerts.shown.empty()) << "before the opener answered";
