@@ -12,6 +12,7 @@
 // first answers can then be empty or partial, and the store-changed
 // notification follows once more is known.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,31 +47,59 @@ struct CalendarParticipant {
   friend bool operator==(const CalendarParticipant&, const CalendarParticipant&) = default;
 };
 
-// One occurrence of an event. The occurrences of a recurring event share
-// their identifiers and differ in their times.
-struct CalendarEvent {
+// What an event says about itself, the same in each of its occurrences.
+struct CalendarEventDetails {
   // The identifier the event has in every copy of the calendar (the
   // invitation's UID); none when the store has none.
   std::optional<std::string> externalIdentifier;
   // The identifier of the event in this store; none when it has none.
   std::optional<std::string> eventIdentifier;
-  std::string calendarIdentifier;
-  // The title of the event's calendar.
-  std::string calendarTitle;
   std::optional<std::string> title;
-  Date start;
-  Date end;
-  // All-day events start at midnight of their first day in the zone the
-  // store is shown in and end one second before the midnight that follows
-  // their last day.
-  bool isAllDay = false;
   std::optional<std::string> location;
   std::optional<std::string> notes;
   // The event's own address as an absolute string.
   std::optional<std::string> url;
   std::optional<CalendarParticipant> organizer;
   std::vector<CalendarParticipant> attendees;
-  friend bool operator==(const CalendarEvent&, const CalendarEvent&) = default;
+  friend bool operator==(const CalendarEventDetails&, const CalendarEventDetails&) = default;
+};
+
+// The details of an event that says nothing about itself.
+inline const std::shared_ptr<const CalendarEventDetails>& noCalendarEventDetails() {
+  static const auto none = std::make_shared<const CalendarEventDetails>();
+  return none;
+}
+
+// One occurrence of an event. The occurrences of a recurring event share
+// their details and differ in their times.
+struct CalendarEvent {
+  // Never null. Shared rather than copied: notes or a list of attendees
+  // can be large, and a series has many occurrences.
+  std::shared_ptr<const CalendarEventDetails> details = noCalendarEventDetails();
+  std::string calendarIdentifier;
+  // The title of the event's calendar.
+  std::string calendarTitle;
+  Date start;
+  Date end;
+  // All-day events start at midnight of their first day in the zone the
+  // store is shown in and end one second before the midnight that follows
+  // their last day.
+  bool isAllDay = false;
+
+  // The details to change for this occurrence alone: they are copied
+  // first, so whoever shared them keeps them as they were.
+  CalendarEventDetails& editDetails() {
+    auto own = std::make_shared<CalendarEventDetails>(*details);
+    CalendarEventDetails& editable = *own;
+    details = std::move(own);
+    return editable;
+  }
+
+  // Equal occurrences have equal details, shared or not.
+  friend bool operator==(const CalendarEvent& a, const CalendarEvent& b) {
+    return (a.details == b.details || *a.details == *b.details) && a.calendarIdentifier == b.calendarIdentifier &&
+           a.calendarTitle == b.calendarTitle && a.start == b.start && a.end == b.end && a.isAllDay == b.isAllDay;
+  }
 };
 
 // Whether an occurrence belongs to the range [start, end): it overlaps it,

@@ -17,24 +17,25 @@ std::string participantName(const CalendarParticipant& participant) {
 }
 
 Meeting meetingFromEvent(const CalendarEvent& event, const TimeZone& timeZone) {
+  const CalendarEventDetails& details = *event.details;
   Meeting meeting;
-  if (event.externalIdentifier) {
-    meeting.uid = *event.externalIdentifier;
-  } else if (event.eventIdentifier) {
-    meeting.uid = *event.eventIdentifier;
+  if (details.externalIdentifier) {
+    meeting.uid = *details.externalIdentifier;
+  } else if (details.eventIdentifier) {
+    meeting.uid = *details.eventIdentifier;
   }
   meeting.calendarID = event.calendarIdentifier;
   meeting.calendarName = event.calendarTitle;
-  meeting.title = std::string(trimWhiteSpaceAndNewlines(event.title.value_or("")));
+  meeting.title = std::string(trimWhiteSpaceAndNewlines(details.title.value_or("")));
   if (meeting.title.empty()) meeting.title = "(no title)";
   meeting.start = event.start;
   meeting.end = event.end;
   meeting.isAllDay = event.isAllDay;
-  meeting.location = event.location.value_or("");
-  meeting.description = event.notes.value_or("");
-  meeting.meetingURL = meetingLink(meeting.location, meeting.description, event.url.value_or(""));
-  if (event.organizer) meeting.organizer = participantName(*event.organizer);
-  for (const auto& attendee : event.attendees) {
+  meeting.location = details.location.value_or("");
+  meeting.description = details.notes.value_or("");
+  meeting.meetingURL = meetingLink(meeting.location, meeting.description, details.url.value_or(""));
+  if (details.organizer) meeting.organizer = participantName(*details.organizer);
+  for (const auto& attendee : details.attendees) {
     auto name = participantName(attendee);
     if (!name.empty()) meeting.attendees.push_back(std::move(name));
   }

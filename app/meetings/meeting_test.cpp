@@ -14,11 +14,12 @@ using test::london;
 
 CalendarEvent event() {
   CalendarEvent e;
-  e.externalIdentifier = "ext-1";
-  e.eventIdentifier = "evt-1";
+  CalendarEventDetails& details = e.editDetails();
+  details.externalIdentifier = "ext-1";
+  details.eventIdentifier = "evt-1";
+  details.title = "Weekly sync";
   e.calendarIdentifier = "cal-1";
   e.calendarTitle = "Work";
-  e.title = "Weekly sync";
   e.start = at(london(), 2025, 6, 12, 14, 5);
   e.end = at(london(), 2025, 6, 12, 14, 50);
   return e;
@@ -26,12 +27,13 @@ CalendarEvent event() {
 
 TEST(MeetingFromEvent, MapsEveryField) {
   auto e = event();
-  e.location = " Room 4 ";
-  e.notes = "Join: https://teams.microsoft.com/l/meetup-join/19%3ameeting_x%40thread.v2/0?context=%7b%7d\n";
-  e.url = "https://example.com/event";
-  e.organizer = CalendarParticipant{"Ann", "mailto:ann@example.com"};
-  e.attendees = {{"Ann", "mailto:ann@example.com"}, {"", "MAILTO:bo@example.com"}, {std::nullopt, std::nullopt},
-                 {std::nullopt, "https://example.com/room"}};
+  CalendarEventDetails& details = e.editDetails();
+  details.location = " Room 4 ";
+  details.notes = "Join: https://teams.microsoft.com/l/meetup-join/19%3ameeting_x%40thread.v2/0?context=%7b%7d\n";
+  details.url = "https://example.com/event";
+  details.organizer = CalendarParticipant{"Ann", "mailto:ann@example.com"};
+  details.attendees = {{"Ann", "mailto:ann@example.com"}, {"", "MAILTO:bo@example.com"}, {std::nullopt, std::nullopt},
+                       {std::nullopt, "https://example.com/room"}};
   e.isAllDay = false;
 
   const Meeting m = meetingFromEvent(e, london());
@@ -44,7 +46,7 @@ TEST(MeetingFromEvent, MapsEveryField) {
   EXPECT_FALSE(m.isAllDay);
   EXPECT_EQ(m.location, " Room 4 ");
   EXPECT_EQ(m.meetingURL, "https://teams.microsoft.com/l/meetup-join/19%3ameeting_x%40thread.v2/0?context=%7b%7d");
-  EXPECT_EQ(m.description, *e.notes);
+  EXPECT_EQ(m.description, *e.details->notes);
   EXPECT_EQ(m.organizer, "Ann");
   EXPECT_EQ(m.attendees, (std::vector<std::string>{"Ann", "bo@example.com", "https://example.com/room"}));
   EXPECT_EQ(m.date, "2025-06-12");
@@ -54,10 +56,10 @@ TEST(MeetingFromEvent, MapsEveryField) {
 
 TEST(MeetingFromEvent, MissingPartsBecomeEmptyTexts) {
   CalendarEvent e = event();
-  e.externalIdentifier.reset();
+  e.editDetails().externalIdentifier.reset();
   EXPECT_EQ(meetingFromEvent(e, london()).uid, "evt-1");
-  e.eventIdentifier.reset();
-  e.title = " \n ";
+  e.editDetails().eventIdentifier.reset();
+  e.editDetails().title = " \n ";
   const Meeting m = meetingFromEvent(e, london());
   EXPECT_EQ(m.uid, "");
   EXPECT_EQ(m.dedupKey, "cal-1::::2025-06-12");
@@ -67,9 +69,9 @@ TEST(MeetingFromEvent, MissingPartsBecomeEmptyTexts) {
   EXPECT_EQ(m.meetingURL, "");
   EXPECT_EQ(m.organizer, "");
   EXPECT_TRUE(m.attendees.empty());
-  e.title.reset();
+  e.editDetails().title.reset();
   EXPECT_EQ(meetingFromEvent(e, london()).title, "(no title)");
-  e.title = " Planning\t";
+  e.editDetails().title = " Planning\t";
   EXPECT_EQ(meetingFromEvent(e, london()).title, "Planning");
 }
 
