@@ -12,7 +12,6 @@
 // first answers can then be empty or partial, and the store-changed
 // notification follows once more is known.
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +19,7 @@
 
 #include "platform/base/date.h"
 #include "platform/base/published.h"
+#include "platform/base/shared_value.h"
 
 namespace wf {
 
@@ -64,18 +64,12 @@ struct CalendarEventDetails {
   friend bool operator==(const CalendarEventDetails&, const CalendarEventDetails&) = default;
 };
 
-// The details of an event that says nothing about itself.
-inline const std::shared_ptr<const CalendarEventDetails>& noCalendarEventDetails() {
-  static const auto none = std::make_shared<const CalendarEventDetails>();
-  return none;
-}
-
 // One occurrence of an event. The occurrences of a recurring event share
 // their details and differ in their times.
 struct CalendarEvent {
-  // Never null. Shared rather than copied: notes or a list of attendees
-  // can be large, and a series has many occurrences.
-  std::shared_ptr<const CalendarEventDetails> details = noCalendarEventDetails();
+  // Shared rather than copied: notes or a list of attendees can be large,
+  // and a series has many occurrences.
+  SharedValue<CalendarEventDetails> details;
   std::string calendarIdentifier;
   // The title of the event's calendar.
   std::string calendarTitle;
@@ -85,21 +79,7 @@ struct CalendarEvent {
   // store is shown in and end one second before the midnight that follows
   // their last day.
   bool isAllDay = false;
-
-  // The details to change for this occurrence alone: they are copied
-  // first, so whoever shared them keeps them as they were.
-  CalendarEventDetails& editDetails() {
-    auto own = std::make_shared<CalendarEventDetails>(*details);
-    CalendarEventDetails& editable = *own;
-    details = std::move(own);
-    return editable;
-  }
-
-  // Equal occurrences have equal details, shared or not.
-  friend bool operator==(const CalendarEvent& a, const CalendarEvent& b) {
-    return (a.details == b.details || *a.details == *b.details) && a.calendarIdentifier == b.calendarIdentifier &&
-           a.calendarTitle == b.calendarTitle && a.start == b.start && a.end == b.end && a.isAllDay == b.isAllDay;
-  }
+  friend bool operator==(const CalendarEvent&, const CalendarEvent&) = default;
 };
 
 // Whether an occurrence belongs to the range [start, end): it overlaps it,

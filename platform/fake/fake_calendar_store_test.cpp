@@ -16,7 +16,7 @@ TimeZone berlin() { return test::zone("Europe/Berlin"); }
 
 CalendarEvent event(std::string calendar, Date start, double minutes) {
   CalendarEvent e;
-  e.editDetails().externalIdentifier = "uid";
+  e.details.edit().externalIdentifier = "uid";
   e.calendarIdentifier = std::move(calendar);
   e.start = start;
   e.end = start.adding(minutes * 60);

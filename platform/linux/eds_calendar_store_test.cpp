@@ -318,7 +318,7 @@ TEST(EdsCalendarStore, ASeriesRepeatingEveryMinuteIsCutAtTheBoundAndSharesOneCop
   EXPECT_EQ(found.front().start, at(2025, 3, 10));
   EXPECT_EQ(found.back().start, at(2025, 3, 10).adding(60.0 * (found.size() - 1)));
   EXPECT_TRUE(std::all_of(found.begin(), found.end(), [&](const CalendarEvent& e) {
-    return e.details == found.front().details && e.calendarTitle == "Invites";
+    return e.details.owner() == found.front().details.owner() && e.calendarTitle == "Invites";
   }));
   EXPECT_EQ(found.front().details->notes, description);
   EXPECT_TRUE(log.contains("Could not expand the calendar event every-minute@example.com: more than"));

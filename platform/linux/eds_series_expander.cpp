@@ -369,7 +369,7 @@ std::vector<CalendarEvent> EdsSeriesExpander::expand(const EdsSeries& series) co
   // The component whose occurrences went past the bound, if any did.
   ICalComponent* cutIn = nullptr;
   auto add = [&](ICalComponent* component) {
-    return [&, component, details = std::make_shared<const CalendarEventDetails>(icalEventFields(component))](
+    return [&, component, details = SharedValue<CalendarEventDetails>(icalEventFields(component))](
                Date start, Date end, bool allDay) {
       if (!occursWithin(start, end, windowStart_, windowEnd_)) return true;
       if (occurrences.size() == maxOccurrencesOfOneSeries) {

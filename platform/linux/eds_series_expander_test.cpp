@@ -177,12 +177,13 @@ std::vector<CalendarEvent> expandWeek(const std::string& text) {
   return found;
 }
 
-// Every occurrence holds the one copy of the details the first holds.
+// The occurrences hold one copy of the details between them, and nothing
+// else holds it.
 bool shareOneCopy(const std::vector<CalendarEvent>& occurrences) {
-  return !occurrences.empty() && static_cast<std::size_t>(occurrences.front().details.use_count()) ==
-                                     occurrences.size() &&
+  const auto& first = occurrences.front().details.owner();
+  return static_cast<std::size_t>(first.use_count()) == occurrences.size() &&
          std::all_of(occurrences.begin(), occurrences.end(),
-                     [&](const CalendarEvent& e) { return e.details == occurrences.front().details; });
+                     [&](const CalendarEvent& e) { return e.details.owner() == first; });
 }
 
 const std::string cutLine = "[Wrenfold] Could not expand the calendar event dense@example.com: more than " +
@@ -263,7 +264,7 @@ TEST(EdsSeriesBound, ASeriesJustWithinTheBoundIsKeptWhole) {
   const auto found = expandWeek(eventText("DTSTART;TZID=Europe/Berlin:20260302T000000\n"
                                           "RRULE:FREQ=MINUTELY;INTERVAL=5;COUNT=" +
                                           std::to_string(bound)));
-  EXPECT_EQ(found.size(), bound);
+  ASSERT_EQ(found.size(), bound);
   EXPECT_TRUE(shareOneCopy(found));
   EXPECT_TRUE(log.lines().empty());
 }
