@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -208,36 +208,33 @@ TEST(EdsSeriesBound, AMinutelySeriesWithAMegabyteDescriptionKeepsTheBoundAndOneC
 // earliest occurrences are kept, `step` seconds apart from `first`.
 struct DenseCase {
   const char* name;
-  std::function<std::string()> lines;
+  std::string lines;
   Date first;
   double step;
 };
 
+// An extra date every second from 08:00 UTC on 3 March.
 std::string extraDatesEverySecond(int count) {
   std::string lines = "DTSTART:20260303T080000Z";
   for (int i = 1; i < count; ++i) {
-    lines += "\nRDATE:20260303T08" + std::string(i / 60 < 10 ? "0" : "") + std::to_string(i / 60) +
-             (i % 60 < 10 ? "0" : "") + std::to_string(i % 60) + "Z";
+    char date[64];
+    std::snprintf(date, sizeof date, "\nRDATE:20260303T08%02d%02dZ", i / 60, i % 60);
+    lines += date;
   }
   return lines;
 }
 
 const DenseCase denseCases[] = {
-    {"every second since January", [] { return std::string("DTSTART:20260101T000000Z\nRRULE:FREQ=SECONDLY"); },
-     weekStart, 1},
+    {"every second since January", "DTSTART:20260101T000000Z\nRRULE:FREQ=SECONDLY", weekStart, 1},
     {"every second from a start inside the window",
-     [] { return std::string("DTSTART;TZID=Europe/Berlin:20260304T120000\nRRULE:FREQ=SECONDLY"); },
-     test::at(shownInBerlin, 2026, 3, 4, 12), 1},
-    {"every second, a million times",
-     [] { return std::string("DTSTART:20260301T230000Z\nRRULE:FREQ=SECONDLY;COUNT=1000000"); }, weekStart, 1},
-    {"every second of nine o'clock",
-     [] { return std::string("DTSTART;TZID=Europe/Berlin:20260301T090000\nRRULE:FREQ=SECONDLY;BYHOUR=9"); },
+     "DTSTART;TZID=Europe/Berlin:20260304T120000\nRRULE:FREQ=SECONDLY", test::at(shownInBerlin, 2026, 3, 4, 12), 1},
+    {"every second, a million times", "DTSTART:20260301T230000Z\nRRULE:FREQ=SECONDLY;COUNT=1000000", weekStart, 1},
+    {"every second of nine o'clock", "DTSTART;TZID=Europe/Berlin:20260301T090000\nRRULE:FREQ=SECONDLY;BYHOUR=9",
      test::at(shownInBerlin, 2026, 3, 2, 9), 1},
-    {"every minute, each lasting a day",
-     [] { return std::string("DTSTART:20260101T000000Z\nDTEND:20260102T000000Z\nRRULE:FREQ=MINUTELY"); },
+    {"every minute, each lasting a day", "DTSTART:20260101T000000Z\nDTEND:20260102T000000Z\nRRULE:FREQ=MINUTELY",
      weekStart.adding(-86400 + 60), 60},
-    {"an extra date every second for an hour", [] { return extraDatesEverySecond(3600); },
-     test::at(TimeZone::utc(), 2026, 3, 3, 8), 1},
+    {"an extra date every second for an hour", extraDatesEverySecond(3600), test::at(TimeZone::utc(), 2026, 3, 3, 8),
+     1},
 };
 
 void PrintTo(const DenseCase& c, std::ostream* out) { *out << c.name; }
@@ -247,7 +244,7 @@ class EdsSeriesBound : public testing::TestWithParam<DenseCase> {};
 TEST_P(EdsSeriesBound, KeepsTheEarliestOccurrencesUpToTheBound) {
   const DenseCase& c = GetParam();
   DiagnosticCapture log;
-  const auto found = expandWeek(eventText(c.lines()));
+  const auto found = expandWeek(eventText(c.lines));
   ASSERT_EQ(found.size(), bound);
   for (std::size_t i = 0; i < found.size(); ++i) {
     ASSERT_EQ(found[i].start, c.first.adding(c.step * static_cast<double>(i))) << "occurrence " << i;
