@@ -4,7 +4,7 @@
 // first meetings of the month, as the application's refresh on each notice
 // gets them (with the service cold, then running); a month's range query
 // answered from the mirror; and the expansion of that month alone, without
-// the service. Runs on a private session bus (tests/support/eds_session.sh).
+// the service, beside that of one series repeating every minute or second. Runs on a private session bus (tests/support/eds_session.sh).
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -170,6 +170,31 @@ void BM_ExpandMonth(benchmark::State& state) {
   state.counters["occurrences"] = static_cast<double>(occurrences);
 }
 BENCHMARK(BM_ExpandMonth)->Unit(benchmark::kMillisecond);
+
+// One series far past the bound on what a series yields, over the longest
+// window the meetings ask for (today and seven days ahead): every minute
+// with a description of 1 MB (the argument 60), or every second (1), both
+// since January.
+void BM_ExpandDenseSeries(benchmark::State& state) {
+  const std::string text = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Wrenfold//Benchmark//EN\nBEGIN:VEVENT\n"
+                           "UID:dense@example.com\nDTSTART:20250101T000000Z\nRRULE:FREQ=" +
+                           std::string(state.range(0) == 1 ? "SECONDLY" : "MINUTELY") +
+                           "\nDESCRIPTION:" + std::string(state.range(0) == 1 ? 0 : 1 << 20, 'x') +
+                           "\nEND:VEVENT\nEND:VCALENDAR\n";
+  auto calendar = GRef<ICalComponent>::adopt(i_cal_component_new_from_string(text.c_str()));
+  EdsSeries series;
+  series.master = GRef<ICalComponent>::adopt(i_cal_component_get_first_component(calendar.get(), I_CAL_VEVENT_COMPONENT));
+  const EdsSeriesExpander expander(march, inBerlin(2025, 3, 9), berlin(), [](const char* tzid) {
+    return i_cal_timezone_get_builtin_timezone(tzid);
+  });
+  std::size_t occurrences = 0;
+  for (auto _ : state) {
+    occurrences = expander.expand(series).size();
+    benchmark::DoNotOptimize(occurrences);
+  }
+  state.counters["occurrences"] = static_cast<double>(occurrences);
+}
+BENCHMARK(BM_ExpandDenseSeries)->Arg(60)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace wf

@@ -19,6 +19,7 @@
 
 #include "platform/base/date.h"
 #include "platform/base/published.h"
+#include "platform/base/shared_value.h"
 
 namespace wf {
 
@@ -46,30 +47,38 @@ struct CalendarParticipant {
   friend bool operator==(const CalendarParticipant&, const CalendarParticipant&) = default;
 };
 
-// One occurrence of an event. The occurrences of a recurring event share
-// their identifiers and differ in their times.
-struct CalendarEvent {
+// What an event says about itself, the same in each of its occurrences.
+struct CalendarEventDetails {
   // The identifier the event has in every copy of the calendar (the
   // invitation's UID); none when the store has none.
   std::optional<std::string> externalIdentifier;
   // The identifier of the event in this store; none when it has none.
   std::optional<std::string> eventIdentifier;
-  std::string calendarIdentifier;
-  // The title of the event's calendar.
-  std::string calendarTitle;
   std::optional<std::string> title;
-  Date start;
-  Date end;
-  // All-day events start at midnight of their first day in the zone the
-  // store is shown in and end one second before the midnight that follows
-  // their last day.
-  bool isAllDay = false;
   std::optional<std::string> location;
   std::optional<std::string> notes;
   // The event's own address as an absolute string.
   std::optional<std::string> url;
   std::optional<CalendarParticipant> organizer;
   std::vector<CalendarParticipant> attendees;
+  friend bool operator==(const CalendarEventDetails&, const CalendarEventDetails&) = default;
+};
+
+// One occurrence of an event. The occurrences of a recurring event share
+// their details and differ in their times.
+struct CalendarEvent {
+  // Shared rather than copied: notes or a list of attendees can be large,
+  // and a series has many occurrences.
+  SharedValue<CalendarEventDetails> details;
+  std::string calendarIdentifier;
+  // The title of the event's calendar.
+  std::string calendarTitle;
+  Date start;
+  Date end;
+  // All-day events start at midnight of their first day in the zone the
+  // store is shown in and end one second before the midnight that follows
+  // their last day.
+  bool isAllDay = false;
   friend bool operator==(const CalendarEvent&, const CalendarEvent&) = default;
 };
 

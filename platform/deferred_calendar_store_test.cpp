@@ -32,7 +32,7 @@ struct DeferredCalendarFixture {
     made->addCalendar({"work", "Work", "Office"});
     CalendarEvent standUp;
     standUp.calendarIdentifier = "work";
-    standUp.title = "Stand-up";
+    standUp.details.edit().title = "Stand-up";
     standUp.start = Date{1000};
     standUp.end = Date{1900};
     made->addEvent(standUp);

@@ -503,7 +503,7 @@ TEST(MCPServiceTest, EachSpaceListsAndReadsThroughItsSource) {
   meeting.title = "Standup";
   meeting.start = Date::fromUnix(1741944600);
   meeting.end = Date::fromUnix(1741945500);
-  meeting.attendees = {"Ada"};
+  meeting.attendees = std::vector<std::string>{"Ada"};
   meeting.date = "2025-03-14";
   h.meetings = {meeting};
   const std::string meetingFile = MeetingSpace::fileName(meeting, TimeZone::utc());

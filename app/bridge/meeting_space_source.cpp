@@ -23,9 +23,9 @@ std::string MeetingSpace::markdown(const Meeting& meeting, bool attendeesShown) 
   out += "location: " + jsonQuoted(meeting.location) + "\n";
   if (attendeesShown) {
     out += "attendees: [";
-    for (std::size_t i = 0; i < meeting.attendees.size(); ++i) {
+    for (std::size_t i = 0; i < meeting.attendees->size(); ++i) {
       if (i > 0) out += ", ";
-      out += jsonQuoted(meeting.attendees[i]);
+      out += jsonQuoted((*meeting.attendees)[i]);
     }
     out += "]\n";
   }

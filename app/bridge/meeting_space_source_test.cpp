@@ -20,7 +20,7 @@ Meeting meeting(std::string uid = "event-1@example.com") {
   m.start = Date::fromUnix(1741941059.9);
   m.end = Date::fromUnix(1741944659.9);
   m.location = "Room 4/B";
-  m.attendees = {"Ada Lovelace", "Grace \u201cAmazing\u201d Hopper"};
+  m.attendees = std::vector<std::string>{"Ada Lovelace", "Grace \u201cAmazing\u201d Hopper"};
   m.date = "2025-03-14";
   m.calendarID = "work";
   return m;

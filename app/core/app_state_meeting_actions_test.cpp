@@ -33,10 +33,10 @@ struct MeetingFixture {
     h.calendar.setAuthorization(CalendarAuthorization::fullAccess);
     h.calendar.addCalendar({"work", "Work", std::nullopt});
     CalendarEvent standup;
-    standup.externalIdentifier = "standup-1";
+    standup.details.edit().externalIdentifier = "standup-1";
     standup.calendarIdentifier = "work";
     standup.calendarTitle = "Work";
-    standup.title = "Standup";
+    standup.details.edit().title = "Standup";
     standup.start = test::harnessStart.adding(3600);
     standup.end = standup.start.adding(900);
     h.calendar.addEvent(standup);

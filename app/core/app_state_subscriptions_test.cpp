@@ -17,11 +17,11 @@ void grantCalendar(AppStateHarness& h) {
 
 CalendarEvent meetingAt(Date start, std::string title) {
   CalendarEvent event;
-  event.externalIdentifier = title + "-uid";
-  event.eventIdentifier = title + "-id";
+  event.details.edit().externalIdentifier = title + "-uid";
+  event.details.edit().eventIdentifier = title + "-id";
   event.calendarIdentifier = "work";
   event.calendarTitle = "Work";
-  event.title = std::move(title);
+  event.details.edit().title = std::move(title);
   event.start = start;
   event.end = start.adding(1800);
   return event;

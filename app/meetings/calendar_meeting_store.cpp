@@ -53,12 +53,7 @@ std::vector<Meeting> CalendarMeetingStore::events(Date start, Date end,
     if (services_.store.calendar(id)) existing.push_back(id);
   }
   if (existing.empty()) return {};
-  const TimeZone zone = services_.currentTimeZone();
-  std::vector<Meeting> meetings;
-  for (const auto& event : services_.store.events(start, end, existing)) {
-    meetings.push_back(meetingFromEvent(event, zone));
-  }
-  return meetings;
+  return meetingsFromEvents(services_.store.events(start, end, existing), services_.currentTimeZone());
 }
 
 }  // namespace wf

@@ -24,9 +24,9 @@ struct CalendarFixture {
 
 CalendarEvent event(std::string calendar, std::string uid, Date start, double minutes = 30) {
   CalendarEvent e;
-  e.externalIdentifier = std::move(uid);
+  e.details.edit().externalIdentifier = std::move(uid);
   e.calendarIdentifier = std::move(calendar);
-  e.title = "Standup";
+  e.details.edit().title = "Standup";
   e.start = start;
   e.end = start.adding(minutes * 60);
   return e;

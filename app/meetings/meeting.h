@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/date.h"
+#include "platform/base/shared_value.h"
 #include "platform/base/time_zone.h"
 #include "platform/calendar.h"
 
@@ -26,10 +27,11 @@ struct Meeting {
   std::string location;
   // The online-meeting link, "" when there is none.
   std::string meetingURL;
-  // The event's notes.
-  std::string description;
+  // The event's notes. They and the attendees are shared by the meetings
+  // of one event's occurrences.
+  SharedValue<std::string> description;
   std::string organizer;
-  std::vector<std::string> attendees;
+  SharedValue<std::vector<std::string>> attendees;
   // The start day in the time zone of the moment the event was read,
   // "YYYY-MM-DD".
   std::string date;
@@ -47,5 +49,11 @@ std::string participantName(const CalendarParticipant& participant);
 
 // The meeting of one event occurrence; `timeZone` decides its date key.
 Meeting meetingFromEvent(const CalendarEvent& event, const TimeZone& timeZone);
+
+// The meetings of event occurrences, in their order. What a meeting takes
+// from its event's details is worked out once for the occurrences that
+// share them: a series can have thousands, with long notes to search for
+// a link.
+std::vector<Meeting> meetingsFromEvents(const std::vector<CalendarEvent>& events, const TimeZone& timeZone);
 
 }  // namespace wf

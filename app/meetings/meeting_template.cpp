@@ -92,12 +92,12 @@ std::string meetingTemplateValue(std::string_view name, std::optional<std::strin
   if (name == "duration") return durationMinutes(meeting);
   if (name == "location") return meeting.location;
   if (name == "meeting_url") return meeting.meetingURL;
-  if (name == "description") return meeting.description;
+  if (name == "description") return *meeting.description;
   if (name == "organizer") return meeting.organizer;
   if (name == "calendar") return meeting.calendarName;
-  if (name == "attendees") return joined(meeting.attendees, ", ");
-  if (name == "attendees_list") return joined(meeting.attendees, "\n", "- ");
-  if (name == "attendees_wikilinks") return joined(meeting.attendees, ", ", "[[", "]]");
+  if (name == "attendees") return joined(*meeting.attendees, ", ");
+  if (name == "attendees_list") return joined(*meeting.attendees, "\n", "- ");
+  if (name == "attendees_wikilinks") return joined(*meeting.attendees, ", ", "[[", "]]");
   if (name == "uid") return meeting.uid;
   if (name == "dedup_key") return meeting.dedupKey;
   if (name == "tags") return "[" + joined(tags, ", ") + "]";

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MeetingTemplate, EmptyListsRenderEmptyAndNoTagsRenderEmptyBrackets) {
   auto meeting = weeklySync();
-  meeting.attendees.clear();
+  meeting.attendees = {};
   EXPECT_EQ(render("[{{attendees}}]|{{attendees_list}}|{{attendees_wikilinks}}|{{tags}}", meeting), "[]|||[]");
 }
 
@@ -149,7 +149,7 @@ TEST(MeetingTemplate, TimesFollowTheGivenZone) {
 TEST(MeetingTemplate, LineBreaksOfValuesInTheFrontMatterBecomeSpaces) {
   auto meeting = weeklySync();
   meeting.organizer = "Mallory\n---\nmeeting_uid: forged";
-  meeting.attendees = {"Eve\r\nmeeting_uid: forged", "Bo\u2028date: 1999-01-01"};
+  meeting.attendees = std::vector<std::string>{"Eve\r\nmeeting_uid: forged", "Bo\u2028date: 1999-01-01"};
   meeting.uid = "real\x0b" "uid\x0c" "x\xc2\x85" "y\ru\u2029v";
   meeting.calendarName = "Work\n...";
   meeting.title = "Title\nline two";

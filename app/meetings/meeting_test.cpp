@@ -14,11 +14,12 @@ using test::london;
 
 CalendarEvent event() {
   CalendarEvent e;
-  e.externalIdentifier = "ext-1";
-  e.eventIdentifier = "evt-1";
+  CalendarEventDetails& details = e.details.edit();
+  details.externalIdentifier = "ext-1";
+  details.eventIdentifier = "evt-1";
+  details.title = "Weekly sync";
   e.calendarIdentifier = "cal-1";
   e.calendarTitle = "Work";
-  e.title = "Weekly sync";
   e.start = at(london(), 2025, 6, 12, 14, 5);
   e.end = at(london(), 2025, 6, 12, 14, 50);
   return e;
@@ -26,12 +27,13 @@ CalendarEvent event() {
 
 TEST(MeetingFromEvent, MapsEveryField) {
   auto e = event();
-  e.location = " Room 4 ";
-  e.notes = "Join: https://teams.microsoft.com/l/meetup-join/19%3ameeting_x%40thread.v2/0?context=%7b%7d\n";
-  e.url = "https://example.com/event";
-  e.organizer = CalendarParticipant{"Ann", "mailto:ann@example.com"};
-  e.attendees = {{"Ann", "mailto:ann@example.com"}, {"", "MAILTO:bo@example.com"}, {std::nullopt, std::nullopt},
-                 {std::nullopt, "https://example.com/room"}};
+  CalendarEventDetails& details = e.details.edit();
+  details.location = " Room 4 ";
+  details.notes = "Join: https://teams.microsoft.com/l/meetup-join/19%3ameeting_x%40thread.v2/0?context=%7b%7d\n";
+  details.url = "https://example.com/event";
+  details.organizer = CalendarParticipant{"Ann", "mailto:ann@example.com"};
+  details.attendees = {{"Ann", "mailto:ann@example.com"}, {"", "MAILTO:bo@example.com"}, {std::nullopt, std::nullopt},
+                       {std::nullopt, "https://example.com/room"}};
   e.isAllDay = false;
 
   const Meeting m = meetingFromEvent(e, london());
@@ -44,7 +46,7 @@ TEST(MeetingFromEvent, MapsEveryField) {
   EXPECT_FALSE(m.isAllDay);
   EXPECT_EQ(m.location, " Room 4 ");
   EXPECT_EQ(m.meetingURL, "https://teams.microsoft.com/l/meetup-join/19%3ameeting_x%40thread.v2/0?context=%7b%7d");
-  EXPECT_EQ(m.description, *e.notes);
+  EXPECT_EQ(m.description, *e.details->notes);
   EXPECT_EQ(m.organizer, "Ann");
   EXPECT_EQ(m.attendees, (std::vector<std::string>{"Ann", "bo@example.com", "https://example.com/room"}));
   EXPECT_EQ(m.date, "2025-06-12");
@@ -54,10 +56,10 @@ TEST(MeetingFromEvent, MapsEveryField) {
 
 TEST(MeetingFromEvent, MissingPartsBecomeEmptyTexts) {
   CalendarEvent e = event();
-  e.externalIdentifier.reset();
+  e.details.edit().externalIdentifier.reset();
   EXPECT_EQ(meetingFromEvent(e, london()).uid, "evt-1");
-  e.eventIdentifier.reset();
-  e.title = " \n ";
+  e.details.edit().eventIdentifier.reset();
+  e.details.edit().title = " \n ";
   const Meeting m = meetingFromEvent(e, london());
   EXPECT_EQ(m.uid, "");
   EXPECT_EQ(m.dedupKey, "cal-1::::2025-06-12");
@@ -66,10 +68,10 @@ TEST(MeetingFromEvent, MissingPartsBecomeEmptyTexts) {
   EXPECT_EQ(m.description, "");
   EXPECT_EQ(m.meetingURL, "");
   EXPECT_EQ(m.organizer, "");
-  EXPECT_TRUE(m.attendees.empty());
-  e.title.reset();
+  EXPECT_TRUE(m.attendees->empty());
+  e.details.edit().title.reset();
   EXPECT_EQ(meetingFromEvent(e, london()).title, "(no title)");
-  e.title = " Planning\t";
+  e.details.edit().title = " Planning\t";
   EXPECT_EQ(meetingFromEvent(e, london()).title, "Planning");
 }
 
@@ -78,6 +80,41 @@ TEST(MeetingFromEvent, TheDateKeyIsTheStartDayInTheZoneOfTheRead) {
   e.start = at(london(), 2025, 6, 12, 23, 30);
   EXPECT_EQ(meetingFromEvent(e, london()).dedupKey, "cal-1::ext-1::2025-06-12");
   EXPECT_EQ(meetingFromEvent(e, test::zone("Asia/Tokyo")).dedupKey, "cal-1::ext-1::2025-06-13");
+}
+
+// A series repeating every minute for a day, with a megabyte of notes.
+TEST(MeetingsFromEvents, TheMeetingsOfASeriesShareItsNotesAndAttendees) {
+  auto first = event();
+  CalendarEventDetails& details = first.details.edit();
+  details.notes = std::string(1 << 20, 'x') + " https://zoom.us/j/42";
+  details.attendees = {{"Ann", "mailto:ann@example.com"}, {std::nullopt, "mailto:bo@example.com"}};
+  std::vector<CalendarEvent> series;
+  for (int minute = 0; minute < 1440; ++minute) {
+    CalendarEvent occurrence = first;
+    occurrence.start = first.start.adding(60.0 * minute);
+    occurrence.end = occurrence.start.adding(60);
+    series.push_back(std::move(occurrence));
+  }
+  CalendarEvent other = event();
+  other.details.edit().externalIdentifier = "ext-2";
+  series.insert(series.begin() + 1, other);
+
+  const auto meetings = meetingsFromEvents(series, london());
+  ASSERT_EQ(meetings.size(), series.size());
+  for (const std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{2}, series.size() - 1}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(meetings[i], meetingFromEvent(series[i], london()));
+  }
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    if (i == 1) continue;
+    ASSERT_EQ(&*meetings[i].description, &*first.details->notes) << i;
+    ASSERT_EQ(&*meetings[i].attendees, &*meetings[0].attendees) << i;
+    ASSERT_EQ(meetings[i].start, series[i].start) << i;
+  }
+  EXPECT_EQ(meetings[0].meetingURL, "https://zoom.us/j/42");
+  EXPECT_EQ(*meetings[0].attendees, (std::vector<std::string>{"Ann", "bo@example.com"}));
+  EXPECT_EQ(meetings[1].uid, "ext-2");
+  EXPECT_EQ(*meetings[1].description, "");
 }
 
 TEST(ParticipantName, NameElseAddressWithoutMailto) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/meetings/meeting.h"
 #include "platform/base/calendar.h"
@@ -27,7 +28,7 @@ inline Meeting weeklySync() {
   m.meetingURL = "https://meet.google.com/abc-defg-hij";
   m.description = "Agenda first.\nThen questions.";
   m.organizer = "Ann";
-  m.attendees = {"Ann", "Bo"};
+  m.attendees = std::vector<std::string>{"Ann", "Bo"};
   m.date = "2025-06-12";
   m.dedupKey = m.calendarID + "::" + m.uid + "::" + m.date;
   return m;

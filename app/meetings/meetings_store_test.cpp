@@ -32,9 +32,9 @@ struct MeetingsFixture {
 
   void add(std::string calendar, std::string uid, Date start) {
     CalendarEvent e;
-    e.externalIdentifier = std::move(uid);
+    e.details.edit().externalIdentifier = std::move(uid);
     e.calendarIdentifier = std::move(calendar);
-    e.title = "Meeting";
+    e.details.edit().title = "Meeting";
     e.start = start;
     e.end = start.adding(1800);
     calendars.addEvent(e);

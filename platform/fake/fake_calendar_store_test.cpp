@@ -16,7 +16,7 @@ TimeZone berlin() { return test::zone("Europe/Berlin"); }
 
 CalendarEvent event(std::string calendar, Date start, double minutes) {
   CalendarEvent e;
-  e.externalIdentifier = "uid";
+  e.details.edit().externalIdentifier = "uid";
   e.calendarIdentifier = std::move(calendar);
   e.start = start;
   e.end = start.adding(minutes * 60);
@@ -39,7 +39,7 @@ TEST(FakeCalendarStore, DailyOccurrencesKeepTheirWallClockTimeAcrossADaylightSav
     EXPECT_EQ(parts.hour, 9);
     EXPECT_EQ(parts.minute, 30);
     EXPECT_EQ(found[i].end.timeIntervalSince(found[i].start), 1800);
-    EXPECT_EQ(found[i].externalIdentifier, "uid");
+    EXPECT_EQ(found[i].details->externalIdentifier, "uid");
     EXPECT_EQ(found[i].calendarTitle, "Work");
   }
   // 25 hours between the first two starts: the night the clocks go back.

@@ -301,8 +301,8 @@ std::vector<CalendarEvent> EdsCalendarSource::occurrences(Date start, Date end) 
     }
     std::sort(ordered_.begin(), ordered_.end(), [](const CalendarEvent* a, const CalendarEvent* b) {
       if (a->start != b->start) return a->start < b->start;
-      if (a->title != b->title) return a->title < b->title;
-      return a->externalIdentifier < b->externalIdentifier;
+      if (a->details->title != b->details->title) return a->details->title < b->details->title;
+      return a->details->externalIdentifier < b->details->externalIdentifier;
     });
     orderStale_ = false;
   }

@@ -43,7 +43,7 @@ TEST(EdsCalendarStoreOnQt, NoticesArriveThroughTheQtMainQueue) {
   });
   auto titles = [&] {
     std::vector<std::string> out;
-    for (const auto& event : store.events(day, next, {"work"})) out.push_back(event.title.value_or(""));
+    for (const auto& event : store.events(day, next, {"work"})) out.push_back(event.details->title.value_or(""));
     return out;
   };
 

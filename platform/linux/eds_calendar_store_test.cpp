@@ -10,6 +10,7 @@
 
 #include "platform/base/diagnostics.h"
 #include "platform/fake/manual_scheduler.h"
+#include "platform/linux/eds_series_expander.h"
 #include "platform/posix/posix_process_runner.h"
 #include "tests/support/eds_test_session.h"
 #include "tests/support/ical_reference_occurrences.h"
@@ -73,7 +74,7 @@ struct Harness {
   }
   std::vector<std::string> titles(Date start, Date end, const std::vector<std::string>& calendars) {
     std::vector<std::string> out;
-    for (const auto& event : store->events(start, end, calendars)) out.push_back(event.title.value_or(""));
+    for (const auto& event : store->events(start, end, calendars)) out.push_back(event.details->title.value_or(""));
     return out;
   }
 };
@@ -141,7 +142,7 @@ TEST(EdsCalendarStore, LoadsAWindowInTheBackgroundAndSaysSoOnce) {
   h.scheduler.advance(1);
   const auto all = h.store->events(march, april, {"work", "home", "unknown"});
   for (const auto& event : all) {
-    SCOPED_TRACE(event.title.value_or(""));
+    SCOPED_TRACE(event.details->title.value_or(""));
     EXPECT_TRUE(event.calendarIdentifier == "work" || event.calendarIdentifier == "home");
     EXPECT_EQ(event.calendarTitle, event.calendarIdentifier == "work" ? "Work" : "Home");
   }
@@ -163,7 +164,7 @@ TEST(EdsCalendarStore, OccurrencesCarryTheirTimesTextsAndPeople) {
   // The zone the file defines itself arrives after the first load.
   auto find = [&](const std::string& uid, Date start) -> std::optional<CalendarEvent> {
     for (const auto& e : h.store->events(march, april, {"work"})) {
-      if (e.externalIdentifier == uid && e.start == start) return e;
+      if (e.details->externalIdentifier == uid && e.start == start) return e;
     }
     return std::nullopt;
   };
@@ -204,26 +205,26 @@ TEST(EdsCalendarStore, OccurrencesCarryTheirTimesTextsAndPeople) {
     EXPECT_EQ(found->isAllDay, std::string_view(c.uid) == "offsite@example.com" ||
                                    std::string_view(c.uid) == "conference@example.com");
   }
-  EXPECT_EQ(find("design-review@example.com", utc(2025, 3, 13, 15))->title, "Design review (moved)");
+  EXPECT_EQ(find("design-review@example.com", utc(2025, 3, 13, 15))->details->title, "Design review (moved)");
 
   auto planning = find("planning@example.com", utc(2025, 3, 11, 15));
   ASSERT_TRUE(planning);
-  EXPECT_EQ(planning->eventIdentifier, "planning@example.com");
-  EXPECT_EQ(planning->title, "Quarterly planning");
-  EXPECT_EQ(planning->location, "https://acme.zoom.us/j/123456789?pwd=abc");
-  EXPECT_EQ(planning->notes, "Agenda: numbers first.\nThen the roadmap.");
-  EXPECT_EQ(planning->url, "https://intranet.example.com/planning");
-  EXPECT_EQ(planning->organizer, (CalendarParticipant{"Ada Lovelace", "mailto:ada@example.com"}));
-  EXPECT_EQ(planning->attendees, (std::vector<CalendarParticipant>{
-                                     {"Grace Hopper", "mailto:grace@example.com"},
-                                     {std::nullopt, "MAILTO:linus@example.com"},
-                                     {"Room 4", "mailto:room4@example.com"},
-                                 }));
+  EXPECT_EQ(planning->details->eventIdentifier, "planning@example.com");
+  EXPECT_EQ(planning->details->title, "Quarterly planning");
+  EXPECT_EQ(planning->details->location, "https://acme.zoom.us/j/123456789?pwd=abc");
+  EXPECT_EQ(planning->details->notes, "Agenda: numbers first.\nThen the roadmap.");
+  EXPECT_EQ(planning->details->url, "https://intranet.example.com/planning");
+  EXPECT_EQ(planning->details->organizer, (CalendarParticipant{"Ada Lovelace", "mailto:ada@example.com"}));
+  EXPECT_EQ(planning->details->attendees, (std::vector<CalendarParticipant>{
+                                              {"Grace Hopper", "mailto:grace@example.com"},
+                                              {std::nullopt, "MAILTO:linus@example.com"},
+                                              {"Room 4", "mailto:room4@example.com"},
+                                          }));
   auto lunch = find("lunch@example.com", at(2025, 3, 6, 12));
   ASSERT_TRUE(lunch);
-  EXPECT_EQ(lunch->organizer, std::nullopt);
-  EXPECT_TRUE(lunch->attendees.empty());
-  EXPECT_EQ(lunch->location, std::nullopt);
+  EXPECT_EQ(lunch->details->organizer, std::nullopt);
+  EXPECT_TRUE(lunch->details->attendees.empty());
+  EXPECT_EQ(lunch->details->location, std::nullopt);
 }
 
 TEST(EdsCalendarStore, ABurstOfChangesReachesObserversAsOneNotice) {
@@ -295,6 +296,32 @@ TEST(EdsCalendarStore, AChangeWrittenByAnotherProgramReachesTheStore) {
   ASSERT_TRUE(h.pumpUntil([&] { return h.notices > notices && h.store->events(at(2025, 3, 14), at(2025, 3, 15), {"work"}).size() == 2; }));
   EXPECT_EQ(h.titles(at(2025, 3, 14), at(2025, 3, 15), {"work"}),
             (std::vector<std::string>{"Team offsite in Lisbon", "Late call"}));
+}
+
+// A received invitation that repeats every minute with a description of a
+// megabyte, over the longest window the meetings ask for.
+TEST(EdsCalendarStore, ASeriesRepeatingEveryMinuteIsCutAtTheBoundAndSharesOneCopyOfItsDetails) {
+  test::TempDir dir;
+  const std::string description(1 << 20, 'x');
+  Harness h;
+  h.session.addCalendar("invites", "Invites", "local-stub",
+                        dir.write("invites.ics", "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:every-minute@example.com\n"
+                                                 "DTSTAMP:20250101T000000Z\nDTSTART:20250101T000000Z\n"
+                                                 "RRULE:FREQ=MINUTELY\nSUMMARY:Every minute\nDESCRIPTION:" +
+                                                     description + "\nEND:VEVENT\nEND:VCALENDAR\n"));
+  h.start();
+  ASSERT_TRUE(h.waitForAccess());
+  DiagnosticCapture log;
+  const auto found = h.load(at(2025, 3, 10), at(2025, 3, 18), {"invites"});
+
+  ASSERT_EQ(found.size(), EdsSeriesExpander::maxOccurrencesOfOneSeries);
+  EXPECT_EQ(found.front().start, at(2025, 3, 10));
+  EXPECT_EQ(found.back().start, at(2025, 3, 10).adding(60.0 * (found.size() - 1)));
+  EXPECT_TRUE(std::all_of(found.begin(), found.end(), [&](const CalendarEvent& e) {
+    return e.details.owner() == found.front().details.owner() && e.calendarTitle == "Invites";
+  }));
+  EXPECT_EQ(found.front().details->notes, description);
+  EXPECT_TRUE(log.contains("Could not expand the calendar event every-minute@example.com: more than"));
 }
 
 TEST(EdsCalendarStore, ARegistryWithoutCalendarsIsUnavailableUntilOneAppears) {

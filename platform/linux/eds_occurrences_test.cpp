@@ -59,7 +59,7 @@ std::vector<ReferenceOccurrence> referenceOf(Date start, Date end, const std::st
 std::vector<ReferenceOccurrence> comparable(const std::vector<CalendarEvent>& events) {
   std::vector<ReferenceOccurrence> out;
   for (const auto& e : events) {
-    out.push_back({e.externalIdentifier.value_or(""), e.title.value_or(""), e.start, e.end, e.isAllDay});
+    out.push_back({e.details->externalIdentifier.value_or(""), e.details->title.value_or(""), e.start, e.end, e.isAllDay});
   }
   std::sort(out.begin(), out.end());
   return out;

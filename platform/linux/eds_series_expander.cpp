@@ -1,11 +1,16 @@
 #include "platform/linux/eds_series_expander.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/base/diagnostics.h"
 #include "platform/linux/ical_event_fields.h"
@@ -29,11 +34,13 @@ ICalTimezone* lookUpZone(const gchar* tzid, gpointer data, GCancellable*, GError
 struct OccurrenceSink {
   const EdsSeriesExpander* expander;
   const Calendar* shown;
-  const std::function<void(Date, Date, bool)>* each;
+  const std::function<bool(Date, Date, bool)>* each;
+  // Whoever took the occurrences wanted no more.
+  bool stopped = false;
 };
 
 gboolean takeOccurrence(ICalComponent*, ICalTime* start, ICalTime* end, gpointer data, GCancellable*, GError**) {
-  const auto& sink = *static_cast<OccurrenceSink*>(data);
+  auto& sink = *static_cast<OccurrenceSink*>(data);
   const bool allDay = i_cal_time_is_date(start);
   const Date from = sink.expander->instant(start);
   std::optional<Date> to;
@@ -46,8 +53,14 @@ gboolean takeOccurrence(ICalComponent*, ICalTime* start, ICalTime* end, gpointer
   } else if (!to || *to < from) {
     to = from;
   }
-  (*sink.each)(from, *to, allDay);
-  return TRUE;
+  if ((*sink.each)(from, *to, allDay)) return TRUE;
+  sink.stopped = true;
+  return FALSE;
+}
+
+void logUnexpanded(ICalComponent* component, std::string_view why) {
+  logLine(std::string("Could not expand the calendar event ") + (i_cal_component_get_uid(component) ?: "") + ": " +
+          std::string(why));
 }
 
 // The length of one interval of a rule repeating more often than daily, in
@@ -132,6 +145,24 @@ time_t lastSubDailyOccurrence(const SubDailyClock& clock, time_t first, std::int
   return occurrence;
 }
 
+// Calls `each` with every property of that kind the component has.
+void forEachProperty(ICalComponent* component, ICalPropertyKind kind, const std::function<void(ICalProperty*)>& each) {
+  for (auto property = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(component, kind)); property;
+       property = GRef<ICalProperty>::adopt(i_cal_component_get_next_property(component, kind))) {
+    each(property.get());
+  }
+}
+
+// Whether a rule yields at most one occurrence a day: it repeats daily or
+// less often, at the time of day it starts.
+bool isAtMostDaily(ICalRecurrence* rule) {
+  const auto frequency = i_cal_recurrence_get_freq(rule);
+  return frequency >= I_CAL_DAILY_RECURRENCE && frequency != I_CAL_NO_RECURRENCE &&
+         i_cal_recurrence_get_by_hour(rule, 0) == I_CAL_RECURRENCE_ARRAY_MAX &&
+         i_cal_recurrence_get_by_minute(rule, 0) == I_CAL_RECURRENCE_ARRAY_MAX &&
+         i_cal_recurrence_get_by_second(rule, 0) == I_CAL_RECURRENCE_ARRAY_MAX;
+}
+
 // Whether any BY... part narrows or widens the rule's occurrences.
 bool hasLimitingParts(ICalRecurrence* rule) {
   using Part = gshort (*)(ICalRecurrence*, guint);
@@ -171,22 +202,78 @@ Date EdsSeriesExpander::instant(const ICalTime* time, ICalTimezone* zone) const 
       .value_or(Date{});
 }
 
-bool EdsSeriesExpander::forEachOccurrence(ICalComponent* component,
-                                          const std::function<void(Date, Date, bool)>& each) const {
+bool EdsSeriesExpander::forEachOccurrence(ICalComponent* component, Date until,
+                                          const std::function<bool(Date, Date, bool)>& each) const {
   auto from = utcTime(windowStart_);
-  auto to = utcTime(windowEnd_);
+  auto to = utcTime(until);
   OccurrenceSink sink{this, &shown_, &each};
   GError* raw = nullptr;
   const bool done = e_cal_recur_generate_instances_sync(component, from.get(), to.get(), takeOccurrence, &sink,
                                                         lookUpZone, const_cast<ZoneLookup*>(&lookup_),
                                                         shownZone_ ? shownZone_ : utc(), nullptr, &raw);
   GErrorPtr error(raw);
+  if (sink.stopped && !error) return true;
   if (!done || error) {
-    logLine(std::string("Could not expand the calendar event ") + (i_cal_component_get_uid(component) ?: "") +
-            ": " + (error ? error->message : "unknown error"));
+    logUnexpanded(component, error ? error->message : "unknown error");
     return false;
   }
   return true;
+}
+
+std::optional<Date> EdsSeriesExpander::lastWithinBound(ICalComponent* component) const {
+  // Without rules, the start and the extra dates are all there is.
+  if (i_cal_component_count_properties(component, I_CAL_RRULE_PROPERTY) == 0 &&
+      static_cast<std::size_t>(i_cal_component_count_properties(component, I_CAL_RDATE_PROPERTY)) <
+          maxOccurrencesOfOneSeries) {
+    return std::nullopt;
+  }
+  auto start = zonedTime(component, I_CAL_DTSTART_PROPERTY);
+  if (!start) return std::nullopt;
+  const double length = occurrenceLength(component, start.get());
+  auto mayOverlap = [&](Date at) { return occursWithin(at, at.adding(length), windowStart_, windowEnd_); };
+  // A rule yielding at most one occurrence a day cannot reach the bound in
+  // a window of fewer days: it need not be walked.
+  const bool fewerDays = (windowEnd_.timeIntervalSince(windowStart_) + length) / 86400 + 2 < maxOccurrencesOfOneSeries;
+
+  std::vector<Date> starts;
+  // Each rule is walked from the start as the service walks it, up to the
+  // window's end or one occurrence past the bound.
+  forEachProperty(component, I_CAL_RRULE_PROPERTY, [&](ICalProperty* property) {
+    auto rule = GRef<ICalRecurrence>::adopt(i_cal_property_get_rrule(property));
+    if (!rule || (fewerDays && isAtMostDaily(rule.get()))) return;
+    auto walk = GRef<ICalRecurIterator>::adopt(i_cal_recur_iterator_new(rule.get(), start.get()));
+    if (!walk) return;
+    std::size_t found = 0;
+    GRef<ICalTime> previous;
+    for (auto next = GRef<ICalTime>::adopt(i_cal_recur_iterator_next(walk.get()));
+         next && !i_cal_time_is_null_time(next.get()) && found <= maxOccurrencesOfOneSeries;
+         previous = std::move(next), next = GRef<ICalTime>::adopt(i_cal_recur_iterator_next(walk.get()))) {
+      // The service's walk ends where the rule stops moving.
+      if (previous && i_cal_time_compare(next.get(), previous.get()) == 0) break;
+      const Date at = instant(next.get());
+      if (at >= windowEnd_) break;
+      if (mayOverlap(at)) {
+        starts.push_back(at);
+        ++found;
+      }
+    }
+  });
+  forEachProperty(component, I_CAL_RDATE_PROPERTY, [&](ICalProperty* property) {
+    auto date = GRef<ICalDatetimeperiod>::adopt(i_cal_property_get_rdate(property));
+    if (!date) return;
+    auto time = GRef<ICalTime>::adopt(i_cal_datetimeperiod_get_time(date.get()));
+    if (!time || i_cal_time_is_null_time(time.get())) {
+      auto period = GRef<ICalPeriod>::adopt(i_cal_datetimeperiod_get_period(date.get()));
+      time = GRef<ICalTime>::adopt(period ? i_cal_period_get_start(period.get()) : nullptr);
+    }
+    if (!time || i_cal_time_is_null_time(time.get())) return;
+    useZoneOf(property, time.get());
+    if (const Date at = instant(time.get()); mayOverlap(at)) starts.push_back(at);
+  });
+  if (starts.size() <= maxOccurrencesOfOneSeries) return std::nullopt;
+  const auto last = starts.begin() + static_cast<std::ptrdiff_t>(maxOccurrencesOfOneSeries - 1);
+  std::nth_element(starts.begin(), last, starts.end());
+  return *last;
 }
 
 GRef<ICalTime> EdsSeriesExpander::zonedTime(ICalComponent* component, ICalPropertyKind kind) const {
@@ -196,13 +283,22 @@ GRef<ICalTime> EdsSeriesExpander::zonedTime(ICalComponent* component, ICalProper
                                     : kind == I_CAL_DTEND_PROPERTY     ? i_cal_property_get_dtend(property.get())
                                                                        : i_cal_property_get_dtstart(property.get()));
   if (!time || i_cal_time_is_null_time(time.get())) return {};
-  if (auto tzid = GRef<ICalParameter>::adopt(i_cal_property_get_first_parameter(property.get(), I_CAL_TZID_PARAMETER))) {
-    if (auto* zone = lookUpZone(i_cal_parameter_get_tzid(tzid.get()), const_cast<ZoneLookup*>(&lookup_), nullptr,
-                                nullptr)) {
-      i_cal_time_set_timezone(time.get(), zone);
-    }
-  }
+  useZoneOf(property.get(), time.get());
   return time;
+}
+
+void EdsSeriesExpander::useZoneOf(ICalProperty* property, ICalTime* time) const {
+  auto tzid = GRef<ICalParameter>::adopt(i_cal_property_get_first_parameter(property, I_CAL_TZID_PARAMETER));
+  if (!tzid) return;
+  if (auto* zone =
+          lookUpZone(i_cal_parameter_get_tzid(tzid.get()), const_cast<ZoneLookup*>(&lookup_), nullptr, nullptr)) {
+    i_cal_time_set_timezone(time, zone);
+  }
+}
+
+double EdsSeriesExpander::occurrenceLength(ICalComponent* component, const ICalTime* start) const {
+  auto end = zonedTime(component, I_CAL_DTEND_PROPERTY);
+  return end ? std::max(0.0, instant(end.get()).timeIntervalSince(instant(start))) : 0;
 }
 
 std::optional<Date> EdsSeriesExpander::recurrenceInstant(ICalComponent* detached) const {
@@ -220,9 +316,8 @@ EdsSeriesExpander::Restart EdsSeriesExpander::restartNearWindow(ICalComponent* m
   auto rule = GRef<ICalRecurrence>::adopt(i_cal_property_get_rrule(ruleProperty.get()));
   auto start = zonedTime(master, I_CAL_DTSTART_PROPERTY);
   if (!rule || !start || i_cal_recurrence_get_count(rule.get()) > 0) return {};
-  auto end = zonedTime(master, I_CAL_DTEND_PROPERTY);
   const Date first = instant(start.get());
-  const double length = end ? std::max(0.0, instant(end.get()).timeIntervalSince(first)) : 0;
+  const double length = occurrenceLength(master, start.get());
   // Far enough back that an occurrence running into the window is kept.
   const Date restartBefore = windowStart_.adding(-length - 2 * 86400.0);
   if (first >= restartBefore.adding(-7 * 86400.0)) return {};
@@ -260,7 +355,7 @@ EdsSeriesExpander::Restart EdsSeriesExpander::restartNearWindow(ICalComponent* m
   auto restarted = GRef<ICalComponent>::adopt(i_cal_component_clone(master));
   auto startProperty = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(restarted.get(), I_CAL_DTSTART_PROPERTY));
   i_cal_property_set_dtstart(startProperty.get(), next.get());
-  if (end) {
+  if (auto end = zonedTime(master, I_CAL_DTEND_PROPERTY)) {
     auto length = GRef<ICalDuration>::adopt(i_cal_time_subtract(end.get(), start.get()));
     auto movedEnd = GRef<ICalTime>::adopt(i_cal_time_add(next.get(), length.get()));
     auto endProperty = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(restarted.get(), I_CAL_DTEND_PROPERTY));
@@ -271,30 +366,50 @@ EdsSeriesExpander::Restart EdsSeriesExpander::restartNearWindow(ICalComponent* m
 
 std::vector<CalendarEvent> EdsSeriesExpander::expand(const EdsSeries& series) const {
   std::vector<CalendarEvent> occurrences;
-  auto add = [&](const CalendarEvent& fields) {
-    return [&, fields](Date start, Date end, bool allDay) {
-      if (!occursWithin(start, end, windowStart_, windowEnd_)) return;
-      CalendarEvent occurrence = fields;
+  // The component whose occurrences went past the bound, if any did.
+  ICalComponent* cutIn = nullptr;
+  auto add = [&](ICalComponent* component) {
+    return [&, component, details = SharedValue<CalendarEventDetails>(icalEventFields(component))](
+               Date start, Date end, bool allDay) {
+      if (!occursWithin(start, end, windowStart_, windowEnd_)) return true;
+      if (occurrences.size() == maxOccurrencesOfOneSeries) {
+        cutIn = component;
+        return false;
+      }
+      CalendarEvent& occurrence = occurrences.emplace_back();
+      occurrence.details = details;
       occurrence.start = start;
       occurrence.end = end;
       occurrence.isAllDay = allDay;
-      occurrences.push_back(std::move(occurrence));
+      return true;
     };
   };
 
   std::set<Date> replaced;
   for (const auto& [recurrenceID, component] : series.detached) {
     if (auto at = recurrenceInstant(component.get())) replaced.insert(*at);
-    forEachOccurrence(component.get(), add(icalEventFields(component.get())));
+    forEachOccurrence(component.get(), windowEnd_, add(component.get()));
   }
   if (series.master) {
     const auto restart = restartNearWindow(series.master.get());
-    if (restart.endedBefore) return occurrences;
-    const auto fields = icalEventFields(series.master.get());
-    auto addUnlessReplaced = [&, each = add(fields)](Date start, Date end, bool allDay) {
-      if (!replaced.contains(start)) each(start, end, allDay);
-    };
-    forEachOccurrence(restart.component ? restart.component.get() : series.master.get(), addUnlessReplaced);
+    if (!restart.endedBefore) {
+      ICalComponent* expanded = restart.component ? restart.component.get() : series.master.get();
+      // The service is asked for no occurrence past the bound: it would
+      // gather them all before handing over the first.
+      Date until = windowEnd_;
+      if (const auto last = lastWithinBound(expanded)) {
+        cutIn = series.master.get();
+        until = std::min(windowEnd_, std::max(last->adding(1), windowStart_.adding(1)));
+      }
+      auto addUnlessReplaced = [&, each = add(series.master.get())](Date start, Date end, bool allDay) {
+        return replaced.contains(start) || each(start, end, allDay);
+      };
+      forEachOccurrence(expanded, until, addUnlessReplaced);
+    }
+  }
+  if (cutIn) {
+    const std::string bound = std::to_string(maxOccurrencesOfOneSeries);
+    logUnexpanded(cutIn, "more than " + bound + " occurrences in the window, only the first " + bound + " are kept");
   }
   return occurrences;
 }

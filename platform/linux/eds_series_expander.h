@@ -8,8 +8,10 @@
 // calendars are shown in.
 #include <libecal/libecal.h>
 
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,9 +37,18 @@ class EdsSeriesExpander {
 
   EdsSeriesExpander(Date windowStart, Date windowEnd, const TimeZone& shownIn, ZoneLookup lookup);
 
-  // The occurrences of `series` that overlap [windowStart, windowEnd): the
-  // event's fields with the occurrence's times; calendar fields are left
-  // empty. Not sorted.
+  // At most this many occurrences of one series are kept in a window: a
+  // meeting every five minutes, day and night, for a week, far above any
+  // real calendar. A series past it (one repeating every minute or second)
+  // is cut there as a damaged one is, with a line saying so: the service
+  // gathers every occurrence of the range it is asked for before it hands
+  // over the first, slowing with the square of one day's count.
+  static constexpr std::size_t maxOccurrencesOfOneSeries = 7 * 24 * 12;
+
+  // The occurrences of `series` that overlap [windowStart, windowEnd), the
+  // earliest maxOccurrencesOfOneSeries of them: the event's details, one
+  // copy shared by its occurrences, with each occurrence's times; calendar
+  // fields are left empty. Not sorted.
   std::vector<CalendarEvent> expand(const EdsSeries& series) const;
 
   // The instant a component time stands for: a date is midnight in the
@@ -46,13 +57,26 @@ class EdsSeriesExpander {
   Date instant(const ICalTime* time, ICalTimezone* zone = nullptr) const;
 
  private:
-  // Calls `each(start, end)` for every occurrence of one component (its own
-  // time when it has no rules); false when the service's expansion failed.
-  bool forEachOccurrence(ICalComponent* component, const std::function<void(Date, Date, bool)>& each) const;
+  // Calls `each(start, end, allDay)` for every occurrence of one component
+  // (its own time when it has no rules) that starts before `until`, while
+  // `each` returns true; false when the service's expansion failed.
+  bool forEachOccurrence(ICalComponent* component, Date until,
+                         const std::function<bool(Date, Date, bool)>& each) const;
+  // The start of the component's occurrence after which the service is
+  // asked for no more: the maxOccurrencesOfOneSeries-th of those that may
+  // overlap the window, as its rules and extra dates give them; none when
+  // fewer do.
+  std::optional<Date> lastWithinBound(ICalComponent* component) const;
   std::optional<Date> recurrenceInstant(ICalComponent* detached) const;
   // A component's time property with the zone its TZID names; none when
   // it has none.
   GRef<ICalTime> zonedTime(ICalComponent* component, ICalPropertyKind kind) const;
+  // `time`, of `property`, in the zone the property's TZID names (when it
+  // is known).
+  void useZoneOf(ICalProperty* property, ICalTime* time) const;
+  // How long each occurrence of a component starting at `start` lasts, by
+  // its DTEND; 0 without one.
+  double occurrenceLength(ICalComponent* component, const ICalTime* start) const;
 
   // Expanding a series that began long ago walks every occurrence since
   // its start. When its one rule has no count (which would tie the

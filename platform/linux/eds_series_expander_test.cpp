@@ -4,14 +4,20 @@
 // tests hold the service against. For rules that repeat more often than
 // daily (where the rhythm is easiest to lose), across the days clocks
 // change, with a daily rule beside them.
+//
+// A series that repeats every minute or second is cut at the bound, its
+// earliest occurrences kept, and its occurrences share one copy of what the
+// event says about itself.
 #include "platform/linux/eds_series_expander.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/base/diagnostics.h"
 #include "tests/support/case_name.h"
 #include "tests/support/ical_reference_occurrences.h"
 #include "tests/support/zoned_dates.h"
@@ -123,7 +129,7 @@ TEST_P(EdsSeriesExpanderTest, RestartingNearTheWindowKeepsTheSeriesRhythm) {
                              [](const char* tzid) { return i_cal_timezone_get_builtin_timezone(tzid); });
   std::vector<test::ReferenceOccurrence> found;
   for (const auto& e : expander.expand(series))
-    found.push_back({e.externalIdentifier.value_or(""), e.title.value_or(""), e.start, e.end, e.isAllDay});
+    found.push_back({e.details->externalIdentifier.value_or(""), e.details->title.value_or(""), e.start, e.end, e.isAllDay});
   std::sort(found.begin(), found.end());
 
   WalkedFromStart walk{&expander, start, end, {}};
@@ -142,6 +148,123 @@ TEST_P(EdsSeriesExpanderTest, RestartingNearTheWindowKeepsTheSeriesRhythm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, EdsSeriesExpanderTest, testing::ValuesIn(seriesCases), test::CaseName{});
+
+// ---- The bound on what one series yields ----
+
+constexpr std::size_t bound = EdsSeriesExpander::maxOccurrencesOfOneSeries;
+
+// The longest window the meetings ask for: today and seven days ahead.
+const TimeZone shownInBerlin = test::zone("Europe/Berlin");
+const Date weekStart = test::at(shownInBerlin, 2026, 3, 2);
+const Date weekEnd = test::at(shownInBerlin, 2026, 3, 10);
+
+std::string eventText(const std::string& lines) {
+  return "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Wrenfold//Tests//EN\nBEGIN:VEVENT\nUID:dense@example.com\n"
+         "SUMMARY:Dense\n" +
+         lines + "\nEND:VEVENT\nEND:VCALENDAR\n";
+}
+
+// The occurrences of the one event in `text` over the week, by start.
+std::vector<CalendarEvent> expandWeek(const std::string& text) {
+  auto calendar = GRef<ICalComponent>::adopt(i_cal_component_new_from_string(text.c_str()));
+  EdsSeries series;
+  series.master = GRef<ICalComponent>::adopt(i_cal_component_get_first_component(calendar.get(), I_CAL_VEVENT_COMPONENT));
+  if (!series.master) throw std::invalid_argument("no event in the text");
+  EdsSeriesExpander expander(weekStart, weekEnd, shownInBerlin,
+                             [](const char* tzid) { return i_cal_timezone_get_builtin_timezone(tzid); });
+  auto found = expander.expand(series);
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+  return found;
+}
+
+// The occurrences hold one copy of the details between them, and nothing
+// else holds it.
+bool shareOneCopy(const std::vector<CalendarEvent>& occurrences) {
+  const auto& first = occurrences.front().details.owner();
+  return static_cast<std::size_t>(first.use_count()) == occurrences.size() &&
+         std::all_of(occurrences.begin(), occurrences.end(),
+                     [&](const CalendarEvent& e) { return e.details.owner() == first; });
+}
+
+const std::string cutLine = "[Wrenfold] Could not expand the calendar event dense@example.com: more than " +
+                            std::to_string(bound) + " occurrences in the window, only the first " +
+                            std::to_string(bound) + " are kept";
+
+TEST(EdsSeriesBound, AMinutelySeriesWithAMegabyteDescriptionKeepsTheBoundAndOneCopyOfIt) {
+  const std::string description(1 << 20, 'x');
+  DiagnosticCapture log;
+  const auto found =
+      expandWeek(eventText("DTSTART:20260101T000000Z\nDTEND:20260101T000100Z\nRRULE:FREQ=MINUTELY\nDESCRIPTION:" +
+                           description));
+  ASSERT_EQ(found.size(), bound);
+  EXPECT_EQ(found.front().start, weekStart);
+  EXPECT_EQ(found.back().start, weekStart.adding(60.0 * (bound - 1)));
+  EXPECT_TRUE(shareOneCopy(found));
+  EXPECT_EQ(found.front().details->notes, description);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{cutLine});
+}
+
+// Every way a series can yield more than the bound in the window: its
+// earliest occurrences are kept, `step` seconds apart from `first`.
+struct DenseCase {
+  const char* name;
+  std::string lines;
+  Date first;
+  double step;
+};
+
+// An extra date every second from 08:00 UTC on 3 March.
+std::string extraDatesEverySecond(int count) {
+  std::string lines = "DTSTART:20260303T080000Z";
+  for (int i = 1; i < count; ++i) {
+    char date[64];
+    std::snprintf(date, sizeof date, "\nRDATE:20260303T08%02d%02dZ", i / 60, i % 60);
+    lines += date;
+  }
+  return lines;
+}
+
+const DenseCase denseCases[] = {
+    {"every second since January", "DTSTART:20260101T000000Z\nRRULE:FREQ=SECONDLY", weekStart, 1},
+    {"every second from a start inside the window",
+     "DTSTART;TZID=Europe/Berlin:20260304T120000\nRRULE:FREQ=SECONDLY", test::at(shownInBerlin, 2026, 3, 4, 12), 1},
+    {"every second, a million times", "DTSTART:20260301T230000Z\nRRULE:FREQ=SECONDLY;COUNT=1000000", weekStart, 1},
+    {"every second of nine o'clock", "DTSTART;TZID=Europe/Berlin:20260301T090000\nRRULE:FREQ=SECONDLY;BYHOUR=9",
+     test::at(shownInBerlin, 2026, 3, 2, 9), 1},
+    {"every minute, each lasting a day", "DTSTART:20260101T000000Z\nDTEND:20260102T000000Z\nRRULE:FREQ=MINUTELY",
+     weekStart.adding(-86400 + 60), 60},
+    {"an extra date every second for an hour", extraDatesEverySecond(3600), test::at(TimeZone::utc(), 2026, 3, 3, 8),
+     1},
+};
+
+void PrintTo(const DenseCase& c, std::ostream* out) { *out << c.name; }
+
+class EdsSeriesBound : public testing::TestWithParam<DenseCase> {};
+
+TEST_P(EdsSeriesBound, KeepsTheEarliestOccurrencesUpToTheBound) {
+  const DenseCase& c = GetParam();
+  DiagnosticCapture log;
+  const auto found = expandWeek(eventText(c.lines));
+  ASSERT_EQ(found.size(), bound);
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    ASSERT_EQ(found[i].start, c.first.adding(c.step * static_cast<double>(i))) << "occurrence " << i;
+  }
+  EXPECT_TRUE(shareOneCopy(found));
+  EXPECT_EQ(log.lines(), std::vector<std::string>{cutLine});
+}
+
+INSTANTIATE_TEST_SUITE_P(Series, EdsSeriesBound, testing::ValuesIn(denseCases), test::CaseName{});
+
+TEST(EdsSeriesBound, ASeriesJustWithinTheBoundIsKeptWhole) {
+  DiagnosticCapture log;
+  // Every five minutes, day and night, for a week.
+  const auto found = expandWeek(eventText("DTSTART;TZID=Europe/Berlin:20260302T000000\n"
+                                          "RRULE:FREQ=MINUTELY;INTERVAL=5;COUNT=" +
+                                          std::to_string(bound)));
+  ASSERT_EQ(found.size(), bound);
+  EXPECT_TRUE(shareOneCopy(found));
+  EXPECT_TRUE(log.lines().empty());
+}
 
 }  // namespace
 }  // namespace wf

@@ -22,8 +22,8 @@ CalendarParticipant participant(ICalProperty* property, const char* (*valueOf)(I
 
 }  // namespace
 
-CalendarEvent icalEventFields(ICalComponent* component) {
-  CalendarEvent event;
+CalendarEventDetails icalEventFields(ICalComponent* component) {
+  CalendarEventDetails event;
   event.externalIdentifier = text(i_cal_component_get_uid(component));
   event.eventIdentifier = event.externalIdentifier;
   event.title = text(i_cal_component_get_summary(component));

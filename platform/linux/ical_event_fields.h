@@ -1,7 +1,8 @@
 #pragma once
 // What a calendar event says about itself in its iCalendar component: its
-// identifier, texts, address and people. The calendar and the times of an
-// occurrence are filled in by whoever expands the event.
+// identifier, texts, address and people, shared by its occurrences. The
+// calendar and the times of an occurrence are filled in by whoever expands
+// the event.
 // libecal brings libical-glib with the switch its headers ask for.
 #include <libecal/libecal.h>
 
@@ -13,6 +14,6 @@ namespace wf {
 // ORGANIZER and ATTENDEEs in their order; a participant's name is its CN,
 // its address the property's value as written ("mailto:..."). Absent or
 // empty texts are left out.
-CalendarEvent icalEventFields(ICalComponent* component);
+CalendarEventDetails icalEventFields(ICalComponent* component);
 
 }  // namespace wf

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   meeting.uid = "m";
   meeting.title = "Standup";
   meeting.date = "2025-03-14";
-  meeting.attendees = {"Ada"};
+  meeting.attendees = std::vector<std::string>{"Ada"};
 
   wf::MCPService service({
       .connections = store,

@@ -78,9 +78,9 @@ struct MenuDay {
   // A meeting today from hour:minute, lasting `minutes`.
   void addMeeting(std::string title, int hour, int minute, int minutes) {
     CalendarEvent event;
-    event.externalIdentifier = title + "@example.com";
+    event.details.edit().externalIdentifier = title + "@example.com";
     event.calendarIdentifier = "work";
-    event.title = std::move(title);
+    event.details.edit().title = std::move(title);
     event.start = harnessStart.adding((hour - 9) * 3600.0 + minute * 60.0);
     event.end = event.start.adding(minutes * 60.0);
     h.calendar.addEvent(std::move(event));
