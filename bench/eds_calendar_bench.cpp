@@ -4,7 +4,8 @@
 // first meetings of the month, as the application's refresh on each notice
 // gets them (with the service cold, then running); a month's range query
 // answered from the mirror; and the expansion of that month alone, without
-// the service, beside that of one series repeating every minute or second. Runs on a private session bus (tests/support/eds_session.sh).
+// the service, beside that of one series repeating every minute or second.
+// Runs on a private session bus (tests/support/eds_session.sh).
 #include <QCoreApplication>
 #include <QTimer>
 
