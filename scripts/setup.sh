@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build and the tests need. Idempotent:
-# packages already present are skipped, and an existing Node is never replaced.
+# Installs every Debian package the build, the tests and the programs need.
+# Idempotent: packages already present are skipped, and an existing Node is
+# never replaced.
 set -euo pipefail
 
 packages=(
@@ -19,6 +20,9 @@ packages=(
   pulseaudio pulseaudio-utils flite sox
   libx11-dev libxtst-dev libxi-dev libxfixes-dev libxres-dev libxkbcommon-x11-dev
   qt6-qpa-plugins
+  # The menu draws emoji as text ("selection → ⭐"); desktops carry a colour
+  # emoji font (GNOME installs this one), a bare machine none.
+  fonts-noto-color-emoji
   xvfb xauth x11-utils x11-xserver-utils x11-xkb-utils xdotool xclip xterm openbox trayer
 )
 

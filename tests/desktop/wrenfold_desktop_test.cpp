@@ -2,7 +2,9 @@
 // tray, started as a user starts it (a home and configuration of its own):
 // while it runs Caps Lock sends the Vetch key, Caps+D types the date into
 // the window in front, and SIGTERM ends it cleanly with the keymap exactly
-// as it was; a click on its tray icon opens its menu.
+// as it was; a click on its tray icon opens its menu, whose pictures (the
+// whole screen, and the menu with the starter snippets open) go into
+// build/<preset>/gallery/desktop/.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -12,11 +14,16 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/menu/menu_section.h"
+#include "app/menu/menu_section_store.h"
 #include "tests/desktop/support/desktop_keymap.h"
 #include "tests/desktop/support/desktop_process.h"
 #include "tests/desktop/support/desktop_home.h"
@@ -72,6 +79,44 @@ class ApplicationDesktopTest : public testing::Test {
     return std::nullopt;
   }
 
+  // Starts the application, clicks its tray icon and gives the menu it
+  // opens; none when either does not show.
+  std::optional<ShownWindow> openMenuFromTray() {
+    startApplication();
+    if (!application->started() || !applicationSaid("CapsLockRemapper: Caps Lock → F18 active", startSeconds))
+      return std::nullopt;
+    EXPECT_FALSE(application->find("No system tray is available").has_value());
+    // The icon: a small window of the application inside the tray host.
+    auto icon = [&]() -> std::optional<ShownWindow> {
+      for (const auto& window : shownWindowsOf(driver.display(), application->pid()))
+        if (window.width <= 64 && window.height <= 64) return window;
+      return std::nullopt;
+    };
+    std::optional<ShownWindow> shownIcon;
+    if (!waitFor([&] { return (shownIcon = icon()).has_value(); })) return std::nullopt;
+    EXPECT_FALSE(menu().has_value());
+    driver.click(shownIcon->x + shownIcon->width / 2, shownIcon->y + shownIcon->height / 2);
+    std::optional<ShownWindow> shownMenu;
+    waitFor([&] { return (shownMenu = menu()).has_value(); });
+    return shownMenu;
+  }
+
+  // The whole screen once the menu has painted (just mapped, it is one
+  // flat colour).
+  QImage screenWithPainted(const ShownWindow& shownMenu) {
+    QImage screen;
+    waitFor([&] {
+      screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+      return isPainted(screen.copy(shownMenu.x, shownMenu.y, shownMenu.width, shownMenu.height));
+    });
+    return screen;
+  }
+
+  static void writeToDesktopGallery(const QImage& picture, const std::string& name) {
+    const std::string path = std::string(WF_GALLERY_DIR) + "/desktop/" + name + ".png";
+    EXPECT_TRUE(picture.save(QString::fromStdString(path))) << path;
+  }
+
   TempDir home;
   DesktopKeymap before;
   XTestDriver driver;
@@ -101,31 +146,39 @@ TEST_F(ApplicationDesktopTest, CapsLockIsTheVetchKeyWhileItRunsAndComesBackAtSIG
 }
 
 TEST_F(ApplicationDesktopTest, AClickOnTheTrayIconOpensTheMenu) {
-  startApplication();
-  ASSERT_TRUE(application->started());
-  ASSERT_TRUE(applicationSaid("CapsLockRemapper: Caps Lock → F18 active", startSeconds));
-  EXPECT_FALSE(application->find("No system tray is available").has_value());
-  // The icon: a small window of the application inside the tray host.
-  auto icon = [&]() -> std::optional<ShownWindow> {
-    for (const auto& window : shownWindowsOf(driver.display(), application->pid()))
-      if (window.width <= 64 && window.height <= 64) return window;
-    return std::nullopt;
+  const std::optional<ShownWindow> shownMenu = openMenuFromTray();
+  ASSERT_TRUE(shownMenu.has_value());
+  // The whole screen, the menu where the tray is.
+  writeToDesktopGallery(screenWithPainted(*shownMenu), "tray-menu");
+}
+
+// The menu of someone who opened the starter snippets and the notebook's
+// shortcuts and put them first, for people to look at: each snippet's text
+// at the right of its row, the highlighted save's star.
+TEST_F(ApplicationDesktopTest, TheMenuShowsTheStarterSnippets) {
+  std::vector<MenuSection> layout = MenuSectionStore::defaultSections();
+  auto first = [&](std::string_view id) {
+    auto found = std::ranges::find(layout, id, &MenuSection::id);
+    ASSERT_NE(found, layout.end()) << id;
+    std::rotate(layout.begin(), found, found + 1);
+    layout.front().isCollapsed = false;
   };
-  std::optional<ShownWindow> shownIcon;
-  ASSERT_TRUE(waitFor([&] { return (shownIcon = icon()).has_value(); }));
-  ASSERT_FALSE(menu().has_value());
-  driver.click(shownIcon->x + shownIcon->width / 2, shownIcon->y + shownIcon->height / 2);
-  std::optional<ShownWindow> shownMenu;
-  ASSERT_TRUE(waitFor([&] { return (shownMenu = menu()).has_value(); }));
-  // The whole screen, the menu where the tray is, once the menu has painted
-  // (just mapped, it is one flat colour).
-  QImage screen;
-  waitFor([&] {
-    screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    return isPainted(screen.copy(shownMenu->x, shownMenu->y, shownMenu->width, shownMenu->height));
-  });
-  const std::string path = std::string(WF_GALLERY_DIR) + "/desktop/tray-menu.png";
-  EXPECT_TRUE(screen.save(QString::fromStdString(path))) << path;
+  first("shortcuts.notebook");
+  first("shortcuts.personalSnippets");
+  for (std::size_t index = 0; index < layout.size(); ++index) {
+    layout[index].order = std::int64_t(index);
+    // Closed, so more of the menu fits the screen.
+    if (layout[index].id == "meetings" || layout[index].id == "notebook.today") layout[index].isCollapsed = true;
+  }
+  auto encoded = encodeMenuSections(layout);
+  ASSERT_TRUE(encoded.has_value());
+  useReturningUsersFolders(home, {{std::string(MenuSectionStore::sectionsKey), *encoded}});
+
+  const std::optional<ShownWindow> shownMenu = openMenuFromTray();
+  ASSERT_TRUE(shownMenu.has_value());
+  const QImage screen = screenWithPainted(*shownMenu);
+  writeToDesktopGallery(screen.copy(shownMenu->x, shownMenu->y, shownMenu->width, shownMenu->height),
+                        "menu-starter-snippets");
 }
 
 // With a tray, nothing has shown the menu before the first double tap of

@@ -226,6 +226,28 @@ TEST(ShortcutRow, TypingSavesEveryKeystrokeAndKeepsTheField) {
   EXPECT_EQ((*f.state.shortcuts)[0].label, "Greetings");
 }
 
+// A one-line field holds 32,767 characters unless told otherwise; a
+// snippet from a stored list or an import may be longer, and the first
+// keystroke would save what the field kept.
+TEST(ShortcutRow, ASnippetLongerThanAFieldsDefaultLengthIsKeptWholeThroughAnEdit) {
+  ShortcutsFixture f;
+  std::string snippet;
+  while (snippet.size() < 50'024) snippet += "line " + std::to_string(snippet.size()) + "\n";
+  snippet.resize(50'024);
+  f.show({on(0, ShortcutAction::insertCustomText(snippet), "Long")});
+  QLineEdit& field = *f.tab->rows()[0]->snippetField();
+  field.setFocus();
+  field.end(false);
+  QTest::keyClick(&field, Qt::Key_Backspace);
+  test::settle(f.h);
+  ASSERT_EQ(f.saves.size(), 1u);
+  const auto* saved = (*f.state.shortcuts)[0].action.as<ShortcutAction::InsertCustomText>();
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->text.size(), 50'023u);
+  // Compared whole without printing fifty thousand characters.
+  EXPECT_TRUE(saved->text == snippet.substr(0, 50'023)) << "the text before the deleted character changed";
+}
+
 TEST(ShortcutRow, SwitchingOnSwitchesOffTheOtherShortcutOnItsKey) {
   ShortcutsFixture f;
   f.show({on(4, ShortcutAction::insertCustomText("a")), on(4, ShortcutAction::insertCustomText("b"), "b", false)});
