@@ -5,7 +5,14 @@
 // flat as the document grows. Then single lines of marks that never close
 // (" _a" and "[a](b" repeated), the kind that once froze the paste: their
 // time should grow with the line, not with its square (64 KB well under
-// 50 ms).
+// 50 ms). Last, the whole paste (every representation a target gets) of
+// tables that once filled in gigabytes, each beside the floor of an
+// ordinary table of the same size: a wide row over 10,000 one-cell rows
+// (30 KB) and a 2,000-cell header with its delimiter row over 2,000 short
+// rows (16 KB), for Word, Notion and Slack, with the bytes each writes.
+// Each paste is the first of a process just started, as a person's first
+// paste meets it: megabytes written into pages never touched, regular
+// expressions not yet compiled.
 #include <benchmark/benchmark.h>
 #include <cmark.h>
 
@@ -14,7 +21,10 @@
 
 #include "app/keys/html_to_rtf.h"
 #include "app/keys/markdown_converter.h"
+#include "app/keys/rich_paste.h"
 #include "app/keys/slack_markup.h"
+#include "bench/support/probe_process.h"
+#include "platform/fake/fake_pasteboard.h"
 
 namespace {
 
@@ -120,11 +130,15 @@ void BM_OursHTMLToRTF(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(markdown.size()));
 }
 
+std::string repeated(std::string_view unit, std::size_t times) {
+  std::string text;
+  text.reserve(unit.size() * times);
+  for (std::size_t i = 0; i < times; ++i) text += unit;
+  return text;
+}
+
 std::string repeatedLine(std::string_view unit, std::size_t bytes) {
-  std::string line;
-  line.reserve(bytes + unit.size());
-  while (line.size() < bytes) line += unit;
-  return line;
+  return repeated(unit, (bytes + unit.size() - 1) / unit.size());
 }
 
 void adversarialLine(benchmark::State& state, std::string_view unit) {
@@ -140,6 +154,86 @@ void adversarialLine(benchmark::State& state, std::string_view unit) {
 
 void BM_OursUnderscoreOpenersLine(benchmark::State& state) { adversarialLine(state, " _a"); }
 void BM_OursUnclosedLinksLine(benchmark::State& state) { adversarialLine(state, "[a](b"); }
+
+const std::string& raggedTable() {
+  static const std::string table = "|" + repeated("|", 10'000) + "\n" + repeated("|\n", 10'000);
+  return table;
+}
+
+const std::string& delimitedTable() {
+  static const std::string table =
+      repeated("|", 2'001) + "\n" + repeated("|--", 2'000) + "|\n" + repeated("|x|\n", 2'000);
+  return table;
+}
+
+// Three columns, every row full, numbered rows until `bytes` is reached.
+std::string ordinaryTable(std::size_t bytes) {
+  std::string table = "| Name | Qty | Note |\n|------|----:|:-----|\n";
+  for (int n = 1; table.size() < bytes; ++n) {
+    table += "| item " + std::to_string(n) + " | " + std::to_string(n % 7) + " | fresh |\n";
+  }
+  return table;
+}
+
+const std::string& ordinaryTable30() {
+  static const std::string table = ordinaryTable(raggedTable().size());
+  return table;
+}
+
+const std::string& ordinaryTable16() {
+  static const std::string table = ordinaryTable(delimitedTable().size());
+  return table;
+}
+
+struct PastedTable {
+  std::string_view name;
+  const std::string& (*markdown)();
+};
+
+constexpr PastedTable pastedTables[] = {{"ragged_30KB", raggedTable},
+                                        {"ordinary_30KB", ordinaryTable30},
+                                        {"delimited_16KB", delimitedTable},
+                                        {"ordinary_16KB", ordinaryTable16}};
+
+// In the probe: the paste as the shortcut makes it, the first of the
+// process, every representation of the target written to a pasteboard (a
+// fake one, which keeps the bytes).
+int probePaste(std::string_view target, std::string_view table) {
+  for (const PastedTable& pasted : pastedTables) {
+    if (pasted.name != table) continue;
+    const std::string& markdown = pasted.markdown();
+    wf::FakePasteboard pasteboard;
+    return wf::bench::printProbe([&] {
+      wf::writeFormattedPasteboard(markdown, target, pasteboard);
+      return true;
+    });
+  }
+  return 1;
+}
+
+// Each iteration one paste in a process just started (wall time); "faults"
+// the pages it first touched, "written_MB" the bytes of every
+// representation it wrote.
+void pasteTable(benchmark::State& state, std::string_view target, const PastedTable& table) {
+  long faults = 0;
+  for (auto _ : state) {
+    auto result = wf::bench::runProbe({"--probe-paste", std::string(target), std::string(table.name)});
+    if (!result) {
+      state.SkipWithError("the probe failed");
+      break;
+    }
+    state.SetIterationTime(result->seconds);
+    faults += result->faults;
+  }
+  wf::FakePasteboard pasteboard;
+  wf::writeFormattedPasteboard(table.markdown(), target, pasteboard);
+  std::size_t written = 0;
+  for (const auto& item : pasteboard.items())
+    for (const auto& representation : item.representations) written += representation.data.value_or("").size();
+  state.counters["input_KB"] = static_cast<double>(table.markdown().size()) / 1e3;
+  state.counters["written_MB"] = static_cast<double>(written) / 1e6;
+  state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+}
 
 void lineSizes(benchmark::internal::Benchmark* b) {
   b->Arg(16 << 10)->Arg(64 << 10)->Arg(100 << 10)->Arg(120 << 10)->Unit(benchmark::kMillisecond);
@@ -157,6 +251,28 @@ BENCHMARK(BM_OursHTMLToRTF)->Apply(sizes);
 BENCHMARK(BM_OursUnderscoreOpenersLine)->Apply(lineSizes);
 BENCHMARK(BM_OursUnclosedLinksLine)->Apply(lineSizes);
 
+const bool pastesRegistered = [] {
+  const bool smoke = std::getenv("WF_BENCH_SMOKE") != nullptr;
+  for (std::string_view target : {"word", "notion", "slack"}) {
+    for (const PastedTable& table : pastedTables) {
+      const std::string name = "BM_PasteTable/" + std::string(target) + "/" + std::string(table.name);
+      benchmark::RegisterBenchmark(name.c_str(), pasteTable, target, table)
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime()
+          ->Iterations(1)
+          ->Repetitions(smoke ? 1 : 10);
+    }
+  }
+  return true;
+}();
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string_view(argv[1]) == "--probe-paste") return probePaste(argv[2], argv[3]);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

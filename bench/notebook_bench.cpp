@@ -14,15 +14,11 @@
 // fsync need a real disk (ext4, not tmpfs): TMPDIR decides where.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -32,6 +28,7 @@
 #include <vector>
 
 #include "app/notebook/notebook_store.h"
+#include "bench/support/probe_process.h"
 #include "bench/support/resident_memory.h"
 #include "bench/support/sample_notebook.h"
 #include "platform/base/calendar.h"
@@ -119,13 +116,6 @@ struct Setup {
   std::string bytes;
 };
 
-// Pages the process has touched for the first time so far.
-long firstTouches() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
-}
-
 void perSave(benchmark::State& state, const TimingFileOps& ops, std::size_t fileBytes) {
   const double saves = static_cast<double>(state.iterations());
   state.counters["write_ms"] = benchmark::Counter(ops.writeSeconds * 1000.0 / saves);
@@ -186,73 +176,35 @@ void BM_NotebookDecode(benchmark::State& state) {
 // A decode as a start meets it, in a process just started: its heap holds
 // no memory freed before, and every record lands in memory the process has
 // never touched. The benchmark runs itself again with "--probe=decode" (or
-// "--probe=floor") and the notebook's path; the probe prints the wall time
-// of that one step in seconds and the pages it first touched.
-struct ProbeResult {
-  double seconds = 0;
-  long faults = 0;
-};
-
+// "--probe=floor") and the notebook's path.
 int probeMain(std::string_view mode, const char* path) {
   if (mode == "floor") {
     // The floor: the same file read from the page cache into memory not
     // touched before, as the program's own read meets it, and one pass over
     // its bytes.
-    const long before = firstTouches();
-    const auto begin = std::chrono::steady_clock::now();
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0) return 1;
-    const auto size = static_cast<std::size_t>(status.st_size);
-    const auto buffer = std::make_unique_for_overwrite<char[]>(size);
-    std::size_t filled = 0;
-    for (ssize_t got; filled < size && (got = ::read(fd, buffer.get() + filled, size - filled)) > 0;)
-      filled += static_cast<std::size_t>(got);
-    ::close(fd);
-    benchmark::DoNotOptimize(std::memchr(buffer.get(), 0, filled));
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-    std::printf("%.9f %ld\n", took.count(), firstTouches() - before);
-    return 0;
+    return bench::printProbe([&] {
+      const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+      struct stat status {};
+      if (fd < 0 || ::fstat(fd, &status) != 0) return false;
+      const auto size = static_cast<std::size_t>(status.st_size);
+      const auto buffer = std::make_unique_for_overwrite<char[]>(size);
+      std::size_t filled = 0;
+      for (ssize_t got; filled < size && (got = ::read(fd, buffer.get() + filled, size - filled)) > 0;)
+        filled += static_cast<std::size_t>(got);
+      ::close(fd);
+      benchmark::DoNotOptimize(std::memchr(buffer.get(), 0, filled));
+      return true;
+    });
   }
   auto bytes = readFileCapped(path, NotebookFile::sizeLimit);
   if (!bytes) return 1;
-  const long before = firstTouches();
-  const auto begin = std::chrono::steady_clock::now();
-  auto days = NotebookFile::decode(*bytes);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-  const long faults = firstTouches() - before;
-  if (!days) return 1;
+  std::optional<Decoded<NotebookDays>> days;
+  const int status = bench::printProbe([&] {
+    days.emplace(NotebookFile::decode(*bytes));
+    return days->has_value();
+  });
   benchmark::DoNotOptimize(days);
-  std::printf("%.9f %ld\n", took.count(), faults);
-  return 0;
-}
-
-std::string selfPath;
-
-std::optional<ProbeResult> runProbe(std::string_view mode, const std::string& file) {
-  int out[2];
-  if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
-  const std::string probe = "--probe=" + std::string(mode);
-  std::vector<char*> argv{selfPath.data(), const_cast<char*>(probe.c_str()), const_cast<char*>(file.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, selfPath.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(out[1]);
-  std::string text;
-  char chunk[256];
-  for (ssize_t got; spawned == 0 && (got = ::read(out[0], chunk, sizeof chunk)) > 0;) text.append(chunk, got);
-  ::close(out[0]);
-  if (spawned != 0) return std::nullopt;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ProbeResult result;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(text.c_str(), "%lf %ld", &result.seconds, &result.faults) != 2)
-    return std::nullopt;
-  return result;
+  return status;
 }
 
 // "MB/s" counts the file's bytes; "faults" the pages each first touched.
@@ -261,7 +213,7 @@ void probed(benchmark::State& state, std::string_view mode) {
   const std::string file = setup.filePath();
   long faults = 0;
   for (auto _ : state) {
-    auto result = runProbe(mode, file);
+    auto result = bench::runProbe({"--probe=" + std::string(mode), file});
     if (!result) {
       state.SkipWithError("the probe failed");
       break;
@@ -334,10 +286,6 @@ BENCHMARK(BM_NotebookSaveFloor) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NO
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]).starts_with("--probe="))
     return wf::probeMain(std::string_view(argv[1]).substr(8), argv[2]);
-  wf::selfPath = "/proc/self/exe";
-  char resolved[4096];
-  if (const ssize_t size = ::readlink("/proc/self/exe", resolved, sizeof resolved - 1); size > 0)
-    wf::selfPath.assign(resolved, static_cast<std::size_t>(size));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/keys/markdown_converter.h"
+#include "app/keys/table_fill_budget.h"
 #include "platform/base/text.h"
 #include "platform/posix/posix_process_runner.h"
 #include "tests/support/temp_dir.h"
@@ -141,6 +142,48 @@ TEST(HTMLToRTF, SurvivesTagsTheConverterWritesOutOfOrder) {
   // Misnested emphasis ends where its own closing tag is.
   std::string misnested = convertHTMLToRTF("<p><strong>a <em>b</strong> c</em> d</p>");
   EXPECT_NE(misnested.find("{\\b\\i b}{\\i  c} d\\par"), std::string::npos) << misnested;
+}
+
+// A row of 257 cells over one-cell rows: each short row fills in 256
+// cells, so 256 of them spend the document's whole budget. Every row is
+// written; the ones past the budget with just their own cell, in this
+// table and in any table after it.
+TEST(HTMLToRTF, FillsInTableCellsUpToTheDocumentsBudget) {
+  static_assert(maxFilledTableCells == 256 * 256);
+  const auto table = [](std::size_t shortRows, std::string_view more = {}) {
+    std::string html = "<table><tr>";
+    for (int j = 0; j < 257; ++j) html += "<td>a</td>";
+    html += "</tr>";
+    for (std::size_t i = 0; i < shortRows; ++i) html += "<tr><td>b</td></tr>";
+    html += "</table>";
+    html += more;
+    return html;
+  };
+  const auto count = [](std::string_view text, std::string_view piece) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) ++n;
+    return n;
+  };
+  struct Case {
+    const char* name;
+    std::string html;
+    std::size_t rows;
+    std::size_t cells;
+    std::size_t shortRows;
+  };
+  for (const Case& c : {
+           Case{"the budget spent exactly", table(256), 257, 257 * 257, 256},
+           Case{"one row past it", table(257), 258, 257 * 257 + 1, 257},
+           Case{"a later table", table(256, "<table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table>"),
+                257 + 2, 257 * 257 + 3, 256},
+       }) {
+    SCOPED_TRACE(c.name);
+    std::string rtf = convertHTMLToRTF(c.html);
+    EXPECT_TRUE(isWellFormedRTF(rtf));
+    EXPECT_EQ(count(rtf, "\\row\n"), c.rows);
+    EXPECT_EQ(count(rtf, "\\cell\n"), c.cells);
+    EXPECT_EQ(count(rtf, " b\\cell\n"), c.shortRows);
+  }
 }
 
 TEST(HTMLToRTF, KeepsTextOfUnknownTagsAndSkipsRawContent) {

@@ -7,6 +7,7 @@
 #include "app/keys/inline_rewrite.h"
 #include "app/keys/markdown_scan.h"
 #include "app/keys/plain_text_table.h"
+#include "app/keys/table_fill_budget.h"
 #include "platform/base/regex.h"
 #include "platform/base/text.h"
 
@@ -158,6 +159,9 @@ class DocumentWriter {
   bool hasOutput_ = false;
   bool afterHeading_ = false;
   std::vector<std::vector<std::string>> tableRows_;
+  // Slack's tables are aligned as plain text: what that may fill in is
+  // shared by all the tables of one document.
+  TableFillBudget tableFill_;
   std::vector<std::string> codeLines_;
   std::string scratch_;
 };
@@ -180,7 +184,7 @@ void DocumentWriter::closeBlock() {
     case MarkdownBlock::tableBody:
       if (slack_) {
         scratch_ = "<pre>";
-        scratch_ += escapeHTML(renderPlainTextTable(tableRows_));
+        scratch_ += escapeHTML(renderPlainTextTable(tableRows_, tableFill_));
         scratch_ += "</pre>";
         emit(scratch_);
         tableRows_.clear();

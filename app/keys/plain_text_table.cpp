@@ -10,6 +10,8 @@ namespace wf::MarkdownConverter {
 
 namespace {
 
+constexpr std::string_view cellSeparator = " | ";
+
 // The cell as it reads once its inline marks are gone: links keep their
 // text, images vanish, and the cell's own "<", ">", "&" and quotes survive.
 std::string cleanCell(std::string_view cell) {
@@ -25,21 +27,31 @@ std::string cleanCell(std::string_view cell) {
 
 }  // namespace
 
-std::string renderPlainTextTable(const std::vector<std::vector<std::string>>& rows) {
+std::string renderPlainTextTable(const std::vector<std::vector<std::string>>& rows, TableFillBudget& fill) {
   std::vector<std::vector<std::string>> cleaned;
   cleaned.reserve(rows.size());
-  std::size_t columnCount = 0;
   for (const auto& row : rows) {
     std::vector<std::string> cells;
     cells.reserve(row.size());
     for (const auto& cell : row) cells.push_back(cleanCell(cell));
-    columnCount = std::max(columnCount, cells.size());
     cleaned.push_back(std::move(cells));
   }
 
-  std::vector<std::size_t> widths(columnCount, 0);
-  for (const auto& row : cleaned) {
-    for (std::size_t j = 0; j < row.size(); ++j) widths[j] = std::max(widths[j], graphemeCount(row[j]));
+  // The first rows are aligned as far as the fill budget goes; each cell
+  // takes its characters and the " | " after it.
+  fill.beginTable();
+  std::size_t alignedRows = 0;
+  std::size_t columnCount = 0;
+  std::vector<std::size_t> widths;
+  std::vector<std::size_t> cellWidths;
+  for (; alignedRows < cleaned.size(); ++alignedRows) {
+    const auto& row = cleaned[alignedRows];
+    cellWidths.clear();
+    for (const auto& cell : row) cellWidths.push_back(graphemeCount(cell) + cellSeparator.size());
+    if (!fill.admitRow(cellWidths)) break;
+    columnCount = std::max(columnCount, row.size());
+    if (widths.size() < columnCount) widths.resize(columnCount, 0);
+    for (std::size_t j = 0; j < row.size(); ++j) widths[j] = std::max(widths[j], cellWidths[j] - cellSeparator.size());
   }
 
   std::string rule = "|";
@@ -52,7 +64,11 @@ std::string renderPlainTextTable(const std::vector<std::vector<std::string>>& ro
   std::string table;
   for (std::size_t i = 0; i < cleaned.size(); ++i) {
     if (i > 0) table += '\n';
-    table += formatPlainTextTableRow(cleaned[i], columnCount, widths);
+    if (i < alignedRows) {
+      table += formatPlainTextTableRow(cleaned[i], columnCount, widths);
+    } else {
+      table += formatPlainTextTableRow(cleaned[i], cleaned[i].size(), {});
+    }
     if (i == 0) {
       table += '\n';
       table += rule;
@@ -65,7 +81,7 @@ std::string formatPlainTextTableRow(const std::vector<std::string>& cells, std::
                                     const std::vector<std::size_t>& columnWidths) {
   std::string line = "| ";
   for (std::size_t j = 0; j < columnCount; ++j) {
-    if (j > 0) line += " | ";
+    if (j > 0) line += cellSeparator;
     std::size_t width = j < columnWidths.size() ? columnWidths[j] : 0;
     std::size_t used = 0;
     if (j < cells.size()) {

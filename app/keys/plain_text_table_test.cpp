@@ -14,11 +14,15 @@ struct TableCase {
   const char* name;
   Rows rows;
   std::string text;
+  std::size_t fillBudget = maxFilledTableCells;
 };
 
 class PlainTextTable : public testing::TestWithParam<TableCase> {};
 
-TEST_P(PlainTextTable, Renders) { EXPECT_EQ(renderPlainTextTable(GetParam().rows), GetParam().text); }
+TEST_P(PlainTextTable, Renders) {
+  TableFillBudget fill(GetParam().fillBudget);
+  EXPECT_EQ(renderPlainTextTable(GetParam().rows, fill), GetParam().text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, PlainTextTable,
@@ -34,7 +38,22 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"wide_character_counts_one_column",
                   {{"\U0001F44D\U0001F3FD", "\u00E9"}, {"ab", "e\u0301x"}},
                   "| \U0001F44D\U0001F3FD  | \u00E9  |\n|----|----|\n| ab | e\u0301x |"},
-        TableCase{"escaped_entities_are_read_back_in_order", {{"&lt;"}}, "| &lt; |\n|------|"}),
+        TableCase{"escaped_entities_are_read_back_in_order", {{"&lt;"}}, "| &lt; |\n|------|"},
+        // A cell takes its characters and the " | " after it: "x" under
+        // "long text" fills in 8.
+        TableCase{"rows_past_the_fill_budget_keep_just_their_cells",
+                  {{"a", "b", "c"}, {"d"}, {"e", "f"}},
+                  "| a | b | c |\n|---|---|---|\n| d |\n| e | f |",
+                  2},
+        TableCase{"short_cell_within_the_fill_budget",
+                  {{"long text"}, {"x"}},
+                  "| long text |\n|-----------|\n| x         |",
+                  8},
+        TableCase{"short_cell_past_the_fill_budget", {{"long text"}, {"x"}}, "| long text |\n|-----------|\n| x |", 7},
+        TableCase{"wide_row_past_the_fill_budget_leaves_the_rows_before_aligned",
+                  {{"a"}, {"bb"}, {"c", "d"}},
+                  "| a  |\n|----|\n| bb |\n| c | d |",
+                  1}),
     [](const testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
 
 TEST(FormatPlainTextTableRow, PadsEachCellToItsColumn) {

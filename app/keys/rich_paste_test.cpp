@@ -8,6 +8,7 @@
 #include "app/keys/html_to_rtf.h"
 #include "app/keys/markdown_converter.h"
 #include "app/keys/slack_markup.h"
+#include "app/keys/table_fill_budget.h"
 #include "platform/fake/fake_pasteboard.h"
 
 namespace wf {
@@ -67,6 +68,58 @@ INSTANTIATE_TEST_SUITE_P(Targets, RichPasteTarget,
                                                             : info.param.target == "Notes" ? std::string("Capital_Notes")
                                                                                            : info.param.target;
                          });
+
+std::string repeated(std::string_view unit, std::size_t times) {
+  std::string text;
+  text.reserve(unit.size() * times);
+  for (std::size_t i = 0; i < times; ++i) text += unit;
+  return text;
+}
+
+// Tables that squared whole fill in rows times columns cells: gigabytes of
+// RTF and of aligned text for a few kilobytes on the clipboard.
+struct OversizedTableCase {
+  const char* name;
+  std::string markdown;
+};
+
+class RichPasteOfOversizedTable : public testing::TestWithParam<OversizedTableCase> {};
+
+// The most a paste may write for each byte on the clipboard and for each
+// cell its tables may fill in. RTF spends about 120 bytes on a cell, even an
+// empty one read from a single bar, and as many on one it fills in; Slack's
+// aligned text a few bytes on a cell, and a byte on each space it fills in,
+// written in its HTML and again in its RTF.
+struct WrittenBound {
+  std::string_view target;
+  std::size_t perClipboardByte;
+  std::size_t perFilledInCell;
+};
+constexpr WrittenBound writtenBounds[] = {{"word", 256, 128}, {"notion", 256, 128}, {"slack", 32, 4}};
+
+TEST_P(RichPasteOfOversizedTable, WritesAFixedMultipleOfTheClipboardPlusTheFillBudget) {
+  const std::string& markdown = GetParam().markdown;
+  for (const WrittenBound& bound : writtenBounds) {
+    SCOPED_TRACE(bound.target);
+    FakePasteboard pasteboard;
+    writeFormattedPasteboard(markdown, bound.target, pasteboard);
+    std::size_t written = 0;
+    for (const auto& item : pasteboard.items())
+      for (const auto& representation : item.representations) written += representation.data.value_or("").size();
+    EXPECT_LE(written, bound.perClipboardByte * markdown.size() + bound.perFilledInCell * maxFilledTableCells);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RichPasteOfOversizedTable,
+    testing::Values(
+        // One row of 10,000 empty cells over 10,000 rows of one (30 KB).
+        OversizedTableCase{"wide_row_over_short_rows", "|" + repeated("|", 10'000) + "\n" + repeated("|\n", 10'000)},
+        // A header of 2,000 empty cells and its delimiter row over 2,000
+        // rows of one cell (16 KB).
+        OversizedTableCase{"header_and_delimiter_row_over_short_rows",
+                           repeated("|", 2'001) + "\n" + repeated("|--", 2'000) + "|\n" + repeated("|x|\n", 2'000)}),
+    [](const testing::TestParamInfo<OversizedTableCase>& info) { return std::string(info.param.name); });
 
 TEST(RichPaste, SlackGetsItsOwnDocumentAndMarkup) {
   FakePasteboard pasteboard;

@@ -1,6 +1,7 @@
 #include "app/keys/rtf_writer.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/base/text.h"
 
@@ -217,19 +218,36 @@ void RtfWriter::endTable() {
   if (!inTable_) return;
   endRow();
   inTable_ = false;
+  // The first rows are squared as far as the document's fill budget goes;
+  // the rest keep just their own cells. RTF declares the cells of each row
+  // apart, so a row of its own length is still a row of the table.
+  std::size_t widest = 0;
+  for (const auto& row : rows_) widest = std::max(widest, row.size());
+  const std::vector<std::size_t> cellWidths(widest, 1);
+  tableFill_.beginTable();
+  std::size_t squaredRows = 0;
   std::size_t columns = 0;
-  for (const auto& row : rows_) columns = std::max(columns, row.size());
-  if (columns == 0) return;
-  int width = std::max(tableWidth / static_cast<int>(std::min<std::size_t>(columns, tableWidth)), 1);
-  for (const auto& row : rows_) {
+  for (; squaredRows < rows_.size(); ++squaredRows) {
+    const auto& row = rows_[squaredRows];
     if (row.empty()) continue;
+    if (!tableFill_.admitRow(std::span(cellWidths).first(row.size()))) break;
+    columns = std::max(columns, row.size());
+  }
+  if (columns == 0) return;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const auto& row = rows_[i];
+    if (row.empty()) continue;
+    const std::size_t cells = i < squaredRows ? columns : row.size();
+    // A row longer than the squared ones shares the page out among its own cells.
+    const std::size_t shares = std::min<std::size_t>(std::max(columns, cells), tableWidth);
+    int width = std::max(tableWidth / static_cast<int>(shares), 1);
     out_ += "\\trowd\\trgaph108\\trleft0";
-    for (std::size_t j = 0; j < columns; ++j) {
+    for (std::size_t j = 0; j < cells; ++j) {
       out_ += cellBorders;
       appendControl(out_, "\\cellx", width * static_cast<int>(j + 1));
     }
     out_ += '\n';
-    for (std::size_t j = 0; j < columns; ++j) {
+    for (std::size_t j = 0; j < cells; ++j) {
       out_ += "\\pard\\intbl\\plain\\f0\\fs28 ";
       if (j < row.size()) out_ += row[j];
       out_ += "\\cell\n";

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/keys/table_fill_budget.h"
+
 namespace wf {
 
 struct RtfCharacterFormat {
@@ -64,8 +66,9 @@ class RtfWriter {
   bool inHyperlink() const { return inHyperlink_; }
 
   // Rows of cells. Rows shorter than the longest row of the table are
-  // padded with empty cells when the table ends. Cell text is one
-  // paragraph; line breaks are allowed in it.
+  // padded with empty cells when the table ends, as far as the document's
+  // TableFillBudget goes; the rows past it keep just their own cells. Cell
+  // text is one paragraph; line breaks are allowed in it.
   void beginTable();
   void beginRow();
   void beginCell();
@@ -94,6 +97,7 @@ class RtfWriter {
   bool runOpen_ = false;
   RtfCharacterFormat runFormat_;
   std::vector<std::vector<std::string>> rows_;
+  TableFillBudget tableFill_;
 };
 
 }  // namespace wf

@@ -2,12 +2,14 @@
 //
 // Every input must give a complete HTML document in both modes, Slack
 // markup that keeps the input's own U+0001 and nothing of the internal bold
-// marker, and RTF that is ASCII with balanced groups. For valid UTF-8 the
-// inline passes' scanners must also agree with the passes written as
-// regular expressions (markdown_reference.h), and the line patterns' cheap
-// pre-tests may only ever skip work, never change a result. The seed corpus
-// holds inputs of the CommonMark examples (their licence lies beside them),
-// a few of our own, and lines that once froze the converter.
+// marker, and RTF that is ASCII with balanced groups; what each writes stays
+// within a fixed multiple of the input plus what its tables may fill in.
+// For valid UTF-8 the inline passes' scanners must also agree with the
+// passes written as regular expressions (markdown_reference.h), and the line
+// patterns' cheap pre-tests may only ever skip work, never change a result.
+// The seed corpus holds inputs of the CommonMark examples (their licence
+// lies beside them), a few of our own, lines that once froze the converter,
+// and tables that once filled in gigabytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "app/keys/markdown_reference.h"
 #include "app/keys/markdown_scan.h"
 #include "app/keys/slack_markup.h"
+#include "app/keys/table_fill_budget.h"
 #include "platform/base/regex.h"
 #include "platform/base/text.h"
 
@@ -55,6 +58,14 @@ void checkRTF(const std::string& rtf) {
   check(depth == 0);
 }
 
+// HTML writes a few bytes for each byte it reads (a table cell read from one
+// bar is "<td></td>"), and Slack's aligned tables one for each character
+// they fill in; RTF about 120 bytes for each cell, read or filled in. The
+// multiples are twice those, and the constant covers the document's head.
+void checkSize(std::size_t written, std::size_t read, std::size_t perByte, std::size_t perFilledInCell) {
+  check(written <= perByte * read + perFilledInCell * wf::maxFilledTableCells + 4096);
+}
+
 // The line tests the converter makes before its line patterns.
 void checkLineTests(std::string_view line) {
   static const Regex rule(R"(^[\s]*([-*_])\s*\1\s*\1[\s\-\*\_]*$)");
@@ -82,7 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (bool slack : {false, true}) {
     std::string html = md::convertMarkdownToHTML(markdown, slack);
     checkDocument(html);
-    checkRTF(wf::convertHTMLToRTF(html));
+    checkSize(html.size(), size, 32, 2);
+    std::string rtf = wf::convertHTMLToRTF(html);
+    checkRTF(rtf);
+    checkSize(rtf.size(), size, 256, 256);
   }
   std::string slack = md::convertMarkdownToSlack(markdown);
   check(std::count(slack.begin(), slack.end(), '\x01') == std::count(markdown.begin(), markdown.end(), '\x01'));
