@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
@@ -270,17 +271,21 @@ void NotebookEntryListView::stopScrollAnimation() { scrollAnimation_.invalidate(
 
 // ---- Painting --------------------------------------------------------------
 
-void NotebookEntryListView::paintEvent(QPaintEvent*) {
+void NotebookEntryListView::paintEvent(QPaintEvent* event) {
   ensureLaidOut();
   QPainter painter(viewport());
+  // The rows draw what lies in the clip only.
+  painter.setClipRect(event->rect());
   painter.fillRect(viewport()->rect(), palette().color(QPalette::AlternateBase));
   const int count = rowCount();
-  if (count == 0) return;
   const std::int64_t scroll = verticalOffset();
-  for (int row = rowAtViewportY(0); row < count && rowTop(row) - scroll < viewport()->height(); ++row) {
-    if (!offsets_.isMeasured(static_cast<std::size_t>(row))) measure(row);
-    delegate_.paint(&painter, rowOption(row), model_.index(row));
+  if (count > 0) {
+    for (int row = rowAtViewportY(0); row < count && rowTop(row) - scroll < viewport()->height(); ++row) {
+      if (!offsets_.isMeasured(static_cast<std::size_t>(row))) measure(row);
+      delegate_.paint(&painter, rowOption(row), model_.index(row));
+    }
   }
+  delegate_.endFrame();
 }
 
 // ---- The pointer -----------------------------------------------------------
