@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextOption>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolTip>
 #include <bit>
 #include <cmath>
@@ -62,6 +64,18 @@ RowColours coloursFor(const QStyleOptionViewItem& option, const Theme& theme) {
 bool showsButtons(const QStyleOptionViewItem& option) { return option.state.testFlag(QStyle::State_MouseOver); }
 
 int documentHeight(const QTextDocument& document) { return static_cast<int>(std::ceil(document.size().height())); }
+
+// Qt works out the scripts and directions of a whole paragraph again for
+// every paint of any of its lines (a third of a second for ten million
+// characters) unless the paragraph keeps them. A paragraph this long keeps
+// them, and the glyphs of the lines drawn, while its layout is held;
+// shorter ones work them out again at little cost and hold nothing.
+constexpr int keptParagraphLength = 8192;
+
+void keepLongParagraphs(QTextDocument& document) {
+  for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
+    if (block.length() > keptParagraphLength) block.layout()->setCacheEnabled(true);
+}
 
 std::uint64_t combined(std::uint64_t seed, std::uint64_t value) {
   return seed ^ (value + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2));
@@ -229,10 +243,12 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(int width,
   if (l.row.comment) {
     l.comment = textDocument(qtString(*l.row.comment), pixelFont(font, textPixels, QFont::Medium), contentWidth);
     l.commentRect = QRect(x, y, contentWidth, documentHeight(*l.comment));
+    keepLongParagraphs(*l.comment);
     y = l.commentRect->bottom() + 1 + contentSpacing;
   }
   l.text = textDocument(qtString(entry.text), textFont(font), contentWidth);
   l.textRect = QRect(x, y, contentWidth, documentHeight(*l.text));
+  keepLongParagraphs(*l.text);
   y = l.textRect.bottom() + 1;
 
   const int buttonTop = top + (lineHeight - buttonSize) / 2;
