@@ -5,12 +5,16 @@
 // later keystroke (filtering, sorting and laying out what is on screen, the
 // floor of any keystroke); and folding the notebook's search texts, which
 // the store does once, for the first search of all, and keeps current from
-// then on, beside a plain copy of the same bytes. Offscreen; the window is
-// 700 × 500 as it opens; wall time.
+// then on, beside a plain copy of the same bytes. And over one note of 1 MB
+// and of 10 MB, one paragraph or an article of many: opening the window to
+// its first paint beside one layout of the note's text alone (its floor),
+// the pointer moving onto its card and off it, and a repaint. Offscreen;
+// the window is 700 × 500 as it opens; wall time.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <algorithm>
 #include <chrono>
@@ -21,6 +25,7 @@
 #include "app/notebook/notebook_store.h"
 #include "app/notebook/ui/notebook_window.h"
 #include "bench/support/sample_notebook.h"
+#include "platform/base/date_format.h"
 #include "platform/base/files.h"
 #include "platform/base/free_memory.h"
 #include "platform/base/mapped_block.h"
@@ -36,9 +41,11 @@
 namespace wf {
 namespace {
 
-// A notebook of `count` entries in a temporary home, loaded by its store.
+// A notebook in a temporary home, loaded by its store.
 struct Notebook {
-  explicit Notebook(std::size_t count)
+  // `count` entries of a few hundred bytes.
+  explicit Notebook(std::size_t count) : Notebook(bench::makeNotebook(count, *TimeZone::named("Europe/Berlin"))) {}
+  explicit Notebook(const NotebookDays& days)
       : paths(Paths::fromEnvironment([this](const std::string& name) -> std::optional<std::string> {
           if (name == "HOME") return home.path();
           return std::nullopt;
@@ -46,7 +53,7 @@ struct Notebook {
     defaults.setInteger(NotebookStore::mergeVersionKey, 2);
     ensurePrivateFolder(NotebookStore::defaultDirectory(paths)).value();
     writeFileAtomically(NotebookStore::defaultDirectory(paths) + "/notebook.json",
-                        NotebookFile::encode(bench::makeNotebook(count, zone)).value(), 0600)
+                        NotebookFile::encode(days).value(), 0600)
         .value();
     load();
   }
@@ -225,12 +232,112 @@ void BM_NotebookCopySearchTexts(benchmark::State& state) {
   }
 }
 
+// One note of `kilobytes` thousand bytes, saved from a browser: with
+// `paragraphs`, an article (a line break every 600 bytes or so); without,
+// one paragraph (a minified page, a log without line breaks).
+NotebookDays longNote(std::size_t kilobytes, bool paragraphs) {
+  std::uint64_t seed = kilobytes;
+  std::string text;
+  while (text.size() < kilobytes * 1000) {
+    if (!text.empty()) text.push_back(paragraphs ? '\n' : ' ');
+    text += bench::filler(seed, paragraphs ? 600 : kilobytes * 1000);
+  }
+  NotebookEntry entry;
+  entry.id = Uuid::random();
+  entry.text = std::move(text);
+  entry.timestamp = Date{700000000.0};
+  entry.source = NoteSource{"Firefox", "org.mozilla.firefox", "https://example.org/long"};
+  NotebookDays days;
+  days[formatDate(entry.timestamp, "yyyy-MM-dd", *TimeZone::named("Europe/Berlin"))].push_back(std::move(entry));
+  return days;
+}
+
+// The long note's row: its first entry row.
+int longNoteRow(NotebookWindow& window) {
+  for (int row = 0; row < window.entryModel().rowCount(); ++row)
+    if (window.entryModel().entry(row)) return row;
+  return -1;
+}
+
+// Opening the window over one long note until its first paint, in a start
+// as BM_NotebookWindowOpenToFirstPaint makes it; beside it, "layout_ms": one
+// layout of the note's text alone, as the row lays it out (the same font
+// and width), in a document made afresh: the floor of the open.
+void BM_NotebookWindowOpenLongNote(benchmark::State& state) {
+  Notebook notebook(longNote(static_cast<std::size_t>(state.range(0)), state.range(1) != 0));
+  double layout = 0;
+  for (auto _ : state) {
+    notebook.store.reset();
+    returnFreeMemoryToSystem();
+    notebook.load();
+    auto start = std::chrono::steady_clock::now();
+    auto window = notebook.openWindow();
+    paint(*window);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+
+    auto& list = window->entryList();
+    const int row = longNoteRow(*window);
+    const int width = window->entryDelegate()
+                          .partRect(list.rowOption(row), list.model()->index(row, 0), NotebookEntryDelegate::Part::text)
+                          .width();
+    const QFont font = window->entryDelegate().textFont(list.font());
+    const std::string& text = window->entryModel().entry(row)->text;
+    start = std::chrono::steady_clock::now();
+    auto document = NotebookEntryDelegate::textDocument(QString::fromStdString(text), font, width);
+    benchmark::DoNotOptimize(document->size());
+    layout += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    document.reset();
+    window.reset();
+    notebook.scheduler.runPending();
+  }
+  state.counters["layout_ms"] = benchmark::Counter(layout * 1000, benchmark::Counter::kAvgIterations);
+}
+
+// The window open over one long note, its first paint made: the pointer
+// moving onto the note's card and off it again, each move with the repaint
+// it asks for.
+void BM_NotebookLongNotePointerMove(benchmark::State& state) {
+  Notebook notebook(longNote(static_cast<std::size_t>(state.range(0)), state.range(1) != 0));
+  auto window = notebook.openWindow();
+  paint(*window);
+  auto& list = window->entryList();
+  const int row = longNoteRow(*window);
+  const QRect text =
+      window->entryDelegate().partRect(list.rowOption(row), list.model()->index(row, 0), NotebookEntryDelegate::Part::text);
+  const QPoint onCard = text.topLeft() + QPoint(20, 5);
+  // In the list's margin, beside the card.
+  const QPoint offCard(NotebookEntryListView::padding / 2, onCard.y());
+  bool on = false;
+  for (auto _ : state) {
+    on = !on;
+    const QPoint at = on ? onCard : offCard;
+    QMouseEvent move(QEvent::MouseMove, at, list.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &move);
+    paint(*list.viewport());
+  }
+}
+
+// The window open over one long note: the list painted again, as when
+// another window uncovers it.
+void BM_NotebookLongNoteRepaint(benchmark::State& state) {
+  Notebook notebook(longNote(static_cast<std::size_t>(state.range(0)), state.range(1) != 0));
+  auto window = notebook.openWindow();
+  paint(*window);
+  for (auto _ : state) paint(*window->entryList().viewport());
+}
+
 #define WF_WINDOW_SIZES ->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_NotebookWindowOpenToFirstPaint) WF_WINDOW_SIZES;
 BENCHMARK(BM_NotebookFirstSearchKeystroke)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_NotebookSearchKeystroke) WF_WINDOW_SIZES;
 BENCHMARK(BM_NotebookFoldSearchTexts) WF_WINDOW_SIZES;
 BENCHMARK(BM_NotebookCopySearchTexts) WF_WINDOW_SIZES;
+// Thousands of bytes of the long note; one paragraph (0) or many (1).
+#define WF_LONG_NOTES ->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_NotebookWindowOpenLongNote) WF_LONG_NOTES->UseManualTime();
+BENCHMARK(BM_NotebookLongNotePointerMove) WF_LONG_NOTES->UseRealTime();
+BENCHMARK(BM_NotebookLongNoteRepaint) WF_LONG_NOTES->UseRealTime();
 
 }  // namespace
 }  // namespace wf

@@ -1,5 +1,5 @@
-# Diagnostics, dates, paths, Published<T>, SharedValue<T>, errors, lifetimes,
-# handing free memory back.
+# Diagnostics, dates, paths, Published<T>, SharedValue<T>, RecentlyUsed<K, V>,
+# errors, lifetimes, handing free memory back.
 target_sources(wf_platform_base PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../base/diagnostics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../base/date.cpp
@@ -14,6 +14,7 @@ wf_add_test(platform_core_test THREADS
     ${CMAKE_CURRENT_LIST_DIR}/../base/diagnostics_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/published_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/shared_value_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../base/recently_used_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/lifetime_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/paths_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../base/program_path_test.cpp

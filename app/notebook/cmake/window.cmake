@@ -53,6 +53,7 @@ wf_add_test(notebook_ui_test QT
   SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_window_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_entry_list_view_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_entry_delegate_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/comment_popup_window_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_field_edges_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/accent_selection_contrast_test.cpp

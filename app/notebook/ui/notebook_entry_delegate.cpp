@@ -6,8 +6,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextOption>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolTip>
+#include <bit>
 #include <cmath>
+#include <string_view>
 
 #include "app/notebook/ui/symbol_image.h"
 #include "app/picker/ui/floating_panel.h"
@@ -61,14 +65,59 @@ bool showsButtons(const QStyleOptionViewItem& option) { return option.state.test
 
 int documentHeight(const QTextDocument& document) { return static_cast<int>(std::ceil(document.size().height())); }
 
+// Qt works out the scripts and directions of a whole paragraph again for
+// every paint of any of its lines (a third of a second for ten million
+// characters) unless the paragraph keeps them. A paragraph this long keeps
+// them, and the glyphs of the lines drawn, while its layout is held;
+// shorter ones work them out again at little cost and hold nothing.
+constexpr int keptParagraphLength = 8192;
+
+void keepLongParagraphs(QTextDocument& document) {
+  for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
+    if (block.length() > keptParagraphLength) block.layout()->setCacheEnabled(true);
+}
+
+std::uint64_t combined(std::uint64_t seed, std::uint64_t value) {
+  return seed ^ (value + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2));
+}
+
+std::uint64_t combined(std::uint64_t seed, const std::optional<std::string>& text) {
+  return combined(combined(seed, text.has_value()), text ? std::hash<std::string_view>()(*text) : 0);
+}
+
+// Everything of an entry its row shows, as one number.
+std::uint64_t shownDigest(const NotebookEntry& entry) {
+  std::uint64_t digest = std::hash<std::string_view>()(entry.text);
+  digest = combined(digest, entry.userComment);
+  digest = combined(digest, std::bit_cast<std::uint64_t>(entry.timestamp.secondsSinceReferenceDate));
+  digest = combined(digest, entry.isHighlighted);
+  digest = combined(digest, entry.source.has_value());
+  if (entry.source) {
+    digest = combined(digest, std::optional<std::string>(entry.source->appName));
+    digest = combined(digest, entry.source->url);
+  }
+  return digest;
+}
+
+// Where painting can reach, in the painter's coordinates: its clip, or the
+// whole device.
+QRectF paintedArea(const QPainter& painter) {
+  QRectF area = painter.worldTransform().inverted().mapRect(QRectF(painter.window()));
+  if (painter.hasClipping()) area &= painter.clipBoundingRect();
+  return area;
+}
+
 }  // namespace
 
+// Places are relative to the row's top left corner.
 struct NotebookEntryDelegate::EntryLayout {
   NotebookEntryRow row;
   QRect card;
   std::optional<QRect> bar;
   QRect time;
   std::optional<QRect> from;
+  // "from " and the application, cut at its end when the line has no room.
+  QString fromLabel;
   std::optional<QRect> link;
   QString linkLabel;
   std::optional<QRect> commentRect;
@@ -79,8 +128,29 @@ struct NotebookEntryDelegate::EntryLayout {
   int height = 0;
 };
 
-NotebookEntryDelegate::NotebookEntryDelegate(std::function<Theme()> theme, DateFormat timeFormat, QObject* parent)
-    : QAbstractItemDelegate(parent), theme_(std::move(theme)), timeFormat_(std::move(timeFormat)) {}
+struct NotebookEntryDelegate::HeldLayout {
+  EntryLayout layout;
+  // What it was made for, beside the key.
+  QFont font;
+  std::uint64_t digest = 0;
+  // The notebook's revision at which the digest was last found to match.
+  std::uint64_t revision = 0;
+};
+
+std::size_t NotebookEntryDelegate::LayoutKeyHash::operator()(const LayoutKey& key) const noexcept {
+  return combined(combined(std::hash<Uuid>()(key.id), std::hash<const char*>()(key.text)),
+                  static_cast<std::uint64_t>(key.width));
+}
+
+NotebookEntryDelegate::NotebookEntryDelegate(std::function<Theme()> theme, DateFormat timeFormat, Limits limits,
+                                             QObject* parent)
+    : QAbstractItemDelegate(parent),
+      theme_(std::move(theme)),
+      timeFormat_(std::move(timeFormat)),
+      limits_(limits),
+      layouts_(limits.rows) {}
+
+NotebookEntryDelegate::~NotebookEntryDelegate() = default;
 
 QFont NotebookEntryDelegate::textFont(const QFont& base) const { return pixelFont(base, textPixels); }
 
@@ -103,12 +173,36 @@ std::optional<NotebookEntryRow> NotebookEntryDelegate::entryRow(const QModelInde
   return NotebookEntryRow::make(*entry, timeFormat_);
 }
 
-NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QStyleOptionViewItem& option,
+const NotebookEntryDelegate::EntryLayout& NotebookEntryDelegate::layoutFor(const QStyleOptionViewItem& option,
+                                                                           const NotebookEntry& entry) const {
+  const int width = option.rect.width();
+  const LayoutKey key{entry.id, entry.text.data(), width};
+  if (HeldLayout* held = layouts_.find(key); held && held->font == option.font) {
+    if (held->revision == notebookRevision_) return held->layout;
+    // The notebook changed since: once per change, the entry is read whole
+    // to see whether it is still the one laid out.
+    if (held->digest == shownDigest(entry)) {
+      held->revision = notebookRevision_;
+      return held->layout;
+    }
+  }
+  EntryLayout layout = layoutEntry(width, option.font, entry);
+  const auto characters = static_cast<std::size_t>(layout.text->characterCount()) +
+                          (layout.comment ? static_cast<std::size_t>(layout.comment->characterCount()) : 0);
+  return layouts_
+      .put(key, HeldLayout{std::move(layout), option.font, shownDigest(entry), notebookRevision_}, characters)
+      .layout;
+}
+
+void NotebookEntryDelegate::endFrame() { layouts_.trim(limits_.characters); }
+
+NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(int width, const QFont& font,
                                                                       const NotebookEntry& entry) const {
   EntryLayout l;
+  ++layoutsMade_;
   l.row = NotebookEntryRow::make(entry, timeFormat_);
-  const QRect rect = option.rect;
-  const QFont caption = pixelFont(option.font, captionPixels);
+  const QRect rect(0, 0, width, 0);
+  const QFont caption = pixelFont(font, captionPixels);
   const QFontMetrics captionMetrics(caption);
   const int top = rect.top() + cardInset;
   const int right = rect.right() - cardInset;
@@ -135,6 +229,8 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QSty
   const int linkShare = std::min(linkWidth, std::max(shared / 2, shared - fromWidth));
   if (l.row.sourceText) {
     l.from = QRect(lineX, top, std::min(fromWidth, shared - linkShare), lineHeight);
+    const QString from = qtString(*l.row.sourceText);
+    l.fromLabel = fromWidth <= l.from->width() ? from : captionMetrics.elidedText(from, Qt::ElideRight, l.from->width());
     lineX = l.from->right() + 1 + gap;
   }
   if (l.row.link) {
@@ -145,12 +241,14 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QSty
   int y = top + lineHeight + contentSpacing;
 
   if (l.row.comment) {
-    l.comment = textDocument(qtString(*l.row.comment), pixelFont(option.font, textPixels, QFont::Medium), contentWidth);
+    l.comment = textDocument(qtString(*l.row.comment), pixelFont(font, textPixels, QFont::Medium), contentWidth);
     l.commentRect = QRect(x, y, contentWidth, documentHeight(*l.comment));
+    keepLongParagraphs(*l.comment);
     y = l.commentRect->bottom() + 1 + contentSpacing;
   }
-  l.text = textDocument(qtString(entry.text), textFont(option.font), contentWidth);
+  l.text = textDocument(qtString(entry.text), textFont(font), contentWidth);
   l.textRect = QRect(x, y, contentWidth, documentHeight(*l.text));
+  keepLongParagraphs(*l.text);
   y = l.textRect.bottom() + 1;
 
   const int buttonTop = top + (lineHeight - buttonSize) / 2;
@@ -193,9 +291,7 @@ QSize NotebookEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const 
     case NotebookListModel::Kind::entry: {
       const NotebookEntry* entry = model->entry(index.row());
       if (!entry) return {option.rect.width(), 0};
-      QStyleOptionViewItem measured = option;
-      measured.rect.moveTop(0);
-      return {option.rect.width(), layoutEntry(measured, *entry).height};
+      return {option.rect.width(), layoutFor(option, *entry).height};
     }
   }
   return {};
@@ -210,7 +306,7 @@ void NotebookEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     case NotebookListModel::Kind::header: paintHeader(*painter, option, *model, row); break;
     case NotebookListModel::Kind::divider: paintDivider(*painter, option); break;
     case NotebookListModel::Kind::entry:
-      if (const NotebookEntry* entry = model->entry(index.row())) paintEntry(*painter, option, *entry);
+      if (const NotebookEntry* entry = model->entry(index.row())) paintEntry(*painter, option, layoutFor(option, *entry));
       break;
   }
 }
@@ -263,12 +359,12 @@ void NotebookEntryDelegate::paintDivider(QPainter& painter, const QStyleOptionVi
 }
 
 void NotebookEntryDelegate::paintEntry(QPainter& painter, const QStyleOptionViewItem& option,
-                                       const NotebookEntry& entry) const {
+                                       const EntryLayout& l) const {
   const RowColours c = coloursFor(option, theme_());
-  const EntryLayout l = layoutEntry(option, entry);
   const bool hovering = showsButtons(option);
 
   painter.save();
+  painter.translate(option.rect.topLeft());
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath card;
   card.addRoundedRect(QRectF(l.card), cardRadius, cardRadius);
@@ -287,13 +383,7 @@ void NotebookEntryDelegate::paintEntry(QPainter& painter, const QStyleOptionView
   painter.drawText(l.time.adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter, qtString(l.row.time));
   if (l.from) {
     painter.setPen(c.tertiary);
-    // Cut only when the line has no room for it all.
-    const QString from = qtString(*l.row.sourceText);
-    const QFontMetrics metrics(caption);
-    painter.drawText(l.from->adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.horizontalAdvance(from) <= l.from->width()
-                         ? from
-                         : metrics.elidedText(from, Qt::ElideRight, l.from->width()));
+    painter.drawText(l.from->adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter, l.fromLabel);
   }
   if (l.link) {
     // An address that is not opened reads as plain text.
@@ -301,12 +391,18 @@ void NotebookEntryDelegate::paintEntry(QPainter& painter, const QStyleOptionView
     painter.drawText(l.link->adjusted(0, 0, 2, 0), Qt::AlignLeft | Qt::AlignVCenter, l.linkLabel);
   }
 
+  // Only the lines in reach are drawn: a long note's row is far taller
+  // than the list.
+  const QRectF reach = paintedArea(painter);
   auto drawDocument = [&](const QTextDocument& document, const QRect& at, const QColor& colour) {
+    const QRectF drawn = reach & QRectF(at);
+    if (drawn.isEmpty()) return;
     painter.save();
     painter.translate(at.topLeft());
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = option.palette;
     context.palette.setColor(QPalette::Text, colour);
+    context.clip = drawn.translated(-QPointF(at.topLeft()));
     document.documentLayout()->draw(&painter, context);
     painter.restore();
   };
@@ -328,7 +424,8 @@ NotebookEntryDelegate::Part NotebookEntryDelegate::partAt(const QStyleOptionView
   const auto* model = static_cast<const NotebookListModel*>(index.model());
   const NotebookEntry* entry = model ? model->entry(index.row()) : nullptr;
   if (!entry) return Part::none;
-  const EntryLayout l = layoutEntry(option, *entry);
+  const EntryLayout& l = layoutFor(option, *entry);
+  point -= option.rect.topLeft();
   // The buttons take clicks only where they are drawn: on the row under the
   // pointer. A row that has just slid under a still pointer (the one below
   // a deleted note) shows none, and a click there deletes nothing.
@@ -347,13 +444,14 @@ QRect NotebookEntryDelegate::partRect(const QStyleOptionViewItem& option, const 
   const auto* model = static_cast<const NotebookListModel*>(index.model());
   const NotebookEntry* entry = model ? model->entry(index.row()) : nullptr;
   if (!entry) return {};
-  const EntryLayout l = layoutEntry(option, *entry);
+  const EntryLayout& l = layoutFor(option, *entry);
+  const QPoint at = option.rect.topLeft();
   switch (part) {
-    case Part::highlightButton: return l.highlightButton;
-    case Part::copyButton: return l.copyButton;
-    case Part::deleteButton: return l.deleteButton;
-    case Part::link: return l.link.value_or(QRect());
-    case Part::text: return l.textRect;
+    case Part::highlightButton: return l.highlightButton.translated(at);
+    case Part::copyButton: return l.copyButton.translated(at);
+    case Part::deleteButton: return l.deleteButton.translated(at);
+    case Part::link: return l.link ? l.link->translated(at) : QRect();
+    case Part::text: return l.textRect.translated(at);
     case Part::none: return {};
   }
   return {};

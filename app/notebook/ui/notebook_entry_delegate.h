@@ -19,8 +19,17 @@
 //
 // Heights of entries depend on the width and are measured only for rows on
 // screen; estimatedHeight gives what the list assumes before.
+//
+// A note may be megabytes long (a page saved whole, a notebook file written
+// by another program), and laying its text out takes seconds: an entry row
+// is laid out once for the entry and the width, and that layout answers
+// sizes, paints and hit tests until either changes. Only the rows of recent
+// frames stay laid out (see Limits); painting draws the lines in the
+// painter's clip only.
 #include <QAbstractItemDelegate>
 #include <QTextDocument>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +38,8 @@
 #include "app/notebook/notebook_entry_row.h"
 #include "app/notebook/ui/notebook_list_model.h"
 #include "platform/base/date_format.h"
+#include "platform/base/recently_used.h"
+#include "platform/base/uuid.h"
 
 namespace wf {
 
@@ -44,8 +55,23 @@ class NotebookEntryDelegate final : public QAbstractItemDelegate {
   static constexpr int buttonSpacing = 4;
   static constexpr int textPixels = 13;
 
+  // How much stays laid out.
+  struct Limits {
+    // Entry rows, whatever their texts. An entry row is at least about 60
+    // pixels tall, so 128 are two screens of the smallest rows on the
+    // tallest screens.
+    std::size_t rows;
+    // Characters of texts and comments, beyond the rows the last frame drew
+    // or measured, which stay whatever they hold. A laid-out character
+    // takes some ten bytes.
+    std::size_t characters;
+  };
+  static constexpr Limits defaultLimits{.rows = 128, .characters = 16'000'000};
+
   // `theme` gives the caret colours in force.
-  NotebookEntryDelegate(std::function<Theme()> theme, DateFormat timeFormat, QObject* parent = nullptr);
+  NotebookEntryDelegate(std::function<Theme()> theme, DateFormat timeFormat, Limits limits = defaultLimits,
+                        QObject* parent = nullptr);
+  ~NotebookEntryDelegate() override;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // The measured height of the row at the option's width.
@@ -66,17 +92,54 @@ class NotebookEntryDelegate final : public QAbstractItemDelegate {
   // The row's texts (for tests and the row's tooltips).
   std::optional<NotebookEntryRow> entryRow(const QModelIndex& index) const;
 
+  // The notebook is about to change. Entries change in place (a highlight),
+  // so a layout held for an entry is checked against it before it is used
+  // again.
+  void notebookWillChange() { ++notebookRevision_; }
+  // Ends a frame: the layouts of rows not drawn or measured since the last
+  // frame go, least recently used first, while those held hold more than
+  // the limit of characters. The list calls it after each paint.
+  void endFrame();
+
+  // How many times an entry row was laid out (its text and comment made
+  // into documents), and how many rows are held laid out, for tests.
+  std::size_t layoutsMade() const { return layoutsMade_; }
+  std::size_t layoutsHeld() const { return layouts_.size(); }
+
  private:
   struct EntryLayout;
-  EntryLayout layoutEntry(const QStyleOptionViewItem& option, const NotebookEntry& entry) const;
+  // Held layouts are found by the entry's id, its text's place in memory
+  // (two copies of one id, which a notebook file may hold, keep a layout
+  // each) and the width (the list tries a row beside its scroll bar before
+  // the full width).
+  struct LayoutKey {
+    Uuid id;
+    const char* text = nullptr;
+    int width = 0;
+    bool operator==(const LayoutKey&) const = default;
+  };
+  struct LayoutKeyHash {
+    std::size_t operator()(const LayoutKey& key) const noexcept;
+  };
+  struct HeldLayout;
+
+  // The entry's row laid out at the option's width and font, its places
+  // relative to the row's top left corner: the one held when it still fits
+  // the entry, else made now and held.
+  const EntryLayout& layoutFor(const QStyleOptionViewItem& option, const NotebookEntry& entry) const;
+  EntryLayout layoutEntry(int width, const QFont& font, const NotebookEntry& entry) const;
   int headerHeight(const QFont& base) const;
   void paintHeader(QPainter& painter, const QStyleOptionViewItem& option, const NotebookListModel& model,
                    const NotebookListModel::Row& row) const;
-  void paintEntry(QPainter& painter, const QStyleOptionViewItem& option, const NotebookEntry& entry) const;
+  void paintEntry(QPainter& painter, const QStyleOptionViewItem& option, const EntryLayout& layout) const;
   void paintDivider(QPainter& painter, const QStyleOptionViewItem& option) const;
 
   std::function<Theme()> theme_;
   DateFormat timeFormat_;
+  Limits limits_;
+  mutable RecentlyUsed<LayoutKey, HeldLayout, LayoutKeyHash> layouts_;
+  std::uint64_t notebookRevision_ = 0;
+  mutable std::size_t layoutsMade_ = 0;
 };
 
 }  // namespace wf

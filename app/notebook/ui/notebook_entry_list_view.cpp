@@ -4,6 +4,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
@@ -39,14 +40,35 @@ NotebookEntryListView::NotebookEntryListView(NotebookListModel& model, NotebookE
   setModel(&model_);
   setItemDelegate(&delegate_);
   QObject::connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { holdTopRow(); });
-  resetHeights();
+  resetHeights(fullRowWidth());
 }
 
 NotebookEntryListView::~NotebookEntryListView() { stopScrollAnimation(); }
 
 int NotebookEntryListView::rowCount() const { return model_.rowCount(); }
 
-int NotebookEntryListView::contentWidth() const { return std::max(1, viewport()->width() - 2 * padding); }
+int NotebookEntryListView::fullRowWidth() const { return std::max(1, maximumViewportSize().width() - 2 * padding); }
+
+int NotebookEntryListView::rowWidthBesideScrollBar() const {
+  // As the scroll area makes room for the bar: none where the style lays
+  // it over the content.
+  QScrollBar* bar = verticalScrollBar();
+  const bool overlaps = bar->style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, bar) != 0;
+  return std::max(1, fullRowWidth() - (overlaps ? 0 : bar->sizeHint().width()));
+}
+
+bool NotebookEntryListView::rowsOverflow() const {
+  return 2 * padding + offsets_.total() > viewport()->height();
+}
+
+bool NotebookEntryListView::rowsOnScreenMeasured() const {
+  const int count = rowCount();
+  if (count == 0) return true;
+  const std::int64_t scroll = verticalOffset();
+  for (int row = rowAtViewportY(0); row < count && rowTop(row) - scroll < viewport()->height(); ++row)
+    if (!offsets_.isMeasured(static_cast<std::size_t>(row))) return false;
+  return true;
+}
 
 int NotebookEntryListView::verticalOffset() const { return verticalScrollBar()->value(); }
 
@@ -66,7 +88,7 @@ std::optional<int> NotebookEntryListView::firstVisibleRow() const {
 QStyleOptionViewItem NotebookEntryListView::rowOption(int row) const {
   QStyleOptionViewItem option;
   initViewItemOption(&option);
-  option.rect = QRect(padding, static_cast<int>(rowTop(row) - verticalOffset()), contentWidth(),
+  option.rect = QRect(padding, static_cast<int>(rowTop(row) - verticalOffset()), rowWidth_,
                       offsets_.height(static_cast<std::size_t>(row)));
   option.state.setFlag(QStyle::State_MouseOver, hoveredRow_ == row);
   return option;
@@ -78,7 +100,7 @@ QRect NotebookEntryListView::visualRect(const QModelIndex& index) const {
 }
 
 QModelIndex NotebookEntryListView::indexAt(const QPoint& point) const {
-  if (rowCount() == 0 || point.x() < padding || point.x() >= padding + contentWidth()) return {};
+  if (rowCount() == 0 || point.x() < padding || point.x() >= padding + rowWidth_) return {};
   const std::int64_t y = std::int64_t{verticalOffset()} + point.y();
   if (y < padding || y >= padding + offsets_.total()) return {};
   return model_.index(rowAtViewportY(point.y()));
@@ -92,7 +114,7 @@ void NotebookEntryListView::scrollTo(const QModelIndex& index, ScrollHint) {
 
 // ---- Heights ---------------------------------------------------------------
 
-void NotebookEntryListView::resetHeights() {
+void NotebookEntryListView::resetHeights(int width) {
   const int estimates[] = {delegate_.estimatedHeight(NotebookListModel::Kind::header),
                            delegate_.estimatedHeight(NotebookListModel::Kind::entry),
                            delegate_.estimatedHeight(NotebookListModel::Kind::divider)};
@@ -100,7 +122,7 @@ void NotebookEntryListView::resetHeights() {
   for (std::size_t row = 0; row < heights.size(); ++row)
     heights[row] = estimates[static_cast<int>(model_.row(static_cast<int>(row)).kind)];
   offsets_.reset(std::move(heights));
-  measuredWidth_ = contentWidth();
+  rowWidth_ = width;
   anchorRow_ = 0;
 }
 
@@ -109,19 +131,45 @@ bool NotebookEntryListView::measure(int row) {
   return offsets_.setMeasured(static_cast<std::size_t>(row), height) != 0;
 }
 
-void NotebookEntryListView::ensureLaidOut() {
-  if (adjusting_) return;
-  adjusting_ = true;
-  const int count = rowCount();
-  if (contentWidth() != measuredWidth_ && count > 0) {
-    // Every height changes with the width; the top row stays where it is.
-    const int first = rowAtViewportY(0);
-    const std::int64_t screenY = rowTop(first) - verticalOffset();
-    resetHeights();
-    updateScrollRange();
-    setScrollValue(rowTop(first) - screenY);
-    anchorRow_ = first;
+void NotebookEntryListView::setRowWidth(int width) {
+  if (width == rowWidth_) return;
+  if (rowCount() == 0) {
+    resetHeights(width);
+    return;
   }
+  // Every height changes with the width; the top row stays where it is.
+  const int first = rowAtViewportY(0);
+  const std::int64_t screenY = rowTop(first) - verticalOffset();
+  resetHeights(width);
+  updateScrollRange();
+  setScrollValue(rowTop(first) - screenY);
+  anchorRow_ = first;
+}
+
+void NotebookEntryListView::ensureLaidOut() {
+  // Rows are measured at the width they are shown at; before the list is
+  // shown its size is not yet the window's.
+  if (adjusting_ || !isVisible()) return;
+  adjusting_ = true;
+  // Rows are as wide as the list leaves them beside its scroll bar while
+  // they overflow it, and also while rows on screen are not measured yet,
+  // so that a long note, which makes the bar appear, is laid out once, at
+  // the width it is shown at. Rows found to fit are measured again at the
+  // full width; all of them are on screen, so they are few and short.
+  for (int round = 0; round < 2; ++round) {
+    const bool full = !rowsOverflow() && rowsOnScreenMeasured();
+    setRowWidth(full ? fullRowWidth() : rowWidthBesideScrollBar());
+    measureRowsOnScreen();
+    if (full || rowsOverflow()) break;
+  }
+  if (rowCount() > 0) anchorRow_ = rowAtViewportY(0);
+  updateScrollRange();
+  placeOverlay();
+  adjusting_ = false;
+}
+
+void NotebookEntryListView::measureRowsOnScreen() {
+  const int count = rowCount();
   const int height = viewport()->height();
   for (int pass = 0; pass < 8 && count > 0; ++pass) {
     const std::int64_t scroll = verticalOffset();
@@ -142,10 +190,6 @@ void NotebookEntryListView::ensureLaidOut() {
     updateScrollRange();
     if (shift != 0) setScrollValue(scroll + shift);
   }
-  if (count > 0) anchorRow_ = rowAtViewportY(0);
-  updateScrollRange();
-  placeOverlay();
-  adjusting_ = false;
 }
 
 void NotebookEntryListView::updateScrollRange() {
@@ -192,7 +236,7 @@ void NotebookEntryListView::reset() {
   stopScrollAnimation();
   hoveredRow_.reset();
   pressedRow_.reset();
-  resetHeights();
+  resetHeights(rowWidth_);
   updateScrollRange();
   std::optional<int> anchor = resetAnchor_ ? model_.rowOf(*resetAnchor_) : std::nullopt;
   resetAnchor_.reset();
@@ -227,17 +271,21 @@ void NotebookEntryListView::stopScrollAnimation() { scrollAnimation_.invalidate(
 
 // ---- Painting --------------------------------------------------------------
 
-void NotebookEntryListView::paintEvent(QPaintEvent*) {
+void NotebookEntryListView::paintEvent(QPaintEvent* event) {
   ensureLaidOut();
   QPainter painter(viewport());
+  // The rows draw what lies in the clip only.
+  painter.setClipRect(event->rect());
   painter.fillRect(viewport()->rect(), palette().color(QPalette::AlternateBase));
   const int count = rowCount();
-  if (count == 0) return;
   const std::int64_t scroll = verticalOffset();
-  for (int row = rowAtViewportY(0); row < count && rowTop(row) - scroll < viewport()->height(); ++row) {
-    if (!offsets_.isMeasured(static_cast<std::size_t>(row))) measure(row);
-    delegate_.paint(&painter, rowOption(row), model_.index(row));
+  if (count > 0) {
+    for (int row = rowAtViewportY(0); row < count && rowTop(row) - scroll < viewport()->height(); ++row) {
+      if (!offsets_.isMeasured(static_cast<std::size_t>(row))) measure(row);
+      delegate_.paint(&painter, rowOption(row), model_.index(row));
+    }
   }
+  delegate_.endFrame();
 }
 
 // ---- The pointer -----------------------------------------------------------

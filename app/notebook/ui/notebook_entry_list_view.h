@@ -1,11 +1,12 @@
 #pragma once
 // The notebook window's entry list: one item view over the rows of
 // NotebookListModel, drawn by NotebookEntryDelegate, that stays smooth with
-// a hundred thousand notes. Only rows that come on screen are measured;
-// the others count with an estimated height (RowOffsets), and whenever a
-// measurement changes the rows above what is on screen, the scroll position
-// moves with it so nothing on screen jumps. After a change of the listing
-// the row that was at the top stays there while it is still listed.
+// a hundred thousand notes. Only rows that come on screen are measured, once
+// the list is shown and at the width they are drawn at; the others count
+// with an estimated height (RowOffsets), and whenever a measurement changes
+// the rows above what is on screen, the scroll position moves with it so
+// nothing on screen jumps. After a change of the listing the row that was
+// at the top stays there while it is still listed.
 //
 // Pointer: the row under it shows its buttons, and only buttons shown take
 // a click; a click on a button or an opening link reports the part through
@@ -89,14 +90,23 @@ class NotebookEntryListView final : public QAbstractItemView {
   bool viewportEvent(QEvent* event) override;
 
  private:
-  int contentWidth() const;
+  // How wide rows are without the scroll bar, and beside it.
+  int fullRowWidth() const;
+  int rowWidthBesideScrollBar() const;
+  bool rowsOverflow() const;
+  bool rowsOnScreenMeasured() const;
   int rowCount() const;
   // The row's top in content coordinates.
   std::int64_t rowTop(int row) const;
   int rowAtViewportY(int y) const;
-  void resetHeights();
-  // Measures what is on screen, keeping the anchor row in place.
+  // Every row at its estimated height, `width` wide.
+  void resetHeights(int width);
+  // Lays the rows out at `width`, the top row kept in place.
+  void setRowWidth(int width);
+  // Measures what is on screen at a width it chooses, keeping the anchor
+  // row in place.
   void ensureLaidOut();
+  void measureRowsOnScreen();
   bool measure(int row);
   void setScrollValue(std::int64_t value);
   void updateScrollRange();
@@ -111,7 +121,8 @@ class NotebookEntryListView final : public QAbstractItemView {
   NotebookEntryDelegate& delegate_;
   MainQueue& mainQueue_;
   RowOffsets offsets_;
-  int measuredWidth_ = -1;
+  // The width rows are measured and drawn at.
+  int rowWidth_ = 1;
   bool adjusting_ = false;
   // The row kept in place while rows around it are measured.
   int anchorRow_ = 0;

@@ -158,6 +158,7 @@ NotebookWindow::NotebookWindow(Services services, QWidget* parent)
   // The rows' places refer to the notebook as it is now: the top row is
   // noted before it changes, and the listing follows on the next turn.
   storeChanges_ = services_.store.onWillChange([this] {
+    entryDelegate_.notebookWillChange();
     entryList_.holdTopRow();
     indexStale_ = true;
     scheduleRefresh();

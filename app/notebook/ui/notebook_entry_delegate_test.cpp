@@ -1,0 +1,230 @@
+// An entry row is laid out once for its text and width: sizes, paints,
+// pointer moves and hit tests all reuse that layout until the entry or the
+// width changes, and only the rows of recent frames stay laid out.
+#include "app/notebook/ui/notebook_entry_delegate.h"
+
+#include <gtest/gtest.h>
+
+#include <QHelpEvent>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QScrollBar>
+#include <functional>
+
+#include "app/notebook/ui/notebook_window_test_support.h"
+
+namespace wf {
+namespace {
+
+using test::berlinTime;
+using test::note;
+using Part = NotebookEntryDelegate::Part;
+using Harness = test::NotebookWindowHarness;
+
+const NoteSource articlePage{"Safari", "com.apple.Safari", "https://news.example.org/caching"};
+
+// A saved article of about 60,000 characters: many times the window's
+// height.
+std::string article() {
+  std::string text;
+  for (int paragraph = 0; paragraph < 100; ++paragraph) {
+    if (paragraph > 0) text += "\n";
+    for (int sentence = 0; sentence < 8; ++sentence)
+      text += "Paragraph " + std::to_string(paragraph) + " goes on about caches and their invalidation. ";
+  }
+  return text;
+}
+
+NotebookEntry longNote() { return note(article(), berlinTime(2026, 3, 14, 9, 0), articlePage, "read later"); }
+
+// Everything that asks for a row's layout, over the long note's card: the
+// list painted, its size, each part's place, the part under points of the
+// card (by the delegate and by pointer moves) and a tooltip.
+void useRow(Harness& h, int row) {
+  auto& list = h.window->entryList();
+  auto& delegate = h.window->entryDelegate();
+  const QModelIndex index = list.model()->index(row, 0);
+  list.viewport()->grab();
+  delegate.sizeHint(list.rowOption(row), index);
+  for (Part part : {Part::highlightButton, Part::copyButton, Part::deleteButton, Part::link, Part::text}) {
+    const QRect rect = delegate.partRect(list.rowOption(row), index, part);
+    delegate.partAt(list.rowOption(row), index, rect.center());
+    QTest::mouseMove(list.viewport(), rect.center());
+  }
+  const QPoint copy = delegate.partRect(list.rowOption(row), index, Part::copyButton).center();
+  QHelpEvent tip(QEvent::ToolTip, copy, list.viewport()->mapToGlobal(copy));
+  QCoreApplication::sendEvent(list.viewport(), &tip);
+  list.viewport()->grab();
+}
+
+TEST(NotebookEntryDelegate, ALongNoteIsLaidOutOnceForOpeningPaintingPointingAndHitTests) {
+  Harness h({longNote()});
+  h.window->grab();
+  EXPECT_EQ(h.window->entryDelegate().layoutsMade(), 1u);
+  for (int round = 0; round < 3; ++round) useRow(h, h.rowOf(article()));
+  EXPECT_EQ(h.window->entryDelegate().layoutsMade(), 1u);
+}
+
+TEST(NotebookEntryDelegate, ItsRowIsLaidOutAgainOnlyWhenTheWidthOrTheEntryChanges) {
+  struct Case {
+    const char* name;
+    std::function<void(Harness&, const NotebookEntry&)> change;
+    std::size_t layouts;
+  };
+  // The entry kept, with its own id, and `edit` made to it.
+  const auto edited = [](std::function<void(NotebookEntry&)> edit) {
+    return [edit](Harness& h, const NotebookEntry& shown) {
+      NotebookEntry entry = shown;
+      edit(entry);
+      ASSERT_TRUE(h.store->appendEntry(entry).has_value());
+      // The first with the id: the one shown until now.
+      ASSERT_TRUE(h.store->deleteEntry(shown.id).has_value());
+    };
+  };
+  const Case cases[] = {
+      {"a wider window", [](Harness& h, const NotebookEntry&) { h.window->resize(900, 500); }, 1},
+      {"its text changed", edited([](NotebookEntry& e) { e.text += " And one more."; }), 1},
+      {"its text changed, keeping its length", edited([](NotebookEntry& e) { e.text[0] = 'p'; }), 1},
+      {"its comment changed", edited([](NotebookEntry& e) { e.userComment = "read now"; }), 1},
+      {"highlighted", [](Harness& h, const NotebookEntry& e) { ASSERT_TRUE(h.store->toggleHighlight(e.id)); }, 1},
+      {"replaced by a new note of the same text",
+       [](Harness& h, const NotebookEntry& e) {
+         ASSERT_TRUE(h.store->deleteEntry(e.id).has_value());
+         ASSERT_TRUE(h.store->addEntry(e.text, e.userComment, false, e.source).has_value());
+       },
+       1},
+      {"a note added on an earlier day, out of sight",
+       [](Harness& h, const NotebookEntry&) {
+         ASSERT_TRUE(h.store->appendEntry(note("Earlier", berlinTime(2026, 3, 2, 9, 0))).has_value());
+       },
+       0},
+      {"another note highlighted",
+       [](Harness& h, const NotebookEntry&) {
+         ASSERT_TRUE(h.store->toggleHighlight(h.store->entriesForDay("2026-03-10")[0].id).has_value());
+       },
+       0},
+      {"a search that still finds it", [](Harness& h, const NotebookEntry&) { test::type(h.window->searchField(), "cach"); },
+       0},
+      {"the window moved", [](Harness& h, const NotebookEntry&) { h.window->move(40, 60); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h({longNote(), note("Older note", berlinTime(2026, 3, 10, 9, 0))});
+    const NotebookEntry shown = h.store->entriesForDay("2026-03-14")[0];
+    useRow(h, h.rowOf(shown.text));
+    const std::size_t before = h.window->entryDelegate().layoutsMade();
+    c.change(h, shown);
+    h.turn();
+    const NotebookEntry now = h.store->entriesForDay("2026-03-14")[0];
+    for (int round = 0; round < 3; ++round) useRow(h, h.rowOf(now.text));
+    EXPECT_EQ(h.window->entryDelegate().layoutsMade(), before + c.layouts);
+  }
+}
+
+// A device that draws nothing and counts the runs of text drawn on it.
+class TextRunCounter final : public QPaintDevice {
+ public:
+  explicit TextRunCounter(QSize size) : size_(size) {}
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  int runs() const { return engine_.runs; }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth: return size_.width();
+      case PdmHeight: return size_.height();
+      case PdmDepth: return 32;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+      default: return QPaintDevice::metric(metric);
+    }
+  }
+
+ private:
+  struct Engine final : QPaintEngine {
+    Engine() : QPaintEngine(AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override { ++runs; }
+    Type type() const override { return User; }
+    int runs = 0;
+  };
+  QSize size_;
+  mutable Engine engine_;
+};
+
+TEST(NotebookEntryDelegate, ALongNotesRowDrawsOnlyTheLinesInTheClip) {
+  Harness h({longNote()});
+  auto& list = h.window->entryList();
+  const int row = h.rowOf(article());
+  // The article's paragraphs are hundreds of lines; the list shows a few
+  // dozen.
+  TextRunCounter device(list.viewport()->size());
+  QPainter painter(&device);
+  painter.setClipRect(list.viewport()->rect());
+  h.window->entryDelegate().paint(&painter, list.rowOption(row), list.model()->index(row, 0));
+  painter.end();
+  const int linesShown = list.viewport()->height() / QFontMetrics(h.window->entryDelegate().textFont(list.font())).lineSpacing();
+  EXPECT_GT(device.runs(), 0);
+  EXPECT_LE(device.runs(), linesShown + 8);
+}
+
+// Two hundred notes of about three hundred characters.
+std::vector<NotebookEntry> manyNotes() {
+  std::vector<NotebookEntry> entries;
+  for (int i = 0; i < 200; ++i) {
+    std::string text = "Note " + std::to_string(i) + ":";
+    while (text.size() < 300) text += " another word of the note";
+    entries.push_back(note(text, berlinTime(2026, 3, 1, 8, 0).adding(i * 3600.0)));
+  }
+  return entries;
+}
+
+TEST(NotebookEntryDelegate, OnlyTheRowsOfRecentFramesStayLaidOutWithinTheLimits) {
+  struct Case {
+    const char* name;
+    NotebookEntryDelegate::Limits limits;
+    // At most, after any frame.
+    std::size_t held;
+  };
+  const Case cases[] = {
+      {"rows", {.rows = 20, .characters = 1'000'000}, 20},
+      // Ten notes' worth: more than a screen of them.
+      {"characters", {.rows = 100, .characters = 3'000}, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h(manyNotes());
+    NotebookEntryDelegate delegate([] { return Theme{CaretColour(CaretColour::iris).tones()}; },
+                                   DateFormat::fromPattern(NotebookEntryRow::timePattern, test::berlin(), Locale("en_US")),
+                                   c.limits);
+    NotebookEntryListView list(h.window->entryModel(), delegate, h.scheduler());
+    list.resize(500, 400);
+    list.show();
+    list.viewport()->grab();
+    std::size_t most = 0;
+    while (list.verticalScrollBar()->value() < list.verticalScrollBar()->maximum()) {
+      list.verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+      list.viewport()->grab();
+      most = std::max(most, delegate.layoutsHeld());
+    }
+    EXPECT_LE(most, c.held);
+    EXPECT_GE(most, 4u);
+    // The first rows were let go: back at the top they are laid out again.
+    const std::size_t made = delegate.layoutsMade();
+    list.verticalScrollBar()->setValue(0);
+    list.viewport()->grab();
+    EXPECT_GT(delegate.layoutsMade(), made);
+  }
+}
+
+}  // namespace
+}  // namespace wf
