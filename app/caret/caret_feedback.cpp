@@ -4,6 +4,8 @@
 
 namespace wf {
 
+CaretFeedback::CaretFeedback(Kind kind, std::string_view text) : kind_(kind), text_(lineText(text)) {}
+
 CaretFeedbackMessage caretFeedbackMessage(const CaretFeedback& feedback) {
   const std::string& t = feedback.text();
   switch (feedback.kind()) {
@@ -26,7 +28,9 @@ CaretFeedbackMessage caretFeedbackMessage(const CaretFeedback& feedback) {
 }
 
 std::string shortenFeedbackText(std::string_view text) {
-  std::string collapsed = collapseWhiteSpace(text);
+  // The "…" that stands for the rest of a longer text is no white space:
+  // such a message ends in "…" whether or not it needs cutting.
+  std::string collapsed = collapseWhiteSpace(lineText(text));
   if (graphemeCount(collapsed) <= caretFeedbackTextLimit) return collapsed;
   std::string shortened(graphemePrefix(collapsed, caretFeedbackTextLimit - 1));
   shortened += "\u2026";

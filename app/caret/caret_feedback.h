@@ -18,22 +18,24 @@ class CaretFeedback {
  public:
   enum class Kind : std::uint8_t { saved, highlighted, copied, pasted, error, savedWithComment, copiedForNotion };
 
-  static CaretFeedback saved(std::string text) { return {Kind::saved, std::move(text)}; }
-  static CaretFeedback highlighted(std::string text) { return {Kind::highlighted, std::move(text)}; }
-  static CaretFeedback copied(std::string text) { return {Kind::copied, std::move(text)}; }
-  static CaretFeedback pasted(std::string text) { return {Kind::pasted, std::move(text)}; }
-  static CaretFeedback error(std::string text) { return {Kind::error, std::move(text)}; }
+  static CaretFeedback saved(std::string_view text) { return {Kind::saved, text}; }
+  static CaretFeedback highlighted(std::string_view text) { return {Kind::highlighted, text}; }
+  static CaretFeedback copied(std::string_view text) { return {Kind::copied, text}; }
+  static CaretFeedback pasted(std::string_view text) { return {Kind::pasted, text}; }
+  static CaretFeedback error(std::string_view text) { return {Kind::error, text}; }
   static CaretFeedback savedWithComment() { return {Kind::savedWithComment, {}}; }
   static CaretFeedback copiedForNotion() { return {Kind::copiedForNotion, {}}; }
 
   Kind kind() const { return kind_; }
-  // The carried text; empty for the kinds that carry none.
+  // The carried text as far as one line shows it (lineText: a selection of
+  // megabytes is kept as its first characters and "…"); empty for the
+  // kinds that carry none.
   const std::string& text() const { return text_; }
 
   friend bool operator==(const CaretFeedback&, const CaretFeedback&) = default;
 
  private:
-  CaretFeedback(Kind kind, std::string text) : kind_(kind), text_(std::move(text)) {}
+  CaretFeedback(Kind kind, std::string_view text);
   Kind kind_;
   std::string text_;
 };
@@ -53,7 +55,9 @@ CaretFeedbackMessage caretFeedbackMessage(const CaretFeedback& feedback);
 
 // Runs of white space (any Unicode white space, line breaks included)
 // become single spaces and the ends are trimmed; a result longer than 40
-// characters keeps its first 39 and gains "…".
+// characters keeps its first 39 and gains "…". Only the text's linePrefix
+// is read: a text that goes on past it counts as longer, so it gains "…"
+// even where white space collapsed what was read to fewer characters.
 std::string shortenFeedbackText(std::string_view text);
 
 }  // namespace wf

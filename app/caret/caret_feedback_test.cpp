@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/text.h"
+#include "tests/support/prefix_only_text.h"
 
 namespace wf {
 namespace {
@@ -70,6 +71,65 @@ TEST(ShortenFeedbackText, CollapsesWhiteSpaceAndCutsAtFortyCharacters) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(shortenFeedbackText(c.input), c.expected);
   }
+}
+
+// The message's rule applied to the whole text, as it was before the message
+// read only what a line shows: what ordinary texts must still give.
+std::string wholeTextShortened(std::string_view text) {
+  std::string collapsed = collapseWhiteSpace(text);
+  if (graphemeCount(collapsed) <= caretFeedbackTextLimit) return collapsed;
+  return std::string(graphemePrefix(collapsed, caretFeedbackTextLimit - 1)) + "…";
+}
+
+TEST(ShortenFeedbackText, GivesWhatShorteningTheWholeTextGives) {
+  const std::string family = "👨‍👩‍👧";
+  const std::string prose = repeat("The quarterly numbers are in the shared sheet.\n", 2000);  // 94 KB
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"short", "Ship the menu on Thursday"},
+      {"exactly 40 characters", repeat("y", 40)},
+      {"41 characters", repeat("y", 41)},
+      {"leading white space", " \n\t  " + repeat("lead ", 10)},
+      {"white space straddling the 40th character", repeat("a", 35) + " \n\t  " + repeat("b", 10)},
+      {"white space ending at the 40th character", repeat("a", 39) + "  \r\n " + "b"},
+      {"accented letter as the 40th character", repeat("x", 39) + "e\u0301"},
+      {"accented letter as the 41st character", repeat("x", 40) + "e\u0301\u0302"},
+      {"emoji sequence as the 40th character", repeat("x", 39) + family},
+      {"emoji sequence as the 40th of 41", repeat("x", 39) + family + "z"},
+      {"a mark after white space at the edge", repeat("x", 38) + "\t\u0301y z"},
+      {"a long selection of prose", prose},
+      {"a long selection of emoji", repeat(family, 5000)},
+      {"white space a line long before the words", repeat(" ", 3000) + prose},
+      {"a long run of white space after 40 characters", repeat("w", 45) + repeat(" ", 100000) + "end"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(shortenFeedbackText(c.text), wholeTextShortened(c.text));
+    EXPECT_EQ(caretFeedbackMessage(CaretFeedback::saved(c.text)).text, wholeTextShortened("Saved: " + c.text));
+  }
+}
+
+TEST(ShortenFeedbackText, ReadsOnlyWhatALineShowsOfALongSelection) {
+  // A selection of 50 MB of which only the first linePrefixBytes may be read.
+  std::string start = repeat("Log line 17: request served in 4 ms\n", int(linePrefixBytes / 36) + 1);
+  start.resize(linePrefixBytes);
+  const test::PrefixOnlyText selection(start, 50'000'000);
+  EXPECT_EQ(shortenFeedbackText(selection.view()), wholeTextShortened(start));
+  EXPECT_EQ(caretFeedbackMessage(CaretFeedback::saved(selection.view())).text, "Saved: Log line 17: request served in 4…");
+  EXPECT_EQ(caretFeedbackMessage(CaretFeedback::copied(selection.view())).text,
+            wholeTextShortened("Copied: " + start));
+  // What the feedback keeps of it is what a line shows.
+  EXPECT_EQ(CaretFeedback::saved(selection.view()).text(), lineText(start));
+}
+
+// Past what a line shows nothing is read: a text that goes on ends in "…"
+// even where white space collapsed what was read to a few characters.
+TEST(ShortenFeedbackText, ATextGoingOnPastALineEndsInAnEllipsis) {
+  EXPECT_EQ(shortenFeedbackText("a" + repeat(" ", 10000) + "b"), "a …");
+  EXPECT_EQ(shortenFeedbackText(repeat("\n", 10000) + "b"), "…");
 }
 
 TEST(CaretFeedbackMessage, ThePrefixCountsTowardsTheLimit) {

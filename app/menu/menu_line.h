@@ -42,6 +42,8 @@ struct MenuLine {
   Kind kind = Kind::separator;
   Click click = Click::none;
   std::string sectionID;
+  // Of a text that may be long (a note, a meeting's title) only what a line
+  // shows, as lineText gives it.
   std::string title;
   // The secondary text: a row's detail, a meeting's time, a note's time,
   // the card's times.

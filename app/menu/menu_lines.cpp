@@ -83,12 +83,14 @@ void addMeetingRows(const MenuContent& content, const RenderedSection& rendered,
       lines.push_back(std::move(line));
     } else if (next && nextItem == item.id) {
       MenuLine line = itemLine(MenuLine::Kind::nextMeetingCard, rendered, item);
-      line.title = next->title;
+      line.title = lineText(next->title);
       line.detail = clockTime(next->start, meetings.calendar) + " – " + clockTime(next->end, meetings.calendar);
       line.countdown = meetingCountdownLabel(*next, meetings.now);
       lines.push_back(std::move(line));
     } else {
-      lines.push_back(itemLine(MenuLine::Kind::meetingRow, rendered, item));
+      MenuLine line = itemLine(MenuLine::Kind::meetingRow, rendered, item);
+      line.title = lineText(item.title);
+      lines.push_back(std::move(line));
     }
   }
 }
@@ -134,12 +136,14 @@ void addNotebookRows(const MenuContent& content, const RenderedSection& rendered
 }  // namespace
 
 std::string oneLineNoteText(std::string_view text) {
+  const std::string_view shown = linePrefix(text);
   std::string joined;
-  for (std::string_view line : splitLines(text)) {
+  for (std::string_view line : splitLines(shown)) {
     if (line.empty()) continue;
     if (!joined.empty()) joined += ' ';
     joined += line;
   }
+  if (shown.size() < text.size()) joined += "\u2026";
   return joined;
 }
 

@@ -43,7 +43,8 @@ inline constexpr std::size_t shownNotebookRows = 8;
 std::vector<MenuLine> menuLines(const MenuContent& content);
 
 // A note on one line: its lines without the empty ones, joined by single
-// spaces.
+// spaces. A note longer than a line shows gives only its linePrefix so
+// joined, and "…" for the rest.
 std::string oneLineNoteText(std::string_view text);
 
 }  // namespace wf

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/meetings/meeting_test_support.h"
 #include "app/menu/menu_section_store.h"
 #include "app/menu/menu_test_support.h"
+#include "platform/base/text.h"
+#include "tests/support/prefix_only_text.h"
 
 namespace wf {
 namespace {
@@ -142,6 +146,44 @@ TEST(MenuLines, ANoteShowsOnOneLineWithItsStarAndTheCopiedMark) {
                                      [](const MenuLine& line) { return line.kind == MenuLine::Kind::notebookRow; });
   EXPECT_EQ(row.click, MenuLine::Click::performItem);
   EXPECT_EQ(row.item->action, SectionItem::Action::copyToClipboard("First line\n\nthird line"));
+}
+
+// A note or a meeting's title of a megabyte (a captured article, a log)
+// gives its line only what a line shows and "…"; what it shows starts as the
+// whole text on one line does.
+TEST(MenuLines, ALongNoteOrMeetingTitleGivesItsLineWhatALineShows) {
+  std::string article = "Captured article\n\n";
+  while (article.size() < 1'000'000) article += "A sentence of the article, and another.\r\n";
+  const std::string card = "Budget " + std::string(1'000'000, 'M');
+  const std::string later = "Review " + std::string(1'000'000, 'M');
+  Menu menu;
+  menu.notes = {note(5, article)};
+  menu.meetings = {menuMeeting(card, tuesday(10), tuesday(10, 30)), menuMeeting(later, tuesday(14), tuesday(15))};
+  struct Shown {
+    MenuLine::Kind kind;
+    std::string whole;
+  };
+  // The note's lines without the empty ones, joined by spaces, all of it.
+  std::string wholeNote;
+  for (std::string_view part : splitLines(article))
+    if (!part.empty()) wholeNote += (wholeNote.empty() ? "" : " ") + std::string(part);
+  const Shown rows[] = {{MenuLine::Kind::notebookRow, wholeNote},
+                        {MenuLine::Kind::nextMeetingCard, card},
+                        {MenuLine::Kind::meetingRow, later}};
+  const std::vector<MenuLine> lines = menu.lines();
+  for (const Shown& row : rows) {
+    const auto line = std::ranges::find(lines, row.kind, &MenuLine::kind);
+    ASSERT_NE(line, lines.end());
+    SCOPED_TRACE(line->title.substr(0, 40));
+    EXPECT_LE(graphemeCount(line->title), linePrefixCharacters + 1);
+    ASSERT_TRUE(line->title.ends_with("…"));
+    const std::string_view shown = std::string_view(line->title).substr(0, line->title.size() - 3);
+    EXPECT_TRUE(row.whole.starts_with(shown));
+    EXPECT_GT(graphemeCount(shown), linePrefixCharacters / 2);
+  }
+  // The note's text is only read as far as its line shows it.
+  const test::PrefixOnlyText note(article.substr(0, linePrefixBytes), article.size());
+  EXPECT_EQ(oneLineNoteText(note.view()), oneLineNoteText(article));
 }
 
 TEST(MenuLines, TheNextMeetingIsACardAndNotAlsoARow) {

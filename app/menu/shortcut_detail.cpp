@@ -12,9 +12,7 @@ namespace {
 constexpr std::size_t snippetCharacters = 20;
 constexpr std::size_t appleShortcutCharacters = 16;
 
-}  // namespace
-
-std::string shortcutDetail(const Shortcut& shortcut, const ShortcutDetailContext& context) {
+std::string detailText(const Shortcut& shortcut, const ShortcutDetailContext& context) {
   using Kind = ShortcutAction::Kind;
   const ShortcutAction& action = shortcut.action;
   switch (action.kind()) {
@@ -51,6 +49,14 @@ std::string shortcutDetail(const Shortcut& shortcut, const ShortcutDetailContext
     case Kind::dictate: return "hold to talk";
   }
   return "";
+}
+
+}  // namespace
+
+std::string shortcutDetail(const Shortcut& shortcut, const ShortcutDetailContext& context) {
+  // The row draws its detail on one line and measures it so: a snippet's
+  // line break ("Best regards,\nYour N") is a space there.
+  return join(splitLines(detailText(shortcut, context)), " ");
 }
 
 }  // namespace wf

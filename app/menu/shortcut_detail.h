@@ -21,6 +21,7 @@ struct ShortcutDetailContext {
   TimeZone timeZone;
 };
 
+// On one line: each line break is a space.
 std::string shortcutDetail(const Shortcut& shortcut, const ShortcutDetailContext& context);
 
 }  // namespace wf

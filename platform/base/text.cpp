@@ -370,6 +370,45 @@ std::vector<std::string_view> graphemes(std::string_view text) {
   return out;
 }
 
+// ---- What one line shows -------------------------------------------------
+
+std::string_view linePrefix(std::string_view text) {
+  if (text.size() <= linePrefixBytes) return graphemePrefix(text, linePrefixCharacters);
+  // Only the first linePrefixBytes are read, ending where a code point ends:
+  // a sequence the bound splits is left out whole.
+  std::size_t readable = linePrefixBytes;
+  for (std::size_t back = 1; back <= 3; ++back) {
+    const auto byte = static_cast<unsigned char>(text[readable - back]);
+    if ((byte & 0xC0) == 0x80) continue;
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    if (length > back) readable -= back;
+    break;
+  }
+  const std::string_view read = text.substr(0, readable);
+  // Every character of what was read is whole but perhaps the last, which
+  // the next code point (a combining mark, a joiner) may continue: it is
+  // kept only when enough characters follow it.
+  std::size_t taken = 0;
+  std::size_t end = 0;
+  std::size_t lastStart = 0;
+  forEachGrapheme(read, [&](std::size_t begin, std::size_t characterEnd) {
+    if (taken == linePrefixCharacters) return false;
+    ++taken;
+    lastStart = begin;
+    end = characterEnd;
+    return true;
+  });
+  if (end == read.size()) end = lastStart;
+  return text.substr(0, end);
+}
+
+std::string lineText(std::string_view text) {
+  const std::string_view shown = linePrefix(text);
+  std::string out(shown);
+  if (shown.size() < text.size()) out += "\u2026";
+  return out;
+}
+
 // ---- Case and searching --------------------------------------------------
 
 std::string lowercased(std::string_view text) {

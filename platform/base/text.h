@@ -89,6 +89,36 @@ std::string_view graphemePrefix(std::string_view text, std::size_t count);
 std::string_view graphemePrefixWithinBytes(std::string_view text, std::size_t maxBytes);
 std::vector<std::string_view> graphemes(std::string_view text);
 
+// ---- What one line shows -------------------------------------------------
+//
+// A view that draws a text on one line and cuts it with an ellipsis (a menu
+// row, a picker row, Caret's message) shows a few hundred characters of it
+// however long the text is: a saved selection of megabytes is ordinary. Such
+// a view works on the text's linePrefix, so measuring, joining and eliding
+// cost what the line shows.
+//
+// The widest of these lines is the prompt picker's row, 456 pixels, in text
+// of 11 pixels and up. 4,096 characters overfill it as soon as they average
+// a ninth of a pixel, and every character that draws something is wider:
+// the narrowest, the hair space, is about a pixel in the desktop's sans
+// font at 11 pixels. So eliding the prefix cuts where eliding the whole text
+// would. Only characters that draw nothing (joiners, format and control
+// characters) are narrower; a line of thousands of them shows what the bound
+// lets through, then the ellipsis. The byte bound keeps one character of
+// thousands of combining marks from being read whole; 64 KiB holds the
+// 4,096 characters at 16 bytes each, and text of longer characters (an
+// emoji family of four is 25 bytes) fills many lines before it.
+inline constexpr std::size_t linePrefixCharacters = 4096;
+inline constexpr std::size_t linePrefixBytes = 64 * 1024;
+
+// The text's first linePrefixCharacters characters, fewer where they would
+// pass linePrefixBytes bytes: all of a text within both bounds. Reads no
+// byte past the first linePrefixBytes.
+std::string_view linePrefix(std::string_view text);
+// linePrefix, followed by "…" when the text goes on past it: what a view
+// that cuts its line with an ellipsis is given in place of the whole text.
+std::string lineText(std::string_view text);
+
 // ---- Case and searching --------------------------------------------------
 
 std::string lowercased(std::string_view text);

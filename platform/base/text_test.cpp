@@ -10,6 +10,8 @@
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 
+#include "tests/support/prefix_only_text.h"
+
 namespace wf {
 namespace {
 
@@ -145,6 +147,65 @@ TEST(GraphemeTest, PrefixKeepsWholeCharacters) {
   EXPECT_EQ(graphemePrefixWithinBytes(wide, 200), repeat("\u20AC", 66));
   EXPECT_EQ(graphemePrefixWithinBytes("ab" + family, 5), "ab");
   EXPECT_EQ(graphemePrefixWithinBytes("abc", 3), "abc");
+}
+
+TEST(LinePrefixTest, KeepsWholeCharactersWithinBothBounds) {
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";  // 25 bytes
+  const std::string marked = "a" + repeat("\u0301", 15);                                      // 31 bytes
+  const std::size_t n = linePrefixCharacters;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"short text whole", "Ship the menu\non Thursday", "Ship the menu\non Thursday"},
+      {"exactly the bound whole", repeat("x", int(n)), repeat("x", int(n))},
+      {"ASCII cut at the bound", repeat("x", int(n)) + "tail", repeat("x", int(n))},
+      {"the last character a whole emoji sequence", repeat("x", int(n) - 1) + family + "tail",
+       repeat("x", int(n) - 1) + family},
+      {"a combining mark stays with its letter", repeat("x", int(n) - 1) + "e\u0301" + "tail",
+       repeat("x", int(n) - 1) + "e\u0301"},
+      {"CR LF is one character", repeat("x", int(n) - 1) + "\r\ntail", repeat("x", int(n) - 1) + "\r\n"},
+      // 2,621 sequences fill 65,525 bytes; the bound splits the next one.
+      {"long characters cut at the byte bound", repeat(family, 3000), repeat(family, 2621)},
+      // 2,114 letters of 31 bytes, then an "e" whose accent the bound splits.
+      {"a character the byte bound would split is left out", repeat(marked, 2114) + "e\u0301tail",
+       repeat(marked, 2114)},
+      // The bound falls just after an "e" that an accent continues.
+      {"a character continued past the byte bound is left out", repeat(marked, 2114) + "xe\u0301tail",
+       repeat(marked, 2114) + "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string_view shown = linePrefix(c.text);
+    EXPECT_EQ(shown, c.expected);
+    EXPECT_LE(shown.size(), linePrefixBytes);
+    EXPECT_EQ(lineText(c.text), shown.size() < c.text.size() ? c.expected + "\u2026" : c.expected);
+  }
+}
+
+TEST(LinePrefixTest, ReadsOnlyTheStartOfALongText) {
+  // 50 MB of which only the first linePrefixBytes may be read.
+  struct Case {
+    const char* name;
+    std::string start;
+    std::size_t shownCharacters;
+  };
+  const Case cases[] = {
+      {"ASCII", repeat("word ", int(linePrefixBytes / 5)) + "x", linePrefixCharacters},
+      {"three-byte characters", "x" + repeat("\u20AC", int(linePrefixBytes / 3)), linePrefixCharacters},
+      {"a character split by the byte bound", "xx" + repeat("\U0001F600", int(linePrefixBytes / 4) - 1) + "\xF0\x9F",
+       linePrefixCharacters},
+      {"nothing but one giant character", "a" + repeat("\u0301", int(linePrefixBytes / 2) - 1) + "\xCC", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.start.size(), linePrefixBytes);
+    const test::PrefixOnlyText text(c.start, 50'000'000);
+    EXPECT_EQ(graphemeCount(linePrefix(text.view())), c.shownCharacters);
+    EXPECT_TRUE(lineText(text.view()).ends_with("\u2026"));
+  }
 }
 
 TEST(CaseTest, LowerAndUpperCaseAreFullAndLocaleIndependent) {

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 #include "app/caret/colour_contrast.h"
 #include "app/caret/ui/theme_colours.h"
 #include "app/menu/ui/menu_test_day.h"
+#include "tests/support/drawn_texts.h"
 
 namespace wf {
 namespace {
@@ -175,6 +179,53 @@ TEST(MenuBarView, WithoutCalendarsTheAccessRowSaysHowToAddThem) {
   EXPECT_LT(closest, 1.1) << "not drawn in the secondary colour";
   // The sections' room holds the whole row.
   EXPECT_GE(sections.viewport()->height(), rect.bottom());
+}
+
+// The starter snippets' details are their first 20 characters: the
+// signature's holds a line break, drawn as a space and measured so, and
+// every text of the section is drawn whole inside the room it is given.
+TEST(MenuBarView, TheStarterSnippetsDrawTheirDetailsWholeOnOneLine) {
+  test::MenuDay day;
+  day.state.menuSectionStore().toggleCollapsed("shortcuts.personalSnippets");
+  auto window = shownWindow(day);
+  MenuSectionsView& sections = window->view().sections();
+  const MenuLinesModel& model = sections.linesModel();
+  std::map<std::string, std::vector<test::DrawnText>> drawn;
+  std::map<std::string, QRect> rows;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const MenuLine& line = model.line(row);
+    if (line.sectionID != "shortcuts.personalSnippets" || line.kind != MenuLine::Kind::shortcutRow) continue;
+    QStyleOptionViewItem option;
+    option.rect = sections.visualRect(model.index(row));
+    option.state = QStyle::State_Enabled;
+    test::DrawnTexts device(sections.viewport()->size());
+    {
+      QPainter painter(&device);
+      sections.delegate().paint(&painter, option, model.index(row));
+    }
+    drawn[line.title] = device.texts();
+    rows[line.title] = option.rect;
+  }
+  // A detail takes at most the right half of its row, inside the row's
+  // padding of 8.
+  auto drawsText = [&](const std::string& title, const char* text) {
+    const auto& runs = drawn[title];
+    const QRect row = rows[title];
+    return std::ranges::any_of(runs, [&](const test::DrawnText& run) {
+      return run.text == QString::fromUtf8(text) && run.extent.left() >= row.center().x() - 0.5 &&
+             run.extent.right() <= row.right() + 1 - 8 + 0.5;
+    });
+  };
+  EXPECT_TRUE(drawsText("Signature", "Best regards, Your N"));
+  // Cut at 20 characters, without an ellipsis, as meant.
+  EXPECT_TRUE(drawsText("Website", "https://www.example."));
+  // Qt clips a text to its room only when it does not fit there.
+  for (const auto& [title, runs] : drawn)
+    for (const test::DrawnText& run : runs) {
+      SCOPED_TRACE(title + ": " + run.text.toStdString());
+      EXPECT_TRUE(run.isWhole()) << "drawn over " << run.extent.left() << "-" << run.extent.right()
+                                 << ", clipped to " << run.clip->left() << "-" << run.clip->right();
+    }
 }
 
 TEST(MenuBarView, ANoteRowCopiesItsTextAndShowsCopiedForOneAndAHalfSeconds) {

@@ -81,6 +81,14 @@ TEST(MenuGallery, TheMenuWindowOnARealisticDay) {
          day.h.calendar.setAuthorization(CalendarAuthorization::unavailable);
          day.state.meetingsStore().refresh(day.h.scheduler.now());
        }},
+      // The starter snippets: texts cut to their first characters, the
+      // signature's line break drawn as a space.
+      {"snippets-open",
+       [](test::MenuDay& day) {
+         day.state.menuSectionStore().toggleCollapsed("meetings");
+         day.state.menuSectionStore().toggleCollapsed("notebook.today");
+         day.state.menuSectionStore().toggleCollapsed("shortcuts.personalSnippets");
+       }},
       // A note's row just clicked shows its Copied mark.
       {"copied", [](test::MenuDay&) {}},
   };

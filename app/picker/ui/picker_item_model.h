@@ -1,6 +1,7 @@
 #pragma once
 // The picker's listed rows for its table: the label as the display text,
-// the subtitle (empty when absent) under subtitleRole.
+// the subtitle (empty when absent) under subtitleRole, each as far as one
+// line shows it (lineText).
 #include <QAbstractListModel>
 #include <vector>
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 
+#include "app/picker/ui/qt_text.h"
+#include "platform/base/text.h"
+#include "tests/support/drawn_texts.h"
 #include "tests/support/qt_warning_guard.h"
 
 namespace wf {
@@ -160,6 +164,40 @@ TEST(PickerWindow, AClickChoosesTheRow) {
   const QRect third = table.visualRect(table.model()->index(2, 0));
   QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::NoModifier, third.center());
   EXPECT_EQ(h.chosen, std::vector<std::string>{"Phone"});
+}
+
+// A prompt whose front matter gives a description of 256 KB: its row draws
+// what eliding the whole description draws, from a line's worth of it.
+TEST(PickerWindow, ARowWithALongDescriptionDrawsWhatTheWholeTextShows) {
+  std::string description;
+  while (description.size() < 256 * 1024) description += "Reviews a change for naming, tests and error paths. ";
+  Harness h({row("Review", description, PickerAction::insertPrompt("Review:\n{{selection}}")),
+             row("Sign-off", "Best regards, Ana")});
+  const PanelSize size = PickerView::promptPickerSize(2);
+  h.picker->resize(int(size.width), int(size.height));
+  h.picker->show();
+  QListView& table = h.picker->table();
+  const QModelIndex index = table.model()->index(0, 0);
+  EXPECT_LE(index.data(PickerItemModel::subtitleRole).toString().size(), qsizetype(linePrefixCharacters + 1));
+
+  QStyleOptionViewItem option;
+  option.rect = table.visualRect(index);
+  option.font = table.font();
+  option.widget = &table;
+  option.state = QStyle::State_Enabled;
+  test::DrawnTexts device(table.viewport()->size());
+  {
+    QPainter painter(&device);
+    table.itemDelegate()->paint(&painter, option, index);
+  }
+  // The row's texts sit 12 in from either side; the description is 11
+  // pixels high.
+  const QString whole = QFontMetrics(pixelFont(table.font(), 11))
+                            .elidedText(QString::fromStdString(description), Qt::ElideRight, option.rect.width() - 24);
+  ASSERT_TRUE(whole.endsWith(QStringLiteral("…")));
+  std::vector<QString> drawn;
+  for (const test::DrawnText& run : device.texts()) drawn.push_back(run.text);
+  EXPECT_EQ(drawn, (std::vector<QString>{QStringLiteral("Review"), whole}));
 }
 
 TEST(PickerWindow, PreviewShowsThePromptBodyOfTheSelectedRow) {

@@ -1,0 +1,47 @@
+// Caret's message after a save (or a secondary copy): from the selection,
+// already in memory as the clipboard gave it, to the message's text, for a
+// selection of 40 characters and for one of 50 MB (a log or a spreadsheet
+// selected whole). Each iteration makes the message from scratch.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/caret/caret_feedback.h"
+#include "platform/base/text.h"
+
+namespace wf {
+namespace {
+
+// Lines of a log, with the white space and line breaks a message collapses.
+std::string selection(std::size_t bytes) {
+  std::string text;
+  for (int i = 0; text.size() < bytes; ++i)
+    text += "2025-06-10 09:0" + std::to_string(i % 10) + "\tGET /api/items/" + std::to_string(i) + "  200  4 ms\n";
+  text.resize(bytes);
+  return text;
+}
+
+bool smoke() { return std::getenv("WF_BENCH_SMOKE") != nullptr; }
+
+void BM_SavedSelectionMessage(benchmark::State& state) {
+  const std::string selected = selection(static_cast<std::size_t>(state.range(0)));
+  // The running program has long loaded ICU's character rules.
+  benchmark::DoNotOptimize(graphemeCount("e\u0301"));
+  for (auto _ : state) {
+    CaretFeedbackMessage message = caretFeedbackMessage(CaretFeedback::saved(selected));
+    benchmark::DoNotOptimize(message);
+  }
+}
+
+BENCHMARK(BM_SavedSelectionMessage)
+    ->Arg(40)
+    ->Arg(smoke() ? 1'000'000 : 50'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(smoke() ? 1 : 20);
+
+}  // namespace
+}  // namespace wf
+
+BENCHMARK_MAIN();

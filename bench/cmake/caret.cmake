@@ -1,0 +1,6 @@
+# Caret's message after a save: a selection of 40 characters and one of
+# 50 MB.
+wf_add_benchmark(caret_bench
+  SOURCES ${PROJECT_SOURCE_DIR}/bench/caret_bench.cpp
+  LINKS wf_caret
+  SMOKE "BM_")
