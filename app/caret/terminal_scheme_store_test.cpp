@@ -11,6 +11,7 @@
 #include "platform/fake/manual_scheduler.h"
 #include "tests/support/file_checks.h"
 #include "tests/support/hand_built_binary_plist.h"
+#include "tests/support/libplist_array_steps.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -188,6 +189,29 @@ TEST_F(TerminalSchemeStoreTest, AThemeThatWouldFillMemoryIsRefusedLikeADamagedOn
     EXPECT_EQ(store->scheme.value(), nord);
     EXPECT_EQ(store->problem.value(), std::string(TerminalSchemeStore::ghosttyProblem));
   }
+}
+
+TEST_F(TerminalSchemeStoreTest, AThemeWithAQuarterMillionSharedReferencesIsReadInOnePass) {
+  // 250 KB, within a theme file's cap: a working colour file with one more
+  // array that refers 250,000 times to one shared true. Read item by item
+  // by position, it held up the first answer after start for over a minute.
+  const std::string wide = test::binaryColourFile(250'000);
+  ASSERT_GT(wide.size(), 250'000u);
+  ASSERT_LT(wide.size(), GhosttyConfig::themeFileCap);
+  auto expected = TerminalScheme::load(test::binaryColourFile(0), "Wide");
+  ASSERT_TRUE(expected.has_value());
+  ASSERT_EQ(expected->palette.size(), 16u);
+  home.write(".config/ghostty/themes/Wide", wide);
+  home.write(".config/ghostty/config", "theme = Wide");
+  auto store = makeStore();
+
+  const std::uint64_t before = test::libplistArraySteps();
+  store->followsGhostty.set(true);
+  const std::uint64_t steps = test::libplistArraySteps() - before;
+  EXPECT_EQ(store->scheme.value(), *expected);
+  EXPECT_EQ(store->problem.value(), std::nullopt);
+  // One step per item of the array and one to find its end.
+  EXPECT_LE(steps, 250'000u + 1);
 }
 
 TEST_F(TerminalSchemeStoreTest, EveryReportedChangeQueuesOneFullLookup) {

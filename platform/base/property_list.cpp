@@ -22,6 +22,12 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
+// libplist's array and dictionary iterators are freed with free().
+struct IteratorFree {
+  void operator()(void* iter) const { std::free(iter); }
+};
+using IteratorPtr = std::unique_ptr<void, IteratorFree>;
+
 std::unexpected<PropertyListError> failure(std::string message) {
   return std::unexpected(PropertyListError{std::move(message)});
 }
@@ -165,11 +171,18 @@ std::expected<PropertyValue, PropertyListError> fromNode(plist_t node, int depth
       return PropertyValue::data(std::string(bytes, length));
     }
     case PLIST_ARRAY: {
+      // By iterator: asked for by position, libplist walks a binary-parsed
+      // array from its start for every item.
       PropertyValue::Array items;
-      uint32_t count = plist_array_get_size(node);
-      items.reserve(count);
-      for (uint32_t i = 0; i < count; ++i) {
-        auto item = fromNode(plist_array_get_item(node, i), depth + 1);
+      items.reserve(plist_array_get_size(node));
+      plist_array_iter iter = nullptr;
+      plist_array_new_iter(node, &iter);
+      IteratorPtr ownedIter(iter);
+      for (;;) {
+        plist_t value = nullptr;
+        plist_array_next_item(node, iter, &value);
+        if (!value) break;
+        auto item = fromNode(value, depth + 1);
         if (!item) return item;
         items.push_back(std::move(*item));
       }
@@ -179,7 +192,7 @@ std::expected<PropertyValue, PropertyListError> fromNode(plist_t node, int depth
       PropertyValue::Dictionary entries;
       plist_dict_iter iter = nullptr;
       plist_dict_new_iter(node, &iter);
-      std::unique_ptr<void, void (*)(void*)> ownedIter(iter, std::free);
+      IteratorPtr ownedIter(iter);
       for (;;) {
         plist_t value = nullptr;
         plist_dict_next_item(node, iter, nullptr, &value);

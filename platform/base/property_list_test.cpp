@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/hand_built_binary_plist.h"
+#include "tests/support/libplist_array_steps.h"
 
 namespace wf {
 namespace {
@@ -323,6 +324,38 @@ TEST(PropertyList, CraftedNestingIsRefusedBeforeLibplistReadsIt) {
   EXPECT_EQ(parsePropertyList(binaryArrays({{1, 1, 1}, {2, 2}, {}})),
             PropertyValue::array(std::vector<PropertyValue>(
                 3, PropertyValue::array({PropertyValue::array({}), PropertyValue::array({})}))));
+}
+
+TEST(PropertyList, BinaryArraysAreReadInOnePass) {
+  // libplist walks a parsed binary array from its start for each item asked
+  // for by position: a quarter of a million items took over a minute.
+  const PropertyValue yes = PropertyValue::boolean(true);
+  const PropertyValue row = PropertyValue::array(std::vector<PropertyValue>(500, yes));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    PropertyValue expected;
+    // One step per item and one per array to find its end.
+    std::uint64_t steps;
+  };
+  const Case cases[] = {
+      {"one true in 250,000 places", test::binaryPlistReferringTo("\x09", 250'000),
+       PropertyValue::array(std::vector<PropertyValue>(250'000, yes)), 250'000 + 1},
+      {"an array of 500 in 500 places",
+       test::binaryPlist({test::binaryPlistMarker(arrayType, 500) + std::string(500, '\x01'),
+                          test::binaryPlistMarker(arrayType, 500) + std::string(500, '\x02'), "\x09"},
+                         1),
+       PropertyValue::array(std::vector<PropertyValue>(500, row)), 500 + 500 * 500 + 501},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::uint64_t before = test::libplistArraySteps();
+    auto parsed = parsePropertyList(c.bytes);
+    const std::uint64_t steps = test::libplistArraySteps() - before;
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().description();
+    EXPECT_EQ(*parsed, c.expected);
+    EXPECT_LE(steps, c.steps);
+  }
 }
 
 std::string asciiObject(const std::string& text) { return test::binaryPlistMarker(asciiType, text.size()) + text; }

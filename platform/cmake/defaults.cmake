@@ -24,4 +24,4 @@ wf_add_test(platform_defaults_test THREADS
     ${CMAKE_CURRENT_LIST_DIR}/../posix/plist_user_defaults_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../undecodable_backup_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../fake/in_memory_user_defaults_test.cpp
-  LINKS wf_platform_posix wf_platform_fake)
+  LINKS wf_platform_posix wf_platform_fake wf_test_libplist_steps)

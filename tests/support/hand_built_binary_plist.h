@@ -27,4 +27,11 @@ std::string binaryPlistData(std::size_t size);
 // A top array referring `times` times, in one byte each, to `object`.
 std::string binaryPlistReferringTo(const std::string& object, std::size_t times);
 
+// A colour file in the shape iTerm2 writes: "Ansi 0 Color" to "Ansi 15
+// Color", "Background Color" and "Foreground Color", each a dictionary of
+// red, green and blue components (keys shared, every component its own
+// real), and, when `sharedReferences` is not zero, under "Extra" one more
+// array referring that many times, in one byte each, to one shared true.
+std::string binaryColourFile(std::size_t sharedReferences);
+
 }  // namespace wf::test

@@ -31,7 +31,7 @@ wf_add_test(caret_colours_test
     ${CMAKE_CURRENT_SOURCE_DIR}/terminal_scheme_mapping_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ghostty_config_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/terminal_scheme_store_test.cpp
-  LINKS wf_caret wf_platform_fake)
+  LINKS wf_caret wf_platform_fake wf_test_libplist_steps)
 if(TARGET caret_colours_test)
   target_compile_definitions(caret_colours_test PRIVATE
     WF_SCHEME_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures/schemes")
