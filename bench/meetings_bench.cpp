@@ -46,10 +46,11 @@ void BM_RenderUnclosedPlaceholdersFloor(benchmark::State& state) { renderTemplat
 void BM_FormatUnclosedBrackets(benchmark::State& state) { formatDate(state, "["); }
 void BM_FormatUnclosedBracketsFloor(benchmark::State& state) { formatDate(state, "x"); }
 
-BENCHMARK(BM_RenderUnclosedPlaceholders)->Arg(20 << 10)->Arg(80 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderUnclosedPlaceholdersFloor)->Arg(20 << 10)->Arg(80 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FormatUnclosedBrackets)->Arg(20 << 10)->Arg(80 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FormatUnclosedBracketsFloor)->Arg(20 << 10)->Arg(80 << 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+#define WF_MEETINGS_SIZES ->Arg(20 << 10)->Arg(80 << 10)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_RenderUnclosedPlaceholders) WF_MEETINGS_SIZES;
+BENCHMARK(BM_RenderUnclosedPlaceholdersFloor) WF_MEETINGS_SIZES;
+BENCHMARK(BM_FormatUnclosedBrackets) WF_MEETINGS_SIZES;
+BENCHMARK(BM_FormatUnclosedBracketsFloor) WF_MEETINGS_SIZES;
 
 }  // namespace
 }  // namespace wf

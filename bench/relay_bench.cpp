@@ -35,7 +35,8 @@ struct BlankLines {
 void BM_RelayReadsBlankLines(benchmark::State& state) {
   BlankLines input(state);
   DroppingSink sink;
-  MCPStdioServer server({.name = "n", .title = "T", .version = "1", .instructions = ""}, nlohmann::ordered_json::array(),
+  MCPStdioServer server({.name = "n", .title = "T", .version = "1", .instructions = ""},
+                        nlohmann::ordered_json::array(),
                         [](const std::string&, const nlohmann::json&) { return MCPToolResult{}; }, sink);
   for (auto _ : state) {
     UniqueFd fd = input.open();
