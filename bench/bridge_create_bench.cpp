@@ -7,9 +7,7 @@
 // the note added to a notebook of 100 notes and saved, the receipt completed
 // and made durable. Every call is a new note with a new request identifier
 // on a connection at its limit, so each also drops that connection's oldest
-// receipt. One more case holds 5,000 receipts on the one connection, as a
-// store written before the limit held, or by hand, may: each call rewrites
-// only what the limit keeps.
+// receipt.
 //
 // Counters: median_ms and p90_ms of one call; cpu_ms, the median processor
 // time of one call (the part a busy machine's waits for the disk do not
@@ -86,8 +84,8 @@ struct CreateSetup {
   std::optional<test::ServiceHarness> h;
   std::string token;
 
-  CreateSetup(std::size_t receipts, std::size_t perConnection) {
-    const std::size_t connectionCount = std::max<std::size_t>(1, (receipts + perConnection - 1) / perConnection);
+  explicit CreateSetup(std::size_t receipts) {
+    const std::size_t connectionCount = std::max<std::size_t>(1, (receipts + 999) / 1000);
     // The connections first, then the receipts that they left.
     std::vector<Uuid> connections;
     {
@@ -120,7 +118,7 @@ double percentile(std::vector<double> values, double q) {
 }
 
 void BM_CreateFile(benchmark::State& state) {
-  CreateSetup setup(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+  CreateSetup setup(static_cast<std::size_t>(state.range(0)));
   MCPService& service = setup.h->service();
   const std::size_t calls = smoke() ? 3 : 150;
   std::vector<double> milliseconds, cpu;
@@ -158,13 +156,11 @@ void BM_CreateFile(benchmark::State& state) {
   if (::stat(setup.defaultsPath.c_str(), &info) == 0)
     state.counters["defaults_KiB"] = static_cast<double>(info.st_size) / 1024.0;
 }
-// Arguments: the receipts stored, and at most how many per connection.
 BENCHMARK(BM_CreateFile)
-    ->Args({0, 1000})
-    ->Args({1000, 1000})
-    ->Args({2000, 1000})
-    ->Args({5000, 1000})
-    ->Args({5000, 5000})
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

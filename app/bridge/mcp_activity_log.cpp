@@ -38,9 +38,6 @@ MCPActivityLog::MCPActivityLog(Services services)
     : defaults_(services.defaults), mainQueue_(services.mainQueue) {
   current_ = loadStoredValue<std::vector<MCPActivityEntry>>(defaults_, defaultsKey, MCPActivityEntry::decodeList)
                  .value_or(std::vector<MCPActivityEntry>{});
-  // A list written by hand or by an older build may be longer: its first
-  // lines, the newest, are the ones a record would keep.
-  if (current_.size() > entryLimit) current_.resize(entryLimit);
   entries_.setInitial(current_);
   for (const MCPActivityEntry& entry : current_) encodedLines_.push_back(encodeLine(entry));
 }

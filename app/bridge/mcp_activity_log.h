@@ -31,9 +31,9 @@ class MCPActivityLog {
     MainQueue& mainQueue;
   };
 
-  // Starts from the stored list, at most its first 200 lines (the newest,
-  // which a record would keep). A stored list that does not decode starts
-  // the log empty and is kept under the backup key.
+  // Starts from the stored list, even one longer than the limit (the next
+  // record trims it). A stored list that does not decode starts the log
+  // empty and is kept under the backup key.
   explicit MCPActivityLog(Services services);
   MCPActivityLog(const MCPActivityLog&) = delete;
   MCPActivityLog& operator=(const MCPActivityLog&) = delete;

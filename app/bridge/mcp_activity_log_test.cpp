@@ -73,23 +73,16 @@ TEST_F(MCPActivityLogTest, LinesComeBackAfterARestartAsTheyWere) {
   EXPECT_EQ(restarted.entries(), recorded);
 }
 
-TEST_F(MCPActivityLogTest, AStoredListOverTheLimitKeepsItsNewest200FromTheStart) {
-  // A list written by hand or by an older build may hold any number of
-  // lines; the settings build a row for each. The log starts with the 200
-  // a record would keep, the first of the stored list (newest first).
+TEST_F(MCPActivityLogTest, AStoredListOverTheLimitStaysWholeUntilTheNextRecord) {
   std::vector<MCPActivityEntry> stored;
   for (int i = 0; i < 250; ++i) stored.push_back(line(i));
   defaults_.setData(MCPActivityLog::defaultsKey, MCPActivityEntry::encodeList(stored).value());
 
   MCPActivityLog log({.defaults = defaults_, .mainQueue = mainQueue_});
-  EXPECT_EQ(log.entries(), std::vector<MCPActivityEntry>(stored.begin(), stored.begin() + 200));
-  const MCPActivityEntry next = line(999);
-  log.record(next);
-  mainQueue_.runUntilIdle();
-  std::vector<MCPActivityEntry> expected{next};
-  expected.insert(expected.end(), stored.begin(), stored.begin() + 199);
-  EXPECT_EQ(log.entries(), expected);
-  EXPECT_EQ(storedLines(defaults_), expected);
+  EXPECT_EQ(log.entries().size(), 250u);
+  log.record(line(999));
+  EXPECT_EQ(log.entries().size(), 200u);
+  EXPECT_EQ(storedLines(defaults_).size(), 200u);
 }
 
 TEST(MCPActivityEntryTest, SpaceLabelNamesTheSpaceOrWhatTheToolCovered) {

@@ -74,15 +74,9 @@ MCPRequestReceipts::MCPRequestReceipts(UserDefaults& defaults) : defaults_(defau
   AllReceipts stored = loadStoredValue<AllReceipts>(defaults_, defaultsKey, decode).value_or(AllReceipts{});
   for (auto& [connection, inner] : stored) {
     ConnectionEntry& entry = receipts_[connection];
-    for (const auto& [requestID, receipt] : inner) {
+    for (auto& [requestID, receipt] : inner) {
       entry.byTime.emplace(receipt.time.secondsSinceReferenceDate, requestID);
-    }
-    // A store written by hand or by an older build may hold more than the
-    // limit: those a begin would drop first go now, so no request saves
-    // them again.
-    while (entry.byTime.size() > limitPerConnection) entry.byTime.erase(entry.byTime.begin());
-    for (const auto& [time, requestID] : entry.byTime) {
-      entry.byRequest.emplace(requestID, makeStored(requestID, std::move(inner.at(requestID))));
+      entry.byRequest.emplace(requestID, makeStored(requestID, std::move(receipt)));
     }
   }
 }

@@ -62,10 +62,8 @@ class MCPRequestReceipts {
   using ConnectionReceipts = std::map<std::string, Receipt>;
   using AllReceipts = std::map<Uuid, ConnectionReceipts>;
 
-  // The stored receipts; none when the key is missing. A connection stored
-  // with more than the limit keeps the limit's worth: its latest, those a
-  // begin would drop first going first. Stored receipts that do not decode
-  // start the store empty and are kept under the backup key.
+  // The stored receipts; none when the key is missing. Stored receipts that
+  // do not decode start the store empty and are kept under the backup key.
   explicit MCPRequestReceipts(UserDefaults& defaults);
   MCPRequestReceipts(const MCPRequestReceipts&) = delete;
   MCPRequestReceipts& operator=(const MCPRequestReceipts&) = delete;

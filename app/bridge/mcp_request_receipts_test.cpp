@@ -66,38 +66,6 @@ TEST(MCPRequestReceiptsTest, OfEqualOldestTimesTheFirstInOrderGoes) {
   EXPECT_TRUE(receipts.receipt(connectionID, requestID(1000)));
 }
 
-TEST(MCPRequestReceiptsTest, AStoreOverTheLimitKeepsEachConnectionsNewestReceiptsFromTheStart) {
-  // A store written by hand or by an older build may hold any number of
-  // receipts for a connection, and a begin dropped only one, so every
-  // request saved them all again. The store starts with the limit's worth,
-  // the earliest going first by the rule a begin drops by: here the
-  // first five of the ten that share the earliest time.
-  InMemoryUserDefaults defaults;
-  MCPRequestReceipts::AllReceipts all;
-  for (int i = 0; i < 1005; ++i) {
-    const double time = i < 10 ? 7.0 : 1000.0 + ((i * 7919) % 1005);
-    all[connectionID][requestID(i)] = Receipt{"f", Date{time}, std::nullopt, std::nullopt};
-  }
-  all[otherConnectionID]["other-connection-1"] = Receipt{"f", Date{0}, std::nullopt, std::nullopt};
-  defaults.setData(MCPRequestReceipts::defaultsKey, MCPRequestReceipts::encode(all).value());
-
-  MCPRequestReceipts receipts(defaults);
-  auto kept = receipts.snapshot();
-  EXPECT_EQ(kept[connectionID].size(), 1000u);
-  for (int i = 0; i < 5; ++i) EXPECT_FALSE(kept[connectionID].contains(requestID(i))) << i;
-  for (int i = 5; i < 1005; ++i) EXPECT_TRUE(kept[connectionID].contains(requestID(i))) << i;
-  EXPECT_EQ(kept[otherConnectionID].size(), 1u);
-
-  // The next request saves the limit's worth, not all that was stored.
-  ASSERT_TRUE(receipts.begin(connectionID, requestID(2000), "f", Date{9000}));
-  auto saved = MCPRequestReceipts::decode(*defaults.data(MCPRequestReceipts::defaultsKey));
-  ASSERT_TRUE(saved);
-  EXPECT_EQ(saved->at(connectionID).size(), 1000u);
-  EXPECT_FALSE(saved->at(connectionID).contains(requestID(5)));
-  EXPECT_TRUE(saved->at(connectionID).contains(requestID(2000)));
-  EXPECT_EQ(saved->at(otherConnectionID).size(), 1u);
-}
-
 TEST(MCPRequestReceiptsTest, APairMovesFromPendingToFinishedOrAway) {
   InMemoryUserDefaults defaults;
   MCPRequestReceipts receipts(defaults);

@@ -30,8 +30,7 @@ wf_add_benchmark(bridge_bench
   LINKS wf_bridge wf_bridge_test_support wf_bench_test_support wf_platform_fake wf_test_support
   SMOKE "BM_ReadNote/1$|BM_ListSpaces")
 # create_file with 0 (the floor), 1,000, 2,000 and 5,000 stored receipts,
-# and 5,000 stored on one connection, over the user defaults' real file:
-# median and p90 of one call.
+# over the user defaults' real file: median and p90 of one call.
 wf_add_benchmark(bridge_create_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/bridge_create_bench.cpp
   LINKS wf_bridge wf_bridge_test_support wf_platform_fake wf_platform_posix wf_test_support
