@@ -267,6 +267,53 @@ void BM_NotebookSaveFloor(benchmark::State& state) {
   perSave(state, setup.ops, setup.bytes.size());
 }
 
+// The one-time union merge as a start meets it, over an earlier notebook
+// file of 20,000 or 40,000 entries (a file another program may have
+// written): entries whose ids were chosen so that folding an id's two halves
+// as (high ^ low * 0x9E3779B97F4A7C15) gives one value for all, beside the
+// floor, the same merge of as many random ids. Each run merges into a
+// folder without a notebook, writes it and loads it.
+NotebookDays withIds(NotebookDays days, bool chosen) {
+  std::uint64_t low = 1;
+  for (auto& [key, entries] : days) {
+    for (auto& entry : entries) {
+      if (!chosen) {
+        entry.id = Uuid::random();
+        continue;
+      }
+      const std::uint64_t high = low * 0x9E3779B97F4A7C15ULL;
+      Uuid::Bytes bytes{};
+      for (std::size_t i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(high >> (56 - 8 * i));
+        bytes[8 + i] = static_cast<std::uint8_t>(low >> (56 - 8 * i));
+      }
+      entry.id = Uuid(bytes);
+      ++low;
+    }
+  }
+  return days;
+}
+
+void merge(benchmark::State& state, bool chosenIds) {
+  Setup setup(state);
+  const std::string earlier = setup.home.path() + "/earlier-notebook.json";
+  writeFileAtomically(earlier, NotebookFile::encode(withIds(notebookOf(state, setup.zone), chosenIds)).value(), 0600)
+      .value();
+  const std::string folder = NotebookStore::defaultDirectory(setup.paths);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ::unlink(setup.filePath().c_str());
+    ::unlink((folder + "/" + std::string(NotebookStore::mergeMarkerName)).c_str());
+    setup.defaults.remove(NotebookStore::mergeVersionKey);
+    state.ResumeTiming();
+    NotebookStore store(setup.services(), std::nullopt, std::vector<std::string>{earlier});
+    benchmark::DoNotOptimize(store.entries().size());
+  }
+}
+
+void BM_NotebookMergeChosenIds(benchmark::State& state) { merge(state, true); }
+void BM_NotebookMergeFloor(benchmark::State& state) { merge(state, false); }
+
 #define WF_NOTEBOOK_ENTRIES ->Args({1000, 0})->Args({10000, 0})->Args({100000, 0})
 #define WF_NOTEBOOK_LONG_NOTES ->Args({2000, 10000})->Args({10000, 10000})
 #define WF_NOTEBOOK_TIMING ->Unit(benchmark::kMillisecond)->UseRealTime()
@@ -279,6 +326,9 @@ BENCHMARK(BM_NotebookDecodeFloor) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_
 BENCHMARK(BM_NotebookEncode) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
 BENCHMARK(BM_NotebookAddEntry) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
 BENCHMARK(BM_NotebookSaveFloor) WF_NOTEBOOK_ENTRIES WF_NOTEBOOK_LONG_NOTES WF_NOTEBOOK_TIMING;
+#define WF_NOTEBOOK_MERGED ->Args({1000, 0})->Args({20000, 0})->Args({40000, 0})
+BENCHMARK(BM_NotebookMergeChosenIds) WF_NOTEBOOK_MERGED WF_NOTEBOOK_TIMING;
+BENCHMARK(BM_NotebookMergeFloor) WF_NOTEBOOK_MERGED WF_NOTEBOOK_TIMING;
 
 }  // namespace
 }  // namespace wf

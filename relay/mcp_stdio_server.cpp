@@ -13,6 +13,7 @@
 
 #include "platform/base/json.h"
 #include "platform/base/json_string.h"
+#include "platform/base/work_meter.h"
 #include "shared/relay/socket_io.h"
 
 namespace wf {
@@ -102,7 +103,9 @@ std::optional<std::string> idText(const nlohmann::json& id, std::string_view lin
 }
 
 // Lines from a descriptor, each at most lineLimit bytes; a longer one is
-// reported once and its bytes are dropped as they arrive.
+// reported once and its bytes are dropped as they arrive. Lines are taken
+// from the buffer by moving an offset; what they leave goes once, before
+// the next read, so reading costs what was read however short the lines.
 class LineReader {
  public:
   enum class Outcome { line, tooLong, end, failed };
@@ -112,28 +115,29 @@ class LineReader {
   Outcome next(std::string& line) {
     for (;;) {
       if (auto newline = pending_.find('\n', scanFrom_); newline != std::string::npos) {
+        const std::size_t begin = consumed_;
+        consumed_ = newline + 1;
+        scanFrom_ = consumed_;
         if (discarding_) {
           discarding_ = false;
-          pending_.erase(0, newline + 1);
-          scanFrom_ = 0;
           continue;
         }
-        const bool fits = newline <= MCPStdioServer::lineLimit;
-        if (fits) line.assign(pending_, 0, newline);
-        pending_.erase(0, newline + 1);
-        scanFrom_ = 0;
+        const bool fits = newline - begin <= MCPStdioServer::lineLimit;
+        if (fits) line.assign(pending_, begin, newline - begin);
         return fits ? Outcome::line : Outcome::tooLong;
       }
-      scanFrom_ = pending_.size();
       if (discarding_) {
-        pending_.clear();
-        scanFrom_ = 0;
-      } else if (pending_.size() > MCPStdioServer::lineLimit) {
-        pending_.clear();
-        scanFrom_ = 0;
+        clear();
+      } else if (pending_.size() - consumed_ > MCPStdioServer::lineLimit) {
+        clear();
         discarding_ = true;
         return Outcome::tooLong;
+      } else if (consumed_ > 0) {
+        WorkMeter::report(pending_.size() - consumed_);
+        pending_.erase(0, consumed_);
+        consumed_ = 0;
       }
+      scanFrom_ = pending_.size();
       ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
@@ -144,8 +148,7 @@ class LineReader {
         // The last message may lack its line feed.
         if (discarding_ || pending_.empty()) return Outcome::end;
         line = std::move(pending_);
-        pending_.clear();
-        scanFrom_ = 0;
+        clear();
         return Outcome::line;
       }
       pending_.append(buffer_.data(), static_cast<std::size_t>(n));
@@ -154,14 +157,22 @@ class LineReader {
 
   // Bytes read but not yet returned as lines: input that watching the
   // descriptor would not see.
-  bool holdsInput() const { return !pending_.empty(); }
+  bool holdsInput() const { return pending_.size() > consumed_; }
 
   int error = 0;
 
  private:
+  void clear() {
+    pending_.clear();
+    consumed_ = 0;
+    scanFrom_ = 0;
+  }
+
   int fd_;
   std::vector<char> buffer_;
+  // From consumed_ on: the start of the next line.
   std::string pending_;
+  std::size_t consumed_ = 0;
   std::size_t scanFrom_ = 0;
   bool discarding_ = false;
 };

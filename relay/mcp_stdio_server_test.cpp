@@ -15,6 +15,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/json.h"
+#include "platform/base/work_meter.h"
 #include "shared/relay/socket_io.h"
 
 namespace wf {
@@ -443,6 +444,34 @@ TEST(MCPStdioServer, ServesLinesUntilTheEndOfInput) {
   for (const auto& m : sink.messages()) ids.push_back(m["id"]);
   std::sort(ids.begin(), ids.end());
   EXPECT_EQ(ids, (std::vector<Json>{1, 2, 3}));
+}
+
+TEST(MCPStdioServer, ManyShortLinesCostWorkInProportionToTheInput) {
+  // Each line taken from the front of the buffer moved everything read
+  // after it: 1 MiB of blank lines took 0.4 s, 4 MiB 1.7 s. What the reader
+  // moves within its buffer now stays within what it read, however the
+  // input arrives; a line split across reads is still read whole.
+  const std::string ping1 = R"({"jsonrpc":"2.0","id":1,"method":"ping"})";
+  const std::string ping2 = R"({"jsonrpc":"2.0","id":2,"method":"ping"})";
+  const std::string bytes = std::string(512 * 1024, '\n') + ping1 + "\n" + std::string(512 * 1024, '\n') + ping2;
+  Input input;
+  std::thread writer([&] {
+    // Pieces that end inside a line, as a client's writes may.
+    for (std::size_t at = 0; at < bytes.size(); at += 40'000) {
+      if (!writeAll(input.writeEnd.get(), std::string_view(bytes).substr(at, 40'000))) {
+        ADD_FAILURE() << "writing failed at " << at;
+        break;
+      }
+    }
+    input.writeEnd.reset();
+  });
+  CollectingSink sink;
+  MCPStdioServer server(info, OrderedJson::array(), MCPStdioServer::ToolCall{}, sink);
+  WorkMeter meter;
+  EXPECT_TRUE(server.serve(input.readEnd.get()).has_value());
+  writer.join();
+  EXPECT_LE(meter.steps(), bytes.size());
+  EXPECT_EQ(sink.messages(), (std::vector<Json>{result(1, Json::object()), result(2, Json::object())}));
 }
 
 TEST(MCPStdioServer, AnUnreadableInputIsAnError) {

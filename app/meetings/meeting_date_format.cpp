@@ -6,6 +6,7 @@
 
 #include "platform/base/calendar.h"
 #include "platform/base/text.h"
+#include "platform/base/work_meter.h"
 
 namespace wf {
 namespace {
@@ -90,10 +91,18 @@ std::string formatMeetingDate(Date date, std::optional<std::string_view> format,
 
   std::string out;
   std::size_t at = 0;
+  // The first "]" after `at`, or the end: kept while `at` has not passed
+  // it, so a format of unclosed brackets is looked through once, not once
+  // for each of them.
+  std::size_t close = 0;
   while (at < characters.size()) {
     if (characters[at] == "[") {
-      std::size_t close = at + 1;
-      while (close < characters.size() && characters[close] != "]") ++close;
+      if (close <= at) {
+        const std::size_t from = at + 1;
+        close = from;
+        while (close < characters.size() && characters[close] != "]") ++close;
+        WorkMeter::report(close - from);
+      }
       if (close < characters.size()) {
         for (std::size_t i = at + 1; i < close; ++i) out += characters[i];
         at = close + 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/calendar.h"
+#include "platform/base/work_meter.h"
 #include "tests/support/zoned_dates.h"
 
 namespace wf {
@@ -49,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"UnclosedBracket", june12, "UTC", "[xyz", "[xyz"},
         FormatCase{"BracketInsideBrackets", june12, "UTC", "[a[b]", "a[b"},
         FormatCase{"EmptyBrackets", june12, "UTC", "[]HH", "13"},
+        FormatCase{"UnclosedBracketsAroundAClosedOne", june12, "UTC", "[[HH]HH[HH[", "[HH13[13["},
+        FormatCase{"BracketsOneAfterAnother", june12, "UTC", "[a][b]HH[c]", "ab13c"},
         // A letter carrying an accent is a character of its own, not a token.
         FormatCase{"AccentedLetterIsNoToken", june12, "UTC", "M\u0301 D", "M\u0301 12"},
         FormatCase{"MidnightOnTheTwelveHourClock", at("UTC", 2025, 1, 5, 0, 30), "UTC", "hh h A a", "12 12 AM am"},
@@ -65,6 +68,30 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"OffsetBelowAMinuteWestIsPositive", at("UTC", 2025, 1, 1, 0, 0), "GMT-00:00:30", "Z ZZ",
                    "+00:00 +0000"}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+TEST(MeetingDateFormat, UnclosedBracketsAreLookedThroughOnce) {
+  // Each "[" without a "]" after it made the formatter look through the
+  // rest of the format again: 20,000 of them took 0.1 s, 80,000 1.5 s.
+  // However many there are, the characters looked through for a "]" stay
+  // within the format's length.
+  struct Case {
+    const char* name;
+    std::string format;
+    std::string expected;
+  };
+  const std::size_t count = 20000;
+  const Case cases[] = {
+      {"OnlyOpeningBrackets", std::string(count, '['), std::string(count, '[')},
+      {"OpeningBracketsThenAClosedOne", std::string(count, '[') + "HH]HH", std::string(count - 1, '[') + "HH13"},
+      {"ClosedOnesThenOpeningBrackets", "[HH]" + std::string(count, '['), "HH" + std::string(count, '[')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkMeter meter;
+    EXPECT_EQ(formatMeetingDate(june12, c.format, zone("UTC")), c.expected);
+    EXPECT_LE(meter.steps(), c.format.size());
+  }
+}
 
 struct OrdinalCase {
   int day;

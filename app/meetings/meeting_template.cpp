@@ -75,6 +75,27 @@ std::string onOneLine(std::string_view value) {
   return join(lines, " ");
 }
 
+// Visits the placeholders that meetingTemplateTokenPattern() finds in the
+// whole text, with the offset of the stretch each was found in. A
+// placeholder holds no "}" before its closing braces, so each lies between
+// a "}" (or the start) and the next "}}": the pattern runs only on those
+// stretches that hold "{{", each stretch once. Searched whole, the text made
+// the pattern look from every unclosed "{{name:" to the next "}", again and
+// again.
+template <class Visit>
+void forEachPlaceholder(std::string_view text, Visit&& visit) {
+  std::size_t from = 0;
+  for (std::size_t close = text.find('}'); close != std::string_view::npos; close = text.find('}', from)) {
+    if (close + 1 < text.size() && text[close + 1] == '}') {
+      const std::string_view stretch = text.substr(from, close + 2 - from);
+      if (stretch.find("{{") != std::string_view::npos) {
+        meetingTemplateTokenPattern().forEachMatch(stretch, [&](const RegexMatchView& match) { visit(match, from); });
+      }
+    }
+    from = close + 1;
+  }
+}
+
 }  // namespace
 
 const Regex& meetingTemplateTokenPattern() {
@@ -112,12 +133,12 @@ std::string renderMeetingTemplate(std::string_view templateText, const Meeting& 
                                                                                     : 0;
   std::string out;
   std::size_t cursor = 0;
-  meetingTemplateTokenPattern().forEachMatch(templateText, [&](const RegexMatchView& match) {
-    const auto range = match.range();
-    out.append(templateText.substr(cursor, range.begin - cursor));
+  forEachPlaceholder(templateText, [&](const RegexMatchView& match, std::size_t offset) {
+    const std::size_t begin = offset + match.range().begin;
+    out.append(templateText.substr(cursor, begin - cursor));
     auto value = meetingTemplateValue(*match.group(1), match.group(2), meeting, tags, timeZone);
-    out += range.begin < frontMatterEnd ? onOneLine(value) : value;
-    cursor = range.end;
+    out += begin < frontMatterEnd ? onOneLine(value) : value;
+    cursor = offset + match.range().end;
   });
   out.append(templateText.substr(cursor));
   return out;

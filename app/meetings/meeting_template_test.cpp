@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "app/meetings/meeting_test_support.h"
 #include "app/meetings/note_front_matter.h"
 #include "platform/base/text.h"
+#include "platform/base/work_meter.h"
 
 namespace wf {
 namespace {
@@ -48,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"EmptyFormatIsNoToken", "{{start:}}", "{{start:}}"},
         RenderCase{"NameStartingWithADigitIsNoToken", "{{1x}}", "{{1x}}"},
         RenderCase{"LoneOpeningBraces", "{{ and {{title}}", "{{ and Weekly sync"},
+        RenderCase{"BracesAroundAPlaceholder", "{{{title}}}", "{Weekly sync}"},
+        RenderCase{"ClosingBracesBeforeAPlaceholder", "}}{{title}}}}", "}}Weekly sync}}"},
+        RenderCase{"LoneClosingBraceEndsTheFormat", "{{start:HH}mm}} {{title}}", "{{start:HH}mm}} Weekly sync"},
+        RenderCase{"UnclosedFormatTakesInTheNextPlaceholder", "{{a: {{title}} {{title}}", " Weekly sync"},
         RenderCase{"Duration", "{{duration}}", "45"},
         RenderCase{"LocationLinkDescription", "{{location}}|{{meeting_url}}|{{description}}",
                    "Room 4|https://meet.google.com/abc-defg-hij|Agenda first.\nThen questions."},
@@ -59,6 +66,73 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"TagsUnquoted", "{{tags}}", "[a, b]"},
         RenderCase{"OnlyStartAndEndUseTheFormat", "{{title:HH}} {{uid:YYYY}}", "Weekly sync abc-123@example.com"}),
     [](const testing::TestParamInfo<RenderCase>& info) { return std::string(info.param.name); });
+
+// The template rendered from the placeholders that the pattern finds in the
+// whole text at once, for texts without a front matter: what rendering
+// must give.
+std::string renderedByWholePattern(std::string_view text) {
+  std::string out;
+  std::size_t cursor = 0;
+  meetingTemplateTokenPattern().forEachMatch(text, [&](const RegexMatchView& match) {
+    out.append(text.substr(cursor, match.range().begin - cursor));
+    out += meetingTemplateValue(*match.group(1), match.group(2), weeklySync(), {}, london());
+    cursor = match.range().end;
+  });
+  out.append(text.substr(cursor));
+  return out;
+}
+
+TEST(MeetingTemplate, FindsThePlaceholdersThePatternFindsInTheWholeText) {
+  // Random texts of the pieces that make or spoil a placeholder; the fixed
+  // seed makes a failure repeatable, and the text shows which.
+  const std::vector<std::string> pieces = {"{{", "}}", "{", "}", ":", " ", "\t", "\u00A0", "title", "start",
+                                           "a", "1", "HH", "[x]", "\u00E9", "\n"};
+  std::mt19937 random(20250612);
+  std::uniform_int_distribution<std::size_t> length(0, 14);
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  int failures = 0;
+  for (int i = 0; i < 20000 && failures < 10; ++i) {
+    std::string text;
+    for (std::size_t n = length(random); n > 0; --n) text += pieces[pick(random)];
+    const std::string expected = renderedByWholePattern(text);
+    if (render(text) != expected) {
+      ADD_FAILURE() << "\"" << text << "\": " << render(text) << " != " << expected;
+      ++failures;
+    }
+  }
+}
+
+TEST(MeetingTemplate, UnclosedPlaceholdersAreLookedThroughOnce) {
+  // Each "{{name:" without "}}" after it made the pattern look through the
+  // rest of the template again: 20 KB of "{{a:" took 2 s, 80 KB 33 s, on the
+  // main thread as a note opened. ICU's match steps are coarse (each is
+  // thousands of its engine's moves): looking through 16 KB once takes a
+  // handful, looking again from every placeholder took thousands.
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  auto repeated = [](std::string_view unit) {
+    std::string out;
+    while (out.size() < 16 * 1024) out += unit;
+    return out;
+  };
+  const Case cases[] = {
+      {"NoClosingBrace", repeated("{{a:"), repeated("{{a:")},
+      {"OneClosingBraceAtTheEnd", repeated("{{a:") + "}", repeated("{{a:") + "}"},
+      {"ClosingBracesAfterALoneOne", repeated("{{a:") + "} }}", repeated("{{a:") + "} }}"},
+      {"AllOnePlaceholder", repeated("{{a:") + "}}", ""},
+      {"OpeningBracesInAFormat", repeated("{{a:{") + "}", repeated("{{a:{") + "}"},
+      {"PlaceholderAfterUnclosedOnes", repeated("{{a:}") + "{{title}}", repeated("{{a:}") + "Weekly sync"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkMeter meter;
+    EXPECT_EQ(render(c.text), c.expected);
+    EXPECT_LE(meter.steps(), 16u);
+  }
+}
 
 TEST(MeetingTemplate, EmptyListsRenderEmptyAndNoTagsRenderEmptyBrackets) {
   auto meeting = weeklySync();

@@ -8,6 +8,7 @@
 #include <unicode/utext.h>
 
 #include "platform/base/icu_text.h"
+#include "platform/base/work_meter.h"
 
 namespace wf {
 
@@ -50,6 +51,27 @@ IdleMatchers& idleMatchers() {
   return matchers;
 }
 
+// ICU calls this once per match step while a matcher runs, when a WorkMeter
+// is counting on this thread.
+UBool reportMatchStep(const void*, int32_t) {
+  WorkMeter::report(1);
+  return true;
+}
+
+// Reports the matcher's steps to this thread's WorkMeter, if one counts;
+// true when it does, so the matcher is detached again once done.
+bool meterMatchSteps(icu::RegexMatcher& matcher) {
+  if (!WorkMeter::isCounting()) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  matcher.setMatchCallback(reportMatchStep, nullptr, status);
+  return U_SUCCESS(status);
+}
+
+void stopMeteringMatchSteps(icu::RegexMatcher& matcher) {
+  UErrorCode status = U_ZERO_ERROR;
+  matcher.setMatchCallback(nullptr, nullptr, status);
+}
+
 // A matcher over UTF-8 text: ICU reads the bytes in place, so its native
 // indices are byte offsets.
 class Utf8Matcher {
@@ -64,9 +86,11 @@ class Utf8Matcher {
       return;
     }
     matcher_->reset(&text_);
+    metered_ = meterMatchSteps(*matcher_);
   }
   ~Utf8Matcher() {
     if (matcher_) {
+      if (metered_) stopMeteringMatchSteps(*matcher_);
       // Detach from our text before the matcher waits for its next use.
       static const icu::UnicodeString nothing;
       matcher_->reset(nothing);
@@ -111,6 +135,7 @@ class Utf8Matcher {
   std::shared_ptr<const icu::RegexPattern> pattern_;
   UText text_ = UTEXT_INITIALIZER;
   std::unique_ptr<icu::RegexMatcher> matcher_;
+  bool metered_ = false;
 };
 
 RegexMatch owningMatch(const RegexMatchView& view) {
@@ -212,6 +237,7 @@ std::string Regex::replacingAll(std::string_view text, std::string_view replacem
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::RegexMatcher> matcher(compiled_->matcher(input, status));
   if (U_FAILURE(status) || !matcher) return std::string(text);
+  meterMatchSteps(*matcher);
   icu::UnicodeString result = matcher->replaceAll(icuText(replacementTemplate), status);
   if (status == U_INDEX_OUTOFBOUNDS_ERROR || status == U_REGEX_INVALID_CAPTURE_GROUP_NAME) {
     throw std::invalid_argument("Replacement template \"" + std::string(replacementTemplate) +

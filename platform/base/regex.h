@@ -7,6 +7,9 @@
 // "^" and "$" match at the start and end of the whole text unless `multiline`
 // is set; "\s", "\d" and "\w" are Unicode-aware; case-insensitive matching
 // uses full case folding.
+//
+// Matching reports ICU's match steps to a WorkMeter living on the matching
+// thread (work_meter.h), so tests can bound a pattern's work on crafted text.
 #include <cstddef>
 #include <memory>
 #include <optional>

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/base/work_meter.h"
 
 namespace wf {
 namespace {
@@ -180,6 +183,32 @@ TEST(RegexTest, ReusedMatchersStartFreshEveryCall) {
     EXPECT_TRUE(one.hasMatch(std::string(8, 'a')));
   }
   EXPECT_EQ(digits.allMatches("4 5").size(), 2u);
+}
+
+TEST(RegexTest, MatchingReportsItsStepsToTheThreadsWorkMeter) {
+  // Nested repeats backtrack through every way of splitting the run of
+  // "a" before they give up: many of ICU's match steps. A short match
+  // takes none.
+  Regex nested("(a+)+b");
+  const std::string text = std::string(16, 'a') + "c";
+  WorkMeter outer;
+  EXPECT_TRUE(Regex("b").hasMatch("ab"));
+  EXPECT_EQ(outer.steps(), 0u);
+  std::uint64_t inner = 0;
+  {
+    WorkMeter meter;
+    EXPECT_FALSE(nested.hasMatch(text));
+    inner = meter.steps();
+  }
+  EXPECT_GT(inner, 0u);
+  EXPECT_EQ(outer.steps(), 0u);
+  // Counting is back with the outer meter, for every way of matching.
+  nested.replacingAll(text, "x");
+  EXPECT_GT(outer.steps(), 0u);
+  // Another thread's matching reaches no meter of this one.
+  const std::uint64_t before = outer.steps();
+  std::thread([&] { EXPECT_FALSE(nested.hasMatch(text)); }).join();
+  EXPECT_EQ(outer.steps(), before);
 }
 
 }  // namespace

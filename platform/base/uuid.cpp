@@ -5,6 +5,7 @@
 
 #include "platform/base/crypto.h"
 #include "platform/base/hex_digit.h"
+#include "platform/base/sip_hash.h"
 
 namespace wf {
 namespace {
@@ -69,12 +70,15 @@ std::string Uuid::lowercaseString() const { return format(bytes_, "0123456789abc
 }  // namespace wf
 
 std::size_t std::hash<wf::Uuid>::operator()(const wf::Uuid& uuid) const noexcept {
-  // The bytes are already uniformly distributed for random identifiers, and
-  // digest-made ones too; folding them is enough.
-  std::uint64_t high = 0;
-  std::uint64_t low = 0;
-  const auto& b = uuid.bytes();
-  for (std::size_t i = 0; i < 8; ++i) high = high << 8 | b[i];
-  for (std::size_t i = 8; i < 16; ++i) low = low << 8 | b[i];
-  return std::hash<std::uint64_t>{}(high ^ (low * 0x9E3779B97F4A7C15ULL));
+  // Identifiers also come from files other programs write (an earlier
+  // notebook merged at start): a fixed fold of the bytes lets such a file
+  // choose ids that all share one hash, so a map of them compares each new
+  // one with all the others. Keyed with a key drawn once per process, no
+  // one can choose them.
+  static const wf::SipHashKey key = [] {
+    wf::SipHashKey drawn;
+    wf::secureRandomFill(drawn);
+    return drawn;
+  }();
+  return static_cast<std::size_t>(wf::sipHash24(key, uuid.bytes()));
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <unordered_set>
 
 namespace wf {
@@ -81,6 +83,32 @@ TEST(Uuid, ComparesAndHashesByValue) {
   EXPECT_EQ(std::hash<Uuid>{}(a), std::hash<Uuid>{}(c));
   std::unordered_set<Uuid> set{a, b, c};
   EXPECT_EQ(set.size(), 2u);
+}
+
+TEST(Uuid, IdsChosenToShareAHashStillSpreadOverTheBuckets) {
+  // A notebook file may come from another program. Folding an id's halves
+  // as high ^ low * 0x9E3779B97F4A7C15 put every id with high = low * that
+  // constant in one bucket, and 20,000 of them made the union merge's map
+  // compare each new id with all the others (2 s; 40,000 took 8 s). The
+  // hash is keyed afresh in every process, so ids cannot be chosen to share
+  // one; these spread as random ids do, a few at most in any bucket.
+  constexpr std::uint64_t count = 20000;
+  std::unordered_set<Uuid> ids;
+  for (std::uint64_t low = 1; low <= count; ++low) {
+    const std::uint64_t high = low * 0x9E3779B97F4A7C15ULL;
+    Uuid::Bytes bytes{};
+    for (std::size_t i = 0; i < 8; ++i) {
+      bytes[i] = static_cast<std::uint8_t>(high >> (56 - 8 * i));
+      bytes[8 + i] = static_cast<std::uint8_t>(low >> (56 - 8 * i));
+    }
+    ids.insert(Uuid(bytes));
+  }
+  ASSERT_EQ(ids.size(), count);
+  std::size_t largest = 0;
+  for (std::size_t bucket = 0; bucket < ids.bucket_count(); ++bucket) {
+    largest = std::max(largest, ids.bucket_size(bucket));
+  }
+  EXPECT_LE(largest, 16u);
 }
 
 }  // namespace
