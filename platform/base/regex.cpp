@@ -50,6 +50,26 @@ IdleMatchers& idleMatchers() {
   return matchers;
 }
 
+// The count of the thread's newest RegexWorkMeter, if one lives.
+thread_local RegexWorkMeter::Count* meteredWork = nullptr;
+
+UBool U_CALLCONV countStep(const void* context, int32_t /*steps*/) {
+  auto* count = static_cast<RegexWorkMeter::Count*>(const_cast<void*>(context));
+  if (count->steps == count->limit) {
+    count->reachedLimit = true;
+    return false;
+  }
+  ++count->steps;
+  return true;
+}
+
+// Every search reports to the meter living when it starts, and a matcher
+// kept from an earlier search forgets the meter it reported to then.
+void attachMeter(icu::RegexMatcher& matcher) {
+  UErrorCode status = U_ZERO_ERROR;
+  matcher.setMatchCallback(meteredWork != nullptr ? countStep : nullptr, meteredWork, status);
+}
+
 // A matcher over UTF-8 text: ICU reads the bytes in place, so its native
 // indices are byte offsets.
 class Utf8Matcher {
@@ -64,6 +84,7 @@ class Utf8Matcher {
       return;
     }
     matcher_->reset(&text_);
+    attachMeter(*matcher_);
   }
   ~Utf8Matcher() {
     if (matcher_) {
@@ -212,6 +233,7 @@ std::string Regex::replacingAll(std::string_view text, std::string_view replacem
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::RegexMatcher> matcher(compiled_->matcher(input, status));
   if (U_FAILURE(status) || !matcher) return std::string(text);
+  attachMeter(*matcher);
   icu::UnicodeString result = matcher->replaceAll(icuText(replacementTemplate), status);
   if (status == U_INDEX_OUTOFBOUNDS_ERROR || status == U_REGEX_INVALID_CAPTURE_GROUP_NAME) {
     throw std::invalid_argument("Replacement template \"" + std::string(replacementTemplate) +
@@ -222,5 +244,11 @@ std::string Regex::replacingAll(std::string_view text, std::string_view replacem
   result.toUTF8String(out);
   return out;
 }
+
+RegexWorkMeter::RegexWorkMeter(std::uint64_t limit) : count_{.limit = limit}, outer_(meteredWork) {
+  meteredWork = &count_;
+}
+
+RegexWorkMeter::~RegexWorkMeter() { meteredWork = outer_; }
 
 }  // namespace wf

@@ -8,6 +8,7 @@
 // is set; "\s", "\d" and "\w" are Unicode-aware; case-insensitive matching
 // uses full case folding.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,6 +137,36 @@ class Regex {
 
   std::string pattern_;
   std::shared_ptr<const icu::RegexPattern> compiled_;
+};
+
+// Counts the matching work of the searches this thread makes while the meter
+// lives, in ICU's matcher steps: within one search ICU counts a step for about
+// ten thousand backtracking moves, a figure that depends on the pattern and
+// the text and never on the clock. A search that would take the count past
+// `limit` stops there and finds nothing. For tests that hold a piece of code
+// to a bound on the work of its patterns, so a pattern that backtracks with
+// the square of its text fails them at once instead of running for minutes.
+// Meters nest; the newest one on the thread counts.
+class RegexWorkMeter {
+ public:
+  explicit RegexWorkMeter(std::uint64_t limit);
+  ~RegexWorkMeter();
+  RegexWorkMeter(const RegexWorkMeter&) = delete;
+  RegexWorkMeter& operator=(const RegexWorkMeter&) = delete;
+
+  std::uint64_t steps() const { return count_.steps; }
+  // Some search was stopped at the limit.
+  bool reachedLimit() const { return count_.reachedLimit; }
+
+  struct Count {
+    std::uint64_t steps = 0;
+    std::uint64_t limit = 0;
+    bool reachedLimit = false;
+  };
+
+ private:
+  Count count_;
+  Count* outer_;
 };
 
 }  // namespace wf
