@@ -10,6 +10,10 @@
 // ordinary table of the same size: a wide row over 10,000 one-cell rows
 // (30 KB) and a 2,000-cell header with its delimiter row over 2,000 short
 // rows (16 KB), for Word, Notion and Slack, with the bytes each writes.
+// Then single 64 KiB list lines whose white space after the marker runs
+// into a CR or a line separator inside the line (the line patterns once
+// backtracked with the square of that: 40 seconds), beside an ordinary
+// list line of the same size, for Notion and Slack.
 // Each paste is the first of a process just started, as a person's first
 // paste meets it: megabytes written into pages never touched, regular
 // expressions not yet compiled.
@@ -17,6 +21,8 @@
 #include <cmark.h>
 
 #include <cstdlib>
+#include <initializer_list>
+#include <span>
 #include <string>
 
 #include "app/keys/html_to_rtf.h"
@@ -185,28 +191,57 @@ const std::string& ordinaryTable16() {
   return table;
 }
 
-struct PastedTable {
+constexpr std::size_t lineSpaces = 64 << 10;
+
+const std::string& bulletBeforeCR() {
+  static const std::string line = "- " + std::string(lineSpaces, ' ') + "x\r\ry";
+  return line;
+}
+
+const std::string& taskBeforeLineSeparator() {
+  static const std::string line = "- [ ] " + std::string(lineSpaces, ' ') + "x\u2028y";
+  return line;
+}
+
+// An item of words, as long as the bullet line above.
+const std::string& ordinaryBullet() {
+  static const std::string line = [] {
+    std::string item = "- ";
+    for (int n = 1; item.size() < bulletBeforeCR().size(); ++n) item += "word" + std::to_string(n % 97) + " ";
+    item.resize(bulletBeforeCR().size());
+    return item;
+  }();
+  return line;
+}
+
+struct PastedText {
   std::string_view name;
   const std::string& (*markdown)();
 };
 
-constexpr PastedTable pastedTables[] = {{"ragged_30KB", raggedTable},
-                                        {"ordinary_30KB", ordinaryTable30},
-                                        {"delimited_16KB", delimitedTable},
-                                        {"ordinary_16KB", ordinaryTable16}};
+constexpr PastedText pastedTables[] = {{"ragged_30KB", raggedTable},
+                                       {"ordinary_30KB", ordinaryTable30},
+                                       {"delimited_16KB", delimitedTable},
+                                       {"ordinary_16KB", ordinaryTable16}};
+
+constexpr PastedText pastedLines[] = {{"bullet_spaces_CR_64KiB", bulletBeforeCR},
+                                      {"task_spaces_LS_64KiB", taskBeforeLineSeparator},
+                                      {"ordinary_bullet_64KiB", ordinaryBullet}};
 
 // In the probe: the paste as the shortcut makes it, the first of the
 // process, every representation of the target written to a pasteboard (a
 // fake one, which keeps the bytes).
-int probePaste(std::string_view target, std::string_view table) {
-  for (const PastedTable& pasted : pastedTables) {
-    if (pasted.name != table) continue;
-    const std::string& markdown = pasted.markdown();
-    wf::FakePasteboard pasteboard;
-    return wf::bench::printProbe([&] {
-      wf::writeFormattedPasteboard(markdown, target, pasteboard);
-      return true;
-    });
+int probePaste(std::string_view target, std::string_view name) {
+  for (const auto& texts : {std::span<const PastedText>(pastedTables), std::span<const PastedText>(pastedLines)}) {
+    for (const PastedText& pasted : texts) {
+      if (pasted.name != name) continue;
+      const std::string& markdown = pasted.markdown();
+      wf::FakePasteboard pasteboard;
+      return wf::bench::printProbe([&] {
+        wf::writeFormattedPasteboard(markdown, target, pasteboard);
+        return true;
+      });
+    }
   }
   return 1;
 }
@@ -214,10 +249,10 @@ int probePaste(std::string_view target, std::string_view table) {
 // Each iteration one paste in a process just started (wall time); "faults"
 // the pages it first touched, "written_MB" the bytes of every
 // representation it wrote.
-void pasteTable(benchmark::State& state, std::string_view target, const PastedTable& table) {
+void pasteText(benchmark::State& state, std::string_view target, const PastedText& text) {
   long faults = 0;
   for (auto _ : state) {
-    auto result = wf::bench::runProbe({"--probe-paste", std::string(target), std::string(table.name)});
+    auto result = wf::bench::runProbe({"--probe-paste", std::string(target), std::string(text.name)});
     if (!result) {
       state.SkipWithError("the probe failed");
       break;
@@ -226,11 +261,11 @@ void pasteTable(benchmark::State& state, std::string_view target, const PastedTa
     faults += result->faults;
   }
   wf::FakePasteboard pasteboard;
-  wf::writeFormattedPasteboard(table.markdown(), target, pasteboard);
+  wf::writeFormattedPasteboard(text.markdown(), target, pasteboard);
   std::size_t written = 0;
   for (const auto& item : pasteboard.items())
     for (const auto& representation : item.representations) written += representation.data.value_or("").size();
-  state.counters["input_KB"] = static_cast<double>(table.markdown().size()) / 1e3;
+  state.counters["input_KB"] = static_cast<double>(text.markdown().size()) / 1e3;
   state.counters["written_MB"] = static_cast<double>(written) / 1e6;
   state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
 }
@@ -251,18 +286,25 @@ BENCHMARK(BM_OursHTMLToRTF)->Apply(sizes);
 BENCHMARK(BM_OursUnderscoreOpenersLine)->Apply(lineSizes);
 BENCHMARK(BM_OursUnclosedLinksLine)->Apply(lineSizes);
 
-const bool pastesRegistered = [] {
+void registerPastes(std::string_view kind, std::span<const PastedText> texts,
+                    std::initializer_list<std::string_view> targets) {
   const bool smoke = std::getenv("WF_BENCH_SMOKE") != nullptr;
-  for (std::string_view target : {"word", "notion", "slack"}) {
-    for (const PastedTable& table : pastedTables) {
-      const std::string name = "BM_PasteTable/" + std::string(target) + "/" + std::string(table.name);
-      benchmark::RegisterBenchmark(name.c_str(), pasteTable, target, table)
+  for (std::string_view target : targets) {
+    for (const PastedText& text : texts) {
+      const std::string name =
+          "BM_Paste" + std::string(kind) + "/" + std::string(target) + "/" + std::string(text.name);
+      benchmark::RegisterBenchmark(name.c_str(), pasteText, target, text)
           ->Unit(benchmark::kMillisecond)
           ->UseManualTime()
           ->Iterations(1)
           ->Repetitions(smoke ? 1 : 10);
     }
   }
+}
+
+const bool pastesRegistered = [] {
+  registerPastes("Table", pastedTables, {"word", "notion", "slack"});
+  registerPastes("Line", pastedLines, {"notion", "slack"});
   return true;
 }();
 

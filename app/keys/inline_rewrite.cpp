@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/keys/markdown_scan.h"
 #include "platform/base/text.h"
 
 namespace wf::MarkdownConverter {
@@ -47,20 +48,12 @@ ForwardSearch<Test> forwardSearch(std::string_view text, std::string_view candid
   return ForwardSearch<Test>(text, candidates, std::move(test));
 }
 
-// The code point that starts at `at` (U+FFFD for a byte that starts none).
-char32_t codePointAt(std::string_view text, std::size_t at) { return firstCodePoint(text.substr(at)).value_or(U'\uFFFD'); }
-
 // The code point that ends just before `at`.
 char32_t codePointBefore(std::string_view text, std::size_t at) {
   std::size_t start = at - 1;
   while (start > 0 && at - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
   return codePointAt(text.substr(0, at), start);
 }
-
-// Where "." stops: a line terminator starts at `at`.
-bool isTerminatorAt(std::string_view text, std::size_t at) { return isNewline(codePointAt(text, at)); }
-// The bytes that can start one.
-constexpr std::string_view terminatorStarts = "\n\v\f\r\xC2\xE2";
 
 struct Range {
   std::size_t begin = 0;

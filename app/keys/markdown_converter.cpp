@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/keys/inline_rewrite.h"
+#include "app/keys/markdown_line_patterns.h"
 #include "app/keys/markdown_scan.h"
 #include "app/keys/plain_text_table.h"
 #include "app/keys/table_fill_budget.h"
@@ -50,34 +51,15 @@ constexpr std::string_view taskItem = "<li style=\"list-style:none;\">";
 constexpr std::string_view tickedBox = "&#9745; ";
 constexpr std::string_view untickedBox = "&#9744; ";
 
-// Line patterns. Each is compiled once and only run when a cheap look at
-// the line's first characters shows it could match.
+// The block patterns still run as regular expressions, each compiled once
+// and run only where a cheap look at the line shows it could match; the
+// heading and list lines are tested by hand (markdown_line_patterns.h).
 const Regex& rulePattern() {
   static const Regex pattern(R"(^[\s]*([-*_])\s*\1\s*\1[\s\-\*\_]*$)");
   return pattern;
 }
-const Regex& headingPattern() {
-  static const Regex pattern(R"(^(#{1,6})\s+(.+)$)");
-  return pattern;
-}
 const Regex& separatorPattern() {
   static const Regex pattern(R"(^\|?[\s:]*-{2,}[\s:]*(\|[\s:]*-{2,}[\s:]*)+\|?$)");
-  return pattern;
-}
-const Regex& taskPattern() {
-  static const Regex pattern(R"(^[-*+]\s+\[([ xX])\]\s+(.+)$)");
-  return pattern;
-}
-const Regex& taskBoxEndPattern() {
-  static const Regex pattern(R"(\]\s+)");
-  return pattern;
-}
-const Regex& bulletPattern() {
-  static const Regex pattern(R"(^[-*+]\s+(.+)$)");
-  return pattern;
-}
-const Regex& numberedPattern() {
-  static const Regex pattern(R"(^\d+\.\s+(.+)$)");
   return pattern;
 }
 
@@ -271,7 +253,7 @@ bool DocumentWriter::readRule(std::string_view line) {
 }
 
 bool DocumentWriter::readHeading(std::string_view line) {
-  if (!line.starts_with('#') || !headingPattern().hasMatch(line)) return false;
+  if (!matchHeadingLine(line)) return false;
   closeBlock();
   if (hasOutput_) emit("<br>");
   std::size_t level = line.find_first_not_of('#');
@@ -386,13 +368,10 @@ void DocumentWriter::openListItem(MarkdownBlock list, std::string_view opening, 
 }
 
 bool DocumentWriter::readTaskItem(std::string_view line) {
-  if (!mayBeListItem(line) || !hasTaskBox(line) || !taskPattern().hasMatch(line)) return false;
+  auto task = matchTaskLine(line);
+  if (!task) return false;
   bool ticked = line.find("[x]") != std::string_view::npos || line.find("[X]") != std::string_view::npos;
-  std::string_view text;
-  taskBoxEndPattern().forEachMatch(line, [&](const RegexMatchView& match) {
-    text = line.substr(match.range().end);
-    return false;
-  });
+  std::string_view text = line.substr(task->afterWhiteSpace);
   std::string item(ticked ? tickedBox : untickedBox);
   item += convertInlineMarkdownToHTML(text);
   openListItem(MarkdownBlock::bulletList, "<ul>" + std::string(taskItem), "</li>" + std::string(taskItem), item);
@@ -400,14 +379,14 @@ bool DocumentWriter::readTaskItem(std::string_view line) {
 }
 
 bool DocumentWriter::readBulletItem(std::string_view line) {
-  if (!mayBeListItem(line) || !bulletPattern().hasMatch(line)) return false;
+  if (!matchBulletLine(line)) return false;
   std::string_view text = trimSpacesAndTabsQuickly(line.substr(line.find_first_not_of("-*+")));
   openListItem(MarkdownBlock::bulletList, "<ul><li>", "</li><li>", convertInlineMarkdownToHTML(text));
   return true;
 }
 
 bool DocumentWriter::readNumberedItem(std::string_view line) {
-  if (!mayStartWithNumberAndDot(line) || !numberedPattern().hasMatch(line)) return false;
+  if (!matchNumberedLine(line)) return false;
   std::string_view text = trimSpacesAndTabsQuickly(line.substr(line.find('.') + 1));
   openListItem(MarkdownBlock::numberedList, "<ol><li>", "</li><li>", convertInlineMarkdownToHTML(text));
   return true;

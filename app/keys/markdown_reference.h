@@ -1,9 +1,11 @@
 #pragma once
-// The inline passes of the Markdown converters written as their regular
-// expressions, run by ICU: the reference the converters' scanners are
-// compared with (the differential test and the fuzz target). Slow on
-// purpose-built input (a backtracking matcher runs to the end of the line
-// for every unclosed opener); never used by the program itself.
+// The inline passes and the heading and list line patterns of the Markdown
+// converters written as their regular expressions, run by ICU: the
+// reference the converters' scanners and line tests are compared with (the
+// differential tests and the fuzz target). Slow on purpose-built input (a
+// backtracking matcher runs to the end of the line for every unclosed
+// opener, and for every length of white space before a line terminator);
+// never used by the program itself.
 //
 // The protection of code spans and link addresses is modelled the plain way:
 // the passes that make them say which bytes of their result are protected,
@@ -12,11 +14,14 @@
 // So a text that holds U+E000, U+E001 or U+E002 itself is outside what the
 // reference can judge (hasPrivateMarks).
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/keys/markdown_converter.h"
+#include "app/keys/markdown_line_patterns.h"
 #include "app/keys/slack_markup.h"
 #include "platform/base/regex.h"
 #include "platform/base/text.h"
@@ -127,6 +132,56 @@ inline std::string convertSlack(std::string_view markdown) {
   }
   joined = replacingAll(joined, "\x01\x03", "*");
   return replacingAll(joined, "\x01\x02", "\x01");
+}
+
+// The ranges of a pattern's groups in its first match, group 0 first; none
+// without a match. A group that did not take part reads as {0, 0}.
+inline std::optional<std::vector<ByteRange>> firstMatchGroups(const Regex& pattern, std::string_view line) {
+  std::optional<std::vector<ByteRange>> groups;
+  pattern.forEachMatch(line, [&](const RegexMatchView& match) {
+    groups.emplace();
+    for (std::size_t i = 0; i <= match.groupCount(); ++i) groups->push_back(match.groupRange(i).value_or(ByteRange{}));
+    return false;
+  });
+  return groups;
+}
+
+// Group 1 of the pattern's first match.
+inline std::optional<ByteRange> firstGroup(const Regex& pattern, std::string_view line) {
+  auto groups = firstMatchGroups(pattern, line);
+  if (!groups) return std::nullopt;
+  return (*groups)[1];
+}
+
+inline std::optional<HeadingLine> headingLine(std::string_view line) {
+  static const Regex pattern(R"(^(#{1,6})\s+(.+)$)");
+  auto groups = firstMatchGroups(pattern, line);
+  if (!groups) return std::nullopt;
+  return HeadingLine{(*groups)[1], (*groups)[2]};
+}
+
+// Slack's heading pattern, which captures the text alone.
+inline std::optional<ByteRange> slackHeadingText(std::string_view line) {
+  static const Regex pattern(R"(^#{1,6}\s+(.+)$)");
+  return firstGroup(pattern, line);
+}
+
+inline std::optional<TaskLine> taskLine(std::string_view line) {
+  static const Regex pattern(R"(^[-*+]\s+\[([ xX])\]\s+(.+)$)");
+  static const Regex boxEnd(R"(\]\s+)");
+  auto groups = firstMatchGroups(pattern, line);
+  if (!groups) return std::nullopt;
+  return TaskLine{(*groups)[1], (*groups)[2], (*firstMatchGroups(boxEnd, line))[0].end};
+}
+
+inline std::optional<ByteRange> bulletText(std::string_view line) {
+  static const Regex pattern(R"(^[-*+]\s+(.+)$)");
+  return firstGroup(pattern, line);
+}
+
+inline std::optional<ByteRange> numberedText(std::string_view line) {
+  static const Regex pattern(R"(^\d+\.\s+(.+)$)");
+  return firstGroup(pattern, line);
 }
 
 }  // namespace wf::MarkdownConverter::reference

@@ -1,14 +1,31 @@
 #pragma once
-// Cheap necessary conditions for the converter's line patterns: a pattern
-// runs only where its test holds, so ordinary prose pays for a few byte
-// searches instead of a matcher run per pattern. Each test must be true for
-// every text the pattern can match; a false positive only costs time.
+// What the converters' scanners and line tests read a UTF-8 line with, as
+// ICU's matcher reads it; and cheap necessary conditions for the line
+// patterns that still run as regular expressions: a pattern runs only where
+// its test holds, so ordinary prose pays for a few byte searches instead of
+// a matcher run per pattern. Each such test must be true for every text the
+// pattern can match; a false positive only costs time.
 #include <cstddef>
 #include <string_view>
 
 #include "platform/base/text.h"
 
 namespace wf::MarkdownConverter {
+
+// The code point that starts at `at`: U+FFFD for a byte that starts none,
+// and for an ill-formed sequence (its maximal subpart). An ASCII byte or a
+// lead byte is never part of an earlier code point, so reading may begin at
+// any such byte.
+inline char32_t codePointAt(std::string_view text, std::size_t at) {
+  auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x80) return byte;
+  return firstCodePoint(text.substr(at)).value_or(U'\uFFFD');
+}
+
+// Where "." stops: a line terminator starts at `at`.
+inline bool isTerminatorAt(std::string_view text, std::size_t at) { return isNewline(codePointAt(text, at)); }
+// The bytes that can start one.
+inline constexpr std::string_view terminatorStarts = "\n\v\f\r\xC2\xE2";
 
 // A byte that is ASCII white space or control, or part of a non-ASCII
 // character: one that may belong to a match of ICU's "\s" (which includes
@@ -24,33 +41,6 @@ inline bool hasOnlyMarksAndWhiteSpace(std::string_view line, std::string_view ma
   for (char c : line)
     if (!mayBeWhiteSpace(c) && marks.find(c) == std::string_view::npos) return false;
   return !line.empty();
-}
-
-// "-", "*" or "+" followed by what may be white space: what a bullet or
-// task item needs.
-inline bool mayBeListItem(std::string_view line) {
-  return line.size() >= 3 && (line[0] == '-' || line[0] == '*' || line[0] == '+') && mayBeWhiteSpace(line[1]);
-}
-
-// A task box, "[ ]", "[x]" or "[X]", somewhere in the line.
-inline bool hasTaskBox(std::string_view line) {
-  for (std::size_t open = line.find('['); open != std::string_view::npos; open = line.find('[', open + 1)) {
-    if (open + 2 < line.size() && line[open + 2] == ']' &&
-        (line[open + 1] == ' ' || line[open + 1] == 'x' || line[open + 1] == 'X')) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// Digits, then ".": what "^\d+\." needs. "\d" is any Unicode decimal
-// digit, so non-ASCII bytes may belong to the digits.
-inline bool mayStartWithNumberAndDot(std::string_view line) {
-  std::size_t end = 0;
-  while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || static_cast<unsigned char>(line[end]) >= 0x80)) {
-    ++end;
-  }
-  return end > 0 && end < line.size() && line[end] == '.';
 }
 
 // trimSpacesAndTabs, without its work where the ends are plain ASCII:

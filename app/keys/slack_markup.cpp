@@ -3,8 +3,8 @@
 #include <array>
 
 #include "app/keys/inline_rewrite.h"
+#include "app/keys/markdown_line_patterns.h"
 #include "app/keys/markdown_scan.h"
-#include "platform/base/regex.h"
 #include "platform/base/text.h"
 
 namespace wf::MarkdownConverter {
@@ -31,11 +31,6 @@ const std::array<InlineRewrite, 7>& slackPasses() {
       {Kind::link, "", "<$2|$1>"},
   }};
   return passes;
-}
-
-const Regex& slackHeadingPattern() {
-  static const Regex pattern(R"(^#{1,6}\s+(.+)$)");
-  return pattern;
 }
 
 }  // namespace
@@ -76,7 +71,7 @@ std::string convertMarkdownToSlack(std::string_view markdown) {
 }
 
 std::string convertHeadingToSlack(std::string_view line, std::string_view marker) {
-  if (!line.starts_with('#') || !slackHeadingPattern().hasMatch(line)) return std::string(line);
+  if (!matchHeadingLine(line)) return std::string(line);
   std::string_view text = trimSpacesAndTabsQuickly(line.substr(line.find_first_not_of('#')));
   std::string heading = "*";
   heading += marker.empty() ? std::string(text) : replacingAll(text, marker, "");

@@ -52,11 +52,9 @@ IdleMatchers& idleMatchers() {
 }
 
 // ICU calls this once per match step while a matcher runs, when a WorkMeter
-// is counting on this thread.
-UBool reportMatchStep(const void*, int32_t) {
-  WorkMeter::report(1);
-  return true;
-}
+// is counting on this thread; past the meter's limit the search stops and
+// finds nothing.
+UBool reportMatchStep(const void*, int32_t) { return WorkMeter::report(1); }
 
 // Reports the matcher's steps to this thread's WorkMeter, if one counts;
 // true when it does, so the matcher is detached again once done.

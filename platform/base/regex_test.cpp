@@ -211,5 +211,40 @@ TEST(RegexTest, MatchingReportsItsStepsToTheThreadsWorkMeter) {
   EXPECT_EQ(outer.steps(), before);
 }
 
+// "\s+(.+)$" backtracks with the square of its text when the white space is
+// followed by a line terminator that is not at the end: the meter sees that
+// work as steps, and a linear search of the same text as almost none.
+TEST(RegexTest, WorkMeterCountsStepsAndStopsASearchAtItsLimit) {
+  Regex quadratic(R"(^-\s+(.+)$)");
+  Regex linear(R"(^-\s+x)");
+  const std::string line = "- " + std::string(2000, ' ') + "x\ry";
+  {
+    WorkMeter meter(1000);
+    EXPECT_FALSE(quadratic.hasMatch(line));
+    EXPECT_GT(meter.steps(), 100u);
+    EXPECT_FALSE(meter.reachedLimit());
+  }
+  {
+    WorkMeter meter(10);
+    EXPECT_TRUE(linear.hasMatch(line));
+    EXPECT_EQ(meter.steps(), 0u);
+    // Stopped at the limit, the search finds nothing, however it would end.
+    EXPECT_FALSE(quadratic.hasMatch(line));
+    EXPECT_TRUE(meter.reachedLimit());
+    EXPECT_EQ(meter.steps(), 10u);
+    EXPECT_EQ(quadratic.replacingAll(line, "$1"), line);
+    {
+      // The newest meter counts; the outer one sees nothing of it.
+      WorkMeter inner(1000);
+      EXPECT_FALSE(quadratic.hasMatch(line));
+      EXPECT_GT(inner.steps(), 100u);
+    }
+    EXPECT_EQ(meter.steps(), 10u);
+  }
+  // Without a meter nothing stops the search; a matcher that reported to a
+  // meter before no longer does.
+  EXPECT_TRUE(quadratic.hasMatch("- " + std::string(2000, ' ') + "x"));
+}
+
 }  // namespace
 }  // namespace wf

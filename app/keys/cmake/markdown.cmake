@@ -3,6 +3,7 @@
 target_sources(wf_keys PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../pattern_rewrite.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../inline_rewrite.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../markdown_line_patterns.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../markdown_converter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../slack_markup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../table_fill_budget.cpp
@@ -26,6 +27,7 @@ wf_add_test(keys_markdown_test
     ${CMAKE_CURRENT_LIST_DIR}/../inline_rewrite_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../markdown_converter_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../slack_markup_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../markdown_line_patterns_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../table_fill_budget_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../plain_text_table_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../html_to_rtf_test.cpp

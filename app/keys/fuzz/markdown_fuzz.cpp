@@ -4,22 +4,28 @@
 // markup that keeps the input's own U+0001 and nothing of the internal bold
 // marker, and RTF that is ASCII with balanced groups; what each writes stays
 // within a fixed multiple of the input plus what its tables may fill in.
-// For valid UTF-8 the inline passes' scanners must also agree with the
-// passes written as regular expressions (markdown_reference.h), and the line
-// patterns' cheap pre-tests may only ever skip work, never change a result.
+// The heading and list line tests must agree with their patterns run as
+// regular expressions (markdown_reference.h) on any bytes, and for valid
+// UTF-8 so must the inline passes' scanners; the cheap pre-tests of the line
+// patterns still run as regular expressions may only ever skip work, never
+// change a result.
 // The seed corpus holds inputs of the CommonMark examples (their licence
 // lies beside them), a few of our own, lines that once froze the converter,
-// and tables that once filled in gigabytes.
+// tables that once filled in gigabytes, and list and heading lines whose
+// white space runs into a line terminator, which once took the square of
+// their length.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "app/keys/html_to_rtf.h"
 #include "app/keys/markdown_converter.h"
+#include "app/keys/markdown_line_patterns.h"
 #include "app/keys/markdown_reference.h"
 #include "app/keys/markdown_scan.h"
 #include "app/keys/slack_markup.h"
@@ -66,24 +72,27 @@ void checkSize(std::size_t written, std::size_t read, std::size_t perByte, std::
   check(written <= perByte * read + perFilledInCell * wf::maxFilledTableCells + 4096);
 }
 
-// The line tests the converter makes before its line patterns.
+// The cheap tests the converter makes before the line patterns it still
+// runs as regular expressions.
 void checkLineTests(std::string_view line) {
   static const Regex rule(R"(^[\s]*([-*_])\s*\1\s*\1[\s\-\*\_]*$)");
-  static const Regex heading(R"(^(#{1,6})\s+(.+)$)");
   static const Regex separator(R"(^\|?[\s:]*-{2,}[\s:]*(\|[\s:]*-{2,}[\s:]*)+\|?$)");
-  static const Regex task(R"(^[-*+]\s+\[([ xX])\]\s+(.+)$)");
-  static const Regex bullet(R"(^[-*+]\s+(.+)$)");
-  static const Regex numbered(R"(^\d+\.\s+(.+)$)");
   std::string_view trimmed = wf::trimSpacesAndTabs(line);
   check(md::trimSpacesAndTabsQuickly(line) == trimmed);
   if (rule.hasMatch(line)) check(md::hasOnlyMarksAndWhiteSpace(line, "-*_"));
-  if (heading.hasMatch(line)) check(line.starts_with('#'));
   if (separator.hasMatch(trimmed)) {
     check(trimmed.find("--") != std::string_view::npos && md::hasOnlyMarksAndWhiteSpace(trimmed, "|-:"));
   }
-  if (task.hasMatch(line)) check(md::mayBeListItem(line) && md::hasTaskBox(line));
-  if (bullet.hasMatch(line)) check(md::mayBeListItem(line));
-  if (numbered.hasMatch(line)) check(md::mayStartWithNumberAndDot(line));
+}
+
+// The heading and list lines tested by hand find what their patterns find.
+void checkLinePatterns(std::string_view line) {
+  auto heading = md::matchHeadingLine(line);
+  check(heading == md::reference::headingLine(line));
+  check((heading ? std::optional(heading->text) : std::nullopt) == md::reference::slackHeadingText(line));
+  check(md::matchTaskLine(line) == md::reference::taskLine(line));
+  check(md::matchBulletLine(line) == md::reference::bulletText(line));
+  check(md::matchNumberedLine(line) == md::reference::numberedText(line));
 }
 
 }  // namespace
@@ -100,6 +109,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string slack = md::convertMarkdownToSlack(markdown);
   check(std::count(slack.begin(), slack.end(), '\x01') == std::count(markdown.begin(), markdown.end(), '\x01'));
+
+  // The line patterns read the bytes in place, an ill-formed sequence as
+  // U+FFFD, as the line tests do; on long lines they backtrack with the
+  // square of the line (the fault the line tests mend), so they only judge
+  // lines short enough for them.
+  for (auto line : wf::splitAtLineFeeds(markdown)) {
+    if (line.size() <= referenceLimit) checkLinePatterns(line);
+  }
 
   // The reference goes through UTF-16 and would replace ill-formed bytes,
   // and it borrows three private-use characters. On long lines of unclosed
