@@ -11,6 +11,10 @@
 //   BM_WidgetLongNote/10       a notebook whose newest note is 10 MB, small
 //                              family (its card shows four lines)
 //   BM_WidgetLongNote/0        the same with a short note
+//   BM_WidgetBlankCellsNote/8  a notebook whose newest note is 8 MB of empty
+//                              spreadsheet cells (tabs and line breaks, no
+//                              word), small family
+//   BM_WidgetBlankCellsNote/0  the same with a short note
 //
 // "resident_MB" is the whole process's resident memory after the rebuild,
 // with nothing else of the benchmark held (run one benchmark per process,
@@ -91,12 +95,10 @@ void BM_WidgetRebuildReadFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_WidgetRebuildReadFloor)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_WidgetLongNote(benchmark::State& state) {
-  const auto megabytes = static_cast<std::size_t>(state.range(0));
+// A widget over 20 ordinary entries and, newest, one note of `text`.
+void rebuildWithNewestNote(benchmark::State& state, std::string text) {
   NotebookDays days = bench::makeNotebook(20, TimeZone::utc());
-  std::uint64_t seed = 7;
-  NotebookEntry note{Uuid::random(), megabytes ? bench::filler(seed, megabytes << 20) : "A short note.", std::nullopt,
-                     Date{800000000.0}, false, std::nullopt};
+  NotebookEntry note{Uuid::random(), std::move(text), std::nullopt, Date{800000000.0}, false, std::nullopt};
   days["2026-01-01"].push_back(std::move(note));
   Widget widget(NotebookFile::encode(days).value(), WidgetFamily::systemSmall);
   days.clear();
@@ -104,7 +106,23 @@ void BM_WidgetLongNote(benchmark::State& state) {
   for (auto _ : state) widget.rebuild();
   report(state, widget);
 }
+
+void BM_WidgetLongNote(benchmark::State& state) {
+  const auto megabytes = static_cast<std::size_t>(state.range(0));
+  std::uint64_t seed = 7;
+  rebuildWithNewestNote(state, megabytes ? bench::filler(seed, megabytes << 20) : "A short note.");
+}
 BENCHMARK(BM_WidgetLongNote)->Arg(10)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A spreadsheet range of empty cells copied whole: nine tabs and a line
+// break a row, 800,000 rows to the 8 MB.
+void BM_WidgetBlankCellsNote(benchmark::State& state) {
+  const auto megabytes = static_cast<std::size_t>(state.range(0));
+  std::string cells;
+  for (std::size_t rows = megabytes * 100'000; rows > 0; --rows) cells += "\t\t\t\t\t\t\t\t\t\n";
+  rebuildWithNewestNote(state, megabytes ? std::move(cells) : "A short note.");
+}
+BENCHMARK(BM_WidgetBlankCellsNote)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace wf
