@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -414,12 +415,16 @@ void detail::forEachGrapheme(std::string_view text, bool (*visit)(void* visitor,
 
 // ---- What one line shows -------------------------------------------------
 
-std::string_view linePrefix(std::string_view text) {
-  if (text.size() <= linePrefixBytes) return graphemePrefix(text, linePrefixCharacters);
-  // Only the first linePrefixBytes are read, ending where a code point ends:
-  // a sequence the bound splits is left out whole.
-  std::size_t readable = linePrefixBytes;
-  for (std::size_t back = 1; back <= 3; ++back) {
+namespace {
+
+// The first maxCharacters characters of a text, fewer where they would pass
+// maxBytes bytes, reading no byte past the first maxBytes.
+std::string_view charactersWithinReadBound(std::string_view text, std::size_t maxBytes, std::size_t maxCharacters) {
+  if (text.size() <= maxBytes) return graphemePrefix(text, maxCharacters);
+  // Only the first maxBytes are read, ending where a code point ends: a
+  // sequence the bound splits is left out whole.
+  std::size_t readable = maxBytes;
+  for (std::size_t back = 1; back <= 3 && back <= readable; ++back) {
     const auto byte = static_cast<unsigned char>(text[readable - back]);
     if ((byte & 0xC0) == 0x80) continue;
     const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
@@ -434,7 +439,7 @@ std::string_view linePrefix(std::string_view text) {
   std::size_t end = 0;
   std::size_t lastStart = 0;
   walkGraphemes(read, [&](std::size_t begin, std::size_t characterEnd) {
-    if (taken == linePrefixCharacters) return false;
+    if (taken == maxCharacters) return false;
     ++taken;
     lastStart = begin;
     end = characterEnd;
@@ -444,11 +449,27 @@ std::string_view linePrefix(std::string_view text) {
   return text.substr(0, end);
 }
 
-std::string lineText(std::string_view text) {
-  const std::string_view shown = linePrefix(text);
+// `shown`, the start of `text`, followed by "…" when the text goes on.
+std::string withEllipsisForTheRest(std::string_view text, std::string_view shown) {
   std::string out(shown);
   if (shown.size() < text.size()) out += "\u2026";
   return out;
+}
+
+}  // namespace
+
+std::string_view linePrefix(std::string_view text) {
+  return charactersWithinReadBound(text, linePrefixBytes, linePrefixCharacters);
+}
+
+std::string lineText(std::string_view text) { return withEllipsisForTheRest(text, linePrefix(text)); }
+
+std::string_view collapsibleLinePrefix(std::string_view text) {
+  return charactersWithinReadBound(text, linePrefixBytes, std::numeric_limits<std::size_t>::max());
+}
+
+std::string collapsibleLineText(std::string_view text) {
+  return withEllipsisForTheRest(text, collapsibleLinePrefix(text));
 }
 
 // ---- Case and searching --------------------------------------------------

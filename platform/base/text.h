@@ -130,6 +130,17 @@ std::string_view linePrefix(std::string_view text);
 // that cuts its line with an ellipsis is given in place of the whole text.
 std::string lineText(std::string_view text);
 
+// A line that collapses runs of white space before it cuts (Caret's
+// message) shows the characters after the runs: a selection whose first
+// thousands of characters are white space (the empty cells at the top of a
+// spreadsheet range) still shows its words. Such a line takes the text's
+// whole characters within linePrefixBytes, however many, so runs within
+// that many bytes collapse as in the whole text. Reads no byte past the
+// first linePrefixBytes.
+std::string_view collapsibleLinePrefix(std::string_view text);
+// collapsibleLinePrefix, followed by "…" when the text goes on past it.
+std::string collapsibleLineText(std::string_view text);
+
 // ---- Case and searching --------------------------------------------------
 
 std::string lowercased(std::string_view text);

@@ -291,55 +291,73 @@ TEST(GraphemeTest, PrefixWithinBytesReadsTheBoundAndTheCodePointThere) {
   }
 }
 
+// The collapsible prefix keeps runs of white space longer than a line
+// shows whole within the byte bound, so that collapsing them gives what
+// collapsing the whole text gives.
 TEST(LinePrefixTest, KeepsWholeCharactersWithinBothBounds) {
   const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";  // 25 bytes
   const std::string marked = "a" + repeat("\u0301", 15);                                      // 31 bytes
-  const std::size_t n = linePrefixCharacters;
+  const std::string blankRows = repeat("\t\t\t\t\t\t\t\t\t\n", 500);                         // 5,000 characters
+  const int n = int(linePrefixCharacters);
+  const int bytes = int(linePrefixBytes);
   struct Case {
     const char* name;
     std::string text;
-    std::string expected;
+    std::string line;
+    std::optional<std::string> collapsible;  // none: the whole text
   };
   const Case cases[] = {
-      {"short text whole", "Ship the menu\non Thursday", "Ship the menu\non Thursday"},
-      {"exactly the bound whole", repeat("x", int(n)), repeat("x", int(n))},
-      {"ASCII cut at the bound", repeat("x", int(n)) + "tail", repeat("x", int(n))},
-      {"the last character a whole emoji sequence", repeat("x", int(n) - 1) + family + "tail",
-       repeat("x", int(n) - 1) + family},
-      {"a combining mark stays with its letter", repeat("x", int(n) - 1) + "e\u0301" + "tail",
-       repeat("x", int(n) - 1) + "e\u0301"},
-      {"CR LF is one character", repeat("x", int(n) - 1) + "\r\ntail", repeat("x", int(n) - 1) + "\r\n"},
+      {"short text whole", "Ship the menu\non Thursday", "Ship the menu\non Thursday", std::nullopt},
+      {"exactly the bound whole", repeat("x", n), repeat("x", n), std::nullopt},
+      {"ASCII cut at the bound", repeat("x", n) + "tail", repeat("x", n), std::nullopt},
+      {"the last character a whole emoji sequence", repeat("x", n - 1) + family + "tail",
+       repeat("x", n - 1) + family, std::nullopt},
+      {"a combining mark stays with its letter", repeat("x", n - 1) + "e\u0301" + "tail",
+       repeat("x", n - 1) + "e\u0301", std::nullopt},
+      {"CR LF is one character", repeat("x", n - 1) + "\r\ntail", repeat("x", n - 1) + "\r\n", std::nullopt},
+      {"white space past the line's characters", blankRows + "Totals", blankRows.substr(0, linePrefixCharacters),
+       std::nullopt},
+      {"the byte bound whole", repeat("x", bytes), repeat("x", n), std::nullopt},
+      // Whether what follows continues the last character read is unknown.
+      {"ASCII past the byte bound", repeat("x", bytes) + "tail", repeat("x", n), repeat("x", bytes - 1)},
       // 2,621 sequences fill 65,525 bytes; the bound splits the next one.
-      {"long characters cut at the byte bound", repeat(family, 3000), repeat(family, 2621)},
+      {"long characters cut at the byte bound", repeat(family, 3000), repeat(family, 2621), repeat(family, 2621)},
       // 2,114 letters of 31 bytes, then an "e" whose accent the bound splits.
       {"a character the byte bound would split is left out", repeat(marked, 2114) + "e\u0301tail",
-       repeat(marked, 2114)},
+       repeat(marked, 2114), repeat(marked, 2114)},
       // The bound falls just after an "e" that an accent continues.
       {"a character continued past the byte bound is left out", repeat(marked, 2114) + "xe\u0301tail",
-       repeat(marked, 2114) + "x"},
+       repeat(marked, 2114) + "x", repeat(marked, 2114) + "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string_view shown = linePrefix(c.text);
-    EXPECT_EQ(shown, c.expected);
+    EXPECT_EQ(shown, c.line);
     EXPECT_LE(shown.size(), linePrefixBytes);
-    EXPECT_EQ(lineText(c.text), shown.size() < c.text.size() ? c.expected + "\u2026" : c.expected);
+    EXPECT_EQ(lineText(c.text), shown.size() < c.text.size() ? c.line + "\u2026" : c.line);
+    const std::string collapsible = c.collapsible.value_or(c.text);
+    EXPECT_EQ(collapsibleLinePrefix(c.text), collapsible);
+    EXPECT_EQ(collapsibleLineText(c.text), collapsible.size() < c.text.size() ? collapsible + "\u2026" : collapsible);
   }
 }
 
 TEST(LinePrefixTest, ReadsOnlyTheStartOfALongText) {
-  // 50 MB of which only the first linePrefixBytes may be read.
+  // 50 MB of which only the first linePrefixBytes may be read. The last
+  // character read whole is left out of the collapsible prefix: what follows
+  // it might continue it.
   struct Case {
     const char* name;
     std::string start;
     std::size_t shownCharacters;
+    std::size_t collapsibleCharacters;
   };
   const Case cases[] = {
-      {"ASCII", repeat("word ", int(linePrefixBytes / 5)) + "x", linePrefixCharacters},
-      {"three-byte characters", "x" + repeat("\u20AC", int(linePrefixBytes / 3)), linePrefixCharacters},
+      {"ASCII", repeat("word ", int(linePrefixBytes / 5)) + "x", linePrefixCharacters, linePrefixBytes - 1},
+      {"three-byte characters", "x" + repeat("\u20AC", int(linePrefixBytes / 3)), linePrefixCharacters,
+       linePrefixBytes / 3},
       {"a character split by the byte bound", "xx" + repeat("\U0001F600", int(linePrefixBytes / 4) - 1) + "\xF0\x9F",
-       linePrefixCharacters},
-      {"nothing but one giant character", "a" + repeat("\u0301", int(linePrefixBytes / 2) - 1) + "\xCC", 0},
+       linePrefixCharacters, linePrefixBytes / 4},
+      {"nothing but one giant character", "a" + repeat("\u0301", int(linePrefixBytes / 2) - 1) + "\xCC", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -347,6 +365,8 @@ TEST(LinePrefixTest, ReadsOnlyTheStartOfALongText) {
     const test::PrefixOnlyText text(c.start, 50'000'000);
     EXPECT_EQ(graphemeCount(linePrefix(text.view())), c.shownCharacters);
     EXPECT_TRUE(lineText(text.view()).ends_with("\u2026"));
+    EXPECT_EQ(graphemeCount(collapsibleLinePrefix(text.view())), c.collapsibleCharacters);
+    EXPECT_TRUE(collapsibleLineText(text.view()).ends_with("\u2026"));
   }
 }
 
