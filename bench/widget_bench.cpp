@@ -11,6 +11,15 @@
 //   BM_WidgetLongNote/10       a notebook whose newest note is 10 MB, small
 //                              family (its card shows four lines)
 //   BM_WidgetLongNote/0        the same with a short note
+//   BM_WidgetBlankCellsNote/8  a notebook whose newest note is 8 MB of empty
+//                              spreadsheet cells (tabs and line breaks, no
+//                              word), small family
+//   BM_WidgetBlankCellsNote/0  the same with a short note
+//   BM_WidgetBlankCellsNoteReadFloor/8  that notebook's file read and
+//                              decoded, nothing kept: the floor
+//   BM_WidgetParagraphThenNoBreakCellsNote/8   a paragraph, then 8 MB of
+//                              empty cells that hold no-break spaces
+//   BM_WidgetParagraphThenNoBreakCellsNote/0   the same with a short note
 //
 // "resident_MB" is the whole process's resident memory after the rebuild,
 // with nothing else of the benchmark held (run one benchmark per process,
@@ -29,6 +38,8 @@
 #include "tests/support/temp_dir.h"
 #include "widget/notebook_widget_host.h"
 #include "widget/notebook_widget_provider.h"
+#include "widget/widget_family.h"
+#include "widget/widget_notebook_entry.h"
 #include "widget/ui/notebook_widget_drawing.h"
 
 namespace wf {
@@ -91,20 +102,75 @@ void BM_WidgetRebuildReadFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_WidgetRebuildReadFloor)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_WidgetLongNote(benchmark::State& state) {
-  const auto megabytes = static_cast<std::size_t>(state.range(0));
+// The file of 20 ordinary entries and, newest, one note of `text`.
+std::string notebookWithNewestNote(std::string text) {
   NotebookDays days = bench::makeNotebook(20, TimeZone::utc());
-  std::uint64_t seed = 7;
-  NotebookEntry note{Uuid::random(), megabytes ? bench::filler(seed, megabytes << 20) : "A short note.", std::nullopt,
-                     Date{800000000.0}, false, std::nullopt};
+  NotebookEntry note{Uuid::random(), std::move(text), std::nullopt, Date{800000000.0}, false, std::nullopt};
   days["2026-01-01"].push_back(std::move(note));
-  Widget widget(NotebookFile::encode(days).value(), WidgetFamily::systemSmall);
-  days.clear();
+  return NotebookFile::encode(days).value();
+}
+
+// A widget over that file.
+void rebuildWithNewestNote(benchmark::State& state, std::string text) {
+  Widget widget(notebookWithNewestNote(std::move(text)), WidgetFamily::systemSmall);
   widget.start();
   for (auto _ : state) widget.rebuild();
   report(state, widget);
 }
+
+// What any rebuild over that file does first: its bytes read, and every
+// entry decoded and checked, none kept.
+void readAndDecodeNotebookWithNewestNote(benchmark::State& state, std::string text) {
+  struct KeepNothing final : NotebookFile::Visitor {
+    void day(const std::string&) override {}
+    void entry(NotebookEntry&, std::string_view) override {}
+  };
+  Widget widget(notebookWithNewestNote(std::move(text)), WidgetFamily::systemSmall);
+  for (auto _ : state) {
+    KeepNothing nothing;
+    benchmark::DoNotOptimize(NotebookFile::decode(readFileCapped(widget.container + "/notebook.json", 1 << 30).value(), nothing));
+  }
+  state.counters["file_MB"] = static_cast<double>(widget.fileBytes) / 1e6;
+}
+
+void BM_WidgetLongNote(benchmark::State& state) {
+  const auto megabytes = static_cast<std::size_t>(state.range(0));
+  std::uint64_t seed = 7;
+  rebuildWithNewestNote(state, megabytes ? bench::filler(seed, megabytes << 20) : "A short note.");
+}
 BENCHMARK(BM_WidgetLongNote)->Arg(10)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A spreadsheet range of empty cells copied whole: nine tabs and a line
+// break a row, 800,000 rows to the 8 MB.
+std::string blankCells(std::size_t megabytes) {
+  std::string cells;
+  for (std::size_t rows = megabytes * 100'000; rows > 0; --rows) cells += "\t\t\t\t\t\t\t\t\t\n";
+  return megabytes ? cells : "A short note.";
+}
+void BM_WidgetBlankCellsNote(benchmark::State& state) {
+  rebuildWithNewestNote(state, blankCells(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_WidgetBlankCellsNote)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_WidgetBlankCellsNoteReadFloor(benchmark::State& state) {
+  readAndDecodeNotebookWithNewestNote(state, blankCells(static_cast<std::size_t>(state.range(0))));
+}
+BENCHMARK(BM_WidgetBlankCellsNoteReadFloor)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A paragraph one character short of what the widget keeps, then a table
+// copied from a page whose empty cells each hold a no-break space: five
+// cells a row, 15 bytes, 8 MB of them.
+void BM_WidgetParagraphThenNoBreakCellsNote(benchmark::State& state) {
+  const auto megabytes = static_cast<std::size_t>(state.range(0));
+  std::string text;
+  if (megabytes) {
+    text.assign(charactersShownIn(WidgetNotebookEntry::mostLines) - 1, 'w');
+    for (std::size_t rows = megabytes * 1'000'000 / 15; rows > 0; --rows) text += "\u00A0\t\u00A0\t\u00A0\t\u00A0\t\u00A0\n";
+  } else {
+    text = "A short note.";
+  }
+  rebuildWithNewestNote(state, std::move(text));
+}
+BENCHMARK(BM_WidgetParagraphThenNoBreakCellsNote)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace wf

@@ -7,30 +7,6 @@
 
 namespace wf {
 
-namespace {
-
-// `text` up to and with its `count`-th character that is neither white
-// space nor a line break; all of it when it has fewer. Folding the line
-// breaks of what is kept, or trimming its ends, gives the start of what the
-// whole text gives, at least `count` characters of it.
-std::string_view throughShownCharacters(std::string_view text, std::size_t count) {
-  // Each character takes a byte at least.
-  if (text.size() <= count) return text;
-  std::size_t shown = 0;
-  std::size_t end = 0;
-  while (end < text.size()) {
-    const std::string_view round = graphemePrefix(text.substr(end), count - shown);
-    for (std::string_view character : graphemes(round)) {
-      end += character.size();
-      auto first = firstCodePoint(character);
-      if (first && !isWhiteSpaceOrNewline(*first) && ++shown == count) return text.substr(0, end);
-    }
-  }
-  return text;
-}
-
-}  // namespace
-
 WidgetNotebookEntry WidgetNotebookEntry::from(const NotebookEntry& entry) {
   WidgetNotebookEntry copy;
   copy.assign(entry);
@@ -75,6 +51,22 @@ std::optional<std::string> WidgetNotebookEntry::secondaryText() const {
   if (trimmedComment()) return foldLineBreaks(text);
   if (source) return source->appName;
   return std::nullopt;
+}
+
+std::string_view throughShownCharacters(std::string_view text, std::size_t count) {
+  // Each character takes a byte at least.
+  if (text.size() <= count) return text;
+  std::size_t shown = 0;
+  std::size_t end = text.size();
+  // One walk, stopping at the count-th shown character: the white space
+  // before it is read once, however long it runs.
+  forEachGrapheme(text, [&](std::string_view character) {
+    const auto first = firstCodePoint(character);
+    if (!first || isWhiteSpaceOrNewline(*first) || ++shown < count) return true;
+    end = static_cast<std::size_t>(character.data() + character.size() - text.data());
+    return false;
+  });
+  return text.substr(0, end);
 }
 
 std::string foldLineBreaks(std::string_view text) {

@@ -44,6 +44,14 @@ struct WidgetNotebookEntry {
   std::optional<std::string> secondaryText() const;
 };
 
+// `text` up to and with its `count`-th character that is neither white
+// space nor a line break; all of it when it has fewer. Folding the line
+// breaks of what is kept, or trimming its ends, gives the start of what the
+// whole text gives, at least `count` characters of it. Reads the text no
+// further than that character (and the little past it that shows where it
+// ends).
+std::string_view throughShownCharacters(std::string_view text, std::size_t count);
+
 // `text` on one line: split at every line break (a CR LF pair counts as one),
 // empty lines dropped, the rest joined with one space. Spaces and tabs
 // inside the lines stay.

@@ -3,10 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/text.h"
+#include "tests/support/prefix_only_text.h"
 #include "widget/widget_family.h"
 
 namespace wf {
 namespace {
+
+std::string repeat(std::string_view piece, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
 
 TEST(WidgetTextFolding, PutsEveryLineBreakOnOneLine) {
   struct Case {
@@ -116,6 +123,61 @@ TEST(WidgetNotebookEntryLines, ALongNoteKeepsWhatItsLinesCanShow) {
     if (kept.source) {
       EXPECT_LT(kept.source->appName.size(), 40'000u);
     }
+  }
+}
+
+TEST(WidgetShownCharacters, KeepsThroughTheCountthCharacterThatIsNotWhiteSpace) {
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  const std::string blankRows = repeat("\t\t\t\t\t\t\t\t\t\n", 1000);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"nothing", "", ""},
+      {"fewer bytes than the count", "ab", "ab"},
+      {"words", "alpha beta", "alp"},
+      {"white space and line breaks do not count", " \t\n a\r\n\r\nb c d", " \t\n a\r\n\r\nb c"},
+      {"fewer such characters than the count", "a  \n b  \n", "a  \n b  \n"},
+      {"an accented letter counts once", "e\u0301e\u0301 e\u0301 x", "e\u0301e\u0301 e\u0301"},
+      {"an emoji sequence counts once", family + "\n" + family + family + "z", family + "\n" + family + family},
+      {"white space beyond ASCII", "\u00A0\u3000\u2028a\u00A0b\u2029c d", "\u00A0\u3000\u2028a\u00A0b\u2029c"},
+      {"a mark after a tab is a character of its own", "\t\u0301ab", "\t\u0301ab"},
+      {"empty spreadsheet rows before the words", blankRows + "Totals 12", blankRows + "Tot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(throughShownCharacters(c.text, 3), c.kept);
+  }
+}
+
+// However much white space comes first, the walk reads the text once and
+// stops at the last character it keeps: the bytes past what may be read
+// are memory no read may touch.
+TEST(WidgetShownCharacters, ReadsNoFurtherThanTheLastCharacterKept) {
+  const std::size_t count = charactersShownIn(WidgetNotebookEntry::mostLines);
+  auto shown = [&](std::string_view letter) {
+    std::string out;
+    for (std::size_t i = 0; i < count; ++i) out.append(i % 5 == 0 && i > 0 ? " " : "").append(letter);
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string kept;
+    std::string slack;  // what may be read past the last character kept
+  };
+  const Case cases[] = {
+      // A megabyte of empty cells: nine tabs and a line break a row.
+      {"ASCII", repeat("\t\t\t\t\t\t\t\t\t\n", 100'000) + shown("x"), "y"},
+      // ICU's iterator looks a few characters ahead.
+      {"beyond ASCII", repeat("\u00A0\t\u00A0\t\u00A0\t\u00A0\t\u00A0\n", 70'000) + shown("\u00E9"),
+       repeat("\u00E9 ", 512)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::PrefixOnlyText text(c.kept + c.slack, 50'000'000);
+    EXPECT_EQ(throughShownCharacters(text.view(), count), c.kept);
   }
 }
 

@@ -4,7 +4,7 @@
 
 namespace wf {
 
-CaretFeedback::CaretFeedback(Kind kind, std::string_view text) : kind_(kind), text_(lineText(text)) {}
+CaretFeedback::CaretFeedback(Kind kind, std::string_view text) : kind_(kind), text_(collapsibleLineText(text)) {}
 
 CaretFeedbackMessage caretFeedbackMessage(const CaretFeedback& feedback) {
   const std::string& t = feedback.text();
@@ -30,7 +30,7 @@ CaretFeedbackMessage caretFeedbackMessage(const CaretFeedback& feedback) {
 std::string shortenFeedbackText(std::string_view text) {
   // The "…" that stands for the rest of a longer text is no white space:
   // such a message ends in "…" whether or not it needs cutting.
-  std::string collapsed = collapseWhiteSpace(lineText(text));
+  std::string collapsed = collapseWhiteSpace(collapsibleLineText(text));
   if (graphemeCount(collapsed) <= caretFeedbackTextLimit) return collapsed;
   std::string shortened(graphemePrefix(collapsed, caretFeedbackTextLimit - 1));
   shortened += "\u2026";

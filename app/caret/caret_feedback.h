@@ -27,9 +27,9 @@ class CaretFeedback {
   static CaretFeedback copiedForNotion() { return {Kind::copiedForNotion, {}}; }
 
   Kind kind() const { return kind_; }
-  // The carried text as far as one line shows it (lineText: a selection of
-  // megabytes is kept as its first characters and "…"); empty for the
-  // kinds that carry none.
+  // The carried text as far as the message can show it once its white
+  // space is collapsed (collapsibleLineText: a selection of megabytes is
+  // kept as its first 64 KiB and "…"); empty for the kinds that carry none.
   const std::string& text() const { return text_; }
 
   friend bool operator==(const CaretFeedback&, const CaretFeedback&) = default;
@@ -55,9 +55,10 @@ CaretFeedbackMessage caretFeedbackMessage(const CaretFeedback& feedback);
 
 // Runs of white space (any Unicode white space, line breaks included)
 // become single spaces and the ends are trimmed; a result longer than 40
-// characters keeps its first 39 and gains "…". Only the text's linePrefix
-// is read: a text that goes on past it counts as longer, so it gains "…"
-// even where white space collapsed what was read to fewer characters.
+// characters keeps its first 39 and gains "…". Only the text's
+// collapsibleLinePrefix is read: a text that goes on past it counts as
+// longer, so it gains "…" even where white space collapsed what was read to
+// fewer characters.
 std::string shortenFeedbackText(std::string_view text);
 
 }  // namespace wf

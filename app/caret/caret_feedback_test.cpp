@@ -104,6 +104,8 @@ TEST(ShortenFeedbackText, GivesWhatShorteningTheWholeTextGives) {
       {"a long selection of emoji", repeat(family, 5000)},
       {"white space a line long before the words", repeat(" ", 3000) + prose},
       {"a long run of white space after 40 characters", repeat("w", 45) + repeat(" ", 100000) + "end"},
+      // A spreadsheet range whose first rows are empty cells.
+      {"empty rows before the words", repeat("\t\t\t\t\t\t\t\t\t\n", 500) + "Region\tQ1\tQ2\nNorth\t12\t14\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -121,15 +123,16 @@ TEST(ShortenFeedbackText, ReadsOnlyWhatALineShowsOfALongSelection) {
   EXPECT_EQ(caretFeedbackMessage(CaretFeedback::saved(selection.view())).text, "Saved: Log line 17: request served in 4…");
   EXPECT_EQ(caretFeedbackMessage(CaretFeedback::copied(selection.view())).text,
             wholeTextShortened("Copied: " + start));
-  // What the feedback keeps of it is what a line shows.
-  EXPECT_EQ(CaretFeedback::saved(selection.view()).text(), lineText(start));
+  // The feedback keeps what was read, but its last character (what follows
+  // might continue it), and "…".
+  EXPECT_EQ(CaretFeedback::saved(selection.view()).text(), start.substr(0, linePrefixBytes - 1) + "…");
 }
 
 // Past what a line shows nothing is read: a text that goes on ends in "…"
 // even where white space collapsed what was read to a few characters.
 TEST(ShortenFeedbackText, ATextGoingOnPastALineEndsInAnEllipsis) {
-  EXPECT_EQ(shortenFeedbackText("a" + repeat(" ", 10000) + "b"), "a …");
-  EXPECT_EQ(shortenFeedbackText(repeat("\n", 10000) + "b"), "…");
+  EXPECT_EQ(shortenFeedbackText("a" + repeat(" ", int(linePrefixBytes)) + "b"), "a …");
+  EXPECT_EQ(shortenFeedbackText(repeat("\n", int(linePrefixBytes)) + "b"), "…");
 }
 
 TEST(CaretFeedbackMessage, ThePrefixCountsTowardsTheLimit) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,15 +50,20 @@ char32_t nextCodePoint(std::string_view text, std::size_t& index) {
 }
 
 // The break positions of extended grapheme clusters, as byte offsets. One
-// ICU iterator per thread: creating one costs far more than using it.
+// ICU iterator per thread: creating one costs far more than using it. A walk
+// made while another is under way on the thread (from a visitor) gets a
+// copy of it.
 class Graphemes {
  public:
-  explicit Graphemes(std::string_view text) : iterator_(threadIterator()) {
+  explicit Graphemes(std::string_view text) : iterator_(acquire()) {
     UErrorCode status = U_ZERO_ERROR;
     utext_openUTF8(&text_, text.data(), static_cast<int64_t>(text.size()), &status);
     iterator_.setText(&text_, status);
   }
-  ~Graphemes() { utext_close(&text_); }
+  ~Graphemes() {
+    utext_close(&text_);
+    if (!copy_) thread().inUse = false;
+  }
   Graphemes(const Graphemes&) = delete;
   Graphemes& operator=(const Graphemes&) = delete;
 
@@ -67,36 +73,61 @@ class Graphemes {
   bool isBoundary(std::size_t offset) { return iterator_.isBoundary(static_cast<int32_t>(offset)); }
 
  private:
-  static icu::BreakIterator& threadIterator() {
-    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+  struct ThreadIterator {
+    std::unique_ptr<icu::BreakIterator> iterator;
+    bool inUse = false;
+  };
+  static ThreadIterator& thread() {
+    thread_local ThreadIterator slot{[] {
       UErrorCode status = U_ZERO_ERROR;
       return std::unique_ptr<icu::BreakIterator>(
           icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    }();
-    return *iterator;
+    }()};
+    return slot;
+  }
+  icu::BreakIterator& acquire() {
+    ThreadIterator& slot = thread();
+    if (!slot.inUse) {
+      slot.inUse = true;
+      return *slot.iterator;
+    }
+    copy_.reset(slot.iterator->clone());
+    return *copy_;
   }
 
+  std::unique_ptr<icu::BreakIterator> copy_;
   icu::BreakIterator& iterator_;
   UText text_ = UTEXT_INITIALIZER;
 };
 
-// Calls visit(begin, end) for each character in order until it returns false.
-// The visitor must not call back into the character helpers: they share the
-// thread's iterator.
+// Calls visit(begin, end) for each character in order until it returns false,
+// reading the text only as far as it walks.
+//
+// ASCII needs none of the iterator's rules: two ASCII characters are two
+// characters, but CR LF, whatever came before them. So a run of ASCII is
+// walked here, a byte ahead (the accent after an "e" belongs to it), and the
+// iterator takes over at the first character that is not ASCII or is
+// followed by a byte that is not, starting from the boundary before it: no
+// rule looks back past an ASCII character, so starting there is exact.
 template <class Visit>
-void forEachGrapheme(std::string_view text, Visit visit) {
-  if (isAscii(text)) {
-    for (std::size_t i = 0; i < text.size();) {
-      std::size_t end = (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? i + 2 : i + 1;
-      if (!visit(i, end)) return;
-      i = end;
+void walkGraphemes(std::string_view text, Visit visit) {
+  auto ascii = [&](std::size_t i) { return static_cast<unsigned char>(text[i]) < 0x80; };
+  std::size_t start = 0;
+  while (start < text.size() && ascii(start)) {
+    std::size_t end = start + 1;
+    if (text[start] == '\r' && end < text.size() && text[end] == '\n') {
+      ++end;  // nothing continues a line feed
+    } else if (end < text.size() && !ascii(end)) {
+      break;
     }
-    return;
+    if (!visit(start, end)) return;
+    start = end;
   }
-  Graphemes breaks(text);
+  if (start == text.size()) return;
+  Graphemes breaks(text.substr(start));
   int32_t begin = breaks.first();
   for (int32_t end = breaks.next(); end != icu::BreakIterator::DONE; begin = end, end = breaks.next()) {
-    if (!visit(static_cast<std::size_t>(begin), static_cast<std::size_t>(end))) return;
+    if (!visit(start + static_cast<std::size_t>(begin), start + static_cast<std::size_t>(end))) return;
   }
 }
 
@@ -332,7 +363,7 @@ bool canonicalLess(std::string_view a, std::string_view b) { return canonicalCom
 
 std::size_t graphemeCount(std::string_view text) {
   std::size_t count = 0;
-  forEachGrapheme(text, [&](std::size_t, std::size_t) {
+  walkGraphemes(text, [&](std::size_t, std::size_t) {
     ++count;
     return true;
   });
@@ -340,10 +371,12 @@ std::size_t graphemeCount(std::string_view text) {
 }
 
 std::string_view graphemePrefix(std::string_view text, std::size_t count) {
+  // Each character takes a byte at least.
+  if (count >= text.size()) return text;
   std::size_t end = 0;
   std::size_t taken = 0;
   if (count == 0) return text.substr(0, 0);
-  forEachGrapheme(text, [&](std::size_t, std::size_t characterEnd) {
+  walkGraphemes(text, [&](std::size_t, std::size_t characterEnd) {
     end = characterEnd;
     return ++taken < count;
   });
@@ -352,8 +385,13 @@ std::string_view graphemePrefix(std::string_view text, std::size_t count) {
 
 std::string_view graphemePrefixWithinBytes(std::string_view text, std::size_t maxBytes) {
   if (text.size() <= maxBytes) return text;
+  // Whether a character ends at the bound depends on the code point that
+  // begins there (up to four bytes) and on nothing after it, so the walk
+  // reads that far and no further: a character of thousands of marks that
+  // the bound splits is not read whole.
+  const std::string_view read = text.substr(0, maxBytes + 4);
   std::size_t end = 0;
-  forEachGrapheme(text, [&](std::size_t, std::size_t characterEnd) {
+  walkGraphemes(read, [&](std::size_t, std::size_t characterEnd) {
     if (characterEnd > maxBytes) return false;
     end = characterEnd;
     return true;
@@ -363,21 +401,30 @@ std::string_view graphemePrefixWithinBytes(std::string_view text, std::size_t ma
 
 std::vector<std::string_view> graphemes(std::string_view text) {
   std::vector<std::string_view> out;
-  forEachGrapheme(text, [&](std::size_t begin, std::size_t end) {
+  walkGraphemes(text, [&](std::size_t begin, std::size_t end) {
     out.push_back(text.substr(begin, end - begin));
     return true;
   });
   return out;
 }
 
+void detail::forEachGrapheme(std::string_view text, bool (*visit)(void* visitor, std::string_view character),
+                             void* visitor) {
+  walkGraphemes(text, [&](std::size_t begin, std::size_t end) { return visit(visitor, text.substr(begin, end - begin)); });
+}
+
 // ---- What one line shows -------------------------------------------------
 
-std::string_view linePrefix(std::string_view text) {
-  if (text.size() <= linePrefixBytes) return graphemePrefix(text, linePrefixCharacters);
-  // Only the first linePrefixBytes are read, ending where a code point ends:
-  // a sequence the bound splits is left out whole.
-  std::size_t readable = linePrefixBytes;
-  for (std::size_t back = 1; back <= 3; ++back) {
+namespace {
+
+// The first maxCharacters characters of a text, fewer where they would pass
+// maxBytes bytes, reading no byte past the first maxBytes.
+std::string_view charactersWithinReadBound(std::string_view text, std::size_t maxBytes, std::size_t maxCharacters) {
+  if (text.size() <= maxBytes) return graphemePrefix(text, maxCharacters);
+  // Only the first maxBytes are read, ending where a code point ends: a
+  // sequence the bound splits is left out whole.
+  std::size_t readable = maxBytes;
+  for (std::size_t back = 1; back <= 3 && back <= readable; ++back) {
     const auto byte = static_cast<unsigned char>(text[readable - back]);
     if ((byte & 0xC0) == 0x80) continue;
     const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
@@ -391,8 +438,8 @@ std::string_view linePrefix(std::string_view text) {
   std::size_t taken = 0;
   std::size_t end = 0;
   std::size_t lastStart = 0;
-  forEachGrapheme(read, [&](std::size_t begin, std::size_t characterEnd) {
-    if (taken == linePrefixCharacters) return false;
+  walkGraphemes(read, [&](std::size_t begin, std::size_t characterEnd) {
+    if (taken == maxCharacters) return false;
     ++taken;
     lastStart = begin;
     end = characterEnd;
@@ -402,11 +449,27 @@ std::string_view linePrefix(std::string_view text) {
   return text.substr(0, end);
 }
 
-std::string lineText(std::string_view text) {
-  const std::string_view shown = linePrefix(text);
+// `shown`, the start of `text`, followed by "…" when the text goes on.
+std::string withEllipsisForTheRest(std::string_view text, std::string_view shown) {
   std::string out(shown);
   if (shown.size() < text.size()) out += "\u2026";
   return out;
+}
+
+}  // namespace
+
+std::string_view linePrefix(std::string_view text) {
+  return charactersWithinReadBound(text, linePrefixBytes, linePrefixCharacters);
+}
+
+std::string lineText(std::string_view text) { return withEllipsisForTheRest(text, linePrefix(text)); }
+
+std::string_view collapsibleLinePrefix(std::string_view text) {
+  return charactersWithinReadBound(text, linePrefixBytes, std::numeric_limits<std::size_t>::max());
+}
+
+std::string collapsibleLineText(std::string_view text) {
+  return withEllipsisForTheRest(text, collapsibleLinePrefix(text));
 }
 
 // ---- Case and searching --------------------------------------------------
@@ -588,7 +651,7 @@ std::string_view trimWhiteSpace(std::string_view text) { return trimTrailingWhit
 
 std::string_view trimLeadingWhiteSpace(std::string_view text) {
   std::size_t start = text.size();
-  forEachGrapheme(text, [&](std::size_t begin, std::size_t) {
+  walkGraphemes(text, [&](std::size_t begin, std::size_t) {
     if (startsWithWhiteSpace(text, begin)) return true;
     start = begin;
     return false;
@@ -598,7 +661,7 @@ std::string_view trimLeadingWhiteSpace(std::string_view text) {
 
 std::string_view trimTrailingWhiteSpace(std::string_view text) {
   std::size_t keep = 0;
-  forEachGrapheme(text, [&](std::size_t begin, std::size_t end) {
+  walkGraphemes(text, [&](std::size_t begin, std::size_t end) {
     if (!startsWithWhiteSpace(text, begin)) keep = end;
     return true;
   });
@@ -609,7 +672,7 @@ std::vector<std::string_view> splitAtWhiteSpace(std::string_view text) {
   std::vector<std::string_view> pieces;
   std::size_t pieceStart = 0;
   bool inPiece = false;
-  forEachGrapheme(text, [&](std::size_t begin, std::size_t) {
+  walkGraphemes(text, [&](std::size_t begin, std::size_t) {
     bool white = startsWithWhiteSpace(text, begin);
     if (white && inPiece) {
       pieces.push_back(text.substr(pieceStart, begin - pieceStart));

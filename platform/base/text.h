@@ -30,9 +30,11 @@
 // U+2028 and U+2029; splitAtLineFeeds at "\n" only (a CR stays in its line).
 #include <compare>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/base/locale.h"
@@ -85,9 +87,18 @@ std::size_t graphemeCount(std::string_view text);
 // The first n characters (all of the text when it is shorter).
 std::string_view graphemePrefix(std::string_view text, std::size_t count);
 // The longest run of whole characters from the start that fits in maxBytes
-// bytes of UTF-8.
+// bytes of UTF-8. Reads the first maxBytes bytes and the code point that
+// begins there, which shows whether the last of those characters ends.
 std::string_view graphemePrefixWithinBytes(std::string_view text, std::size_t maxBytes);
 std::vector<std::string_view> graphemes(std::string_view text);
+
+// Calls visit(character) with each character in order until it returns
+// false. The walk reads the text only as far as it goes (and the little
+// beyond that shows where its last character ends), so a walk that stops
+// early costs what it walked, however long the text. Every helper here that
+// stops at a count of characters walks so.
+template <class Visit>
+void forEachGrapheme(std::string_view text, Visit&& visit);
 
 // ---- What one line shows -------------------------------------------------
 //
@@ -118,6 +129,17 @@ std::string_view linePrefix(std::string_view text);
 // linePrefix, followed by "…" when the text goes on past it: what a view
 // that cuts its line with an ellipsis is given in place of the whole text.
 std::string lineText(std::string_view text);
+
+// A line that collapses runs of white space before it cuts (Caret's
+// message) shows the characters after the runs: a selection whose first
+// thousands of characters are white space (the empty cells at the top of a
+// spreadsheet range) still shows its words. Such a line takes the text's
+// whole characters within linePrefixBytes, however many, so runs within
+// that many bytes collapse as in the whole text. Reads no byte past the
+// first linePrefixBytes.
+std::string_view collapsibleLinePrefix(std::string_view text);
+// collapsibleLinePrefix, followed by "…" when the text goes on past it.
+std::string collapsibleLineText(std::string_view text);
 
 // ---- Case and searching --------------------------------------------------
 
@@ -191,5 +213,20 @@ std::string replacingAll(std::string_view text, std::string_view target, std::st
 // collator sees no difference at all.
 std::weak_ordering localizedStandardCompare(std::string_view a, std::string_view b,
                                             const Locale& locale = Locale::current());
+
+namespace detail {
+void forEachGrapheme(std::string_view text, bool (*visit)(void* visitor, std::string_view character), void* visitor);
+}  // namespace detail
+
+template <class Visit>
+void forEachGrapheme(std::string_view text, Visit&& visit) {
+  using Visitor = std::remove_reference_t<Visit>;
+  detail::forEachGrapheme(
+      text,
+      [](void* visitor, std::string_view character) -> bool {
+        return (*static_cast<Visitor*>(visitor))(character);
+      },
+      const_cast<void*>(static_cast<const void*>(std::addressof(visit))));
+}
 
 }  // namespace wf

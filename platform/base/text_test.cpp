@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <unicode/brkiter.h>
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
+#include <unicode/utext.h>
 
 #include "tests/support/prefix_only_text.h"
 
@@ -149,55 +151,213 @@ TEST(GraphemeTest, PrefixKeepsWholeCharacters) {
   EXPECT_EQ(graphemePrefixWithinBytes("abc", 3), "abc");
 }
 
-TEST(LinePrefixTest, KeepsWholeCharactersWithinBothBounds) {
-  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";  // 25 bytes
-  const std::string marked = "a" + repeat("\u0301", 15);                                      // 31 bytes
-  const std::size_t n = linePrefixCharacters;
+// The characters ICU's iterator finds over the whole text at once.
+Views icuCharacters(std::string_view text) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  UText utext = UTEXT_INITIALIZER;
+  utext_openUTF8(&utext, text.data(), static_cast<int64_t>(text.size()), &status);
+  breaks->setText(&utext, status);
+  Views out;
+  for (int32_t begin = breaks->first(), end = breaks->next(); end != icu::BreakIterator::DONE;
+       begin = end, end = breaks->next()) {
+    out.push_back(text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
+  }
+  utext_close(&utext);
+  EXPECT_TRUE(U_SUCCESS(status));
+  return out;
+}
+
+// ASCII is walked without the iterator, which takes over at the first
+// character that is not plain ASCII: every walk must still find ICU's
+// characters, where the two meet above all.
+TEST(GraphemeTest, WalksFindWhatIcuFindsOverTheWholeText) {
   struct Case {
     const char* name;
     std::string text;
+  };
+  const Case cases[] = {
+      {"ASCII only", "plain text\r\n\r\nwith\tlines\r"},
+      {"a combining mark after ASCII", "abe\u0301cd"},
+      {"combining marks on the first letter", "e\u0301\u0302 x"},
+      {"a mark after a tab", "a\t\u0301b"},
+      {"a mark after DEL", "a\x7F\u0301"},
+      {"CR LF, then a mark", "ab\r\n\u0301c"},
+      {"CR LF, then a letter not ASCII", "a\r\n\u00E9\r\nb"},
+      {"CR, then a mark, then LF", "a\r\u0301\nb"},
+      {"CR at the end after ASCII", "ab\r"},
+      {"an emoji ZWJ sequence after ASCII", "ab\U0001F468\u200D\U0001F469\u200D\U0001F467c"},
+      {"a joiner after an ASCII letter", "a\u200Db"},
+      {"a keycap", "dial #\uFE0F\u20E3 now"},
+      {"regional indicator pairs after ASCII", "x\U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7\U0001F1EEy"},
+      {"a prepended mark before ASCII", "a\u0600bc"},
+      {"a spacing mark after ASCII", "a\u0903b"},
+      {"an Indic conjunct after ASCII", "a\u0915\u094D\u0937b"},
+      {"Hangul jamo after ASCII", "a\u1100\u1161\u11A8b"},
+      {"a stray continuation byte", "ab\x80\x80" "c"},
+      {"a truncated sequence at the end", "abc\xE2\x82"},
+      {"an overlong sequence", "a\xC0\xAF" "b"},
+      {"an invalid byte first", "\xFF" "ab"},
+      {"NUL before a mark", std::string("a\0\xCC\x81" "b", 5)},
+      {"ASCII again after the iterator took over", "na\u00EFve caf\u00E9 \u2014 r\u00E9sum\u00E9\r\n\U0001F600!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Views expected = icuCharacters(c.text);
+    EXPECT_EQ(graphemes(c.text), expected);
+    EXPECT_EQ(graphemeCount(c.text), expected.size());
+    std::size_t end = 0;
+    for (std::size_t k = 0; k <= expected.size(); ++k) {
+      if (k > 0) end += expected[k - 1].size();
+      EXPECT_EQ(graphemePrefix(c.text, k).size(), end) << k;
+      Views walked;
+      forEachGrapheme(c.text, [&](std::string_view character) {
+        walked.push_back(character);
+        return walked.size() < k;
+      });
+      // The visitor sees the character on which it stops.
+      const std::size_t visited = std::min(std::max<std::size_t>(k, 1), expected.size());
+      EXPECT_EQ(walked, Views(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(visited)))
+          << k;
+    }
+    for (std::size_t bytes = 0; bytes <= c.text.size(); ++bytes) {
+      std::size_t fits = 0;
+      for (std::string_view character : expected) {
+        if (fits + character.size() > bytes) break;
+        fits += character.size();
+      }
+      EXPECT_EQ(graphemePrefixWithinBytes(c.text, bytes).size(), fits) << bytes;
+    }
+  }
+}
+
+// A visitor may walk characters itself: each walk has its own iterator.
+TEST(GraphemeTest, AVisitorMayWalkTheCharactersOfAnotherText) {
+  const std::string text = "na\u00EFve \U0001F44D\U0001F3FD caf\u00E9";
+  Views outer;
+  std::vector<std::size_t> inner;
+  forEachGrapheme(text, [&](std::string_view character) {
+    outer.push_back(character);
+    inner.push_back(graphemeCount("\u00E9e\u0301 \U0001F1E9\U0001F1EA"));
+    return true;
+  });
+  EXPECT_EQ(outer, graphemes(text));
+  EXPECT_EQ(inner, std::vector<std::size_t>(outer.size(), 4));
+}
+
+// A walk that stops early reads no further than it walked: the text's
+// bytes past its start are memory no read may touch.
+TEST(GraphemeTest, AWalkThatStopsEarlyReadsOnlyWhatItWalked) {
+  const std::string words = repeat("Quarterly numbers, row by row.\r\n", 64);  // 2 KB
+  struct Case {
+    const char* name;
+    std::string start;
+  };
+  const Case cases[] = {
+      {"ASCII", words},
+      {"an accent early", "Caf\u00E9 notes: " + words},
+      {"an accent late", words + "caf\u00E9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const test::PrefixOnlyText text(c.start, 50'000'000);
+    EXPECT_EQ(graphemePrefix(text.view(), 40), graphemePrefix(c.start, 40));
+    EXPECT_FALSE(isBlank(text.view()));
+    EXPECT_EQ(trimLeadingWhiteSpace(text.view()).size(), text.view().size());
+  }
+}
+
+// Whether a character ends at the byte bound shows in the code point that
+// begins there; nothing after it is read.
+TEST(GraphemeTest, PrefixWithinBytesReadsTheBoundAndTheCodePointThere) {
+  struct Case {
+    const char* name;
+    std::string start;  // what may be read: the bound and four bytes
+    std::size_t maxBytes;
     std::string expected;
   };
   const Case cases[] = {
-      {"short text whole", "Ship the menu\non Thursday", "Ship the menu\non Thursday"},
-      {"exactly the bound whole", repeat("x", int(n)), repeat("x", int(n))},
-      {"ASCII cut at the bound", repeat("x", int(n)) + "tail", repeat("x", int(n))},
-      {"the last character a whole emoji sequence", repeat("x", int(n) - 1) + family + "tail",
-       repeat("x", int(n) - 1) + family},
-      {"a combining mark stays with its letter", repeat("x", int(n) - 1) + "e\u0301" + "tail",
-       repeat("x", int(n) - 1) + "e\u0301"},
-      {"CR LF is one character", repeat("x", int(n) - 1) + "\r\ntail", repeat("x", int(n) - 1) + "\r\n"},
+      {"an accented letter the bound splits", "abe\u0301\u0301\u0301", 5, "ab"},
+      {"an accented letter that ends at the bound", "abe\u0301wxyz", 5, "abe\u0301"},
+      {"a letter an accent continues past the bound", "abe\u0301\u0301", 3, "ab"},
+      {"an emoji after the bound", "ab\U0001F600", 2, "ab"},
+      {"ASCII", "abcdefgh", 4, "abcd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.start.size(), c.maxBytes + 4);
+    const test::PrefixOnlyText text(c.start, 50'000'000);
+    EXPECT_EQ(graphemePrefixWithinBytes(text.view(), c.maxBytes), c.expected);
+  }
+}
+
+// The collapsible prefix keeps runs of white space longer than a line
+// shows whole within the byte bound, so that collapsing them gives what
+// collapsing the whole text gives.
+TEST(LinePrefixTest, KeepsWholeCharactersWithinBothBounds) {
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466";  // 25 bytes
+  const std::string marked = "a" + repeat("\u0301", 15);                                      // 31 bytes
+  const std::string blankRows = repeat("\t\t\t\t\t\t\t\t\t\n", 500);                         // 5,000 characters
+  const int n = int(linePrefixCharacters);
+  const int bytes = int(linePrefixBytes);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string line;
+    std::optional<std::string> collapsible;  // none: the whole text
+  };
+  const Case cases[] = {
+      {"short text whole", "Ship the menu\non Thursday", "Ship the menu\non Thursday", std::nullopt},
+      {"exactly the bound whole", repeat("x", n), repeat("x", n), std::nullopt},
+      {"ASCII cut at the bound", repeat("x", n) + "tail", repeat("x", n), std::nullopt},
+      {"the last character a whole emoji sequence", repeat("x", n - 1) + family + "tail",
+       repeat("x", n - 1) + family, std::nullopt},
+      {"a combining mark stays with its letter", repeat("x", n - 1) + "e\u0301" + "tail",
+       repeat("x", n - 1) + "e\u0301", std::nullopt},
+      {"CR LF is one character", repeat("x", n - 1) + "\r\ntail", repeat("x", n - 1) + "\r\n", std::nullopt},
+      {"white space past the line's characters", blankRows + "Totals", blankRows.substr(0, linePrefixCharacters),
+       std::nullopt},
+      {"the byte bound whole", repeat("x", bytes), repeat("x", n), std::nullopt},
+      // Whether what follows continues the last character read is unknown.
+      {"ASCII past the byte bound", repeat("x", bytes) + "tail", repeat("x", n), repeat("x", bytes - 1)},
       // 2,621 sequences fill 65,525 bytes; the bound splits the next one.
-      {"long characters cut at the byte bound", repeat(family, 3000), repeat(family, 2621)},
+      {"long characters cut at the byte bound", repeat(family, 3000), repeat(family, 2621), repeat(family, 2621)},
       // 2,114 letters of 31 bytes, then an "e" whose accent the bound splits.
       {"a character the byte bound would split is left out", repeat(marked, 2114) + "e\u0301tail",
-       repeat(marked, 2114)},
+       repeat(marked, 2114), repeat(marked, 2114)},
       // The bound falls just after an "e" that an accent continues.
       {"a character continued past the byte bound is left out", repeat(marked, 2114) + "xe\u0301tail",
-       repeat(marked, 2114) + "x"},
+       repeat(marked, 2114) + "x", repeat(marked, 2114) + "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string_view shown = linePrefix(c.text);
-    EXPECT_EQ(shown, c.expected);
+    EXPECT_EQ(shown, c.line);
     EXPECT_LE(shown.size(), linePrefixBytes);
-    EXPECT_EQ(lineText(c.text), shown.size() < c.text.size() ? c.expected + "\u2026" : c.expected);
+    EXPECT_EQ(lineText(c.text), shown.size() < c.text.size() ? c.line + "\u2026" : c.line);
+    const std::string collapsible = c.collapsible.value_or(c.text);
+    EXPECT_EQ(collapsibleLinePrefix(c.text), collapsible);
+    EXPECT_EQ(collapsibleLineText(c.text), collapsible.size() < c.text.size() ? collapsible + "\u2026" : collapsible);
   }
 }
 
 TEST(LinePrefixTest, ReadsOnlyTheStartOfALongText) {
-  // 50 MB of which only the first linePrefixBytes may be read.
+  // 50 MB of which only the first linePrefixBytes may be read. The last
+  // character read whole is left out of the collapsible prefix: what follows
+  // it might continue it.
   struct Case {
     const char* name;
     std::string start;
     std::size_t shownCharacters;
+    std::size_t collapsibleCharacters;
   };
   const Case cases[] = {
-      {"ASCII", repeat("word ", int(linePrefixBytes / 5)) + "x", linePrefixCharacters},
-      {"three-byte characters", "x" + repeat("\u20AC", int(linePrefixBytes / 3)), linePrefixCharacters},
+      {"ASCII", repeat("word ", int(linePrefixBytes / 5)) + "x", linePrefixCharacters, linePrefixBytes - 1},
+      {"three-byte characters", "x" + repeat("\u20AC", int(linePrefixBytes / 3)), linePrefixCharacters,
+       linePrefixBytes / 3},
       {"a character split by the byte bound", "xx" + repeat("\U0001F600", int(linePrefixBytes / 4) - 1) + "\xF0\x9F",
-       linePrefixCharacters},
-      {"nothing but one giant character", "a" + repeat("\u0301", int(linePrefixBytes / 2) - 1) + "\xCC", 0},
+       linePrefixCharacters, linePrefixBytes / 4},
+      {"nothing but one giant character", "a" + repeat("\u0301", int(linePrefixBytes / 2) - 1) + "\xCC", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,6 +365,8 @@ TEST(LinePrefixTest, ReadsOnlyTheStartOfALongText) {
     const test::PrefixOnlyText text(c.start, 50'000'000);
     EXPECT_EQ(graphemeCount(linePrefix(text.view())), c.shownCharacters);
     EXPECT_TRUE(lineText(text.view()).ends_with("\u2026"));
+    EXPECT_EQ(graphemeCount(collapsibleLinePrefix(text.view())), c.collapsibleCharacters);
+    EXPECT_TRUE(collapsibleLineText(text.view()).ends_with("\u2026"));
   }
 }
 
