@@ -26,8 +26,9 @@ struct WidgetNotebookEntry {
   // texts can show, not counting white space and line breaks; the
   // application's name likewise, counting every character): the lines
   // below come out the same as for the whole texts, cut to any line limit
-  // (charactersShownIn), and a note of many megabytes costs the widget no
-  // more than a short one.
+  // (charactersShownIn), and a note of many megabytes costs the widget what
+  // it keeps: the characters it can show and the white space among them,
+  // walked once.
   static WidgetNotebookEntry from(const NotebookEntry& entry);
   // The same into this record, reusing its texts' storage.
   void assign(const NotebookEntry& entry);
