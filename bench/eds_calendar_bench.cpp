@@ -4,7 +4,9 @@
 // first meetings of the month, as the application's refresh on each notice
 // gets them (with the service cold, then running); a month's range query
 // answered from the mirror; and the expansion of that month alone, without
-// the service, beside that of one series repeating every minute or second.
+// the service, beside that of one series repeating every minute or second;
+// and the expansion of single events whose rule, length, count or start
+// invites an unbounded walk, beside a weekly meeting that began years ago.
 // Runs on a private session bus (tests/support/eds_session.sh).
 #include <QCoreApplication>
 #include <QTimer>
@@ -196,6 +198,77 @@ void BM_ExpandDenseSeries(benchmark::State& state) {
   state.counters["occurrences"] = static_cast<double>(occurrences);
 }
 BENCHMARK(BM_ExpandDenseSeries)->Arg(60)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One event whose rule, length, count or start invites an unbounded walk,
+// as an invite a person receives or subscribes to may hold, expanded over a
+// day or over the meetings' longest window (today and seven days ahead),
+// beside a weekly meeting that began years ago. Each iteration expands a
+// copy of the event read afresh, as a change to the event would.
+struct OneSeries {
+  const char* name;
+  // The event's lines after its UID.
+  const char* lines;
+  int days;
+};
+
+const OneSeries oneSeries[] = {
+    {"WeeklyMeetingSince2021", "DTSTART;TZID=Europe/Berlin:20210104T100000\nDTEND;TZID=Europe/Berlin:20210104T110000\n"
+                               "RRULE:FREQ=WEEKLY;BYDAY=MO", 8},
+    {"EverySecondLasting1h", "DTSTART:20261201T000000Z\nDTEND:20261201T010000Z\nRRULE:FREQ=SECONDLY", 1},
+    {"EverySecondLasting3h", "DTSTART:20261201T000000Z\nDTEND:20261201T030000Z\nRRULE:FREQ=SECONDLY", 1},
+    {"EverySecondLasting6h", "DTSTART:20261201T000000Z\nDTEND:20261201T060000Z\nRRULE:FREQ=SECONDLY", 1},
+    {"EverySecondLastingPT6H", "DTSTART:20261201T000000Z\nDURATION:PT6H\nRRULE:FREQ=SECONDLY", 1},
+    {"EverySecondLasting24h", "DTSTART:20261201T000000Z\nDTEND:20261202T000000Z\nRRULE:FREQ=SECONDLY", 1},
+    {"EveryMinuteLastingAYear", "DTSTART:20250101T000000Z\nDTEND:20260101T000000Z\nRRULE:FREQ=MINUTELY", 8},
+    {"EveryMinuteCountedFromFiveYearsBack", "DTSTART:20211223T000000Z\nRRULE:FREQ=MINUTELY;COUNT=100000000", 8},
+    {"EverySecondCountedFrom30DaysBack", "DTSTART:20261123T000000Z\nRRULE:FREQ=SECONDLY;COUNT=100000000", 8},
+    {"EverySecondCountedFromAYearBack", "DTSTART:20251223T000000Z\nRRULE:FREQ=SECONDLY;COUNT=100000000", 8},
+    {"EveryMinuteOn30February", "DTSTART:20261201T000000Z\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30", 8},
+    {"EveryMinuteOn29February", "DTSTART:20261201T000000Z\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29", 8},
+    {"EveryMinuteOfMarch", "DTSTART:20261201T000000Z\nRRULE:FREQ=MINUTELY;BYMONTH=3", 8},
+    {"EveryMinuteOnWeekdaysSince2021", "DTSTART:20210104T000000Z\nRRULE:FREQ=MINUTELY;BYDAY=MO,TU,WE,TH,FR", 8},
+    {"TwoMinutelyRulesSince2021",
+     "DTSTART:20210104T000000Z\nRRULE:FREQ=MINUTELY;INTERVAL=2\nRRULE:FREQ=MINUTELY;INTERVAL=3", 8},
+    {"EveryMinuteButEveryFifthSince2021",
+     "DTSTART:20210104T000000Z\nRRULE:FREQ=MINUTELY\nEXRULE:FREQ=MINUTELY;INTERVAL=5", 8},
+    {"EveryMinuteOnWeekdaysCountedSince2021",
+     "DTSTART:20210104T000000Z\nRRULE:FREQ=MINUTELY;BYDAY=MO,TU,WE,TH,FR;COUNT=100000000", 8},
+    {"EverySecondOfElevenAtNight", "DTSTART;TZID=Europe/Berlin:20261201T000000\nRRULE:FREQ=SECONDLY;BYHOUR=23", 8},
+    {"EveryDayOn30February", "DTSTART:20201201T090000Z\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30", 8},
+    {"MonthlyOnTheSixthMonday", "DTSTART:20201201T090000Z\nRRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6", 8},
+};
+
+void expandOneSeries(benchmark::State& state, const OneSeries& c) {
+  const std::string text = std::string("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Wrenfold//Benchmark//EN\nBEGIN:VEVENT\n"
+                                       "UID:one@example.com\nSUMMARY:One\n") +
+                           c.lines + "\nEND:VEVENT\nEND:VCALENDAR\n";
+  const Date start = inBerlin(2026, 12, 23);
+  const EdsSeriesExpander expander(start, inBerlin(2026, 12, 23 + c.days), berlin(), [](const char* tzid) {
+    return i_cal_timezone_get_builtin_timezone(tzid);
+  });
+  std::size_t occurrences = 0;
+  for (auto _ : state) {
+    auto calendar = GRef<ICalComponent>::adopt(i_cal_component_new_from_string(text.c_str()));
+    EdsSeries series;
+    series.master =
+        GRef<ICalComponent>::adopt(i_cal_component_get_first_component(calendar.get(), I_CAL_VEVENT_COMPONENT));
+    const auto begin = std::chrono::steady_clock::now();
+    occurrences = expander.expand(series).size();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+  }
+  state.counters["occurrences"] = static_cast<double>(occurrences);
+}
+
+const bool oneSeriesRegistered = [] {
+  for (const OneSeries& c : oneSeries) {
+    benchmark::RegisterBenchmark((std::string("BM_ExpandOneSeries/") + c.name).c_str(),
+                                 [&c](benchmark::State& state) { expandOneSeries(state, c); })
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace wf

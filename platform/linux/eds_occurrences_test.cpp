@@ -32,6 +32,7 @@ const Window windows[] = {
     {"the week summer time starts in Berlin", "Europe/Berlin", 3, 27, 4, 3},
     {"the week summer time starts in New York", "America/New_York", 3, 7, 3, 14},
     {"the second day of a two-day event", "Europe/Berlin", 3, 21, 3, 22},
+    {"the fourth day of events whose length is a DURATION", "Europe/Berlin", 3, 20, 3, 21},
     {"a day with an all-day event without an end", "Europe/Berlin", 3, 11, 3, 12},
     {"a day in Tokyo", "Asia/Tokyo", 3, 6, 3, 7},
     {"a week in London", "Europe/London", 3, 24, 3, 31},

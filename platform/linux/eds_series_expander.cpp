@@ -1,9 +1,11 @@
 #include "platform/linux/eds_series_expander.h"
 
 #include <algorithm>
-#include <cstddef>
+#include <cmath>
 #include <cstdint>
-#include <iterator>
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
@@ -13,27 +15,30 @@
 #include <vector>
 
 #include "platform/base/diagnostics.h"
+#include "platform/linux/eds_rule_walk.h"
 #include "platform/linux/ical_event_fields.h"
 
 namespace wf {
 
 namespace {
 
-ICalTimezone* utc() { return i_cal_timezone_get_utc_timezone(); }
+// A clock going back lengthens an occurrence by this much at most.
+constexpr double clockChange = 3600;
+// Occurrences kept beyond the bound when the rules are replaced by what
+// was found, for those the service then drops: excluded dates, changed
+// occurrences and the ends of the window.
+constexpr std::size_t listedSlack = 64;
+// The occurrences found are handed to the service this many at a time: it
+// compares each with every other of the same day, and the 2,000 of a
+// series repeating every second cost it 2 million comparisons at once.
+constexpr std::size_t listedAtOnce = 128;
+constexpr double oneDay = 86400;
 
-GRef<ICalTime> utcTime(Date date) {
-  return GRef<ICalTime>::adopt(
-      i_cal_time_new_from_timet_with_zone(static_cast<time_t>(date.unixSeconds()), FALSE, utc()));
-}
-
-ICalTimezone* lookUpZone(const gchar* tzid, gpointer data, GCancellable*, GError**) {
-  if (!tzid || !*tzid) return nullptr;
-  return (*static_cast<const EdsSeriesExpander::ZoneLookup*>(data))(tzid);
-}
+// The day of an instant, as the service groups occurrences (in UTC).
+std::int64_t dayOf(Date at) { return static_cast<std::int64_t>(std::floor(at.unixSeconds() / oneDay)); }
 
 struct OccurrenceSink {
-  const EdsSeriesExpander* expander;
-  const Calendar* shown;
+  const EdsZonedTimes* times;
   const std::function<bool(Date, Date, bool)>* each;
   // Whoever took the occurrences wanted no more.
   bool stopped = false;
@@ -41,19 +46,8 @@ struct OccurrenceSink {
 
 gboolean takeOccurrence(ICalComponent*, ICalTime* start, ICalTime* end, gpointer data, GCancellable*, GError**) {
   auto& sink = *static_cast<OccurrenceSink*>(data);
-  const bool allDay = i_cal_time_is_date(start);
-  const Date from = sink.expander->instant(start);
-  std::optional<Date> to;
-  if (end && !i_cal_time_is_null_time(end)) to = sink.expander->instant(end);
-  if (allDay) {
-    // Calendar stores report an all-day event as ending one second before
-    // the midnight after its last day.
-    if (!to || *to <= from) to = sink.shown->addingDays(from, 1);
-    to = to ? to->adding(-1) : from;
-  } else if (!to || *to < from) {
-    to = from;
-  }
-  if ((*sink.each)(from, *to, allDay)) return TRUE;
+  const auto occurrence = sink.times->occurrence(start, end);
+  if ((*sink.each)(occurrence.start, occurrence.end, occurrence.allDay)) return TRUE;
   sink.stopped = true;
   return FALSE;
 }
@@ -61,88 +55,6 @@ gboolean takeOccurrence(ICalComponent*, ICalTime* start, ICalTime* end, gpointer
 void logUnexpanded(ICalComponent* component, std::string_view why) {
   logLine(std::string("Could not expand the calendar event ") + (i_cal_component_get_uid(component) ?: "") + ": " +
           std::string(why));
-}
-
-// The length of one interval of a rule repeating more often than daily, in
-// seconds; none for the others.
-std::optional<std::int64_t> subDailyIntervalSeconds(ICalRecurrence* rule) {
-  std::int64_t unit = 0;
-  switch (i_cal_recurrence_get_freq(rule)) {
-    case I_CAL_SECONDLY_RECURRENCE: unit = 1; break;
-    case I_CAL_MINUTELY_RECURRENCE: unit = 60; break;
-    case I_CAL_HOURLY_RECURRENCE: unit = 3600; break;
-    default: return std::nullopt;
-  }
-  return unit * std::max<std::int64_t>(i_cal_recurrence_get_interval(rule), 1);
-}
-
-// The start's clock for a rule repeating more often than daily: elapsed
-// seconds, and the wall-clock time that stands for them in the start's
-// zone (a floating start is expanded in the zone the calendars are shown
-// in, and stays floating).
-class SubDailyClock {
- public:
-  SubDailyClock(ICalTimezone* zone, bool floating) : zone_(zone), floating_(floating) {}
-
-  time_t seconds(ICalTime* time) const { return i_cal_time_as_timet_with_zone(time, zone_); }
-  // The wall-clock time at `seconds`, as a calendar file would give it: a
-  // time the clock shows twice is read as the later of the two.
-  GRef<ICalTime> time(time_t seconds) const {
-    auto time = GRef<ICalTime>::adopt(i_cal_time_new_from_timet_with_zone(seconds, FALSE, zone_));
-    // The fields are the zone's, but the time is not always marked so.
-    i_cal_time_set_timezone(time.get(), floating_ ? nullptr : zone_);
-    i_cal_time_set_is_daylight(time.get(), FALSE);
-    return time;
-  }
-  // How far the wall clock is ahead of elapsed time at `at`.
-  std::int64_t offset(time_t at) const { return static_cast<std::int64_t>(i_cal_time_as_timet(time(at).get())) - at; }
-
- private:
-  ICalTimezone* zone_;
-  bool floating_;
-};
-
-// The last occurrence at or before `limit` (or the first after it, when a
-// clock change carries the series past it) of a rule that repeats every
-// `step` seconds from `first`, stepped as the library's expansion steps it:
-// from each occurrence's wall-clock time, `step` seconds of elapsed time to
-// the next wall-clock time. So the series follows elapsed time, except
-// where an occurrence falls into the hour a clock change repeats: its
-// wall-clock time is read as the later of the two, and every later
-// occurrence moves with it. Between such hours whole intervals are counted
-// at once; the hours are found where the clock's offset drops.
-time_t lastSubDailyOccurrence(const SubDailyClock& clock, time_t first, std::int64_t step, time_t limit) {
-  auto gridPointFrom = [step](time_t at, time_t origin) {
-    // The first point origin + k * step (k >= 1) at or after `at`.
-    const std::int64_t k = at > origin ? (at - origin + step - 1) / step : 1;
-    return static_cast<time_t>(origin + std::max<std::int64_t>(k, 1) * step);
-  };
-  time_t occurrence = first;
-  constexpr time_t week = 7 * 86400;
-  for (time_t from = first; from < limit;) {
-    const time_t to = std::min<time_t>(from + week, limit);
-    const std::int64_t before = clock.offset(from);
-    const std::int64_t after = clock.offset(to);
-    if (after < before) {
-      // The clock goes back within (from, to]: find the instant it does.
-      time_t low = from, high = to;
-      while (high - low > 1) {
-        const time_t middle = low + (high - low) / 2;
-        (clock.offset(middle) == before ? low : high) = middle;
-      }
-      const std::int64_t repeated = before - after;
-      // Step through the wall-clock times that occur twice.
-      for (time_t point = gridPointFrom(high - repeated, occurrence); point < high + repeated && point <= limit;) {
-        const time_t read = clock.seconds(clock.time(point).get());
-        occurrence = read;
-        // Always forward, whatever the zone's data says.
-        point = std::max(read, point) + step;
-      }
-    }
-    from = to;
-  }
-  if (occurrence < limit) occurrence += (limit - occurrence) / step * step;
-  return occurrence;
 }
 
 // Calls `each` with every property of that kind the component has.
@@ -153,64 +65,112 @@ void forEachProperty(ICalComponent* component, ICalPropertyKind kind, const std:
   }
 }
 
-// Whether a rule yields at most one occurrence a day: it repeats daily or
-// less often, at the time of day it starts.
-bool isAtMostDaily(ICalRecurrence* rule) {
-  const auto frequency = i_cal_recurrence_get_freq(rule);
-  return frequency >= I_CAL_DAILY_RECURRENCE && frequency != I_CAL_NO_RECURRENCE &&
-         i_cal_recurrence_get_by_hour(rule, 0) == I_CAL_RECURRENCE_ARRAY_MAX &&
-         i_cal_recurrence_get_by_minute(rule, 0) == I_CAL_RECURRENCE_ARRAY_MAX &&
-         i_cal_recurrence_get_by_second(rule, 0) == I_CAL_RECURRENCE_ARRAY_MAX;
+std::vector<GRef<ICalProperty>> propertiesOf(ICalComponent* component, ICalPropertyKind kind) {
+  std::vector<GRef<ICalProperty>> found;
+  forEachProperty(component, kind,
+                  [&](ICalProperty* property) { found.push_back(GRef<ICalProperty>::retain(property)); });
+  return found;
 }
 
-// Whether any BY... part narrows or widens the rule's occurrences.
-bool hasLimitingParts(ICalRecurrence* rule) {
-  using Part = gshort (*)(ICalRecurrence*, guint);
-  const Part parts[] = {i_cal_recurrence_get_by_second,    i_cal_recurrence_get_by_minute,
-                        i_cal_recurrence_get_by_hour,      i_cal_recurrence_get_by_day,
-                        i_cal_recurrence_get_by_month_day, i_cal_recurrence_get_by_year_day,
-                        i_cal_recurrence_get_by_week_no,   i_cal_recurrence_get_by_month,
-                        i_cal_recurrence_get_by_set_pos};
-  return std::any_of(std::begin(parts), std::end(parts),
-                     [rule](Part part) { return part(rule, 0) != I_CAL_RECURRENCE_ARRAY_MAX; });
+// A new event holding what the service reads to expand `master` (its UID,
+// start and the kinds given), not its texts and people.
+GRef<ICalComponent> timesOf(ICalComponent* master, std::initializer_list<ICalPropertyKind> kinds) {
+  auto copy = GRef<ICalComponent>::adopt(i_cal_component_new(I_CAL_VEVENT_COMPONENT));
+  std::vector<ICalPropertyKind> copied{I_CAL_UID_PROPERTY, I_CAL_DTSTART_PROPERTY};
+  copied.insert(copied.end(), kinds);
+  for (auto kind : copied) {
+    forEachProperty(master, kind, [&](ICalProperty* property) {
+      i_cal_component_take_property(copy.get(), i_cal_property_clone(property));
+    });
+  }
+  return copy;
+}
+
+// The start of an extra date (RDATE), in the zone its TZID names, and how
+// long its occurrence lasts when it gives its own period.
+struct ExtraDate {
+  GRef<ICalTime> start;
+  std::optional<EdsZonedTimes::Length> length;
+};
+
+std::optional<ExtraDate> extraDateOf(const EdsZonedTimes& times, ICalProperty* property, const ICalTime* seriesStart) {
+  auto date = GRef<ICalDatetimeperiod>::adopt(i_cal_property_get_rdate(property));
+  if (!date) return std::nullopt;
+  ExtraDate extra;
+  extra.start = GRef<ICalTime>::adopt(i_cal_datetimeperiod_get_time(date.get()));
+  if (!extra.start || i_cal_time_is_null_time(extra.start.get())) {
+    auto period = GRef<ICalPeriod>::adopt(i_cal_datetimeperiod_get_period(date.get()));
+    if (!period) return std::nullopt;
+    extra.start = GRef<ICalTime>::adopt(i_cal_period_get_start(period.get()));
+    auto end = GRef<ICalTime>::adopt(i_cal_period_get_end(period.get()));
+    auto duration = GRef<ICalDuration>::adopt(i_cal_period_get_duration(period.get()));
+    double seconds = -1;
+    if (end && !i_cal_time_is_null_time(end.get()) && extra.start) {
+      seconds = times.instant(end.get()).timeIntervalSince(times.instant(extra.start.get()));
+    } else if (duration && !i_cal_duration_is_null_duration(duration.get())) {
+      seconds = i_cal_duration_as_int(duration.get());
+    }
+    if (seconds >= 0) {
+      const auto whole = static_cast<std::int64_t>(seconds);
+      extra.length = EdsZonedTimes::Length{.days = whole / 86400, .seconds = whole % 86400};
+    }
+  }
+  if (!extra.start || i_cal_time_is_null_time(extra.start.get())) return std::nullopt;
+  times.useZoneOf(property, extra.start.get());
+  // Without a zone of its own, an extra date is in the series' start's.
+  if (!i_cal_time_is_utc(extra.start.get()) && !i_cal_time_get_timezone(extra.start.get())) {
+    i_cal_time_set_timezone(extra.start.get(), i_cal_time_get_timezone(const_cast<ICalTime*>(seriesStart)));
+  }
+  return extra;
+}
+
+// A new RDATE listing `time` as the series' start gives its times: with
+// the start's TZID, in UTC, floating, or as a date.
+ICalProperty* listedDate(const ICalTime* time, const char* tzid) {
+  auto value = GRef<ICalTime>::adopt(i_cal_time_clone(const_cast<ICalTime*>(time)));
+  const bool inUTC = i_cal_time_is_utc(value.get()) && !i_cal_time_is_date(value.get());
+  if (!inUTC) i_cal_time_set_timezone(value.get(), nullptr);
+  auto period = GRef<ICalDatetimeperiod>::adopt(i_cal_datetimeperiod_new());
+  i_cal_datetimeperiod_set_time(period.get(), value.get());
+  auto* property = i_cal_property_new_rdate(period.get());
+  if (tzid && !inUTC && !i_cal_time_is_date(value.get())) {
+    i_cal_property_take_parameter(property, i_cal_parameter_new_tzid(tzid));
+  }
+  return property;
+}
+
+// An EXDATE naming the time of a DTSTART property, in its zone.
+ICalProperty* excludedStart(ICalProperty* start) {
+  auto time = GRef<ICalTime>::adopt(i_cal_property_get_dtstart(start));
+  auto* excluded = i_cal_property_new_exdate(time.get());
+  auto tzid = GRef<ICalParameter>::adopt(i_cal_property_get_first_parameter(start, I_CAL_TZID_PARAMETER));
+  if (tzid) i_cal_property_take_parameter(excluded, i_cal_parameter_clone(tzid.get()));
+  return excluded;
+}
+
+std::string tzidOf(ICalComponent* component) {
+  auto start = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(component, I_CAL_DTSTART_PROPERTY));
+  if (!start) return {};
+  auto tzid = GRef<ICalParameter>::adopt(i_cal_property_get_first_parameter(start.get(), I_CAL_TZID_PARAMETER));
+  const char* text = tzid ? i_cal_parameter_get_tzid(tzid.get()) : nullptr;
+  return text ? text : "";
 }
 
 }  // namespace
 
-EdsSeriesExpander::EdsSeriesExpander(Date windowStart, Date windowEnd, const TimeZone& shownIn, ZoneLookup lookup)
-    : windowStart_(windowStart),
-      windowEnd_(windowEnd),
-      shown_(Calendar::gregorian(shownIn)),
-      shownZone_(i_cal_timezone_get_builtin_timezone(shownIn.identifier().c_str())),
-      lookup_(std::move(lookup)) {}
+EdsSeriesExpander::EdsSeriesExpander(Date windowStart, Date windowEnd, const TimeZone& shownIn, ZoneLookup lookup,
+                                     Work* work)
+    : windowStart_(windowStart), windowEnd_(windowEnd), times_(shownIn, std::move(lookup)), work_(work) {}
 
-Date EdsSeriesExpander::instant(const ICalTime* time, ICalTimezone* zone) const {
-  auto* mutableTime = const_cast<ICalTime*>(time);
-  if (i_cal_time_is_date(mutableTime)) {
-    return shown_
-        .date(i_cal_time_get_year(mutableTime), i_cal_time_get_month(mutableTime), i_cal_time_get_day(mutableTime))
-        .value_or(Date{});
-  }
-  if (i_cal_time_is_utc(mutableTime)) {
-    return Date::fromUnix(static_cast<double>(i_cal_time_as_timet_with_zone(mutableTime, utc())));
-  }
-  if (!zone) zone = i_cal_time_get_timezone(mutableTime);
-  if (zone) return Date::fromUnix(static_cast<double>(i_cal_time_as_timet_with_zone(mutableTime, zone)));
-  return shown_
-      .date(i_cal_time_get_year(mutableTime), i_cal_time_get_month(mutableTime), i_cal_time_get_day(mutableTime),
-            i_cal_time_get_hour(mutableTime), i_cal_time_get_minute(mutableTime), i_cal_time_get_second(mutableTime))
-      .value_or(Date{});
-}
-
-bool EdsSeriesExpander::forEachOccurrence(ICalComponent* component, Date until,
+bool EdsSeriesExpander::forEachOccurrence(ICalComponent* component,
                                           const std::function<bool(Date, Date, bool)>& each) const {
-  auto from = utcTime(windowStart_);
-  auto to = utcTime(until);
-  OccurrenceSink sink{this, &shown_, &each};
+  auto from = EdsZonedTimes::utcTime(windowStart_);
+  auto to = EdsZonedTimes::utcTime(windowEnd_);
+  OccurrenceSink sink{&times_, &each};
   GError* raw = nullptr;
   const bool done = e_cal_recur_generate_instances_sync(component, from.get(), to.get(), takeOccurrence, &sink,
-                                                        lookUpZone, const_cast<ZoneLookup*>(&lookup_),
-                                                        shownZone_ ? shownZone_ : utc(), nullptr, &raw);
+                                                        EdsZonedTimes::resolve, const_cast<EdsZonedTimes*>(&times_),
+                                                        times_.shownZone(), nullptr, &raw);
   GErrorPtr error(raw);
   if (sink.stopped && !error) return true;
   if (!done || error) {
@@ -220,148 +180,247 @@ bool EdsSeriesExpander::forEachOccurrence(ICalComponent* component, Date until,
   return true;
 }
 
-std::optional<Date> EdsSeriesExpander::lastWithinBound(ICalComponent* component) const {
-  // Without rules, the start and the extra dates are all there is.
-  if (i_cal_component_count_properties(component, I_CAL_RRULE_PROPERTY) == 0 &&
-      static_cast<std::size_t>(i_cal_component_count_properties(component, I_CAL_RDATE_PROPERTY)) <
-          maxOccurrencesOfOneSeries) {
-    return std::nullopt;
-  }
-  auto start = zonedTime(component, I_CAL_DTSTART_PROPERTY);
-  if (!start) return std::nullopt;
-  const double length = occurrenceLength(component, start.get());
-  auto mayOverlap = [&](Date at) { return occursWithin(at, at.adding(length), windowStart_, windowEnd_); };
-  // A rule yielding at most one occurrence a day cannot reach the bound in
-  // a window of fewer days: it need not be walked.
-  const bool fewerDays = (windowEnd_.timeIntervalSince(windowStart_) + length) / 86400 + 2 < maxOccurrencesOfOneSeries;
-
-  std::vector<Date> starts;
-  // Each rule is walked from the start as the service walks it, up to the
-  // window's end or one occurrence past the bound.
-  forEachProperty(component, I_CAL_RRULE_PROPERTY, [&](ICalProperty* property) {
-    auto rule = GRef<ICalRecurrence>::adopt(i_cal_property_get_rrule(property));
-    if (!rule || (fewerDays && isAtMostDaily(rule.get()))) return;
-    auto walk = GRef<ICalRecurIterator>::adopt(i_cal_recur_iterator_new(rule.get(), start.get()));
-    if (!walk) return;
-    std::size_t found = 0;
-    GRef<ICalTime> previous;
-    for (auto next = GRef<ICalTime>::adopt(i_cal_recur_iterator_next(walk.get()));
-         next && !i_cal_time_is_null_time(next.get()) && found <= maxOccurrencesOfOneSeries;
-         previous = std::move(next), next = GRef<ICalTime>::adopt(i_cal_recur_iterator_next(walk.get()))) {
-      // The service's walk ends where the rule stops moving.
-      if (previous && i_cal_time_compare(next.get(), previous.get()) == 0) break;
-      const Date at = instant(next.get());
-      if (at >= windowEnd_) break;
-      if (mayOverlap(at)) {
-        starts.push_back(at);
-        ++found;
-      }
-    }
-  });
-  forEachProperty(component, I_CAL_RDATE_PROPERTY, [&](ICalProperty* property) {
-    auto date = GRef<ICalDatetimeperiod>::adopt(i_cal_property_get_rdate(property));
-    if (!date) return;
-    auto time = GRef<ICalTime>::adopt(i_cal_datetimeperiod_get_time(date.get()));
-    if (!time || i_cal_time_is_null_time(time.get())) {
-      auto period = GRef<ICalPeriod>::adopt(i_cal_datetimeperiod_get_period(date.get()));
-      time = GRef<ICalTime>::adopt(period ? i_cal_period_get_start(period.get()) : nullptr);
-    }
-    if (!time || i_cal_time_is_null_time(time.get())) return;
-    useZoneOf(property, time.get());
-    if (const Date at = instant(time.get()); mayOverlap(at)) starts.push_back(at);
-  });
-  if (starts.size() <= maxOccurrencesOfOneSeries) return std::nullopt;
-  const auto last = starts.begin() + static_cast<std::ptrdiff_t>(maxOccurrencesOfOneSeries - 1);
-  std::nth_element(starts.begin(), last, starts.end());
-  return *last;
-}
-
-GRef<ICalTime> EdsSeriesExpander::zonedTime(ICalComponent* component, ICalPropertyKind kind) const {
-  auto property = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(component, kind));
-  if (!property) return {};
-  auto time = GRef<ICalTime>::adopt(kind == I_CAL_RECURRENCEID_PROPERTY ? i_cal_property_get_recurrenceid(property.get())
-                                    : kind == I_CAL_DTEND_PROPERTY     ? i_cal_property_get_dtend(property.get())
-                                                                       : i_cal_property_get_dtstart(property.get()));
-  if (!time || i_cal_time_is_null_time(time.get())) return {};
-  useZoneOf(property.get(), time.get());
-  return time;
-}
-
-void EdsSeriesExpander::useZoneOf(ICalProperty* property, ICalTime* time) const {
-  auto tzid = GRef<ICalParameter>::adopt(i_cal_property_get_first_parameter(property, I_CAL_TZID_PARAMETER));
-  if (!tzid) return;
-  if (auto* zone =
-          lookUpZone(i_cal_parameter_get_tzid(tzid.get()), const_cast<ZoneLookup*>(&lookup_), nullptr, nullptr)) {
-    i_cal_time_set_timezone(time, zone);
-  }
-}
-
-double EdsSeriesExpander::occurrenceLength(ICalComponent* component, const ICalTime* start) const {
-  auto end = zonedTime(component, I_CAL_DTEND_PROPERTY);
-  return end ? std::max(0.0, instant(end.get()).timeIntervalSince(instant(start))) : 0;
-}
-
 std::optional<Date> EdsSeriesExpander::recurrenceInstant(ICalComponent* detached) const {
-  auto time = zonedTime(detached, I_CAL_RECURRENCEID_PROPERTY);
+  auto time = times_.zonedTime(detached, I_CAL_RECURRENCEID_PROPERTY);
   if (!time) return std::nullopt;
-  return instant(time.get());
+  return times_.instant(time.get());
 }
 
-EdsSeriesExpander::Restart EdsSeriesExpander::restartNearWindow(ICalComponent* master) const {
-  if (i_cal_component_count_properties(master, I_CAL_RRULE_PROPERTY) != 1 ||
-      i_cal_component_count_properties(master, I_CAL_EXRULE_PROPERTY) != 0) {
-    return {};
-  }
-  auto ruleProperty = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(master, I_CAL_RRULE_PROPERTY));
-  auto rule = GRef<ICalRecurrence>::adopt(i_cal_property_get_rrule(ruleProperty.get()));
-  auto start = zonedTime(master, I_CAL_DTSTART_PROPERTY);
-  if (!rule || !start || i_cal_recurrence_get_count(rule.get()) > 0) return {};
-  const Date first = instant(start.get());
-  const double length = occurrenceLength(master, start.get());
-  // Far enough back that an occurrence running into the window is kept.
-  const Date restartBefore = windowStart_.adding(-length - 2 * 86400.0);
-  if (first >= restartBefore.adding(-7 * 86400.0)) return {};
-
-  // The restart point is found in the terms of the start: its zone, UTC, or
-  // floating in the shown zone.
-  const bool isDate = i_cal_time_is_date(start.get());
-  ICalTimezone* zone = i_cal_time_is_utc(start.get()) ? utc() : i_cal_time_get_timezone(start.get());
-  ICalTimezone* readIn = zone ? zone : (shownZone_ ? shownZone_ : utc());
-  GRef<ICalTime> next;
-  if (const auto step = subDailyIntervalSeconds(rule.get())) {
-    // The library's own restart of such a rule lands off its rhythm (every
-    // 7 hours from midnight, restarted at 23:00, goes on 04:00, 11:00...),
-    // so the restart is found by stepping as the expansion itself does.
-    // Limiting parts (BYHOUR, BYDAY...) would make that point no occurrence
-    // at all: such a series is walked from its start.
-    if (isDate || hasLimitingParts(rule.get())) return {};
-    const SubDailyClock clock(readIn, !zone);
-    next = clock.time(lastSubDailyOccurrence(clock, clock.seconds(start.get()), *step,
-                                             static_cast<time_t>(restartBefore.unixSeconds())));
-    auto until = GRef<ICalTime>::adopt(i_cal_recurrence_get_until(rule.get()));
-    if (until && !i_cal_time_is_null_time(until.get()) && instant(until.get()) < instant(next.get())) next.reset();
-  } else {
-    auto from = GRef<ICalTime>::adopt(
-        i_cal_time_new_from_timet_with_zone(static_cast<time_t>(restartBefore.unixSeconds()), isDate, readIn));
-    if (!zone) i_cal_time_set_timezone(from.get(), nullptr);
-    auto iterator = GRef<ICalRecurIterator>::adopt(i_cal_recur_iterator_new(rule.get(), start.get()));
-    if (!iterator || !i_cal_recur_iterator_set_start(iterator.get(), from.get())) return {};
-    next = GRef<ICalTime>::adopt(i_cal_recur_iterator_next(iterator.get()));
-  }
-  if (!next || i_cal_time_is_null_time(next.get())) {
-    return {.component = {}, .endedBefore = i_cal_component_count_properties(master, I_CAL_RDATE_PROPERTY) == 0};
+EdsSeriesExpander::Plan EdsSeriesExpander::plan(ICalComponent* master, std::size_t replacedCount) const {
+  Plan plan;
+  const auto rules = propertiesOf(master, I_CAL_RRULE_PROPERTY);
+  const auto exclusions = propertiesOf(master, I_CAL_EXRULE_PROPERTY);
+  const auto extraDates = propertiesOf(master, I_CAL_RDATE_PROPERTY);
+  auto start = times_.serviceStart(master);
+  if (!start || (rules.empty() && exclusions.empty() && extraDates.empty())) {
+    // A single event, as it always was.
+    gathers(1);
+    plan.components.push_back(GRef<ICalComponent>::retain(master));
+    return plan;
   }
 
-  auto restarted = GRef<ICalComponent>::adopt(i_cal_component_clone(master));
-  auto startProperty = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(restarted.get(), I_CAL_DTSTART_PROPERTY));
-  i_cal_property_set_dtstart(startProperty.get(), next.get());
-  if (auto end = zonedTime(master, I_CAL_DTEND_PROPERTY)) {
-    auto length = GRef<ICalDuration>::adopt(i_cal_time_subtract(end.get(), start.get()));
-    auto movedEnd = GRef<ICalTime>::adopt(i_cal_time_add(next.get(), length.get()));
-    auto endProperty = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(restarted.get(), I_CAL_DTEND_PROPERTY));
-    i_cal_property_set_dtend(endProperty.get(), movedEnd.get());
+  const EdsZonedTimes::Length length = times_.occurrenceLength(master, start.get());
+  auto overlaps = [&](const ICalTime* time, EdsZonedTimes::Length lasting) {
+    auto end = times_.endOf(time, lasting);
+    const auto occurrence = times_.occurrence(time, end.get());
+    return occursWithin(occurrence.start, occurrence.end, windowStart_, windowEnd_);
+  };
+  // Starts from here on may overlap the window.
+  const Date from = windowStart_.adding(-length.total() - clockChange);
+  const Date to = windowEnd_;
+  const std::size_t slack =
+      listedSlack + std::min(static_cast<std::size_t>(i_cal_component_count_properties(master, I_CAL_EXDATE_PROPERTY)) +
+                                 replacedCount,
+                             maxOccurrencesOfOneSeries);
+  // A walk stops once it found more than could be kept.
+  const std::size_t enough = maxOccurrencesOfOneSeries + slack + 1;
+
+  std::vector<Found> found;
+  for (const auto& property : extraDates) {
+    auto extra = extraDateOf(times_, property.get(), start.get());
+    if (!extra || !overlaps(extra->start.get(), extra->length.value_or(length))) continue;
+    const Date at = times_.instant(extra->start.get());
+    found.push_back({.time = std::move(extra->start), .at = at, .extraDate = property.get()});
   }
-  return {.component = std::move(restarted), .endedBefore = false};
+  if (auto plain = plainPlan(master, start.get(), rules, exclusions, found.size(), from)) return *plain;
+
+  // Each rule walked for the starts that overlap the window, within one
+  // budget: the EXRULEs first, so the RRULEs' walks count only what they
+  // leave, and go no further than they went.
+  EdsSearchBudget budget{.left = maxSearchOfOneSeries};
+  std::vector<Date> excluded;
+  Date covered = to;
+  bool outOfSearch = false;
+  std::vector<Walked> walked;
+  for (const bool exclusion : {true, false}) {
+    if (!exclusion) std::sort(excluded.begin(), excluded.end());
+    for (const auto& property : exclusion ? exclusions : rules) {
+      auto walk = std::make_shared<const EdsRuleWalk>(times_, property.get(), start.get());
+      std::size_t overlapping = 0;
+      const auto outcome = walk->walk(from, covered, budget, [&](const ICalTime* time, Date at) {
+        if (!overlaps(time, length)) return true;
+        if (exclusion) {
+          ++overlapping;
+          excluded.push_back(at);
+          return true;
+        }
+        if (std::binary_search(excluded.begin(), excluded.end(), at)) return true;
+        ++overlapping;
+        found.push_back({.time = GRef<ICalTime>::adopt(i_cal_time_clone(const_cast<ICalTime*>(time))), .at = at});
+        return overlapping < enough;
+      });
+      walked.push_back({.walk = std::move(walk),
+                        .exclusion = exclusion,
+                        .yields = overlapping > 0,
+                        .end = std::min(to, outcome.countEndsAt.value_or(to))});
+      covered = std::min(covered, outcome.coveredUntil);
+      outOfSearch = outOfSearch || outcome.outOfBudget;
+    }
+  }
+  const bool startOverlaps = overlaps(start.get(), length);
+  if (startOverlaps) found.push_back({.time = start, .at = times_.instant(start.get()), .isStart = true});
+
+  // The occurrences as the service would gather them: by start, each once
+  // (the start before a rule's, a rule's before an extra date's, as the
+  // service keeps the first it meets), without those an EXRULE names, and
+  // only as far as every walk went.
+  auto rank = [](const Found& f) { return f.isStart ? 0 : f.extraDate ? 2 : 1; };
+  std::sort(found.begin(), found.end(),
+            [&](const Found& a, const Found& b) { return a.at != b.at ? a.at < b.at : rank(a) < rank(b); });
+  std::vector<Found> known;
+  for (auto& occurrence : found) {
+    if (occurrence.at >= covered) break;
+    if (!known.empty() && known.back().at == occurrence.at) continue;
+    if (std::binary_search(excluded.begin(), excluded.end(), occurrence.at)) continue;
+    known.push_back(std::move(occurrence));
+  }
+  plan.pastBound = known.size() > maxOccurrencesOfOneSeries || (covered < to && !outOfSearch);
+  plan.outOfSearch = outOfSearch;
+  if (!known.empty() || plan.pastBound) {
+    // The service expands the rules itself unless it would have to gather
+    // more than a few occurrences of one day at once.
+    std::size_t busiestDay = 0;
+    for (std::size_t i = 0, run = 0; i < known.size(); ++i) {
+      const bool sameDay = i > 0 && dayOf(known[i].at) == dayOf(known[i - 1].at);
+      run = sameDay ? run + 1 : 1;
+      busiestDay = std::max(busiestDay, run);
+    }
+    auto expanded = !plan.pastBound && !outOfSearch && busiestDay <= listedAtOnce
+                        ? expandable(master, start.get(), walked, from, budget)
+                        : GRef<ICalComponent>();
+    if (expanded) {
+      gathers(known.size());
+      plan.components.push_back(std::move(expanded));
+    } else {
+      plan.components = listing(master, known, maxOccurrencesOfOneSeries + slack);
+    }
+  }
+  if (work_) {
+    work_->searched += budget.taken;
+    work_->steps += budget.steps;
+  }
+  return plan;
+}
+
+std::optional<EdsSeriesExpander::Plan> EdsSeriesExpander::plainPlan(ICalComponent* master, const ICalTime* start,
+                                                                    const std::vector<GRef<ICalProperty>>& rules,
+                                                                    const std::vector<GRef<ICalProperty>>& exclusions,
+                                                                    std::size_t extraDatesOverlapping,
+                                                                    Date from) const {
+  // The start, the extra dates and each candidate time of the rules in
+  // the span may all overlap the window.
+  std::size_t most = 1 + extraDatesOverlapping;
+  std::vector<Walked> walked;
+  for (const bool exclusion : {false, true}) {
+    for (const auto& property : exclusion ? exclusions : rules) {
+      auto walk = std::make_shared<const EdsRuleWalk>(times_, property.get(), start);
+      if (!walk->searchesLittle() || walk->candidates(from, from.adding(oneDay)) > listedAtOnce) return std::nullopt;
+      if (!exclusion) most += walk->candidates(from, windowEnd_) + 1;
+      // A counted rule keeps its count (and gets no end).
+      const std::optional<Date> end = walk->isCounted() ? std::nullopt : std::optional<Date>(windowEnd_);
+      const bool yields = !walk->neverFalls();
+      walked.push_back({.walk = std::move(walk), .exclusion = exclusion, .yields = yields, .end = end});
+    }
+  }
+  if (most > maxOccurrencesOfOneSeries) return std::nullopt;
+  EdsSearchBudget budget{.left = maxSearchOfOneSeries};
+  auto expanded = expandable(master, start, walked, from, budget);
+  if (work_) {
+    work_->searched += budget.taken;
+    work_->steps += budget.steps;
+  }
+  if (!expanded) return std::nullopt;
+  gathers(most);
+  Plan plan;
+  plan.components.push_back(std::move(expanded));
+  return plan;
+}
+
+GRef<ICalComponent> EdsSeriesExpander::expandable(ICalComponent* master, const ICalTime* start,
+                                                  const std::vector<Walked>& walked, Date from,
+                                                  EdsSearchBudget& budget) const {
+  // A single rule is restarted near the window, or left out when it ends
+  // before.
+  std::optional<EdsRuleWalk::Restart> restarted;
+  const auto yielding = std::count_if(walked.begin(), walked.end(), [](const Walked& w) { return w.yields; });
+  const auto first = std::find_if(walked.begin(), walked.end(), [](const Walked& w) { return w.yields; });
+  const Walked* ended = nullptr;
+  if (yielding == 1 && !first->exclusion) {
+    restarted = first->walk->restart(from, windowEnd_, budget);
+    if (restarted && restarted->ended) ended = &*first;
+    if (restarted && (!restarted->start || restarted->outOfBudget)) restarted.reset();
+  }
+  const Date serviceStart = times_.instant(restarted ? restarted->start.get() : start);
+  std::size_t search = 0;
+  for (const Walked& rule : walked) {
+    if (!rule.yields || &rule == ended) continue;
+    search += rule.walk->setupCost() + rule.walk->candidates(serviceStart, rule.end.value_or(windowEnd_));
+  }
+  if (search > maxSearchOfOneSeries) return {};
+
+  auto copy =
+      timesOf(master, {I_CAL_DTEND_PROPERTY, I_CAL_DURATION_PROPERTY, I_CAL_EXDATE_PROPERTY, I_CAL_RDATE_PROPERTY});
+  auto startProperty =
+      GRef<ICalProperty>::adopt(i_cal_component_get_first_property(copy.get(), I_CAL_DTSTART_PROPERTY));
+  if (restarted && startProperty) {
+    auto writtenStart = times_.zonedTime(master, I_CAL_DTSTART_PROPERTY);
+    i_cal_property_set_dtstart(startProperty.get(), restarted->start.get());
+    // An end moves with the start; a DURATION stays as it is.
+    if (auto end = times_.zonedTime(master, I_CAL_DTEND_PROPERTY)) {
+      auto lasting = GRef<ICalDuration>::adopt(i_cal_time_subtract(end.get(), writtenStart.get()));
+      auto movedEnd = GRef<ICalTime>::adopt(i_cal_time_add(restarted->start.get(), lasting.get()));
+      auto endProperty =
+          GRef<ICalProperty>::adopt(i_cal_component_get_first_property(copy.get(), I_CAL_DTEND_PROPERTY));
+      i_cal_property_set_dtend(endProperty.get(), movedEnd.get());
+    }
+  }
+  // Rules that yield nothing in the window are left out, the others end
+  // with it (or where their count does).
+  for (const Walked& rule : walked) {
+    if (!rule.yields || &rule == ended) continue;
+    if (!rule.end) {
+      i_cal_component_take_property(copy.get(), i_cal_property_clone(rule.walk->property()));
+      continue;
+    }
+    auto bounded = rule.walk->bounded(*rule.end);
+    i_cal_component_take_property(copy.get(), rule.exclusion ? i_cal_property_new_exrule(bounded.get())
+                                                             : i_cal_property_new_rrule(bounded.get()));
+  }
+  if (work_) work_->serviceSearched += search;
+  return copy;
+}
+
+std::vector<GRef<ICalComponent>> EdsSeriesExpander::listing(ICalComponent* master, const std::vector<Found>& known,
+                                                            std::size_t most) const {
+  // The occurrences found, the earliest of them, as extra dates of copies
+  // without rules. Each copy has the start, which the service adds when it
+  // overlaps the window: all but the one listing it exclude it again.
+  const auto base = timesOf(master, {I_CAL_DTEND_PROPERTY, I_CAL_DURATION_PROPERTY, I_CAL_EXDATE_PROPERTY});
+  auto ownStart = GRef<ICalProperty>::adopt(i_cal_component_get_first_property(base.get(), I_CAL_DTSTART_PROPERTY));
+  const std::string tzid = tzidOf(master);
+  const std::size_t listed = std::min(known.size(), most);
+  std::vector<GRef<ICalComponent>> copies;
+  for (std::size_t first = 0; first < listed; first += listedAtOnce) {
+    const std::size_t last = std::min(listed, first + listedAtOnce);
+    auto copy = GRef<ICalComponent>::adopt(i_cal_component_clone(base.get()));
+    bool listsStart = false;
+    for (std::size_t i = first; i < last; ++i) {
+      const Found& occurrence = known[i];
+      listsStart = listsStart || occurrence.isStart;
+      if (occurrence.isStart) continue;
+      i_cal_component_take_property(
+          copy.get(), occurrence.extraDate ? i_cal_property_clone(occurrence.extraDate)
+                                           : listedDate(occurrence.time.get(), tzid.empty() ? nullptr : tzid.c_str()));
+    }
+    if (!listsStart && ownStart) i_cal_component_take_property(copy.get(), excludedStart(ownStart.get()));
+    gathers(last - first);
+    copies.push_back(std::move(copy));
+  }
+  return copies;
+}
+
+void EdsSeriesExpander::gathers(std::size_t count) const {
+  if (work_) work_->serviceGathered = std::max(work_->serviceGathered, count);
 }
 
 std::vector<CalendarEvent> EdsSeriesExpander::expand(const EdsSeries& series) const {
@@ -369,8 +428,8 @@ std::vector<CalendarEvent> EdsSeriesExpander::expand(const EdsSeries& series) co
   // The component whose occurrences went past the bound, if any did.
   ICalComponent* cutIn = nullptr;
   auto add = [&](ICalComponent* component) {
-    return [&, component, details = SharedValue<CalendarEventDetails>(icalEventFields(component))](
-               Date start, Date end, bool allDay) {
+    return [&, component, details = SharedValue<CalendarEventDetails>(icalEventFields(component))](Date start, Date end,
+                                                                                                   bool allDay) {
       if (!occursWithin(start, end, windowStart_, windowEnd_)) return true;
       if (occurrences.size() == maxOccurrencesOfOneSeries) {
         cutIn = component;
@@ -388,23 +447,25 @@ std::vector<CalendarEvent> EdsSeriesExpander::expand(const EdsSeries& series) co
   std::set<Date> replaced;
   for (const auto& [recurrenceID, component] : series.detached) {
     if (auto at = recurrenceInstant(component.get())) replaced.insert(*at);
-    forEachOccurrence(component.get(), windowEnd_, add(component.get()));
+    gathers(1);
+    forEachOccurrence(component.get(), add(component.get()));
   }
   if (series.master) {
-    const auto restart = restartNearWindow(series.master.get());
-    if (!restart.endedBefore) {
-      ICalComponent* expanded = restart.component ? restart.component.get() : series.master.get();
-      // The service is asked for no occurrence past the bound: it would
-      // gather them all before handing over the first.
-      Date until = windowEnd_;
-      if (const auto last = lastWithinBound(expanded)) {
-        cutIn = series.master.get();
-        until = std::min(windowEnd_, std::max(last->adding(1), windowStart_.adding(1)));
-      }
-      auto addUnlessReplaced = [&, each = add(series.master.get())](Date start, Date end, bool allDay) {
-        return replaced.contains(start) || each(start, end, allDay);
-      };
-      forEachOccurrence(expanded, until, addUnlessReplaced);
+    const std::size_t before = occurrences.size();
+    const Plan plan = this->plan(series.master.get(), replaced.size());
+    auto addUnlessReplaced = [&, each = add(series.master.get())](Date start, Date end, bool allDay) {
+      return replaced.contains(start) || each(start, end, allDay);
+    };
+    for (const auto& component : plan.components) forEachOccurrence(component.get(), addUnlessReplaced);
+    if (plan.pastBound) {
+      cutIn = series.master.get();
+    } else if (plan.outOfSearch && !cutIn) {
+      const std::size_t kept = occurrences.size() - before;
+      const std::string bound = std::to_string(maxSearchOfOneSeries);
+      logUnexpanded(series.master.get(),
+                    "its rules need more than " + bound + " steps to search the window; " +
+                        (kept == 0 ? std::string("none of its occurrences were found in them")
+                                   : "only the " + std::to_string(kept) + " occurrences found in them are kept"));
     }
   }
   if (cutIn) {

@@ -3,11 +3,13 @@
 // one: the service's own, and the plain libical one the other calendar
 // tests hold the service against. For rules that repeat more often than
 // daily (where the rhythm is easiest to lose), across the days clocks
-// change, with a daily rule beside them.
+// change, with daily and weekly rules beside them, counted rules, several
+// rules and an excluding one, and events whose length is a DURATION.
 //
 // A series that repeats every minute or second is cut at the bound, its
 // earliest occurrences kept, and its occurrences share one copy of what the
-// event says about itself.
+// event says about itself. Whatever its rule, length, count or start, the
+// walks of one series stay within the search bound, the service's too.
 #include "platform/linux/eds_series_expander.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +35,10 @@ struct SeriesCase {
   const char* shownIn;
   int fromYear, fromMonth, fromDay, toYear, toMonth, toDay;
   // Plain libical steps a floating start on the shown zone's wall clock,
-  // the service like a start in that zone: only the service's own walk
-  // from the start is the measure then.
-  bool floating = false;
+  // the service like a start in that zone, and the plain expansion reads
+  // one RRULE and no EXRULE: only the service's own walk from the start is
+  // the measure then.
+  bool serviceOnly = false;
 };
 
 const SeriesCase seriesCases[] = {
@@ -80,6 +83,52 @@ const SeriesCase seriesCases[] = {
     {"every 7 hours, ended long before the window",
      "DTSTART:20240101T000000Z\nRRULE:FREQ=HOURLY;INTERVAL=7;UNTIL=20240301T000000Z", "Europe/Berlin", 2026, 3, 27,
      2026, 3, 31},
+    {"every half hour of weekday mornings since 2019, across the spring change",
+     "DTSTART;TZID=Europe/Berlin:20190107T090000\nDTEND;TZID=Europe/Berlin:20190107T091500\n"
+     "RRULE:FREQ=MINUTELY;INTERVAL=30;BYDAY=MO,TU,WE,TH,FR;BYHOUR=9,10,11",
+     "Europe/Berlin", 2026, 3, 26, 2026, 4, 1},
+    {"every 2 hours on the hour and at half past in New York, across the autumn change",
+     "DTSTART;TZID=America/New_York:20240105T000000\nRRULE:FREQ=HOURLY;INTERVAL=2;BYMINUTE=0,30", "America/New_York",
+     2026, 10, 31, 2026, 11, 3},
+    {"at nine and five each day, written as every 5 hours, in New York across the autumn change",
+     "DTSTART;TZID=America/New_York:20240105T090000\nRRULE:FREQ=HOURLY;INTERVAL=5;BYHOUR=9,17", "America/New_York", 2026,
+     10, 31, 2026, 11, 3},
+    {"on the hour and at half past nine each day, written as every minute, across the spring change",
+     "DTSTART;TZID=Europe/Berlin:20240105T090000\nRRULE:FREQ=MINUTELY;BYMINUTE=0,30;BYHOUR=9", "Europe/Berlin", 2026, 3,
+     27, 2026, 3, 31},
+    {"every minute of noon on Mondays and Wednesdays",
+     "DTSTART;TZID=Europe/Berlin:20240102T120000\nRRULE:FREQ=MINUTELY;BYHOUR=12;BYDAY=MO,WE", "Europe/Berlin", 2026, 3, 2,
+     2026, 3, 10},
+    {"every 7 hours, 4,000 times, across the spring change",
+     "DTSTART;TZID=Europe/Berlin:20240101T093000\nRRULE:FREQ=HOURLY;INTERVAL=7;COUNT=4000", "Europe/Berlin", 2026, 3,
+     27, 2026, 3, 31},
+    {"every 7 hours, 2,500 times, the count running out in the window",
+     "DTSTART:20240101T000000Z\nRRULE:FREQ=HOURLY;INTERVAL=7;COUNT=2500", "Europe/Berlin", 2025, 12, 28, 2026, 1, 2},
+    {"every 7 hours, 2,000 times, ended before the window",
+     "DTSTART:20240101T000000Z\nRRULE:FREQ=HOURLY;INTERVAL=7;COUNT=2000", "Europe/Berlin", 2026, 3, 27, 2026, 3, 31},
+    {"on weekdays, 2,000 times, since 2019",
+     "DTSTART;TZID=Europe/Berlin:20190107T091500\nDTEND;TZID=Europe/Berlin:20190107T093000\n"
+     "RRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR;COUNT=2000",
+     "Europe/Berlin", 2026, 3, 23, 2026, 4, 6},
+    {"on the last weekday of the month, 100 times, since 2020",
+     "DTSTART;TZID=Europe/London:20200131T160000\nRRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1;COUNT=100",
+     "Europe/London", 2026, 3, 1, 2026, 5, 1},
+    {"two weekly rules without the first Monday of each month, since 2019",
+     "DTSTART;TZID=Europe/Berlin:20190107T100000\nDTEND;TZID=Europe/Berlin:20190107T110000\n"
+     "RRULE:FREQ=WEEKLY;BYDAY=MO\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=WE\nEXRULE:FREQ=MONTHLY;BYDAY=1MO",
+     "Europe/Berlin", 2026, 3, 1, 2026, 4, 1, true},
+    {"every 20 minutes and every half hour but every hour, since 2024",
+     "DTSTART:20240101T000000Z\nRRULE:FREQ=MINUTELY;INTERVAL=20\nRRULE:FREQ=MINUTELY;INTERVAL=30\n"
+     "EXRULE:FREQ=HOURLY",
+     "Europe/Berlin", 2026, 3, 28, 2026, 3, 30, true},
+    {"five days a year written as a DURATION, on the fourth",
+     "DTSTART;VALUE=DATE:20201220\nDURATION:P5D\nRRULE:FREQ=YEARLY", "Europe/Berlin", 2026, 12, 23, 2026, 12, 24},
+    {"three and a half days a week written as a DURATION, on the fourth",
+     "DTSTART;TZID=Europe/Berlin:20240101T100000\nDURATION:P3DT12H\nRRULE:FREQ=WEEKLY", "Europe/Berlin", 2026, 3, 26,
+     2026, 3, 27},
+    {"every 5 hours for 90 minutes written as a DURATION, across the autumn change",
+     "DTSTART;TZID=America/New_York:20230115T080000\nDURATION:PT1H30M\nRRULE:FREQ=HOURLY;INTERVAL=5",
+     "America/New_York", 2026, 10, 31, 2026, 11, 3},
 };
 
 void PrintTo(const SeriesCase& c, std::ostream* out) { *out << c.name; }
@@ -93,11 +142,14 @@ struct WalkedFromStart {
 
 gboolean collectWalked(ICalComponent*, ICalTime* start, ICalTime* end, gpointer data, GCancellable*, GError**) {
   auto& walk = *static_cast<WalkedFromStart*>(data);
+  const bool allDay = i_cal_time_is_date(start);
   const Date from = walk.expander->instant(start);
-  const Date to = end && !i_cal_time_is_null_time(end) ? walk.expander->instant(end) : from;
+  Date to = end && !i_cal_time_is_null_time(end) ? walk.expander->instant(end) : from;
+  // All-day events end one second before the midnight after their last day.
+  if (allDay) to = to.adding(-1);
   const bool overlaps = from == to ? (from >= walk.windowStart && from < walk.windowEnd)
                                    : (from < walk.windowEnd && to > walk.windowStart);
-  if (overlaps) walk.found.push_back({"series", "Series", from, to, false});
+  if (overlaps) walk.found.push_back({"series", "Series", from, to, allDay});
   return TRUE;
 }
 
@@ -142,7 +194,7 @@ TEST_P(EdsSeriesExpanderTest, RestartingNearTheWindowKeepsTheSeriesRhythm) {
                                                   i_cal_timezone_get_builtin_timezone(c.shownIn), nullptr, nullptr));
   std::sort(walk.found.begin(), walk.found.end());
   EXPECT_EQ(found, walk.found);
-  if (!c.floating) {
+  if (!c.serviceOnly) {
     EXPECT_EQ(found, test::referenceOccurrences(text, start, end, c.shownIn));
   }
 }
@@ -164,18 +216,22 @@ std::string eventText(const std::string& lines) {
          lines + "\nEND:VEVENT\nEND:VCALENDAR\n";
 }
 
-// The occurrences of the one event in `text` over the week, by start.
-std::vector<CalendarEvent> expandWeek(const std::string& text) {
+// The occurrences of the one event in `text` over [start, end), by start.
+std::vector<CalendarEvent> expandOver(const std::string& text, Date start, Date end,
+                                      EdsSeriesExpander::Work* work = nullptr) {
   auto calendar = GRef<ICalComponent>::adopt(i_cal_component_new_from_string(text.c_str()));
   EdsSeries series;
   series.master = GRef<ICalComponent>::adopt(i_cal_component_get_first_component(calendar.get(), I_CAL_VEVENT_COMPONENT));
   if (!series.master) throw std::invalid_argument("no event in the text");
-  EdsSeriesExpander expander(weekStart, weekEnd, shownInBerlin,
-                             [](const char* tzid) { return i_cal_timezone_get_builtin_timezone(tzid); });
+  EdsSeriesExpander expander(start, end, shownInBerlin,
+                             [](const char* tzid) { return i_cal_timezone_get_builtin_timezone(tzid); }, work);
   auto found = expander.expand(series);
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
   return found;
 }
+
+// The occurrences of the one event in `text` over the week, by start.
+std::vector<CalendarEvent> expandWeek(const std::string& text) { return expandOver(text, weekStart, weekEnd); }
 
 // The occurrences hold one copy of the details between them, and nothing
 // else holds it.
@@ -265,6 +321,156 @@ TEST(EdsSeriesBound, ASeriesJustWithinTheBoundIsKeptWhole) {
   EXPECT_TRUE(shareOneCopy(found));
   EXPECT_TRUE(log.lines().empty());
 }
+
+// ---- The bound on the search of one series ----
+
+constexpr std::size_t searchBound = EdsSeriesExpander::maxSearchOfOneSeries;
+
+// Invites a person may receive or subscribe to, seen over a day or over the
+// meetings' week from 23 December 2026 in Berlin (a Wednesday): rules that
+// repeat every second or minute whose occurrences last longer than the time
+// between them, that began long ago with a count, that can never or only
+// rarely yield, with several rules or an excluding one. Each is walked
+// within the search bound, the service's expansion too, and the service
+// gathers no more than the bound keeps and as many again for those it
+// drops; what is kept is the earliest occurrences (`gaps` seconds apart,
+// over and over), as far as the search went.
+const Date december23 = test::at(shownInBerlin, 2026, 12, 23);
+
+struct SearchCase {
+  const char* name;
+  std::string lines;
+  int days;
+  // What is kept: `count` occurrences (at most that many when `atMost`)
+  // from `first`, the gaps between them repeating.
+  std::size_t count;
+  Date first;
+  std::vector<double> gaps;
+  bool atMost = false;
+  // The line logged, if any.
+  std::string logged;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
+
+std::string cutLineOf(const std::string& uid) {
+  return "[Wrenfold] Could not expand the calendar event " + uid + ": more than " + std::to_string(bound) +
+         " occurrences in the window, only the first " + std::to_string(bound) + " are kept";
+}
+
+std::string searchLineOf(const std::string& uid, std::size_t kept) {
+  return "[Wrenfold] Could not expand the calendar event " + uid + ": its rules need more than " +
+         std::to_string(searchBound) + " steps to search the window; " +
+         (kept == 0 ? std::string("none of its occurrences were found in them")
+                    : "only the " + std::to_string(kept) + " occurrences found in them are kept");
+}
+
+// An extra date every second for four hours from 08:00 UTC the day before
+// the window, each lasting a day: all of them run into its first second.
+std::string extraDatesLastingADay() {
+  std::string lines = "DTSTART:20261222T080000Z\nDURATION:P1D";
+  for (int i = 1; i < 4 * 3600; ++i) {
+    char date[64];
+    std::snprintf(date, sizeof date, "\nRDATE:20261222T%02d%02d%02dZ", 8 + i / 3600, i / 60 % 60, i % 60);
+    lines += date;
+  }
+  return lines;
+}
+
+const std::string dense = cutLineOf("dense@example.com");
+
+const SearchCase searchCases[] = {
+    {"every second, lasting an hour, over a day",
+     "DTSTART:20261201T000000Z\nDTEND:20261201T010000Z\nRRULE:FREQ=SECONDLY", 1, bound, december23.adding(-3600 + 1),
+     {1}, false, dense},
+    {"every second, lasting three hours, over a day",
+     "DTSTART:20261201T000000Z\nDTEND:20261201T030000Z\nRRULE:FREQ=SECONDLY", 1, bound,
+     december23.adding(-3 * 3600 + 1), {1}, false, dense},
+    {"every second, lasting six hours, over a day",
+     "DTSTART:20261201T000000Z\nDTEND:20261201T060000Z\nRRULE:FREQ=SECONDLY", 1, bound,
+     december23.adding(-6 * 3600 + 1), {1}, false, dense},
+    {"every second, lasting six hours written as a DURATION, over a day",
+     "DTSTART:20261201T000000Z\nDURATION:PT6H\nRRULE:FREQ=SECONDLY", 1, bound, december23.adding(-6 * 3600 + 1), {1},
+     false, dense},
+    {"every second, lasting a day, over a day", "DTSTART:20261201T000000Z\nDTEND:20261202T000000Z\nRRULE:FREQ=SECONDLY",
+     1, bound, december23.adding(-86400 + 1), {1}, false, dense},
+    {"every minute, lasting a year, over the week",
+     "DTSTART:20250101T000000Z\nDTEND:20260101T000000Z\nRRULE:FREQ=MINUTELY", 8, bound,
+     december23.adding(-365 * 86400.0 + 60), {60}, false, dense},
+    {"an extra date every second for four hours, each lasting a day", extraDatesLastingADay(), 8, bound,
+     test::at(TimeZone::utc(), 2026, 12, 22, 8), {1}, false, dense},
+    {"every minute, a hundred million times, from five years back",
+     "DTSTART:20211223T000000Z\nRRULE:FREQ=MINUTELY;COUNT=100000000", 8, bound, december23, {60}, false, dense},
+    {"every second, a hundred million times, from 30 days back",
+     "DTSTART:20261123T000000Z\nRRULE:FREQ=SECONDLY;COUNT=100000000", 8, bound, december23, {1}, false, dense},
+    {"every second, a hundred million times, from a year back",
+     "DTSTART:20251223T000000Z\nRRULE:FREQ=SECONDLY;COUNT=100000000", 8, bound, december23, {1}, false, dense},
+    {"every second, a million times, from a year back",
+     "DTSTART:20251223T000000Z\nRRULE:FREQ=SECONDLY;COUNT=1000000", 8, 0, december23, {}, false, ""},
+    {"every minute on 30 February", "DTSTART:20261201T000000Z\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30", 8, 0,
+     december23, {}, false, ""},
+    {"every minute on 29 February", "DTSTART:20261201T000000Z\nRRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=29", 8, 0,
+     december23, {}, false, ""},
+    {"every second of March", "DTSTART:20261201T000000Z\nRRULE:FREQ=SECONDLY;BYMONTH=3", 8, 0, december23, {}, false,
+     ""},
+    {"every day on 30 February", "DTSTART:20201201T090000Z\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30", 8, 0,
+     december23, {}, false, ""},
+    {"monthly on the sixth Monday", "DTSTART:20201201T090000Z\nRRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6", 8, 0,
+     december23, {}, false, ""},
+    {"yearly on the tenth Monday of January",
+     "DTSTART:20201201T090000Z\nRRULE:FREQ=YEARLY;BYMONTH=1;BYDAY=MO;BYSETPOS=10", 8, 0, december23, {}, false, ""},
+    {"every minute on weekdays since 2021", "DTSTART:20210104T000000Z\nRRULE:FREQ=MINUTELY;BYDAY=MO,TU,WE,TH,FR", 8,
+     bound, december23, {60}, false, dense},
+    {"every second and third minute since 2021",
+     "DTSTART:20210104T000000Z\nRRULE:FREQ=MINUTELY;INTERVAL=2\nRRULE:FREQ=MINUTELY;INTERVAL=3", 8, bound, december23,
+     {120, 60, 60, 120}, false, dense},
+    {"every minute but every fifth since 2021",
+     "DTSTART:20210104T000000Z\nRRULE:FREQ=MINUTELY\nEXRULE:FREQ=MINUTELY;INTERVAL=5", 8, bound, december23.adding(60),
+     {60, 60, 60, 120}, false, dense},
+    {"every minute on weekdays, a hundred million times, since 2021",
+     "DTSTART:20210104T000000Z\nRRULE:FREQ=MINUTELY;BYDAY=MO,TU,WE,TH,FR;COUNT=100000000", 8, 0, december23, {}, false,
+     searchLineOf("dense@example.com", 0)},
+    {"every second at the top of the hour", "DTSTART:20261201T000000Z\nRRULE:FREQ=SECONDLY;BYMINUTE=0;BYSECOND=0", 8,
+     8 * 24, december23, {3600}, false, ""},
+    {"every second of the first minute of the day",
+     "DTSTART;TZID=Europe/Berlin:20261201T000000\nRRULE:FREQ=SECONDLY;BYHOUR=0;BYMINUTE=0", 8, 8 * 60, december23, {1},
+     true, ""},
+    {"every second of eleven at night", "DTSTART;TZID=Europe/Berlin:20261201T000000\nRRULE:FREQ=SECONDLY;BYHOUR=23", 8,
+     0, december23, {}, false, searchLineOf("dense@example.com", 0)},
+};
+
+class EdsSeriesSearch : public testing::TestWithParam<SearchCase> {};
+
+TEST_P(EdsSeriesSearch, StaysWithinTheBoundAndKeepsTheEarliestOccurrencesFound) {
+  const SearchCase& c = GetParam();
+  DiagnosticCapture log;
+  EdsSeriesExpander::Work work;
+  const auto found = expandOver(eventText(c.lines), december23, test::at(shownInBerlin, 2026, 12, 23 + c.days), &work);
+
+  EXPECT_LE(work.searched, searchBound);
+  EXPECT_LE(work.steps, searchBound);
+  EXPECT_LE(work.serviceSearched, searchBound);
+  EXPECT_LE(work.serviceGathered, 2 * bound + 1);
+  if (c.atMost) {
+    ASSERT_FALSE(found.empty());
+    EXPECT_LT(found.size(), c.count);
+    // Cut by the search bound, and said so.
+    EXPECT_EQ(log.lines(), std::vector<std::string>{searchLineOf("dense@example.com", found.size())});
+  } else {
+    ASSERT_EQ(found.size(), c.count);
+    EXPECT_EQ(log.lines(), c.logged.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.logged});
+  }
+  Date expected = c.first;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    ASSERT_EQ(found[i].start, expected) << "occurrence " << i;
+    expected = expected.adding(c.gaps[i % c.gaps.size()]);
+  }
+  if (!found.empty()) {
+    EXPECT_TRUE(shareOneCopy(found));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Invites, EdsSeriesSearch, testing::ValuesIn(searchCases), test::CaseName{});
 
 }  // namespace
 }  // namespace wf

@@ -57,11 +57,23 @@ std::optional<icaltimetype> propertyTime(const Reader& reader, icalcomponent* ev
   return reader.timeOf(property, value);
 }
 
+// Where the event's first occurrence ends: its DURATION after its start
+// (which wins over DTEND, as it does for the calendar service), else its
+// DTEND.
+std::optional<icaltimetype> firstEndOf(const Reader& reader, icalcomponent* event, icaltimetype firstStart) {
+  if (icalproperty* duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY)) {
+    const icaldurationtype lasting = icalproperty_get_duration(duration);
+    if (lasting.is_neg) return firstStart;
+    return icaltime_add(firstStart, lasting);
+  }
+  return propertyTime(reader, event, ICAL_DTEND_PROPERTY);
+}
+
 // One occurrence starting at `start` (a time of the event's own zone) of an
 // event lasting like `event` does.
 ReferenceOccurrence occurrence(const Reader& reader, icalcomponent* event, icaltimetype start) {
   const icaltimetype firstStart = *propertyTime(reader, event, ICAL_DTSTART_PROPERTY);
-  const auto firstEnd = propertyTime(reader, event, ICAL_DTEND_PROPERTY);
+  const auto firstEnd = firstEndOf(reader, event, firstStart);
   ReferenceOccurrence found;
   found.uid = icalcomponent_get_uid(event);
   const char* summary = icalcomponent_get_summary(event);

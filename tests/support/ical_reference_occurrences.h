@@ -6,7 +6,8 @@
 // occurrences put in place of the slot their recurrence identifier names,
 // all-day events from midnight to one second before the midnight after
 // their last day, floating times and dates read in the zone the calendar
-// is shown in.
+// is shown in; an occurrence lasts from its start to DTEND, or for its
+// DURATION.
 #include <ostream>
 #include <string>
 #include <vector>
