@@ -22,6 +22,18 @@ inline constexpr int maxPropertyListDepth = 512;
 // is referred to) are refused.
 inline constexpr std::size_t maxPropertyListValues = std::size_t{1} << 20;
 
+// More keys than this in any one XML dictionary are refused. libplist's XML
+// reader files each key of a dictionary in a table of chains, and keys
+// chosen to share a chain make a dictionary cost it the square of its
+// keys. The cost is per dictionary, so the value bound alone leaves it
+// free: 2^19 such keys took it 54 seconds in dictionaries of 65,536 keys,
+// 7 in dictionaries of 16,384, and about one second in dictionaries of
+// 4,096, three times what keys that do not collide take. The largest
+// dictionaries our files hold (colour files, an earlier edition's
+// preferences, the settings domain) have tens of keys, a few hundred at
+// most. The binary reader keeps no such table.
+inline constexpr std::size_t maxXmlDictionaryKeys = 4096;
+
 // The bytes of text, data and keys a binary list may hold once read, as a
 // multiple of the file's size, counting a shared object at each place it
 // is referred to: libplist and then our own values copy it at every place,
@@ -45,8 +57,11 @@ inline constexpr std::size_t minPropertyListBytesBound = std::size_t{1} << 20;
 // contains itself, and the values reached from the top object, and the
 // bytes they hold, are within the limits above. XML form (which has no
 // shared objects): elements are nested no deeper than the depth limit
-// (with room for the plist element and a leaf). Nothing else about the
-// bytes is judged here; libplist still parses them.
+// (with room for the plist element and a leaf), there are no more
+// elements besides the plist element than the value limit (a dictionary
+// counts itself, each key and each value, as in the binary form), and no
+// dictionary holds more keys than its limit. Nothing else about the bytes
+// is judged here; libplist still parses them.
 [[nodiscard]] std::expected<void, PropertyListError> checkPropertyListLimits(std::string_view bytes);
 
 }  // namespace wf
