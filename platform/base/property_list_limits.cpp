@@ -26,6 +26,9 @@ std::unexpected<PropertyListError> tooManyValues() {
 std::unexpected<PropertyListError> tooManyKeys() {
   return std::unexpected(PropertyListError{"The property list holds a dictionary with too many keys."});
 }
+std::unexpected<PropertyListError> tooManyReferences() {
+  return std::unexpected(PropertyListError{"The property list holds text with too many character references."});
+}
 std::unexpected<PropertyListError> tooLarge() {
   return std::unexpected(PropertyListError{"The property list is too large."});
 }
@@ -246,13 +249,15 @@ std::string_view elementName(std::string_view tag) {
 // processing instructions and declarations are skipped, quoted attribute
 // values may hold ">", and "<x/>" opens nothing. Every element but the
 // plist element around the whole is a value; a key counts towards the
-// element it is in.
+// element it is in. A text runs from the end of a tag, comment or CDATA
+// section to the next "<".
 std::expected<void, PropertyListError> checkXml(std::string_view text) {
   // The plist element and a leaf element around the deepest value.
   constexpr std::size_t maxElementDepth = maxPropertyListDepth + 2;
   // The keys directly inside each open element, outermost first.
   std::vector<std::size_t> keys;
   std::size_t values = 0;
+  std::uint64_t referenceShift = 0;
   std::size_t at = text.find('<');
   auto skipPast = [&](std::string_view end) {
     std::size_t found = text.find(end, at);
@@ -297,7 +302,16 @@ std::expected<void, PropertyListError> checkXml(std::string_view text) {
       }
       at = end + 1;
     }
-    at = text.find('<', at);
+    // The text up to the next tag, and the bytes decoding its references
+    // moves.
+    std::string_view run = text.substr(at);
+    run = run.substr(0, run.find('<'));
+    for (std::size_t reference = run.find('&'); reference != std::string_view::npos;
+         reference = run.find('&', reference + 1)) {
+      referenceShift += run.size() - reference;
+      if (referenceShift > maxXmlReferenceShiftBytes) return tooManyReferences();
+    }
+    at += run.size();
   }
   return {};
 }

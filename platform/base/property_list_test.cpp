@@ -338,6 +338,12 @@ std::string xmlDictionary(std::size_t keys) {
   return xml + "</dict>";
 }
 
+// A string whose text holds `references` references ("&lt;") followed by
+// `plain` plain bytes.
+std::string xmlReferencesThen(std::size_t references, std::size_t plain) {
+  return "<string>" + repeated("&lt;", references) + std::string(plain, 'a') + "</string>";
+}
+
 TEST(PropertyList, XmlIsRefusedPastItsBounds) {
   constexpr std::size_t keys = maxXmlDictionaryKeys;
   constexpr std::size_t values = maxPropertyListValues;
@@ -346,9 +352,17 @@ TEST(PropertyList, XmlIsRefusedPastItsBounds) {
   const std::string trues = "<array>" + repeated("<true/>", values - 1) + "</array>";
   static_assert((values - 1) % 3 == 0);
   const std::string smallDictionaries = repeated("<dict><key>k</key><true/></dict>", (values - 1) / 3);
+  // 8,192 references of four bytes and 16,382 bytes after them: the i-th
+  // reference from the end has 4i bytes of references and the plain bytes
+  // after it, exactly the bound in all.
+  static_assert(8192 * 16382 + 4 * 8192 * 8193 / 2 == maxXmlReferenceShiftBytes);
+  const std::string referencesAtBound = xmlReferencesThen(8192, 16382);
+  // Each under the bound, together past it.
+  const std::string halfPastHalf = xmlReferencesThen(4096, 24575);
 
   const std::string tooManyValues = "The property list holds too many values.";
   const std::string tooManyKeys = "The property list holds a dictionary with too many keys.";
+  const std::string tooManyReferences = "The property list holds text with too many character references.";
   struct Case {
     const char* name;
     std::string bytes;
@@ -371,6 +385,13 @@ TEST(PropertyList, XmlIsRefusedPastItsBounds) {
       {"values at the bound counting keys", xmlList("<array>" + smallDictionaries + "</array>"), ""},
       {"one value past the bound counting keys", xmlList("<array>" + smallDictionaries + "<true/></array>"),
        tooManyValues},
+      {"references at the bound", xmlList(referencesAtBound), ""},
+      {"references one byte past the bound", xmlList(xmlReferencesThen(8192, 16383)), tooManyReferences},
+      {"references past the bound in two texts", xmlList("<array>" + halfPastHalf + halfPastHalf + "</array>"),
+       tooManyReferences},
+      // A text ends at a CDATA section or a comment, as libplist reads it.
+      {"references before a CDATA section",
+       xmlList("<string>" + repeated("&lt;", 8192) + "<![CDATA[" + std::string(1 << 20, 'a') + "]]></string>"), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -390,6 +411,9 @@ TEST(PropertyList, XmlIsRefusedPastItsBounds) {
   auto atKeyBound = parsePropertyList(xmlList(xmlDictionary(keys)));
   ASSERT_TRUE(atKeyBound.has_value()) << atKeyBound.error().description();
   EXPECT_EQ(atKeyBound->asDictionary()->size(), keys);
+  auto atShiftBound = parsePropertyList(xmlList(referencesAtBound));
+  ASSERT_TRUE(atShiftBound.has_value()) << atShiftBound.error().description();
+  EXPECT_EQ(*atShiftBound->asString(), std::string(8192, '<') + std::string(16382, 'a'));
 }
 
 TEST(PropertyList, BinaryArraysAreReadInOnePass) {
