@@ -27,8 +27,9 @@ inline constexpr std::size_t maxPropertyListValues = std::size_t{1} << 20;
 // chosen to share a chain make a dictionary cost it the square of its
 // keys. The cost is per dictionary, so the value bound alone leaves it
 // free: 2^19 such keys took it 54 seconds in dictionaries of 65,536 keys,
-// 7 in dictionaries of 16,384, and about one second in dictionaries of
-// 4,096, three times what keys that do not collide take. The largest
+// 7 in dictionaries of 16,384, and under a second and a half in
+// dictionaries of 4,096, two or three times what keys spread over the
+// chains take. The largest
 // dictionaries our files hold (colour files, an earlier edition's
 // preferences, the settings domain) have tens of keys, a few hundred at
 // most. The binary reader keeps no such table.
@@ -40,7 +41,7 @@ inline constexpr std::size_t maxXmlDictionaryKeys = 4096;
 // it their number times its length: 400,000 references in 2 MB took it 7
 // seconds, and a settings file of 64 MiB could take hours. Counted, for
 // each reference, as the bytes from it to the end of its text (up to the
-// next tag, comment or CDATA section). 256 MiB take it tens of
+// next tag, comment or CDATA section). 256 MiB take it a few
 // milliseconds; a text as our files hold them, short with a few
 // references, moves a few kilobytes.
 inline constexpr std::size_t maxXmlReferenceShiftBytes = std::size_t{1} << 28;
