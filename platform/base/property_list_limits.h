@@ -27,12 +27,12 @@ inline constexpr std::size_t maxPropertyListValues = std::size_t{1} << 20;
 // chosen to share a chain make a dictionary cost it the square of its
 // keys. The cost is per dictionary, so the value bound alone leaves it
 // free: 2^19 such keys took it 54 seconds in dictionaries of 65,536 keys,
-// 7 in dictionaries of 16,384, and under a second and a half in
-// dictionaries of 4,096, two or three times what keys spread over the
-// chains take. The largest
-// dictionaries our files hold (colour files, an earlier edition's
-// preferences, the settings domain) have tens of keys, a few hundred at
-// most. The binary reader keeps no such table.
+// 7 in dictionaries of 16,384, and one to two in dictionaries of 4,096,
+// two or three times what keys spread over the chains take (and less
+// than our own values for them add). The largest dictionaries our files
+// hold (colour files, an earlier edition's preferences, the settings
+// domain) have tens of keys, a few hundred at most. The binary reader
+// keeps no such table.
 inline constexpr std::size_t maxXmlDictionaryKeys = 4096;
 
 // The bytes libplist's XML reader may move to decode the character
