@@ -13,7 +13,7 @@ namespace wf {
 
 namespace {
 
-// The texts of the failures parsePropertyList already reports.
+// The texts of the failures parsePropertyList reports.
 std::unexpected<PropertyListError> notAPropertyList() {
   return std::unexpected(PropertyListError{"The data isn't a property list in XML or binary form."});
 }
@@ -22,6 +22,12 @@ std::unexpected<PropertyListError> nestedTooDeeply() {
 }
 std::unexpected<PropertyListError> tooManyValues() {
   return std::unexpected(PropertyListError{"The property list holds too many values."});
+}
+std::unexpected<PropertyListError> tooManyKeys() {
+  return std::unexpected(PropertyListError{"The property list holds a dictionary with too many keys."});
+}
+std::unexpected<PropertyListError> tooManyReferences() {
+  return std::unexpected(PropertyListError{"The property list holds text with too many character references."});
 }
 std::unexpected<PropertyListError> tooLarge() {
   return std::unexpected(PropertyListError{"The property list is too large."});
@@ -233,13 +239,25 @@ std::expected<void, PropertyListError> checkBinary(std::string_view bytes) {
 
 // ---- XML form ---------------------------------------------------------------
 
-// The nesting of elements, counted from the tags alone: comments, CDATA
-// sections, processing instructions and declarations are skipped, quoted
-// attribute values may hold ">", and "<x/>" opens nothing.
+// An element's name: up to white space, "/" or ">".
+std::string_view elementName(std::string_view tag) {
+  std::size_t end = tag.find_first_of(" \t\r\n/>", 1);
+  return tag.substr(1, (end == std::string_view::npos ? tag.size() : end) - 1);
+}
+
+// The elements, counted from the tags alone: comments, CDATA sections,
+// processing instructions and declarations are skipped, quoted attribute
+// values may hold ">", and "<x/>" opens nothing. Every element but the
+// plist element around the whole is a value; a key counts towards the
+// element it is in. A text runs from the end of a tag, comment or CDATA
+// section to the next "<".
 std::expected<void, PropertyListError> checkXml(std::string_view text) {
   // The plist element and a leaf element around the deepest value.
   constexpr std::size_t maxElementDepth = maxPropertyListDepth + 2;
-  std::size_t depth = 0;
+  // The keys directly inside each open element, outermost first.
+  std::vector<std::size_t> keys;
+  std::size_t values = 0;
+  std::uint64_t referenceShift = 0;
   std::size_t at = text.find('<');
   auto skipPast = [&](std::string_view end) {
     std::size_t found = text.find(end, at);
@@ -256,7 +274,7 @@ std::expected<void, PropertyListError> checkXml(std::string_view text) {
     } else if (rest.starts_with("<!")) {
       skipPast(">");
     } else if (rest.starts_with("</")) {
-      if (depth > 0) --depth;
+      if (!keys.empty()) keys.pop_back();
       skipPast(">");
     } else {
       // An opening tag: find its end outside quoted values.
@@ -273,10 +291,27 @@ std::expected<void, PropertyListError> checkXml(std::string_view text) {
         }
       }
       if (end >= text.size()) break;
-      if (text[end - 1] != '/' && ++depth > maxElementDepth) return nestedTooDeeply();
+      std::string_view name = elementName(text.substr(at, end - at));
+      if (!keys.empty() || name != "plist") {
+        if (++values > maxPropertyListValues) return tooManyValues();
+        if (name == "key" && !keys.empty() && ++keys.back() > maxXmlDictionaryKeys) return tooManyKeys();
+      }
+      if (text[end - 1] != '/') {
+        if (keys.size() + 1 > maxElementDepth) return nestedTooDeeply();
+        keys.push_back(0);
+      }
       at = end + 1;
     }
-    at = text.find('<', at);
+    // The text up to the next tag, and the bytes decoding its references
+    // moves.
+    std::string_view run = text.substr(at);
+    run = run.substr(0, run.find('<'));
+    for (std::size_t reference = run.find('&'); reference != std::string_view::npos;
+         reference = run.find('&', reference + 1)) {
+      referenceShift += run.size() - reference;
+      if (referenceShift > maxXmlReferenceShiftBytes) return tooManyReferences();
+    }
+    at += run.size();
   }
   return {};
 }

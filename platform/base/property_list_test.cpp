@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/property_list_limits.h"
 #include "tests/support/hand_built_binary_plist.h"
 #include "tests/support/libplist_array_steps.h"
 
@@ -324,6 +325,95 @@ TEST(PropertyList, CraftedNestingIsRefusedBeforeLibplistReadsIt) {
   EXPECT_EQ(parsePropertyList(binaryArrays({{1, 1, 1}, {2, 2}, {}})),
             PropertyValue::array(std::vector<PropertyValue>(
                 3, PropertyValue::array({PropertyValue::array({}), PropertyValue::array({})}))));
+}
+
+std::string xmlList(std::string_view body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + std::string(body) + "</plist>";
+}
+
+// A dictionary of `keys` distinct keys, each with the value true.
+std::string xmlDictionary(std::size_t keys) {
+  std::string xml = "<dict>";
+  for (std::size_t i = 0; i < keys; ++i) xml += "<key>k" + std::to_string(i) + "</key><true/>";
+  return xml + "</dict>";
+}
+
+// A string whose text holds `references` references ("&lt;") followed by
+// `plain` plain bytes.
+std::string xmlReferencesThen(std::size_t references, std::size_t plain) {
+  return "<string>" + repeated("&lt;", references) + std::string(plain, 'a') + "</string>";
+}
+
+TEST(PropertyList, XmlIsRefusedPastItsBounds) {
+  constexpr std::size_t keys = maxXmlDictionaryKeys;
+  constexpr std::size_t values = maxPropertyListValues;
+  // An array and its items, or an array of dictionaries of one key and
+  // value each (three values a dictionary): exactly the value bound.
+  const std::string trues = "<array>" + repeated("<true/>", values - 1) + "</array>";
+  static_assert((values - 1) % 3 == 0);
+  const std::string smallDictionaries = repeated("<dict><key>k</key><true/></dict>", (values - 1) / 3);
+  // 8,192 references of four bytes and 16,382 bytes after them: the i-th
+  // reference from the end has 4i bytes of references and the plain bytes
+  // after it, exactly the bound in all.
+  static_assert(8192 * 16382 + 4 * 8192 * 8193 / 2 == maxXmlReferenceShiftBytes);
+  const std::string referencesAtBound = xmlReferencesThen(8192, 16382);
+  // Each under the bound, together past it.
+  const std::string halfPastHalf = xmlReferencesThen(4096, 24575);
+
+  const std::string tooManyValues = "The property list holds too many values.";
+  const std::string tooManyKeys = "The property list holds a dictionary with too many keys.";
+  const std::string tooManyReferences = "The property list holds text with too many character references.";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    // Empty when the list is within its bounds.
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a dictionary at the key bound", xmlList(xmlDictionary(keys)), ""},
+      {"one key past the bound", xmlList(xmlDictionary(keys + 1)), tooManyKeys},
+      {"dictionaries at the key bound side by side", xmlList("<array>" + repeated(xmlDictionary(keys), 3) + "</array>"),
+       ""},
+      {"a dictionary at the key bound holding one", xmlList("<dict><key>inner</key>" + xmlDictionary(keys) +
+                                                            xmlDictionary(keys - 1).substr(6)),
+       ""},
+      {"one key past the bound in a nested dictionary",
+       xmlList("<array><dict><key>inner</key>" + xmlDictionary(keys + 1) + "</dict></array>"), tooManyKeys},
+      {"values at the bound", xmlList(trues), ""},
+      {"one value past the bound", xmlList(trues.substr(0, trues.size() - 8) + "<true/><false/></array>"),
+       tooManyValues},
+      {"values at the bound counting keys", xmlList("<array>" + smallDictionaries + "</array>"), ""},
+      {"one value past the bound counting keys", xmlList("<array>" + smallDictionaries + "<true/></array>"),
+       tooManyValues},
+      {"references at the bound", xmlList(referencesAtBound), ""},
+      {"references one byte past the bound", xmlList(xmlReferencesThen(8192, 16383)), tooManyReferences},
+      {"references past the bound in two texts", xmlList("<array>" + halfPastHalf + halfPastHalf + "</array>"),
+       tooManyReferences},
+      // A text ends at a CDATA section or a comment, as libplist reads it.
+      {"references before a CDATA section",
+       xmlList("<string>" + repeated("&lt;", 8192) + "<![CDATA[" + std::string(1 << 20, 'a') + "]]></string>"), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.error.empty()) {
+      auto checked = checkPropertyListLimits(c.bytes);
+      EXPECT_TRUE(checked.has_value()) << checked.error().description();
+    } else {
+      auto parsed = parsePropertyList(c.bytes);
+      EXPECT_FALSE(parsed.has_value());
+      if (!parsed) {
+        EXPECT_EQ(parsed.error().description(), c.error);
+      }
+    }
+  }
+
+  // libplist reads what the bounds count alike.
+  auto atKeyBound = parsePropertyList(xmlList(xmlDictionary(keys)));
+  ASSERT_TRUE(atKeyBound.has_value()) << atKeyBound.error().description();
+  EXPECT_EQ(atKeyBound->asDictionary()->size(), keys);
+  auto atShiftBound = parsePropertyList(xmlList(referencesAtBound));
+  ASSERT_TRUE(atShiftBound.has_value()) << atShiftBound.error().description();
+  EXPECT_EQ(*atShiftBound->asString(), std::string(8192, '<') + std::string(16382, 'a'));
 }
 
 TEST(PropertyList, BinaryArraysAreReadInOnePass) {
