@@ -17,6 +17,7 @@
 #include "app/picker/ui/floating_panel.h"
 #include "app/picker/ui/qt_text.h"
 #include "app/picker/ui/theme_colour.h"
+#include "platform/base/text.h"
 
 namespace wf {
 
@@ -323,13 +324,15 @@ void NotebookEntryDelegate::paintHeader(QPainter& painter, const QStyleOptionVie
 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const QString titleText = qtString(model.dayTitle(row.section));
+  // A day key is any string of the notebook file, and the title of a day
+  // that is not a date is its key: each gets what a line shows of it.
+  const QString titleText = qtString(lineText(model.dayTitle(row.section)));
   painter.setFont(titleFont);
   painter.setPen(c.primary);
   painter.drawText(QPoint(x, baseline), titleText);
   x += title.horizontalAdvance(titleText) + stackSpacing;
 
-  const QString keyText = qtString(model.section(row.section).key);
+  const QString keyText = qtString(lineText(model.section(row.section).key));
   painter.setFont(keyFont);
   painter.setPen(c.tertiary);
   painter.drawText(QPoint(x, baseline), keyText);

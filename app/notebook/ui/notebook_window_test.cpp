@@ -3,9 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QScrollBar>
 
 #include "app/notebook/ui/notebook_window_test_support.h"
+#include "app/picker/ui/qt_text.h"
+#include "platform/base/text.h"
+#include "tests/support/drawn_texts.h"
 
 namespace wf {
 namespace {
@@ -291,6 +295,47 @@ TEST(NotebookWindow, PressingOnATextLetsPartOfItBeSelected) {
   QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(text.left() + 30, start.y()));
   EXPECT_TRUE(overlay->textCursor().hasSelection());
   EXPECT_TRUE(QStringLiteral("Caching is hard").startsWith(overlay->textCursor().selectedText()));
+}
+
+// A day key is any string of the notebook file, and a day that is not a
+// date is titled by its key. The sidebar and the list's header are given,
+// measure and draw a line's worth of a key of megabytes, which shows as the
+// whole key would.
+TEST(NotebookWindow, ADayKeyOfMegabytesIsDrawnAsFarAsALineShows) {
+  const auto repeated = [](std::string_view unit, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += unit;
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string key;
+  } cases[] = {
+      {"letters", repeated("k", 1'000'000)},
+      {"two-byte letters", repeated("\u0436", 500'000)},
+  };
+  // Two lines of the key (title and key), and the few short texts beside.
+  const std::size_t drawnAtMost = 2 * (linePrefixCharacters + 1) + 200;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NotebookDays days;
+    days[c.key].push_back(note("Kept under a day of its own", berlinTime(2026, 3, 14, 9, 0)));
+    Harness h(Harness::Days{days});
+    const QString title = h.window->sidebarModel().index(0).data(Qt::DisplayRole).toString();
+    EXPECT_LE(static_cast<std::size_t>(title.size()), linePrefixCharacters + 1);
+    EXPECT_TRUE(title.startsWith(qtString(c.key.substr(0, 40))));
+    for (QWidget* pane : {h.window->sidebar().viewport(), h.window->entryList().viewport()}) {
+      SCOPED_TRACE(pane == h.window->sidebar().viewport() ? "the sidebar" : "the list");
+      test::DrawnTexts device(pane->size());
+      QPainter painter(&device);
+      pane->render(&painter);
+      painter.end();
+      std::size_t drawn = 0;
+      for (const auto& run : device.texts()) drawn += static_cast<std::size_t>(run.text.size());
+      EXPECT_GT(drawn, 0u);
+      EXPECT_LE(drawn, drawnAtMost);
+    }
+  }
 }
 
 }  // namespace
