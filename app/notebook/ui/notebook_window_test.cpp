@@ -297,6 +297,33 @@ TEST(NotebookWindow, PressingOnATextLetsPartOfItBeSelected) {
   EXPECT_TRUE(QStringLiteral("Caching is hard").startsWith(overlay->textCursor().selectedText()));
 }
 
+// A selection outlasts a new width of the window: the text is wrapped
+// anew, the same part of it stays selected.
+TEST(NotebookWindow, ASelectionStaysWhenTheWindowIsResized) {
+  Harness h(threeDays());
+  auto& list = h.window->entryList();
+  const auto textRect = [&] {
+    const int row = h.rowOf("Caching is hard");
+    return h.window->entryDelegate().partRect(list.rowOption(row), list.model()->index(row, 0), Part::text);
+  };
+  const QPoint start(textRect().left() + 1, textRect().center().y());
+  QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(list.viewport(), start + QPoint(40, 0));
+  QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 0));
+  ASSERT_NE(list.selectableText(), nullptr);
+  const QString selected = list.selectableText()->textCursor().selectedText();
+  ASSERT_FALSE(selected.isEmpty());
+
+  h.window->resize(900, 500);
+  h.turn();
+  list.layoutRows();
+  QTextEdit* overlay = list.selectableText();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->isVisible());
+  EXPECT_EQ(overlay->geometry(), textRect());
+  EXPECT_EQ(overlay->textCursor().selectedText(), selected);
+}
+
 // A day key is any string of the notebook file, and a day that is not a
 // date is titled by its key. The sidebar and the list's header are given,
 // measure and draw a line's worth of a key of megabytes, which shows as the
