@@ -241,6 +241,20 @@ TEST(NotebookWindow, ANewNoteIsTrimmedStoredUnderTodayAndTheFieldEmptied) {
   EXPECT_EQ(h.rows()[1], "ask about the cache budget");
 }
 
+// A note pasted into the field is added whole, however long.
+TEST(NotebookWindow, ALongPastedNoteIsAddedWhole) {
+  Harness h(threeDays());
+  QString pasted;
+  while (pasted.size() < 50'000) pasted += QStringLiteral("a line of the pasted article ");
+  h.window->newNoteField().insert(pasted);
+  QTest::keyClick(&h.window->newNoteField(), Qt::Key_Return);
+  const auto today = h.store->entriesForDay("2026-03-14");
+  ASSERT_EQ(today.size(), 4u);
+  const std::string added = pasted.trimmed().toStdString();
+  EXPECT_EQ(today.back().text.size(), added.size());
+  EXPECT_TRUE(today.back().text == added);
+}
+
 TEST(NotebookWindow, ChangesFromElsewhereShowWithTheWindowsChoicesKept) {
   Harness h(threeDays());
   QTest::keyClicks(&h.window->searchField(), QStringLiteral("cach"));
