@@ -240,11 +240,11 @@ QTextEdit* NotebookEntryDelegate::selectableText(const QStyleOptionViewItem& opt
   return l.textField.get();
 }
 
-std::optional<NotebookEntryRow> NotebookEntryDelegate::entryRow(const QModelIndex& index) const {
+const NotebookEntryRow* NotebookEntryDelegate::entryRow(const QStyleOptionViewItem& option,
+                                                        const QModelIndex& index) const {
   const auto* model = static_cast<const NotebookListModel*>(index.model());
   const NotebookEntry* entry = model ? model->entry(index.row()) : nullptr;
-  if (!entry) return std::nullopt;
-  return NotebookEntryRow::make(*entry, timeFormat_);
+  return entry ? &layoutFor(option, *entry).row : nullptr;
 }
 
 NotebookEntryDelegate::EntryLayout& NotebookEntryDelegate::layoutFor(const QStyleOptionViewItem& option,
@@ -276,6 +276,7 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QSty
   const QFont& font = option.font;
   EntryLayout l;
   ++layoutsMade_;
+  ++rowsMade_;
   l.row = NotebookEntryRow::make(entry, timeFormat_);
   const QRect rect(0, 0, width, 0);
   const QFont caption = pixelFont(font, captionPixels);
@@ -549,7 +550,7 @@ QRect NotebookEntryDelegate::partRect(const QStyleOptionViewItem& option, const 
 
 bool NotebookEntryDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                       const QModelIndex& index) {
-  auto row = entryRow(index);
+  const NotebookEntryRow* row = entryRow(option, index);
   QString tip;
   if (row) {
     switch (partAt(option, index, event->pos())) {

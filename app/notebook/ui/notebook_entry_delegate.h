@@ -103,8 +103,9 @@ class NotebookEntryDelegate final : public QAbstractItemDelegate {
   // or an option without a list.
   QTextEdit* selectableText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
-  // The row's texts (for tests and the row's tooltips).
-  std::optional<NotebookEntryRow> entryRow(const QModelIndex& index) const;
+  // The row's texts as laid out at the option's width; null for a row that
+  // is not an entry.
+  const NotebookEntryRow* entryRow(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
   // The notebook is about to change. Entries change in place (a highlight),
   // so a layout held for an entry is checked against it before it is used
@@ -119,6 +120,9 @@ class NotebookEntryDelegate final : public QAbstractItemDelegate {
   // into documents) or its text laid out again for its selectable field,
   // and how many rows are held laid out, for tests.
   std::size_t layoutsMade() const { return layoutsMade_; }
+  // How many times an entry's row texts were made (its comment copied, its
+  // address read), for tests.
+  std::size_t rowsMade() const { return rowsMade_; }
   std::size_t layoutsHeld() const { return layouts_.size(); }
 
  private:
@@ -156,6 +160,7 @@ class NotebookEntryDelegate final : public QAbstractItemDelegate {
   mutable RecentlyUsed<LayoutKey, HeldLayout, LayoutKeyHash> layouts_;
   std::uint64_t notebookRevision_ = 0;
   mutable std::size_t layoutsMade_ = 0;
+  mutable std::size_t rowsMade_ = 0;
 };
 
 }  // namespace wf

@@ -11,6 +11,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <functional>
 
 #include "app/notebook/ui/notebook_window_test_support.h"
@@ -216,6 +217,28 @@ TEST(NotebookEntryDelegate, PressingOnALongNotesTextShowsItsLayoutWithoutLayingI
   QTest::keyClick(overlay, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(overlay, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), qtString(article()));
+}
+
+// The pointer over a note's link and the link's tooltip read the row as it
+// was laid out: a long comment is not copied, nor the address read again,
+// at every move.
+TEST(NotebookEntryDelegate, ThePointerOverALinkReadsTheRowAsLaidOut) {
+  std::string comment;
+  while (comment.size() < 200'000) comment += "a long comment on the quote ";
+  Harness h({note("Quoted", berlinTime(2026, 3, 14, 9, 0), articlePage, comment)});
+  auto& list = h.window->entryList();
+  auto& delegate = h.window->entryDelegate();
+  const int row = h.rowOf("Quoted");
+  const QPoint link = h.partCentre(row, Part::link);
+  list.viewport()->grab();
+  const std::size_t made = delegate.rowsMade();
+  for (int move = 0; move < 10; ++move) QTest::mouseMove(list.viewport(), link + QPoint(move % 2, 0));
+  EXPECT_EQ(list.viewport()->cursor().shape(), Qt::PointingHandCursor);
+  QHelpEvent tip(QEvent::ToolTip, link, list.viewport()->mapToGlobal(link));
+  QCoreApplication::sendEvent(list.viewport(), &tip);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("https://news.example.org/caching"));
+  QToolTip::hideText();
+  EXPECT_EQ(delegate.rowsMade(), made);
 }
 
 // Two hundred notes of about three hundred characters.

@@ -329,7 +329,9 @@ void NotebookEntryListView::mouseMoveEvent(QMouseEvent* event) {
     switch (delegate_.partAt(rowOption(index.row()), index, event->position().toPoint())) {
       case NotebookEntryDelegate::Part::text: shape = Qt::IBeamCursor; break;
       case NotebookEntryDelegate::Part::link:
-        if (auto row = delegate_.entryRow(index); row && row->link && row->link->opens) shape = Qt::PointingHandCursor;
+        if (const NotebookEntryRow* row = delegate_.entryRow(rowOption(index.row()), index);
+            row && row->link && row->link->opens)
+          shape = Qt::PointingHandCursor;
         break;
       default: break;
     }
