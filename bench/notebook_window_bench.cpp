@@ -8,14 +8,20 @@
 // then on, beside a plain copy of the same bytes. And over one note of 1 MB
 // and of 10 MB, one paragraph or an article of many: opening the window to
 // its first paint beside one layout of the note's text alone (its floor),
-// the pointer moving onto its card and off it, and a repaint. Offscreen;
-// the window is 700 × 500 as it opens; wall time.
+// the pointer moving onto its card and off it, a repaint, and the first
+// press on its text, which lays the selectable field over it (beside a
+// press on a one-line note: its floor). And over 1,000 notes of 10 KB: a
+// letter typed while the entry list has the focus, which Qt's list takes as
+// a search for a row that starts with it (beside the same letter over 1,000
+// notes of a few hundred bytes). Offscreen; the window is 700 × 500 as it
+// opens; wall time.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTextEdit>
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -327,6 +333,103 @@ void BM_NotebookLongNoteRepaint(benchmark::State& state) {
   for (auto _ : state) paint(*window->entryList().viewport());
 }
 
+// A click of the left button at `at` in the list's viewport.
+void click(NotebookEntryListView& list, QPoint at) {
+  const QPoint global = list.viewport()->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(list.viewport(), &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(list.viewport(), &release);
+}
+
+// A point on the text of the entry row whose text is `length` bytes long.
+QPoint onTextOf(NotebookWindow& window, std::size_t length) {
+  auto& list = window.entryList();
+  for (int row = 0; row < window.entryModel().rowCount(); ++row) {
+    const NotebookEntry* entry = window.entryModel().entry(row);
+    if (!entry || entry->text.size() != length) continue;
+    return window.entryDelegate()
+               .partRect(list.rowOption(row), list.model()->index(row, 0), NotebookEntryDelegate::Part::text)
+               .topLeft() +
+           QPoint(20, 5);
+  }
+  return {};
+}
+
+// In a window just opened over one long note and, above it, a one-line
+// note, its first paint made: the first press on the long note's text (and
+// the release) until the list is painted with the field that lets part of
+// it be selected. Beside it, "rest_ms": what laying out the field leaves to
+// the turns after the press, done at once; "floor_ms": then a press on the
+// one-line note's text, painted.
+void BM_NotebookLongNotePress(benchmark::State& state) {
+  NotebookDays days = longNote(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+  auto& day = days.begin()->second;
+  const std::size_t longLength = day.front().text.size();
+  NotebookEntry line;
+  line.id = Uuid::random();
+  line.text = "A one-line note";
+  line.timestamp = day.front().timestamp.adding(60);
+  day.push_back(line);
+  Notebook notebook(days);
+  double rest = 0;
+  double floor = 0;
+  for (auto _ : state) {
+    auto window = notebook.openWindow();
+    paint(*window);
+    auto& list = window->entryList();
+    const QPoint onLong = onTextOf(*window, longLength);
+    const QPoint onLine = onTextOf(*window, line.text.size());
+
+    auto start = std::chrono::steady_clock::now();
+    click(list, onLong);
+    paint(*list.viewport());
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+
+    start = std::chrono::steady_clock::now();
+    if (QTextEdit* field = list.selectableText()) benchmark::DoNotOptimize(field->document()->size());
+    rest += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    start = std::chrono::steady_clock::now();
+    click(list, onLine);
+    paint(*list.viewport());
+    floor += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    window.reset();
+    notebook.scheduler.runPending();
+  }
+  state.counters["rest_ms"] = benchmark::Counter(rest * 1000, benchmark::Counter::kAvgIterations);
+  state.counters["floor_ms"] = benchmark::Counter(floor * 1000, benchmark::Counter::kAvgIterations);
+}
+
+// A letter no row starts with, typed while the entry list has the focus,
+// until the list is painted again: Qt's list looks for the next row that
+// starts with it, row after row. Over `count` notes of `bytes` bytes;
+// beside it, "ordinary_ms": the same letter over as many notes of a few
+// hundred bytes.
+void BM_NotebookListKeystroke(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  const TimeZone zone = *TimeZone::named("Europe/Berlin");
+  Notebook notebook(bench::makeNotebookOfLongNotes(count, static_cast<std::size_t>(state.range(1)), zone));
+  Notebook ordinary(count);
+  auto window = notebook.openWindow();
+  auto ordinaryWindow = ordinary.openWindow();
+  paint(*window);
+  paint(*ordinaryWindow);
+  double ordinaryTime = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    type(window->entryList(), Qt::Key_Z, QStringLiteral("z"));
+    paint(*window->entryList().viewport());
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+
+    start = std::chrono::steady_clock::now();
+    type(ordinaryWindow->entryList(), Qt::Key_Z, QStringLiteral("z"));
+    paint(*ordinaryWindow->entryList().viewport());
+    ordinaryTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["ordinary_ms"] = benchmark::Counter(ordinaryTime * 1000, benchmark::Counter::kAvgIterations);
+}
+
 #define WF_WINDOW_SIZES ->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_NotebookWindowOpenToFirstPaint) WF_WINDOW_SIZES;
 BENCHMARK(BM_NotebookFirstSearchKeystroke)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -338,6 +441,10 @@ BENCHMARK(BM_NotebookCopySearchTexts) WF_WINDOW_SIZES;
 BENCHMARK(BM_NotebookWindowOpenLongNote) WF_LONG_NOTES->UseManualTime();
 BENCHMARK(BM_NotebookLongNotePointerMove) WF_LONG_NOTES->UseRealTime();
 BENCHMARK(BM_NotebookLongNoteRepaint) WF_LONG_NOTES->UseRealTime();
+// Each iteration opens a window, which for 10 MB takes seconds of its own.
+BENCHMARK(BM_NotebookLongNotePress) WF_LONG_NOTES->UseManualTime()->Iterations(3);
+// Notes; bytes of each.
+BENCHMARK(BM_NotebookListKeystroke)->Args({1000, 10000})->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace wf

@@ -64,7 +64,7 @@ void NotebookDayDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   painter->setFont(small);
   painter->setPen(secondary);
   painter->drawText(QRect(rect.left() + inset, y, textWidth, key.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                    index.data(NotebookDayListModel::dayKeyRole).toString());
+                    index.data(NotebookDayListModel::shownDayKeyRole).toString());
   painter->fillRect(QRect(rect.left() + inset, rect.bottom(), rect.width() - inset, 1),
                     themeColour(theme, Theme::Role::separator, scheme));
   painter->restore();

@@ -1,5 +1,8 @@
 #include "app/notebook/ui/notebook_day_list_model.h"
 
+#include "app/picker/ui/qt_text.h"
+#include "platform/base/text.h"
+
 namespace wf {
 
 NotebookDayListModel::NotebookDayListModel(const NotebookStore& store, QObject* parent)
@@ -21,8 +24,9 @@ QVariant NotebookDayListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const auto& day = days_[static_cast<std::size_t>(index.row())];
   switch (role) {
-    case Qt::DisplayRole: return QString::fromStdString(store_.dayTitle(day.key));
+    case Qt::DisplayRole: return qtString(lineText(store_.dayTitle(day.key)));
     case dayKeyRole: return QString::fromStdString(day.key);
+    case shownDayKeyRole: return qtString(lineText(day.key));
     case countRole: return QVariant::fromValue(static_cast<qulonglong>(day.count));
     case isTodayRole: return day.key == todayKey_;
     default: return {};

@@ -12,10 +12,12 @@ namespace wf {
 
 class NotebookDayListModel final : public QAbstractListModel {
  public:
-  // Qt::DisplayRole is the day's title.
+  // Qt::DisplayRole is what a line shows of the day's title (lineText),
+  // and shownDayKeyRole what it shows of the key; dayKeyRole is the key.
   static constexpr int dayKeyRole = Qt::UserRole + 1;
   static constexpr int countRole = Qt::UserRole + 2;
   static constexpr int isTodayRole = Qt::UserRole + 3;
+  static constexpr int shownDayKeyRole = Qt::UserRole + 4;
 
   explicit NotebookDayListModel(const NotebookStore& store, QObject* parent = nullptr);
 

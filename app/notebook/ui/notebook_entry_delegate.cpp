@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTextOption>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -17,6 +18,7 @@
 #include "app/picker/ui/floating_panel.h"
 #include "app/picker/ui/qt_text.h"
 #include "app/picker/ui/theme_colour.h"
+#include "platform/base/text.h"
 
 namespace wf {
 
@@ -99,6 +101,47 @@ std::uint64_t shownDigest(const NotebookEntry& entry) {
   return digest;
 }
 
+// The list's viewport, where the selectable fields of its rows live.
+QWidget* viewportOf(const QStyleOptionViewItem& option) {
+  const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+  return view ? view->viewport() : nullptr;
+}
+
+// A read-only field that selects with the pointer and the keys, drawing
+// over the row's text on a clear ground, in the row's text font. It wraps at
+// the row's width whatever its own size, so only a document set on it is
+// laid out, and only at that width. It stays hidden until shown, also when
+// the list is shown after it was made.
+QTextEdit* makeField(QWidget& parent, const QFont& font, int width) {
+  auto* field = new QTextEdit(&parent);
+  field->hide();
+  field->setReadOnly(true);
+  field->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  field->setFrameShape(QFrame::NoFrame);
+  field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  field->setLineWrapMode(QTextEdit::FixedPixelWidth);
+  field->setLineWrapColumnOrWidth(std::max(1, width));
+  field->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  field->viewport()->setAutoFillBackground(false);
+  field->setAutoFillBackground(false);
+  field->setFont(font);
+  setPaletteColours(*field, {{QPalette::Base, Qt::transparent}});
+  return field;
+}
+
+// A document of `text` as the row lays it out, not laid out yet.
+std::unique_ptr<QTextDocument> plainDocument(const QString& text, const QFont& font) {
+  auto document = std::make_unique<QTextDocument>();
+  document->setDocumentMargin(0);
+  document->setDefaultFont(font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  document->setDefaultTextOption(option);
+  document->setPlainText(text);
+  return document;
+}
+
 // Where painting can reach, in the painter's coordinates: its clip, or the
 // whole device.
 QRectF paintedArea(const QPainter& painter) {
@@ -108,6 +151,25 @@ QRectF paintedArea(const QPainter& painter) {
 }
 
 }  // namespace
+
+// A row's selectable field: deleted with the row's layout, unless the
+// list's viewport, its parent, went first and took it along.
+class NotebookEntryDelegate::FieldOwner {
+ public:
+  FieldOwner() = default;
+  explicit FieldOwner(QTextEdit* field) : field_(field) {}
+  FieldOwner(FieldOwner&& other) noexcept { field_.swap(other.field_); }
+  FieldOwner& operator=(FieldOwner&& other) noexcept {
+    field_.swap(other.field_);
+    return *this;
+  }
+  ~FieldOwner() { delete field_.data(); }
+
+  QTextEdit* get() const { return field_.data(); }
+
+ private:
+  QPointer<QTextEdit> field_;
+};
 
 // Places are relative to the row's top left corner.
 struct NotebookEntryDelegate::EntryLayout {
@@ -124,6 +186,8 @@ struct NotebookEntryDelegate::EntryLayout {
   std::unique_ptr<QTextDocument> comment;
   QRect textRect;
   std::unique_ptr<QTextDocument> text;
+  // Showing `text`; goes before it.
+  FieldOwner textField;
   QRect highlightButton, copyButton, deleteButton;
   int height = 0;
 };
@@ -155,26 +219,36 @@ NotebookEntryDelegate::~NotebookEntryDelegate() = default;
 QFont NotebookEntryDelegate::textFont(const QFont& base) const { return pixelFont(base, textPixels); }
 
 std::unique_ptr<QTextDocument> NotebookEntryDelegate::textDocument(const QString& text, const QFont& font, int width) {
-  auto document = std::make_unique<QTextDocument>();
-  document->setDocumentMargin(0);
-  document->setDefaultFont(font);
-  QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  document->setDefaultTextOption(option);
-  document->setPlainText(text);
+  auto document = plainDocument(text, font);
   document->setTextWidth(std::max(1, width));
   return document;
 }
 
-std::optional<NotebookEntryRow> NotebookEntryDelegate::entryRow(const QModelIndex& index) const {
+QTextEdit* NotebookEntryDelegate::selectableText(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const auto* model = static_cast<const NotebookListModel*>(index.model());
   const NotebookEntry* entry = model ? model->entry(index.row()) : nullptr;
-  if (!entry) return std::nullopt;
-  return NotebookEntryRow::make(*entry, timeFormat_);
+  QWidget* viewport = viewportOf(option);
+  if (!entry || !viewport) return nullptr;
+  EntryLayout& l = layoutFor(option, *entry);
+  if (!l.textField.get()) {
+    // Setting the document lays it out again, at the width it has.
+    QTextEdit* field = makeField(*viewport, textFont(option.font), l.textRect.width());
+    field->setDocument(l.text.get());
+    ++layoutsMade_;
+    l.textField = FieldOwner(field);
+  }
+  return l.textField.get();
 }
 
-const NotebookEntryDelegate::EntryLayout& NotebookEntryDelegate::layoutFor(const QStyleOptionViewItem& option,
-                                                                           const NotebookEntry& entry) const {
+const NotebookEntryRow* NotebookEntryDelegate::entryRow(const QStyleOptionViewItem& option,
+                                                        const QModelIndex& index) const {
+  const auto* model = static_cast<const NotebookListModel*>(index.model());
+  const NotebookEntry* entry = model ? model->entry(index.row()) : nullptr;
+  return entry ? &layoutFor(option, *entry).row : nullptr;
+}
+
+NotebookEntryDelegate::EntryLayout& NotebookEntryDelegate::layoutFor(const QStyleOptionViewItem& option,
+                                                                     const NotebookEntry& entry) const {
   const int width = option.rect.width();
   const LayoutKey key{entry.id, entry.text.data(), width};
   if (HeldLayout* held = layouts_.find(key); held && held->font == option.font) {
@@ -186,7 +260,7 @@ const NotebookEntryDelegate::EntryLayout& NotebookEntryDelegate::layoutFor(const
       return held->layout;
     }
   }
-  EntryLayout layout = layoutEntry(width, option.font, entry);
+  EntryLayout layout = layoutEntry(option, entry);
   const auto characters = static_cast<std::size_t>(layout.text->characterCount()) +
                           (layout.comment ? static_cast<std::size_t>(layout.comment->characterCount()) : 0);
   return layouts_
@@ -196,10 +270,13 @@ const NotebookEntryDelegate::EntryLayout& NotebookEntryDelegate::layoutFor(const
 
 void NotebookEntryDelegate::endFrame() { layouts_.trim(limits_.characters); }
 
-NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(int width, const QFont& font,
+NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QStyleOptionViewItem& option,
                                                                       const NotebookEntry& entry) const {
+  const int width = option.rect.width();
+  const QFont& font = option.font;
   EntryLayout l;
   ++layoutsMade_;
+  ++rowsMade_;
   l.row = NotebookEntryRow::make(entry, timeFormat_);
   const QRect rect(0, 0, width, 0);
   const QFont caption = pixelFont(font, captionPixels);
@@ -246,7 +323,19 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(int width,
     keepLongParagraphs(*l.comment);
     y = l.commentRect->bottom() + 1 + contentSpacing;
   }
-  l.text = textDocument(qtString(entry.text), textFont(font), contentWidth);
+  const QString text = qtString(entry.text);
+  QWidget* viewport = viewportOf(option);
+  if (text.size() > selectableAtLayoutLength && viewport) {
+    // The field lays the text out as it takes the document, which has no
+    // width until then: once, at the row's width.
+    l.text = plainDocument(text, textFont(font));
+    l.text->setPageSize(QSizeF(0, 0));
+    QTextEdit* field = makeField(*viewport, textFont(font), contentWidth);
+    field->setDocument(l.text.get());
+    l.textField = FieldOwner(field);
+  } else {
+    l.text = textDocument(text, textFont(font), contentWidth);
+  }
   l.textRect = QRect(x, y, contentWidth, documentHeight(*l.text));
   keepLongParagraphs(*l.text);
   y = l.textRect.bottom() + 1;
@@ -323,13 +412,15 @@ void NotebookEntryDelegate::paintHeader(QPainter& painter, const QStyleOptionVie
 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const QString titleText = qtString(model.dayTitle(row.section));
+  // A day key is any string of the notebook file, and the title of a day
+  // that is not a date is its key: each gets what a line shows of it.
+  const QString titleText = qtString(lineText(model.dayTitle(row.section)));
   painter.setFont(titleFont);
   painter.setPen(c.primary);
   painter.drawText(QPoint(x, baseline), titleText);
   x += title.horizontalAdvance(titleText) + stackSpacing;
 
-  const QString keyText = qtString(model.section(row.section).key);
+  const QString keyText = qtString(lineText(model.section(row.section).key));
   painter.setFont(keyFont);
   painter.setPen(c.tertiary);
   painter.drawText(QPoint(x, baseline), keyText);
@@ -459,7 +550,7 @@ QRect NotebookEntryDelegate::partRect(const QStyleOptionViewItem& option, const 
 
 bool NotebookEntryDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                       const QModelIndex& index) {
-  auto row = entryRow(index);
+  const NotebookEntryRow* row = entryRow(option, index);
   QString tip;
   if (row) {
     switch (partAt(option, index, event->pos())) {

@@ -25,9 +25,11 @@
 // is laid out once for the entry and the width, and that layout answers
 // sizes, paints and hit tests until either changes. Only the rows of recent
 // frames stay laid out (see Limits); painting draws the lines in the
-// painter's clip only.
+// painter's clip only. The read-only field laid over a text for selecting
+// part of it shows that very layout (selectableText).
 #include <QAbstractItemDelegate>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -89,8 +91,21 @@ class NotebookEntryDelegate final : public QAbstractItemDelegate {
   // word boundaries (or anywhere when a word is too long) at `width`.
   static std::unique_ptr<QTextDocument> textDocument(const QString& text, const QFont& font, int width);
 
-  // The row's texts (for tests and the row's tooltips).
-  std::optional<NotebookEntryRow> entryRow(const QModelIndex& index) const;
+  // A text longer than this is laid out by its row's selectable field from
+  // the first; a shorter one gets its field when first asked, which lays
+  // its text out again (a few thousand characters, a millisecond or two).
+  static constexpr int selectableAtLayoutLength = 8192;
+  // A read-only field over the entry's text, for selecting part of it with
+  // the pointer and the keys, showing the row's own laid-out document at
+  // the option's width: hidden, a child of the list's viewport (the
+  // option's widget), as tall and wide as the text's part. It belongs to
+  // the row's layout and goes with it; null for a row that is not an entry
+  // or an option without a list.
+  QTextEdit* selectableText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+  // The row's texts as laid out at the option's width; null for a row that
+  // is not an entry.
+  const NotebookEntryRow* entryRow(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
   // The notebook is about to change. Entries change in place (a highlight),
   // so a layout held for an entry is checked against it before it is used
@@ -102,11 +117,16 @@ class NotebookEntryDelegate final : public QAbstractItemDelegate {
   void endFrame();
 
   // How many times an entry row was laid out (its text and comment made
-  // into documents), and how many rows are held laid out, for tests.
+  // into documents) or its text laid out again for its selectable field,
+  // and how many rows are held laid out, for tests.
   std::size_t layoutsMade() const { return layoutsMade_; }
+  // How many times an entry's row texts were made (its comment copied, its
+  // address read), for tests.
+  std::size_t rowsMade() const { return rowsMade_; }
   std::size_t layoutsHeld() const { return layouts_.size(); }
 
  private:
+  class FieldOwner;
   struct EntryLayout;
   // Held layouts are found by the entry's id, its text's place in memory
   // (two copies of one id, which a notebook file may hold, keep a layout
@@ -126,8 +146,8 @@ class NotebookEntryDelegate final : public QAbstractItemDelegate {
   // The entry's row laid out at the option's width and font, its places
   // relative to the row's top left corner: the one held when it still fits
   // the entry, else made now and held.
-  const EntryLayout& layoutFor(const QStyleOptionViewItem& option, const NotebookEntry& entry) const;
-  EntryLayout layoutEntry(int width, const QFont& font, const NotebookEntry& entry) const;
+  EntryLayout& layoutFor(const QStyleOptionViewItem& option, const NotebookEntry& entry) const;
+  EntryLayout layoutEntry(const QStyleOptionViewItem& option, const NotebookEntry& entry) const;
   int headerHeight(const QFont& base) const;
   void paintHeader(QPainter& painter, const QStyleOptionViewItem& option, const NotebookListModel& model,
                    const NotebookListModel::Row& row) const;
@@ -140,6 +160,7 @@ class NotebookEntryDelegate final : public QAbstractItemDelegate {
   mutable RecentlyUsed<LayoutKey, HeldLayout, LayoutKeyHash> layouts_;
   std::uint64_t notebookRevision_ = 0;
   mutable std::size_t layoutsMade_ = 0;
+  mutable std::size_t rowsMade_ = 0;
 };
 
 }  // namespace wf

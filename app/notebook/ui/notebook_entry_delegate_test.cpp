@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QHelpEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <functional>
 
 #include "app/notebook/ui/notebook_window_test_support.h"
+#include "app/picker/ui/qt_text.h"
 
 namespace wf {
 namespace {
@@ -175,6 +179,66 @@ TEST(NotebookEntryDelegate, ALongNotesRowDrawsOnlyTheLinesInTheClip) {
   const int linesShown = list.viewport()->height() / QFontMetrics(h.window->entryDelegate().textFont(list.font())).lineSpacing();
   EXPECT_GT(device.runs(), 0);
   EXPECT_LE(device.runs(), linesShown + 8);
+}
+
+// Pressing on a long note's text lays the row's own field over it: the
+// document the row was laid out in, not laid out again in the press or in
+// the turn after it. Part of the note can be selected there, and all of it
+// copied with the keys.
+TEST(NotebookEntryDelegate, PressingOnALongNotesTextShowsItsLayoutWithoutLayingItOutAgain) {
+  Harness h({longNote()});
+  auto& list = h.window->entryList();
+  auto& delegate = h.window->entryDelegate();
+  const int row = h.rowOf(article());
+  const QModelIndex index = list.model()->index(row, 0);
+  list.viewport()->grab();
+  const std::size_t made = delegate.layoutsMade();
+  // Unseen until then.
+  EXPECT_FALSE(delegate.selectableText(list.rowOption(row), index)->isVisible());
+  const QTextDocument* laidOut = delegate.selectableText(list.rowOption(row), index)->document();
+  int relayouts = 0;
+  QObject::connect(laidOut->documentLayout(), &QAbstractTextDocumentLayout::update, [&] { ++relayouts; });
+
+  const QRect text = delegate.partRect(list.rowOption(row), index, Part::text);
+  const QPoint start(text.left() + 1, std::max(text.top(), 0) + 5);
+  QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(list.viewport(), start + QPoint(60, 0));
+  QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(60, 0));
+  h.turn();
+  list.viewport()->grab();
+
+  QTextEdit* overlay = list.selectableText();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->document(), laidOut);
+  EXPECT_EQ(relayouts, 0);
+  EXPECT_EQ(delegate.layoutsMade(), made);
+  ASSERT_TRUE(overlay->textCursor().hasSelection());
+  EXPECT_TRUE(qtString(article()).startsWith(overlay->textCursor().selectedText()));
+  QTest::keyClick(overlay, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(overlay, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), qtString(article()));
+}
+
+// The pointer over a note's link and the link's tooltip read the row as it
+// was laid out: a long comment is not copied, nor the address read again,
+// at every move.
+TEST(NotebookEntryDelegate, ThePointerOverALinkReadsTheRowAsLaidOut) {
+  std::string comment;
+  while (comment.size() < 200'000) comment += "a long comment on the quote ";
+  Harness h({note("Quoted", berlinTime(2026, 3, 14, 9, 0), articlePage, comment)});
+  auto& list = h.window->entryList();
+  auto& delegate = h.window->entryDelegate();
+  const int row = h.rowOf("Quoted");
+  const QPoint link = h.partCentre(row, Part::link);
+  list.viewport()->grab();
+  const std::size_t made = delegate.rowsMade();
+  for (int move = 0; move < 10; ++move) QTest::mouseMove(list.viewport(), link + QPoint(move % 2, 0));
+  EXPECT_EQ(list.viewport()->cursor().shape(), Qt::PointingHandCursor);
+  QHelpEvent tip(QEvent::ToolTip, link, list.viewport()->mapToGlobal(link));
+  QCoreApplication::sendEvent(list.viewport(), &tip);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("https://news.example.org/caching"));
+  QToolTip::hideText();
+  EXPECT_EQ(delegate.rowsMade(), made);
 }
 
 // Two hundred notes of about three hundred characters.

@@ -329,7 +329,9 @@ void NotebookEntryListView::mouseMoveEvent(QMouseEvent* event) {
     switch (delegate_.partAt(rowOption(index.row()), index, event->position().toPoint())) {
       case NotebookEntryDelegate::Part::text: shape = Qt::IBeamCursor; break;
       case NotebookEntryDelegate::Part::link:
-        if (auto row = delegate_.entryRow(index); row && row->link && row->link->opens) shape = Qt::PointingHandCursor;
+        if (const NotebookEntryRow* row = delegate_.entryRow(rowOption(index.row()), index);
+            row && row->link && row->link->opens)
+          shape = Qt::PointingHandCursor;
         break;
       default: break;
     }
@@ -397,28 +399,16 @@ void NotebookEntryListView::keyPressEvent(QKeyEvent* event) {
 // ---- Selecting part of a text ----------------------------------------------
 
 void NotebookEntryListView::showOverlay(int row) {
-  const NotebookEntry* entry = model_.entry(row);
-  if (!entry) return;
-  if (!overlay_) {
-    overlay_ = new QTextEdit(viewport());
-    overlay_->setReadOnly(true);
-    overlay_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    overlay_->setFrameShape(QFrame::NoFrame);
-    overlay_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    overlay_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    overlay_->setLineWrapMode(QTextEdit::WidgetWidth);
-    overlay_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    overlay_->document()->setDocumentMargin(0);
-    overlay_->viewport()->setAutoFillBackground(false);
-    overlay_->setAutoFillBackground(false);
-    overlay_->setFont(delegate_.textFont(font()));
-    setPaletteColours(*overlay_, {{QPalette::Base, Qt::transparent}});
-  }
+  QTextEdit* field = delegate_.selectableText(rowOption(row), model_.index(row));
+  if (!field) return;
+  if (overlay_ && overlay_ != field) overlay_->hide();
+  overlay_ = field;
   overlayRow_ = row;
-  overlay_->setPlainText(QString::fromStdString(entry->text));
+  // A press starts afresh: the caret at the start, nothing selected.
+  field->setTextCursor(QTextCursor(field->document()));
   placeOverlay();
-  overlay_->show();
-  overlay_->setFocus(Qt::MouseFocusReason);
+  field->show();
+  field->setFocus(Qt::MouseFocusReason);
 }
 
 void NotebookEntryListView::placeOverlay() {
@@ -427,7 +417,22 @@ void NotebookEntryListView::placeOverlay() {
     overlay_->hide();
     return;
   }
-  const QRect rect = delegate_.partRect(rowOption(overlayRow_), model_.index(overlayRow_), NotebookEntryDelegate::Part::text);
+  const QStyleOptionViewItem option = rowOption(overlayRow_);
+  const QModelIndex index = model_.index(overlayRow_);
+  // At a new width the row has a new layout, and a field of its own: the
+  // selection and the focus move to it.
+  if (QTextEdit* field = delegate_.selectableText(option, index); field && field != overlay_) {
+    const QTextCursor was = overlay_->textCursor();
+    const bool focused = overlay_->hasFocus();
+    overlay_->hide();
+    overlay_ = field;
+    QTextCursor cursor(field->document());
+    cursor.setPosition(was.anchor());
+    cursor.setPosition(was.position(), QTextCursor::KeepAnchor);
+    field->setTextCursor(cursor);
+    if (focused) field->setFocus(Qt::OtherFocusReason);
+  }
+  const QRect rect = delegate_.partRect(option, index, NotebookEntryDelegate::Part::text);
   overlay_->setGeometry(rect);
   overlay_->setVisible(rect.isValid() && rect.intersects(viewport()->rect()));
 }
@@ -436,8 +441,8 @@ void NotebookEntryListView::removeOverlay() {
   forwarding_ = false;
   overlayRow_ = -1;
   if (!overlay_) return;
+  // The field stays with its row's layout.
   overlay_->hide();
-  overlay_->deleteLater();
   overlay_ = nullptr;
 }
 

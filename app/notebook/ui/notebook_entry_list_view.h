@@ -10,9 +10,10 @@
 //
 // Pointer: the row under it shows its buttons, and only buttons shown take
 // a click; a click on a button or an opening link reports the part through
-// onPartActivated; pressing on an entry's text lays a read-only text field
-// over it, so part of the text can be selected and copied with the usual
-// keys. The second click of a double click never deletes: the first one
+// onPartActivated; pressing on an entry's text lays the row's read-only
+// text field over it (NotebookEntryDelegate::selectableText, showing the
+// row's own layout), so part of the text can be selected and copied with
+// the usual keys. The second click of a double click never deletes: the first one
 // already did, and the note that slid into its place stays.
 //
 // Main thread only.
@@ -53,6 +54,7 @@ class NotebookEntryListView final : public QAbstractItemView {
   // The row under the pointer; none when the pointer is elsewhere.
   std::optional<int> hoveredRow() const { return hoveredRow_; }
   // The field laid over an entry's text for selecting; null when none is.
+  // It belongs to the row's layout in the delegate.
   QTextEdit* selectableText() const { return overlay_; }
   // Measures the rows on screen now (painting does it too).
   void layoutRows() { ensureLaidOut(); }

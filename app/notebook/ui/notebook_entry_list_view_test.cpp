@@ -205,5 +205,61 @@ TEST(NotebookEntryListView, TheApplicationsNameLeavesRoomForTheLink) {
   }
 }
 
+// A letter typed while the list has the focus makes the row that starts
+// with it the current one, as in any Qt list (nothing shows it; the copy key
+// then copies that row's text). The rows before are read only as far as the
+// letter reaches, however long their notes.
+TEST(NotebookEntryListView, TypingALetterReadsEachRowOnlyAsFarAsTheLetter) {
+  const std::string longNote = "Lorem ipsum " + std::string(20'000, 'x');
+  const struct {
+    const char* name;
+    QString typed;
+    std::string found;
+  } cases[] = {
+      {"the note that starts with it", QStringLiteral("z"), "Zebra crossings, a note"},
+      {"in any case", QStringLiteral("Z"), "Zebra crossings, a note"},
+      {"a day's title", QStringLiteral("m"), "# 2026-03-14"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h({note("Zebra crossings, a note", berlinTime(2026, 3, 14, 8, 0)),
+               note(longNote, berlinTime(2026, 3, 14, 9, 0)), note(longNote, berlinTime(2026, 3, 14, 9, 1)),
+               note(longNote, berlinTime(2026, 3, 14, 9, 2))});
+    auto& list = h.window->entryList();
+    const std::size_t before = h.window->entryModel().charactersHandedOver();
+    QTest::keyClicks(&list, c.typed);
+    ASSERT_TRUE(list.currentIndex().isValid());
+    EXPECT_EQ(h.rows()[static_cast<std::size_t>(list.currentIndex().row())], c.found);
+    // Each of the six rows as far as one letter goes (a letter may take a
+    // few units), or the short note whole.
+    EXPECT_LE(h.window->entryModel().charactersHandedOver() - before, 100u);
+  }
+}
+
+// Reading each row's start answers every search for a start as Qt's own
+// search of whole texts does: any case, accents, letters beyond the basic
+// plane, from any row, wrapping or not.
+TEST(NotebookEntryListView, ASearchForAStartFindsWhatQtsOwnFinds) {
+  Harness h({note("\u00C9mile's caf\u00E9", berlinTime(2026, 3, 14, 9, 0)),
+             note("\U0001F600 grinning", berlinTime(2026, 3, 14, 8, 0)),
+             note("Stra\u00DFe", berlinTime(2026, 3, 14, 7, 0)), note("e\u0301mile", berlinTime(2026, 3, 13, 7, 0))});
+  const NotebookListModel& model = h.window->entryModel();
+  using Flags = Qt::MatchFlags;
+  const Flags searches[] = {Flags(Qt::MatchStartsWith | Qt::MatchWrap), Flags(Qt::MatchStartsWith),
+                            Flags(Qt::MatchStartsWith | Qt::MatchWrap | Qt::MatchCaseSensitive)};
+  const QString values[] = {QStringLiteral("\u00E9"), QStringLiteral("\u00C9MILE"), QStringLiteral("\U0001F600"),
+                            QStringLiteral("\U0001F600 G"), QStringLiteral("STRASSE"), QStringLiteral("stra\u00DF"),
+                            QStringLiteral("e"), QStringLiteral("mar"), QString()};
+  for (const Flags flags : searches)
+    for (const QString& value : values)
+      for (int start = 0; start < model.rowCount(); ++start)
+        for (int hits : {1, -1}) {
+          SCOPED_TRACE(value.toStdString() + " from row " + std::to_string(start));
+          const QModelIndex from = model.index(start);
+          EXPECT_EQ(model.match(from, Qt::DisplayRole, value, hits, flags),
+                    model.QAbstractListModel::match(from, Qt::DisplayRole, value, hits, flags));
+        }
+}
+
 }  // namespace
 }  // namespace wf

@@ -1,6 +1,7 @@
 #include "app/notebook/ui/notebook_list_model.h"
 
 #include "app/picker/ui/qt_text.h"
+#include "platform/base/text.h"
 
 namespace wf {
 
@@ -44,14 +45,69 @@ QVariant NotebookListModel::data(const QModelIndex& index, int role) const {
   const Row& r = rows_[static_cast<std::size_t>(index.row())];
   if (role == dayKeyRole) return qtString(sections_[r.section].key);
   if (role != Qt::DisplayRole) return {};
+  const auto handedOver = [this](QString text) {
+    charactersHandedOver_ += static_cast<std::size_t>(text.size());
+    return text;
+  };
   switch (r.kind) {
-    case Kind::header: return qtString(dayTitle(r.section));
+    case Kind::header: return handedOver(qtString(dayTitle(r.section)));
     case Kind::entry:
-      if (const NotebookEntry* e = entry(index.row())) return qtString(e->text);
+      if (const NotebookEntry* e = entry(index.row())) return handedOver(qtString(e->text));
       return {};
     case Kind::divider: return {};
   }
   return {};
+}
+
+namespace {
+
+// The start of `text` that holds its first `units` UTF-16 units; all of a
+// shorter text.
+std::string_view utf16Start(std::string_view text, std::size_t units) {
+  if (auto end = utf8OffsetOfUtf16(text, units)) return text.substr(0, *end);
+  // The units end inside a surrogate pair, or the text is shorter.
+  if (auto end = utf8OffsetOfUtf16(text, units + 1)) return text.substr(0, *end);
+  return text;
+}
+
+}  // namespace
+
+QString NotebookListModel::displayStart(int row, std::size_t units) const {
+  const Row& r = rows_[static_cast<std::size_t>(row)];
+  std::string title;
+  std::string_view text;
+  switch (r.kind) {
+    case Kind::header:
+      title = dayTitle(r.section);
+      text = title;
+      break;
+    case Kind::entry:
+      if (const NotebookEntry* e = entry(row)) text = e->text;
+      break;
+    case Kind::divider: break;
+  }
+  QString start = qtString(utf16Start(text, units));
+  charactersHandedOver_ += static_cast<std::size_t>(start.size());
+  return start;
+}
+
+QModelIndexList NotebookListModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                         Qt::MatchFlags flags) const {
+  if (role != Qt::DisplayRole || (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith ||
+      flags.testFlag(Qt::MatchRecursive) || !start.isValid() || start.model() != this)
+    return QAbstractListModel::match(start, role, value, hits, flags);
+  // As Qt's own: from the start row down, then from the top when it wraps.
+  const QString prefix = value.toString();
+  const Qt::CaseSensitivity sensitivity = flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  QModelIndexList found;
+  const auto look = [&](int from, int to) {
+    for (int row = from; row < to && (hits == -1 || found.size() < hits); ++row)
+      if (displayStart(row, static_cast<std::size_t>(prefix.size())).startsWith(prefix, sensitivity))
+        found.append(index(row));
+  };
+  look(start.row(), rowCount());
+  if (flags.testFlag(Qt::MatchWrap)) look(0, start.row());
+  return found;
 }
 
 std::optional<NotebookListModel::RowIdentity> NotebookListModel::identity(int row) const {

@@ -34,6 +34,12 @@ class NotebookListModel final : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   // The header's day title, the entry's text; dayKeyRole for every row.
   QVariant data(const QModelIndex& index, int role) const override;
+  // Qt's own search, but a search for rows whose text starts with a value
+  // (what typing a letter in the list asks, row after row until one does:
+  // possibly every note of the notebook) reads each row's text only as far
+  // as the value reaches, which answers as the whole text would.
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                        Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
   const Row& row(int row) const { return rows_[static_cast<std::size_t>(row)]; }
   const NotebookListing::Section& section(std::uint32_t section) const { return sections_[section]; }
@@ -54,11 +60,19 @@ class NotebookListModel final : public QAbstractListModel {
   // The header of a day's section; none when the day shows nothing.
   std::optional<int> headerRow(std::string_view dayKey) const;
 
+  // How many characters (UTF-16 units) of entry texts and day titles the
+  // model has made into Qt strings, for tests.
+  std::size_t charactersHandedOver() const { return charactersHandedOver_; }
+
  private:
+  // A row's display text, at least its first `units` UTF-16 units of it.
+  QString displayStart(int row, std::size_t units) const;
+
   const NotebookStore& store_;
   std::vector<NotebookListing::Section> sections_;
   std::vector<Row> rows_;
   std::string todayKey_;
+  mutable std::size_t charactersHandedOver_ = 0;
 };
 
 }  // namespace wf

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "app/notebook/notebook_search_texts.h"
 #include "app/notebook/ui/symbol_image.h"
@@ -115,6 +116,9 @@ NotebookWindow::NotebookWindow(Services services, QWidget* parent)
 
   // The main pane: the new note, the problem line, the entries.
   newNoteField_.setPlaceholderText(QStringLiteral("Add a note…"));
+  // A line field keeps 32,767 characters unless told otherwise: a note
+  // pasted in (an article, a log) is added whole.
+  newNoteField_.setMaxLength(std::numeric_limits<int>::max());
   QObject::connect(&newNoteField_, &QLineEdit::textChanged, this, [this](const QString& text) {
     state_.newNoteText = text.toStdString();
     addButton_.setEnabled(state_.canAddNote());

@@ -3,9 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QScrollBar>
 
 #include "app/notebook/ui/notebook_window_test_support.h"
+#include "app/picker/ui/qt_text.h"
+#include "platform/base/text.h"
+#include "tests/support/drawn_texts.h"
 
 namespace wf {
 namespace {
@@ -237,6 +241,20 @@ TEST(NotebookWindow, ANewNoteIsTrimmedStoredUnderTodayAndTheFieldEmptied) {
   EXPECT_EQ(h.rows()[1], "ask about the cache budget");
 }
 
+// A note pasted into the field is added whole, however long.
+TEST(NotebookWindow, ALongPastedNoteIsAddedWhole) {
+  Harness h(threeDays());
+  QString pasted;
+  while (pasted.size() < 50'000) pasted += QStringLiteral("a line of the pasted article ");
+  h.window->newNoteField().insert(pasted);
+  QTest::keyClick(&h.window->newNoteField(), Qt::Key_Return);
+  const auto today = h.store->entriesForDay("2026-03-14");
+  ASSERT_EQ(today.size(), 4u);
+  const std::string added = pasted.trimmed().toStdString();
+  EXPECT_EQ(today.back().text.size(), added.size());
+  EXPECT_TRUE(today.back().text == added);
+}
+
 TEST(NotebookWindow, ChangesFromElsewhereShowWithTheWindowsChoicesKept) {
   Harness h(threeDays());
   QTest::keyClicks(&h.window->searchField(), QStringLiteral("cach"));
@@ -291,6 +309,74 @@ TEST(NotebookWindow, PressingOnATextLetsPartOfItBeSelected) {
   QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(text.left() + 30, start.y()));
   EXPECT_TRUE(overlay->textCursor().hasSelection());
   EXPECT_TRUE(QStringLiteral("Caching is hard").startsWith(overlay->textCursor().selectedText()));
+}
+
+// A selection outlasts a new width of the window: the text is wrapped
+// anew, the same part of it stays selected.
+TEST(NotebookWindow, ASelectionStaysWhenTheWindowIsResized) {
+  Harness h(threeDays());
+  auto& list = h.window->entryList();
+  const auto textRect = [&] {
+    const int row = h.rowOf("Caching is hard");
+    return h.window->entryDelegate().partRect(list.rowOption(row), list.model()->index(row, 0), Part::text);
+  };
+  const QPoint start(textRect().left() + 1, textRect().center().y());
+  QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(list.viewport(), start + QPoint(40, 0));
+  QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 0));
+  ASSERT_NE(list.selectableText(), nullptr);
+  const QString selected = list.selectableText()->textCursor().selectedText();
+  ASSERT_FALSE(selected.isEmpty());
+
+  h.window->resize(900, 500);
+  h.turn();
+  list.layoutRows();
+  QTextEdit* overlay = list.selectableText();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->isVisible());
+  EXPECT_EQ(overlay->geometry(), textRect());
+  EXPECT_EQ(overlay->textCursor().selectedText(), selected);
+}
+
+// A day key is any string of the notebook file, and a day that is not a
+// date is titled by its key. The sidebar and the list's header are given,
+// measure and draw a line's worth of a key of megabytes, which shows as the
+// whole key would.
+TEST(NotebookWindow, ADayKeyOfMegabytesIsDrawnAsFarAsALineShows) {
+  const auto repeated = [](std::string_view unit, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += unit;
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string key;
+  } cases[] = {
+      {"letters", repeated("k", 1'000'000)},
+      {"two-byte letters", repeated("\u0436", 500'000)},
+  };
+  // Two lines of the key (title and key), and the few short texts beside.
+  const std::size_t drawnAtMost = 2 * (linePrefixCharacters + 1) + 200;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NotebookDays days;
+    days[c.key].push_back(note("Kept under a day of its own", berlinTime(2026, 3, 14, 9, 0)));
+    Harness h(Harness::Days{days});
+    const QString title = h.window->sidebarModel().index(0).data(Qt::DisplayRole).toString();
+    EXPECT_LE(static_cast<std::size_t>(title.size()), linePrefixCharacters + 1);
+    EXPECT_TRUE(title.startsWith(qtString(c.key.substr(0, 40))));
+    for (QWidget* pane : {h.window->sidebar().viewport(), h.window->entryList().viewport()}) {
+      SCOPED_TRACE(pane == h.window->sidebar().viewport() ? "the sidebar" : "the list");
+      test::DrawnTexts device(pane->size());
+      QPainter painter(&device);
+      pane->render(&painter);
+      painter.end();
+      std::size_t drawn = 0;
+      for (const auto& run : device.texts()) drawn += static_cast<std::size_t>(run.text.size());
+      EXPECT_GT(drawn, 0u);
+      EXPECT_LE(drawn, drawnAtMost);
+    }
+  }
 }
 
 }  // namespace

@@ -50,10 +50,17 @@ struct NotebookWindowHarness {
   FakeBackgroundQueues background;
   std::unique_ptr<NotebookWindow> window;
 
-  explicit NotebookWindowHarness(const std::vector<NotebookEntry>& entries, QSize size = QSize(700, 500)) {
-    // Written as one file, as if saved earlier.
+  // A notebook file of these days, whatever their keys.
+  struct Days {
+    explicit Days(NotebookDays days) : days(std::move(days)) {}
     NotebookDays days;
-    for (const auto& entry : entries) days[formatDate(entry.timestamp, "yyyy-MM-dd", berlin())].push_back(entry);
+  };
+
+  explicit NotebookWindowHarness(const std::vector<NotebookEntry>& entries, QSize size = QSize(700, 500))
+      : NotebookWindowHarness(Days{daysOf(entries)}, size) {}
+  explicit NotebookWindowHarness(const Days& file, QSize size = QSize(700, 500)) {
+    const NotebookDays& days = file.days;
+    // Written as one file, as if saved earlier.
     notebook.writeNotebookFile("notebook.json", NotebookFile::encode(days).value());
     store = notebook.makeStore();
     window = std::make_unique<NotebookWindow>(NotebookWindow::Services{
@@ -70,6 +77,13 @@ struct NotebookWindowHarness {
     window->resize(size);
     window->show();
     window->entryList().layoutRows();
+  }
+
+  // The entries under the keys of their days.
+  static NotebookDays daysOf(const std::vector<NotebookEntry>& entries) {
+    NotebookDays days;
+    for (const auto& entry : entries) days[formatDate(entry.timestamp, "yyyy-MM-dd", berlin())].push_back(entry);
+    return days;
   }
 
   ManualScheduler& scheduler() { return notebook.clock; }
