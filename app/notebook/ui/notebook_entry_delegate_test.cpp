@@ -11,6 +11,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolTip>
 #include <functional>
 
@@ -239,6 +241,75 @@ TEST(NotebookEntryDelegate, ThePointerOverALinkReadsTheRowAsLaidOut) {
   EXPECT_EQ(QToolTip::text(), QStringLiteral("https://news.example.org/caching"));
   QToolTip::hideText();
   EXPECT_EQ(delegate.rowsMade(), made);
+}
+
+// Where each line of `document` starts, laid out whole.
+std::vector<int> lineStarts(const QTextDocument& document) {
+  document.size();
+  std::vector<int> starts;
+  for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
+    for (int line = 0; line < block.layout()->lineCount(); ++line)
+      starts.push_back(block.position() + block.layout()->lineAt(line).textStart());
+  return starts;
+}
+
+// Letters and digits with no place to break a line among them.
+std::string oneWord(std::size_t length) {
+  std::string text;
+  while (text.size() < length) text += "Zq7xK2mPb9Wc4LtYv8Nd3Rf";
+  text.resize(length);
+  return text;
+}
+
+// A row wraps an ordinary note as Qt usually wraps, at word boundaries and
+// anywhere in a word no line holds; a note with a run no line on any
+// screen holds is wrapped anywhere from the first, in the same lines when
+// the note is that one word. The row's selectable field shows the text as
+// the row wrapped it.
+TEST(NotebookEntryDelegate, ANoteIsWrappedAnywhereOnlyWhenNoLineHoldsARunOfIt) {
+  const std::string prose = "Caches keep what was dear to make, until what they hold goes stale. ";
+  std::string address = "https://example.org/articles/caching?session=";
+  while (address.size() < 600) address += "a1b2c3d4";
+  struct Case {
+    const char* name;
+    std::string text;
+    QTextOption::WrapMode mode;
+    // Its lines start where the usual wrapping starts them.
+    bool linesAsUsual;
+  };
+  const Case cases[] = {
+      {"prose", prose + prose + prose + prose, QTextOption::WrapAtWordBoundaryOrAnywhere, true},
+      {"a long address in prose", prose + address + " " + prose, QTextOption::WrapAtWordBoundaryOrAnywhere, true},
+      {"one word of 5,000 characters", oneWord(5000), QTextOption::WrapAnywhere, true},
+      // Laid out by its field from the first.
+      {"one word of 10,000 characters", oneWord(10'000), QTextOption::WrapAnywhere, true},
+      {"a long word after prose", prose + oneWord(5000), QTextOption::WrapAnywhere, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h({note(c.text, berlinTime(2026, 3, 14, 9, 0), articlePage)});
+    auto& list = h.window->entryList();
+    auto& delegate = h.window->entryDelegate();
+    const int row = h.rowOf(c.text);
+    QTextEdit* field = delegate.selectableText(list.rowOption(row), list.model()->index(row, 0));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->wordWrapMode(), c.mode);
+    const QTextDocument& shown = *field->document();
+    EXPECT_EQ(shown.defaultTextOption().wrapMode(), c.mode);
+
+    const QFont font = delegate.textFont(list.font());
+    const int width = delegate.partRect(list.rowOption(row), list.model()->index(row, 0), Part::text).width();
+    EXPECT_EQ(lineStarts(*NotebookEntryDelegate::textDocument(qtString(c.text), font, width)), lineStarts(shown));
+    QTextDocument usual;
+    usual.setDocumentMargin(0);
+    usual.setDefaultFont(font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    usual.setDefaultTextOption(wrapping);
+    usual.setPlainText(qtString(c.text));
+    usual.setTextWidth(width);
+    EXPECT_EQ(lineStarts(shown) == lineStarts(usual), c.linesAsUsual);
+  }
 }
 
 // Two hundred notes of about three hundred characters.
