@@ -8,7 +8,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QHelpEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -18,6 +17,7 @@
 
 #include "app/notebook/ui/notebook_window_test_support.h"
 #include "app/picker/ui/qt_text.h"
+#include "tests/support/drawn_texts.h"
 
 namespace wf {
 namespace {
@@ -127,60 +127,21 @@ TEST(NotebookEntryDelegate, ItsRowIsLaidOutAgainOnlyWhenTheWidthOrTheEntryChange
   }
 }
 
-// A device that draws nothing and counts the runs of text drawn on it.
-class TextRunCounter final : public QPaintDevice {
- public:
-  explicit TextRunCounter(QSize size) : size_(size) {}
-  QPaintEngine* paintEngine() const override { return &engine_; }
-  int runs() const { return engine_.runs; }
-
- protected:
-  int metric(PaintDeviceMetric metric) const override {
-    switch (metric) {
-      case PdmWidth: return size_.width();
-      case PdmHeight: return size_.height();
-      case PdmDepth: return 32;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-      default: return QPaintDevice::metric(metric);
-    }
-  }
-
- private:
-  struct Engine final : QPaintEngine {
-    Engine() : QPaintEngine(AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawTextItem(const QPointF&, const QTextItem&) override { ++runs; }
-    Type type() const override { return User; }
-    int runs = 0;
-  };
-  QSize size_;
-  mutable Engine engine_;
-};
-
 TEST(NotebookEntryDelegate, ALongNotesRowDrawsOnlyTheLinesInTheClip) {
   Harness h({longNote()});
   auto& list = h.window->entryList();
   const int row = h.rowOf(article());
   // The article's paragraphs are hundreds of lines; the list shows a few
   // dozen.
-  TextRunCounter device(list.viewport()->size());
+  test::DrawnTexts device(list.viewport()->size());
   QPainter painter(&device);
   painter.setClipRect(list.viewport()->rect());
   h.window->entryDelegate().paint(&painter, list.rowOption(row), list.model()->index(row, 0));
   painter.end();
   const int linesShown = list.viewport()->height() / QFontMetrics(h.window->entryDelegate().textFont(list.font())).lineSpacing();
-  EXPECT_GT(device.runs(), 0);
-  EXPECT_LE(device.runs(), linesShown + 8);
+  const auto runs = static_cast<int>(device.texts().size());
+  EXPECT_GT(runs, 0);
+  EXPECT_LE(runs, linesShown + 8);
 }
 
 // Pressing on a long note's text lays the row's own field over it: the
