@@ -10,11 +10,14 @@
 // its first paint beside one layout of the note's text alone (its floor),
 // the pointer moving onto its card and off it, a repaint, and the first
 // press on its text, which lays the selectable field over it (beside a
-// press on a one-line note: its floor). And over 1,000 notes of 10 KB: a
-// letter typed while the entry list has the focus, which Qt's list takes as
-// a search for a row that starts with it (beside the same letter over 1,000
-// notes of a few hundred bytes). Offscreen; the window is 700 × 500 as it
-// opens; wall time.
+// press on a one-line note: its floor). And over one note that is a single
+// word of 100 KB and of 1 MB, or 1 MB of words each just short of the
+// longest a row wraps at word boundaries: opening the window to its first
+// paint beside one layout of an ordinary article of 1 MB. And over 1,000
+// notes of 10 KB: a letter typed while the entry list has the focus, which
+// Qt's list takes as a search for a row that starts with it (beside the
+// same letter over 1,000 notes of a few hundred bytes). Offscreen; the
+// window is 700 × 500 as it opens; wall time.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -238,16 +241,8 @@ void BM_NotebookCopySearchTexts(benchmark::State& state) {
   }
 }
 
-// One note of `kilobytes` thousand bytes, saved from a browser: with
-// `paragraphs`, an article (a line break every 600 bytes or so); without,
-// one paragraph (a minified page, a log without line breaks).
-NotebookDays longNote(std::size_t kilobytes, bool paragraphs) {
-  std::uint64_t seed = kilobytes;
-  std::string text;
-  while (text.size() < kilobytes * 1000) {
-    if (!text.empty()) text.push_back(paragraphs ? '\n' : ' ');
-    text += bench::filler(seed, paragraphs ? 600 : kilobytes * 1000);
-  }
+// One note of `text`, saved from a browser.
+NotebookDays browserNote(std::string text) {
   NotebookEntry entry;
   entry.id = Uuid::random();
   entry.text = std::move(text);
@@ -258,11 +253,41 @@ NotebookDays longNote(std::size_t kilobytes, bool paragraphs) {
   return days;
 }
 
+// One note of `kilobytes` thousand bytes, saved from a browser: with
+// `paragraphs`, an article (a line break every 600 bytes or so); without,
+// one paragraph (a minified page, a log without line breaks).
+NotebookDays longNote(std::size_t kilobytes, bool paragraphs) {
+  std::uint64_t seed = kilobytes;
+  std::string text;
+  while (text.size() < kilobytes * 1000) {
+    if (!text.empty()) text.push_back(paragraphs ? '\n' : ' ');
+    text += bench::filler(seed, paragraphs ? 600 : kilobytes * 1000);
+  }
+  return browserNote(std::move(text));
+}
+
 // The long note's row: its first entry row.
 int longNoteRow(NotebookWindow& window) {
   for (int row = 0; row < window.entryModel().rowCount(); ++row)
     if (window.entryModel().entry(row)) return row;
   return -1;
+}
+
+// One layout of `text` as the long note's row lays out its text (the same
+// font and width), in a document made afresh, in seconds.
+double rowLayoutTime(NotebookWindow& window, const std::string& text) {
+  auto& list = window.entryList();
+  const int row = longNoteRow(window);
+  const int width = window.entryDelegate()
+                        .partRect(list.rowOption(row), list.model()->index(row, 0), NotebookEntryDelegate::Part::text)
+                        .width();
+  const QFont font = window.entryDelegate().textFont(list.font());
+  const auto start = std::chrono::steady_clock::now();
+  auto document = NotebookEntryDelegate::textDocument(QString::fromStdString(text), font, width);
+  benchmark::DoNotOptimize(document->size());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  document.reset();
+  return seconds;
 }
 
 // Opening the window over one long note until its first paint, in a start
@@ -280,23 +305,50 @@ void BM_NotebookWindowOpenLongNote(benchmark::State& state) {
     auto window = notebook.openWindow();
     paint(*window);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-
-    auto& list = window->entryList();
-    const int row = longNoteRow(*window);
-    const int width = window->entryDelegate()
-                          .partRect(list.rowOption(row), list.model()->index(row, 0), NotebookEntryDelegate::Part::text)
-                          .width();
-    const QFont font = window->entryDelegate().textFont(list.font());
-    const std::string& text = window->entryModel().entry(row)->text;
-    start = std::chrono::steady_clock::now();
-    auto document = NotebookEntryDelegate::textDocument(QString::fromStdString(text), font, width);
-    benchmark::DoNotOptimize(document->size());
-    layout += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    document.reset();
+    layout += rowLayoutTime(*window, window->entryModel().entry(longNoteRow(*window))->text);
     window.reset();
     notebook.scheduler.runPending();
   }
   state.counters["layout_ms"] = benchmark::Counter(layout * 1000, benchmark::Counter::kAvgIterations);
+}
+
+// A note of `kilobytes` thousand letters and digits with no place to break
+// a line: one word (a pasted key, a hash, an encoded blob), or with
+// `wordLength`, words of that many characters, a space between them.
+NotebookDays longWordsNote(std::size_t kilobytes, std::size_t wordLength) {
+  std::string text;
+  std::uint64_t seed = kilobytes;
+  static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  while (text.size() < kilobytes * 1000) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const bool space = wordLength != 0 && text.size() % (wordLength + 1) == wordLength;
+    text.push_back(space ? ' ' : alphabet[(seed >> 33) % alphabet.size()]);
+  }
+  return browserNote(std::move(text));
+}
+
+// Opening the window over a note of long words until its first paint, in a
+// start as BM_NotebookWindowOpenToFirstPaint makes it; beside it,
+// "article_ms": one layout of an ordinary article of 1 MB (many paragraphs
+// of words) as the row lays its text out, in a document made afresh: what
+// a megabyte costs when its words are words.
+void BM_NotebookWindowOpenLongWords(benchmark::State& state) {
+  Notebook notebook(longWordsNote(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1))));
+  const std::string article = longNote(1000, true).begin()->second.front().text;
+  double layout = 0;
+  for (auto _ : state) {
+    notebook.store.reset();
+    returnFreeMemoryToSystem();
+    notebook.load();
+    const auto start = std::chrono::steady_clock::now();
+    auto window = notebook.openWindow();
+    paint(*window);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    layout += rowLayoutTime(*window, article);
+    window.reset();
+    notebook.scheduler.runPending();
+  }
+  state.counters["article_ms"] = benchmark::Counter(layout * 1000, benchmark::Counter::kAvgIterations);
 }
 
 // The window open over one long note, its first paint made: the pointer
@@ -439,6 +491,14 @@ BENCHMARK(BM_NotebookCopySearchTexts) WF_WINDOW_SIZES;
 // Thousands of bytes of the long note; one paragraph (0) or many (1).
 #define WF_LONG_NOTES ->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_NotebookWindowOpenLongNote) WF_LONG_NOTES->UseManualTime();
+// Thousands of bytes of the note; the length of its words, or 0 for one
+// word (4,095: the longest a row still wraps at word boundaries).
+BENCHMARK(BM_NotebookWindowOpenLongWords)
+    ->Args({100, 0})
+    ->Args({1000, 0})
+    ->Args({1000, 4095})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_NotebookLongNotePointerMove) WF_LONG_NOTES->UseRealTime();
 BENCHMARK(BM_NotebookLongNoteRepaint) WF_LONG_NOTES->UseRealTime();
 // Each iteration opens a window, which for 10 MB takes seconds of its own.

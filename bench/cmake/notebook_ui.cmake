@@ -1,8 +1,10 @@
 # The notebook window over 1,000 and 100,000 entries: opening it to its
 # first paint, and a search keystroke to the updated list; over one note of
 # 1 MB and 10 MB: opening it beside one layout of the note, a pointer move,
-# a repaint and a press on its text; over 1,000 notes of 10 KB: a letter
-# typed in the entry list.
+# a repaint and a press on its text; over one note of a single word of
+# 100 KB and 1 MB, and of 1 MB of words of 4,095 characters: opening it
+# beside one layout of an article of 1 MB; over 1,000 notes of 10 KB: a
+# letter typed in the entry list.
 wf_add_benchmark(notebook_window_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/notebook_window_bench.cpp
           ${PROJECT_SOURCE_DIR}/bench/support/qt_benchmark_main.cpp

@@ -9,8 +9,6 @@
 
 #include <QApplication>
 #include <QGlyphRun>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QStyleOptionViewItem>
@@ -18,7 +16,6 @@
 #include <QTextLayout>
 #include <QToolTip>
 #include <algorithm>
-#include <climits>
 #include <functional>
 #include <set>
 #include <string>
@@ -27,58 +24,10 @@
 
 #include "app/menu/ui/menu_test_day.h"
 #include "platform/event_tap.h"
+#include "tests/support/drawn_texts.h"
 
 namespace wf::test {
 namespace {
-
-struct DrawnText {
-  QString text;
-  QFont font;
-};
-
-// A paint device that keeps each text painted on it, with its font, and
-// draws nothing.
-class TextRecorder final : public QPaintDevice {
- public:
-  QPaintEngine* paintEngine() const override { return &engine_; }
-  const std::vector<DrawnText>& texts() const { return engine_.texts; }
-
- protected:
-  int metric(PaintDeviceMetric metric) const override {
-    switch (metric) {
-      case PdmWidth: return 4000;
-      case PdmHeight: return 8000;
-      case PdmWidthMM: return 1058;
-      case PdmHeightMM: return 2117;
-      case PdmNumColors: return INT_MAX;
-      case PdmDepth: return 32;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-    }
-    return 0;
-  }
-
- private:
-  struct Engine final : QPaintEngine {
-    Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawTextItem(const QPointF&, const QTextItem& item) override { texts.push_back({item.text(), item.font()}); }
-    Type type() const override { return QPaintEngine::User; }
-
-    std::vector<DrawnText> texts;
-  };
-  mutable Engine engine_;
-};
 
 // The characters of `text` that no font draws in `font`, as "U+2B50".
 // QPainter::drawText shapes a text as a QTextLayout in the painter's font
@@ -134,7 +83,7 @@ void expandEverySection(MenuDay& day) {
 // What the window draws now: its header, banner and footer as it paints
 // itself, and every line of its sections as its delegate draws it, the
 // lines past the screen's height too. Tool tips in the tool tips' font.
-void recordWindow(MenuWindow& window, TextRecorder& into, std::vector<DrawnText>& toolTips) {
+void recordWindow(MenuWindow& window, DrawnTexts& into, std::vector<DrawnText>& toolTips) {
   window.render(&into);
   MenuSectionsView& sections = window.view().sections();
   QPainter painter(&into);
@@ -145,8 +94,9 @@ void recordWindow(MenuWindow& window, TextRecorder& into, std::vector<DrawnText>
     option.rect = QRect(0, 0, sections.viewport()->width(), height);
     sections.delegate().paint(&painter, option, sections.linesModel().index(row));
   }
+  // A tool tip has no place in the window.
   for (QWidget* widget : window.findChildren<QWidget*>())
-    if (!widget->toolTip().isEmpty()) toolTips.push_back({widget->toolTip(), QToolTip::font()});
+    if (!widget->toolTip().isEmpty()) toolTips.push_back({widget->toolTip(), QRectF(), std::nullopt, QToolTip::font()});
 }
 
 constexpr std::uint64_t everyModifier =
@@ -217,7 +167,8 @@ TEST(MenuGlyphs, EveryTextTheMenuDrawsHasItsGlyphsInTheFontsPresent) {
         break;
       }
     settle(day);
-    TextRecorder recorder;
+    // Taller than the screen: the lines past its height are drawn too.
+    DrawnTexts recorder(QSize(4000, 8000));
     recordWindow(*window, recorder, drawn);
     drawn.insert(drawn.end(), recorder.texts().begin(), recorder.texts().end());
     for (int row = 0; row < sections.linesModel().rowCount(); ++row) {

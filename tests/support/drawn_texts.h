@@ -1,13 +1,14 @@
 #pragma once
-// Which texts a view draws, where, and inside which clip: a paint device
-// whose engine keeps every run of text a QPainter hands it and draws
-// nothing. For tests of what a row shows of its texts, where a picture
-// would only show pixels.
+// Which texts a view draws, where, in which font and inside which clip: a
+// paint device whose engine keeps every run of text a QPainter hands it
+// and draws nothing. For tests of what a view shows of its texts (and how
+// many runs it draws), where a picture would only show pixels.
 #include <QGuiApplication>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRectF>
+#include <QFont>
 #include <QScreen>
 #include <QTextItem>
 #include <optional>
@@ -23,6 +24,9 @@ struct DrawnText {
   // What the painter clipped it to, in the device's coordinates; none
   // when it did not clip.
   std::optional<QRectF> clip;
+  // The font the painter drew it in (the run's glyphs may come from a
+  // fallback font).
+  QFont font;
 
   // The run lies inside its clip, give or take a part of a pixel.
   bool isWhole() const {
@@ -74,7 +78,7 @@ class DrawnTexts final : public QPaintDevice {
       const QTransform toDevice = p.deviceTransform();
       std::optional<QRectF> clip;
       if (p.hasClipping()) clip = toDevice.mapRect(p.clipBoundingRect());
-      texts.push_back({item.text(), toDevice.mapRect(QRectF(start, QSizeF(item.width(), 0))), clip});
+      texts.push_back({item.text(), toDevice.mapRect(QRectF(start, QSizeF(item.width(), 0))), clip, item.font()});
     }
     Type type() const override { return QPaintEngine::User; }
 

@@ -31,6 +31,7 @@ wf_add_ui_library(notebook
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/symbol_image.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/comment_key_badge.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/comment_popup_window.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/note_wrap_mode.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_list_model.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_day_list_model.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_entry_delegate.cpp
@@ -54,6 +55,7 @@ wf_add_test(notebook_ui_test QT
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_window_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_entry_list_view_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_entry_delegate_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/note_wrap_mode_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/comment_popup_window_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/notebook_field_edges_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/accent_selection_contrast_test.cpp

@@ -9,6 +9,7 @@
 #include "app/picker/ui/input_frame_style.h"
 #include "app/picker/ui/qt_text.h"
 #include "app/picker/ui/theme_colour.h"
+#include "app/picker/ui/whole_text_field.h"
 
 namespace wf {
 
@@ -39,6 +40,7 @@ CommentPopupWindow::CommentPopupWindow(CommentPopup::Options options, QWidget* p
 
   commentField_.setPlaceholderText(QStringLiteral("Why is this worth saving?"));
   commentField_.setFont(pixelFont(font(), 14));
+  holdWholeText(commentField_);
   commentField_.installEventFilter(this);
   setFocusProxy(&commentField_);
 

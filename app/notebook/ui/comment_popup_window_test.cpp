@@ -117,6 +117,24 @@ TEST(CommentPopupWindow, KeysSaveSaveAndOpenOrCancel) {
   }
 }
 
+// A comment pasted into the field is saved whole, past the 32,767
+// characters a line field keeps unless told otherwise.
+TEST(CommentPopupWindow, ALongPastedCommentIsSavedWhole) {
+  CommentPopupHarness h;
+  std::string pasted;
+  while (pasted.size() < 50'024) pasted += "worth a second read, and a third ";
+  pasted.resize(50'024);
+  pasted.back() = '.';
+  h.popup->commentField().insert(QString::fromStdString(pasted));
+  h.key(Qt::Key_Return);
+  const auto stored = h.stored();
+  ASSERT_EQ(stored.size(), 1u);
+  ASSERT_TRUE(stored[0].userComment.has_value());
+  EXPECT_EQ(stored[0].userComment->size(), 50'024u);
+  // Compared whole without printing fifty thousand characters.
+  EXPECT_TRUE(*stored[0].userComment == pasted) << "the saved comment differs from the pasted one";
+}
+
 TEST(CommentPopupWindow, ControlReturnAnywhereInThePopupSavesAndOpens) {
   CommentPopupHarness h;
   QTest::keyClick(h.popup.get(), Qt::Key_Return, Qt::ControlModifier);

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/notebook/ui/note_wrap_mode.h"
 #include "app/notebook/ui/symbol_image.h"
 #include "app/picker/ui/floating_panel.h"
 #include "app/picker/ui/qt_text.h"
@@ -107,12 +108,14 @@ QWidget* viewportOf(const QStyleOptionViewItem& option) {
   return view ? view->viewport() : nullptr;
 }
 
-// A read-only field that selects with the pointer and the keys, drawing
-// over the row's text on a clear ground, in the row's text font. It wraps at
-// the row's width whatever its own size, so only a document set on it is
-// laid out, and only at that width. It stays hidden until shown, also when
-// the list is shown after it was made.
-QTextEdit* makeField(QWidget& parent, const QFont& font, int width) {
+// A read-only field showing `document`, that selects with the pointer and
+// the keys, drawing over the row's text on a clear ground, in the row's
+// text font. It wraps at the row's width whatever its own size, and as the
+// document wraps (a field hands its own wrap mode to the document it
+// shows), so the document is laid out as it takes it, and only at that
+// width. It stays hidden until shown, also when the list is shown after it
+// was made.
+QTextEdit* makeField(QWidget& parent, QTextDocument& document, const QFont& font, int width) {
   auto* field = new QTextEdit(&parent);
   field->hide();
   field->setReadOnly(true);
@@ -122,11 +125,12 @@ QTextEdit* makeField(QWidget& parent, const QFont& font, int width) {
   field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   field->setLineWrapMode(QTextEdit::FixedPixelWidth);
   field->setLineWrapColumnOrWidth(std::max(1, width));
-  field->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  field->setWordWrapMode(document.defaultTextOption().wrapMode());
   field->viewport()->setAutoFillBackground(false);
   field->setAutoFillBackground(false);
   field->setFont(font);
   setPaletteColours(*field, {{QPalette::Base, Qt::transparent}});
+  field->setDocument(&document);
   return field;
 }
 
@@ -136,7 +140,7 @@ std::unique_ptr<QTextDocument> plainDocument(const QString& text, const QFont& f
   document->setDocumentMargin(0);
   document->setDefaultFont(font);
   QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  option.setWrapMode(noteWrapMode(text));
   document->setDefaultTextOption(option);
   document->setPlainText(text);
   return document;
@@ -232,10 +236,8 @@ QTextEdit* NotebookEntryDelegate::selectableText(const QStyleOptionViewItem& opt
   EntryLayout& l = layoutFor(option, *entry);
   if (!l.textField.get()) {
     // Setting the document lays it out again, at the width it has.
-    QTextEdit* field = makeField(*viewport, textFont(option.font), l.textRect.width());
-    field->setDocument(l.text.get());
+    l.textField = FieldOwner(makeField(*viewport, *l.text, textFont(option.font), l.textRect.width()));
     ++layoutsMade_;
-    l.textField = FieldOwner(field);
   }
   return l.textField.get();
 }
@@ -330,9 +332,7 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QSty
     // width until then: once, at the row's width.
     l.text = plainDocument(text, textFont(font));
     l.text->setPageSize(QSizeF(0, 0));
-    QTextEdit* field = makeField(*viewport, textFont(font), contentWidth);
-    field->setDocument(l.text.get());
-    l.textField = FieldOwner(field);
+    l.textField = FieldOwner(makeField(*viewport, *l.text, textFont(font), contentWidth));
   } else {
     l.text = textDocument(text, textFont(font), contentWidth);
   }

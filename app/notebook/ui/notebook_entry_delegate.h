@@ -88,7 +88,7 @@ class NotebookEntryDelegate final : public QAbstractItemDelegate {
   QRect partRect(const QStyleOptionViewItem& option, const QModelIndex& index, Part part) const;
   QFont textFont(const QFont& base) const;
   // A document laid out as the row lays out a text: no margin, wrapped at
-  // word boundaries (or anywhere when a word is too long) at `width`.
+  // `width` as noteWrapMode says.
   static std::unique_ptr<QTextDocument> textDocument(const QString& text, const QFont& font, int width);
 
   // A text longer than this is laid out by its row's selectable field from

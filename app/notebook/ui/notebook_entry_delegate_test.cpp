@@ -8,14 +8,16 @@
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QHelpEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolTip>
 #include <functional>
 
 #include "app/notebook/ui/notebook_window_test_support.h"
 #include "app/picker/ui/qt_text.h"
+#include "tests/support/drawn_texts.h"
 
 namespace wf {
 namespace {
@@ -125,60 +127,21 @@ TEST(NotebookEntryDelegate, ItsRowIsLaidOutAgainOnlyWhenTheWidthOrTheEntryChange
   }
 }
 
-// A device that draws nothing and counts the runs of text drawn on it.
-class TextRunCounter final : public QPaintDevice {
- public:
-  explicit TextRunCounter(QSize size) : size_(size) {}
-  QPaintEngine* paintEngine() const override { return &engine_; }
-  int runs() const { return engine_.runs; }
-
- protected:
-  int metric(PaintDeviceMetric metric) const override {
-    switch (metric) {
-      case PdmWidth: return size_.width();
-      case PdmHeight: return size_.height();
-      case PdmDepth: return 32;
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-      default: return QPaintDevice::metric(metric);
-    }
-  }
-
- private:
-  struct Engine final : QPaintEngine {
-    Engine() : QPaintEngine(AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawTextItem(const QPointF&, const QTextItem&) override { ++runs; }
-    Type type() const override { return User; }
-    int runs = 0;
-  };
-  QSize size_;
-  mutable Engine engine_;
-};
-
 TEST(NotebookEntryDelegate, ALongNotesRowDrawsOnlyTheLinesInTheClip) {
   Harness h({longNote()});
   auto& list = h.window->entryList();
   const int row = h.rowOf(article());
   // The article's paragraphs are hundreds of lines; the list shows a few
   // dozen.
-  TextRunCounter device(list.viewport()->size());
+  test::DrawnTexts device(list.viewport()->size());
   QPainter painter(&device);
   painter.setClipRect(list.viewport()->rect());
   h.window->entryDelegate().paint(&painter, list.rowOption(row), list.model()->index(row, 0));
   painter.end();
   const int linesShown = list.viewport()->height() / QFontMetrics(h.window->entryDelegate().textFont(list.font())).lineSpacing();
-  EXPECT_GT(device.runs(), 0);
-  EXPECT_LE(device.runs(), linesShown + 8);
+  const auto runs = static_cast<int>(device.texts().size());
+  EXPECT_GT(runs, 0);
+  EXPECT_LE(runs, linesShown + 8);
 }
 
 // Pressing on a long note's text lays the row's own field over it: the
@@ -239,6 +202,75 @@ TEST(NotebookEntryDelegate, ThePointerOverALinkReadsTheRowAsLaidOut) {
   EXPECT_EQ(QToolTip::text(), QStringLiteral("https://news.example.org/caching"));
   QToolTip::hideText();
   EXPECT_EQ(delegate.rowsMade(), made);
+}
+
+// Where each line of `document` starts, laid out whole.
+std::vector<int> lineStarts(const QTextDocument& document) {
+  document.size();
+  std::vector<int> starts;
+  for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
+    for (int line = 0; line < block.layout()->lineCount(); ++line)
+      starts.push_back(block.position() + block.layout()->lineAt(line).textStart());
+  return starts;
+}
+
+// Letters and digits with no place to break a line among them.
+std::string oneWord(std::size_t length) {
+  std::string text;
+  while (text.size() < length) text += "Zq7xK2mPb9Wc4LtYv8Nd3Rf";
+  text.resize(length);
+  return text;
+}
+
+// A row wraps an ordinary note as Qt usually wraps, at word boundaries and
+// anywhere in a word no line holds; a note with a run no line on any
+// screen holds is wrapped anywhere from the first, in the same lines when
+// the note is that one word. The row's selectable field shows the text as
+// the row wrapped it.
+TEST(NotebookEntryDelegate, ANoteIsWrappedAnywhereOnlyWhenNoLineHoldsARunOfIt) {
+  const std::string prose = "Caches keep what was dear to make, until what they hold goes stale. ";
+  std::string address = "https://example.org/articles/caching?session=";
+  while (address.size() < 600) address += "a1b2c3d4";
+  struct Case {
+    const char* name;
+    std::string text;
+    QTextOption::WrapMode mode;
+    // Its lines start where the usual wrapping starts them.
+    bool linesAsUsual;
+  };
+  const Case cases[] = {
+      {"prose", prose + prose + prose + prose, QTextOption::WrapAtWordBoundaryOrAnywhere, true},
+      {"a long address in prose", prose + address + " " + prose, QTextOption::WrapAtWordBoundaryOrAnywhere, true},
+      {"one word of 5,000 characters", oneWord(5000), QTextOption::WrapAnywhere, true},
+      // Laid out by its field from the first.
+      {"one word of 10,000 characters", oneWord(10'000), QTextOption::WrapAnywhere, true},
+      {"a long word after prose", prose + oneWord(5000), QTextOption::WrapAnywhere, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h({note(c.text, berlinTime(2026, 3, 14, 9, 0), articlePage)});
+    auto& list = h.window->entryList();
+    auto& delegate = h.window->entryDelegate();
+    const int row = h.rowOf(c.text);
+    QTextEdit* field = delegate.selectableText(list.rowOption(row), list.model()->index(row, 0));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->wordWrapMode(), c.mode);
+    const QTextDocument& shown = *field->document();
+    EXPECT_EQ(shown.defaultTextOption().wrapMode(), c.mode);
+
+    const QFont font = delegate.textFont(list.font());
+    const int width = delegate.partRect(list.rowOption(row), list.model()->index(row, 0), Part::text).width();
+    EXPECT_EQ(lineStarts(*NotebookEntryDelegate::textDocument(qtString(c.text), font, width)), lineStarts(shown));
+    QTextDocument usual;
+    usual.setDocumentMargin(0);
+    usual.setDefaultFont(font);
+    QTextOption wrapping;
+    wrapping.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    usual.setDefaultTextOption(wrapping);
+    usual.setPlainText(qtString(c.text));
+    usual.setTextWidth(width);
+    EXPECT_EQ(lineStarts(shown) == lineStarts(usual), c.linesAsUsual);
+  }
 }
 
 // Two hundred notes of about three hundred characters.

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
-#include <limits>
 
 #include "app/notebook/notebook_search_texts.h"
 #include "app/notebook/ui/symbol_image.h"
@@ -12,6 +11,7 @@
 #include "app/picker/ui/input_frame_style.h"
 #include "app/picker/ui/qt_text.h"
 #include "app/picker/ui/theme_colour.h"
+#include "app/picker/ui/whole_text_field.h"
 
 namespace wf {
 
@@ -116,9 +116,8 @@ NotebookWindow::NotebookWindow(Services services, QWidget* parent)
 
   // The main pane: the new note, the problem line, the entries.
   newNoteField_.setPlaceholderText(QStringLiteral("Add a note…"));
-  // A line field keeps 32,767 characters unless told otherwise: a note
-  // pasted in (an article, a log) is added whole.
-  newNoteField_.setMaxLength(std::numeric_limits<int>::max());
+  // A note pasted in (an article, a log) is added whole.
+  holdWholeText(newNoteField_);
   QObject::connect(&newNoteField_, &QLineEdit::textChanged, this, [this](const QString& text) {
     state_.newNoteText = text.toStdString();
     addButton_.setEnabled(state_.canAddNote());

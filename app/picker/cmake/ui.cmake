@@ -1,7 +1,8 @@
 # The floating panel that the keyboard popups and Caret's feedback bubble
 # are shown in, and its rounded, themed background; the host that shows the
-# popups in it near the pointer; the picker window; and the style that gives
-# every window's inputs an edge that stands out in both schemes.
+# popups in it near the pointer; the picker window; the style that gives
+# every window's inputs an edge that stands out in both schemes; and the
+# one-line field that holds all it is given (whole_text_field.h).
 wf_add_ui_library(picker
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/../ui/floating_panel.cpp

@@ -2,8 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>
-#include <limits>
 
+#include "app/picker/ui/whole_text_field.h"
 #include "app/settings/shortcuts_section.h"
 #include "app/settings/ui/settings_style.h"
 
@@ -73,10 +73,9 @@ ShortcutRow::ShortcutRow(AppState& state, const Clock& clock, const TimeZone& ti
       snippetField_->setObjectName(QStringLiteral("snippet"));
       snippetField_->setPlaceholderText(QStringLiteral("Text to insert"));
       snippetField_->setFont(settings_style::monospacedFont(settings_style::captionPoints));
-      // A line field keeps 32,767 characters unless told otherwise, and its
-      // first edit would save what it kept: a snippet is as long as its
-      // stored list or an import makes it, so the field holds all of it.
-      snippetField_->setMaxLength(std::numeric_limits<int>::max());
+      // Its first edit saves what it holds: a snippet is as long as its
+      // stored list or an import makes it.
+      holdWholeText(*snippetField_);
       connect(snippetField_, &QLineEdit::textEdited, this,
               [this](const QString& text) { setAction(ShortcutAction::insertCustomText(text.toStdString())); });
       row->addWidget(snippetField_, 1);
