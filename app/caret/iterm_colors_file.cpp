@@ -45,10 +45,10 @@ std::optional<RgbColour> ITermColorsFile::colour(const PropertyValue::Dictionary
 std::optional<TerminalScheme> ITermColorsFile::read(const PropertyValue::Dictionary& file, std::string name) {
   TerminalScheme scheme;
   for (int i = 0; i <= 15; ++i)
-    if (auto c = colourUnder(file, "Ansi " + std::to_string(i) + " Color")) scheme.palette[i] = *c;
+    if (auto c = colourUnder(file, keys[i])) scheme.palette[i] = *c;
   if (scheme.palette.empty()) return std::nullopt;
-  scheme.background = colourUnder(file, "Background Color");
-  scheme.foreground = colourUnder(file, "Foreground Color");
+  scheme.background = colourUnder(file, keys[16]);
+  scheme.foreground = colourUnder(file, keys[17]);
   scheme.name = std::move(name);
   return scheme;
 }

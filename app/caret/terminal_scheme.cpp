@@ -80,8 +80,7 @@ std::expected<TerminalScheme, TerminalSchemeError> TerminalScheme::load(std::str
   std::string name = schemeNameForFile(fileName);
 
   std::optional<TerminalScheme> scheme;
-  auto plist = parsePropertyList(data);
-  if (const PropertyValue::Dictionary* file = plist ? plist->asDictionary() : nullptr) {
+  if (auto file = parsePropertyListEntries(data, ITermColorsFile::keys)) {
     // A colour file's dictionary is final: its text is never tried.
     scheme = ITermColorsFile::read(*file, std::move(name));
   } else if (isValidUtf8(data)) {

@@ -191,10 +191,12 @@ TEST_F(TerminalSchemeStoreTest, AThemeThatWouldFillMemoryIsRefusedLikeADamagedOn
   }
 }
 
-TEST_F(TerminalSchemeStoreTest, AThemeWithAQuarterMillionSharedReferencesIsReadInOnePass) {
+TEST_F(TerminalSchemeStoreTest, AThemeWithAQuarterMillionSharedReferencesIsReadWithoutThem) {
   // 250 KB, within a theme file's cap: a working colour file with one more
   // array that refers 250,000 times to one shared true. Read item by item
-  // by position, it held up the first answer after start for over a minute.
+  // by position, it held up the first answer after start for over a minute;
+  // read in one pass, building its values still cost more than libplist's
+  // parse. Only the colours are built.
   const std::string wide = test::binaryColourFile(250'000);
   ASSERT_GT(wide.size(), 250'000u);
   ASSERT_LT(wide.size(), GhosttyConfig::themeFileCap);
@@ -210,8 +212,7 @@ TEST_F(TerminalSchemeStoreTest, AThemeWithAQuarterMillionSharedReferencesIsReadI
   const std::uint64_t steps = test::libplistArraySteps() - before;
   EXPECT_EQ(store->scheme.value(), *expected);
   EXPECT_EQ(store->problem.value(), std::nullopt);
-  // One step per item of the array and one to find its end.
-  EXPECT_LE(steps, 250'000u + 1);
+  EXPECT_EQ(steps, 0u);
 }
 
 TEST_F(TerminalSchemeStoreTest, EveryReportedChangeQueuesOneFullLookup) {

@@ -2,11 +2,13 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "platform/base/binary_property_list.h"
 #include "platform/base/error.h"
@@ -135,6 +137,9 @@ std::optional<std::string> readKeyNode(plist_t key) {
   return fromUtf16(units);
 }
 
+std::expected<PropertyValue::Dictionary, PropertyListError> entriesFromNode(
+    plist_t node, int depth, std::optional<std::span<const std::string_view>> keys);
+
 std::expected<PropertyValue, PropertyListError> fromNode(plist_t node, int depth) {
   if (depth > maxPropertyListDepth) return failure("The property list is nested too deeply.");
   switch (plist_get_node_type(node)) {
@@ -189,28 +194,38 @@ std::expected<PropertyValue, PropertyListError> fromNode(plist_t node, int depth
       return PropertyValue::array(std::move(items));
     }
     case PLIST_DICT: {
-      PropertyValue::Dictionary entries;
-      plist_dict_iter iter = nullptr;
-      plist_dict_new_iter(node, &iter);
-      IteratorPtr ownedIter(iter);
-      for (;;) {
-        plist_t value = nullptr;
-        plist_dict_next_item(node, iter, nullptr, &value);
-        if (!value) break;
-        auto key = readKeyNode(plist_dict_item_get_key(value));
-        if (!key || !isValidUtf8WithoutNul(*key))
-          return failure("The property list holds a key that isn't valid UTF-8.");
-        auto converted = fromNode(value, depth + 1);
-        if (!converted) return converted;
-        entries.insert_or_assign(std::move(*key), std::move(*converted));
-      }
-      return PropertyValue::dictionary(std::move(entries));
+      auto entries = entriesFromNode(node, depth, std::nullopt);
+      if (!entries) return propagate(entries);
+      return PropertyValue::dictionary(std::move(*entries));
     }
     case PLIST_UID:
       return failure("The property list holds a keyed-archive reference, which isn't supported.");
     default:
       return failure("The property list holds a value of an unknown type.");
   }
+}
+
+// The entries of a dictionary node, or only those under `keys`. Every key
+// is read and checked either way; the values under other keys are skipped
+// unread.
+std::expected<PropertyValue::Dictionary, PropertyListError> entriesFromNode(
+    plist_t node, int depth, std::optional<std::span<const std::string_view>> keys) {
+  PropertyValue::Dictionary entries;
+  plist_dict_iter iter = nullptr;
+  plist_dict_new_iter(node, &iter);
+  IteratorPtr ownedIter(iter);
+  for (;;) {
+    plist_t value = nullptr;
+    plist_dict_next_item(node, iter, nullptr, &value);
+    if (!value) break;
+    auto key = readKeyNode(plist_dict_item_get_key(value));
+    if (!key || !isValidUtf8WithoutNul(*key)) return failure("The property list holds a key that isn't valid UTF-8.");
+    if (keys && std::ranges::find(*keys, *key) == keys->end()) continue;
+    auto converted = fromNode(value, depth + 1);
+    if (!converted) return propagate(converted);
+    entries.insert_or_assign(std::move(*key), std::move(*converted));
+  }
+  return entries;
 }
 
 PlistPtr toNode(const PropertyValue& value) {
@@ -270,6 +285,18 @@ std::expected<void, PropertyListError> check(const PropertyValue& value, int dep
   }
 }
 
+// The tree libplist reads from `bytes`, once they are within the limits.
+std::expected<PlistPtr, PropertyListError> parseRoot(std::string_view bytes) {
+  if (bytes.empty()) return failure("The property list is empty.");
+  // Before libplist sees the bytes: it stalls, overflows the stack or
+  // fills memory on crafted nesting and sharing.
+  if (auto fits = checkPropertyListLimits(bytes); !fits) return propagate(fits);
+  plist_t root = nullptr;
+  plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
+  if (!root) return failure("The data isn't a property list in XML or binary form.");
+  return PlistPtr(root);
+}
+
 }  // namespace
 
 std::string_view propertyTypeName(PropertyValue::Type type) {
@@ -295,15 +322,17 @@ std::expected<void, PropertyListError> checkPropertyListKey(std::string_view key
 }
 
 std::expected<PropertyValue, PropertyListError> parsePropertyList(std::string_view bytes) {
-  if (bytes.empty()) return failure("The property list is empty.");
-  // Before libplist sees the bytes: it stalls, overflows the stack or
-  // fills memory on crafted nesting and sharing.
-  if (auto fits = checkPropertyListLimits(bytes); !fits) return propagate(fits);
-  plist_t root = nullptr;
-  plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-  if (!root) return failure("The data isn't a property list in XML or binary form.");
-  PlistPtr owned(root);
-  return fromNode(root, 0);
+  auto root = parseRoot(bytes);
+  if (!root) return propagate(root);
+  return fromNode(root->get(), 0);
+}
+
+std::expected<PropertyValue::Dictionary, PropertyListError> parsePropertyListEntries(
+    std::string_view bytes, std::span<const std::string_view> keys) {
+  auto root = parseRoot(bytes);
+  if (!root) return propagate(root);
+  if (plist_get_node_type(root->get()) != PLIST_DICT) return failure("The property list isn't a dictionary.");
+  return entriesFromNode(root->get(), 0, keys);
 }
 
 std::expected<std::string, PropertyListError> serializePropertyList(const PropertyValue& value,

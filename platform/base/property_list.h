@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <expected>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -100,6 +101,17 @@ struct PropertyListError {
 // 64-bit signed values (libplist cannot tell an unsigned value above 2^63-1,
 // which our own files never hold, from a negative one).
 [[nodiscard]] std::expected<PropertyValue, PropertyListError> parsePropertyList(std::string_view bytes);
+
+// The entries under `keys` of a property list whose top level is a
+// dictionary, each as parsePropertyList gives it; no value is built for the
+// other entries, so a reader of a few keys pays nothing for the values
+// beside them, however many. The whole file is checked against the limits
+// and its top-level keys read as parsePropertyList checks and reads them,
+// and fails as it does; the values under other keys are never looked at, so
+// what they hold cannot fail the parse otherwise. Fails too when the top
+// level is not a dictionary.
+[[nodiscard]] std::expected<PropertyValue::Dictionary, PropertyListError> parsePropertyListEntries(
+    std::string_view bytes, std::span<const std::string_view> keys);
 
 // Serializes a value in the given form. Fails when checkPropertyList fails.
 // Dates keep their full precision in the binary form; the XML form writes

@@ -569,5 +569,104 @@ TEST(PropertyList, ABinaryTableOutOfRangeIsRefused) {
   }
 }
 
+// The entries of `list`'s top-level dictionary under `keys`.
+PropertyValue::Dictionary entriesUnder(const PropertyValue& list, const std::vector<std::string_view>& keys) {
+  PropertyValue::Dictionary entries;
+  for (auto key : keys)
+    if (auto it = list.asDictionary()->find(key); it != list.asDictionary()->end()) entries.insert(*it);
+  return entries;
+}
+
+TEST(PropertyList, EntriesReadAreWhatTheWholeListGives) {
+  const std::vector<std::string_view> keys = {"text", "k\xC3\xA9y", "date before 2001", "bytes", "absent"};
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"xml", *serializePropertyList(everyType(false), PropertyListFormat::xml)},
+      {"binary", *serializePropertyList(everyType(true), PropertyListFormat::binary)},
+      {"a key given twice in xml",
+       xmlList("<dict><key>text</key><integer>1</integer><key>other</key><true/><key>text</key><string>2</string>"
+               "</dict>")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto whole = parsePropertyList(c.bytes);
+    ASSERT_TRUE(whole.has_value()) << whole.error().description();
+    const PropertyValue::Dictionary expected = entriesUnder(*whole, keys);
+    ASSERT_FALSE(expected.empty());
+    auto entries = parsePropertyListEntries(c.bytes, keys);
+    ASSERT_TRUE(entries.has_value()) << entries.error().description();
+    EXPECT_EQ(*entries, expected);
+    EXPECT_EQ(parsePropertyListEntries(c.bytes, {}), PropertyValue::Dictionary{});
+  }
+}
+
+TEST(PropertyList, EntriesNotReadAreNeverBuilt) {
+  // A colour file with one more entry, "Extra": an array that refers
+  // 250,000 times to one shared true.
+  const std::string file = test::binaryColourFile(250'000);
+  const std::vector<std::string_view> colours = {"Ansi 5 Color", "Background Color"};
+  auto plain = parsePropertyList(test::binaryColourFile(0));
+  ASSERT_TRUE(plain.has_value()) << plain.error().description();
+
+  std::uint64_t before = test::libplistArraySteps();
+  auto read = parsePropertyListEntries(file, colours);
+  EXPECT_EQ(test::libplistArraySteps() - before, 0u);
+  ASSERT_TRUE(read.has_value()) << read.error().description();
+  EXPECT_EQ(*read, entriesUnder(*plain, colours));
+
+  // Read, the array is walked item by item.
+  before = test::libplistArraySteps();
+  auto extra = parsePropertyListEntries(file, std::vector<std::string_view>{"Extra"});
+  EXPECT_EQ(test::libplistArraySteps() - before, 250'000u + 1);
+  ASSERT_TRUE(extra.has_value()) << extra.error().description();
+  EXPECT_EQ(extra->at("Extra").asArray()->size(), 250'000u);
+}
+
+TEST(PropertyList, EntriesAreRefusedAsTheWholeListIs) {
+  const std::vector<std::string_view> keys = {"text"};
+  const std::string read = "<key>text</key><true/>";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"empty", "", "The property list is empty."},
+      {"damaged", "not a property list at all", "The data isn't a property list in XML or binary form."},
+      {"nested too deeply under another key",
+       xmlList("<dict>" + read + "<key>other</key>" + repeated("<array>", 600) + repeated("</array>", 600) +
+               "</dict>"),
+       "The property list is nested too deeply."},
+      {"too many keys under another key",
+       xmlList("<dict>" + read + "<key>other</key>" + xmlDictionary(maxXmlDictionaryKeys + 1) + "</dict>"),
+       "The property list holds a dictionary with too many keys."},
+      {"too many values under another key", test::binaryColourFile(maxPropertyListValues),
+       "The property list holds too many values."},
+      {"another key holding NUL", binaryWithKey(std::string("\x62\0a\0\0", 5)),
+       "The property list holds a key that isn't valid UTF-8."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto whole = parsePropertyList(c.bytes);
+    ASSERT_FALSE(whole.has_value());
+    EXPECT_EQ(whole.error().description(), c.error);
+    auto entries = parsePropertyListEntries(c.bytes, keys);
+    ASSERT_FALSE(entries.has_value());
+    EXPECT_EQ(entries.error().description(), c.error);
+  }
+
+  const std::string array = xmlList("<array><true/></array>");
+  ASSERT_TRUE(parsePropertyList(array).has_value());
+  EXPECT_EQ(parsePropertyListEntries(array, keys).error().description(), "The property list isn't a dictionary.");
+
+  // What another key's value holds is never looked at.
+  const std::string badText = xmlList("<dict>" + read + "<key>other</key><string>\xFF\xFE</string></dict>");
+  ASSERT_FALSE(parsePropertyList(badText).has_value());
+  EXPECT_EQ(parsePropertyListEntries(badText, keys), (PropertyValue::Dictionary{{"text", PropertyValue::boolean(true)}}));
+}
+
 }  // namespace
 }  // namespace wf
