@@ -31,6 +31,18 @@ constexpr int maxJudgedDays = 1100;
 constexpr std::size_t iteratorCost = 16;
 constexpr std::size_t periodSearchCost = 512;
 constexpr std::size_t unjudgedSearchCost = 20000;
+// The lunisolar calendars (Chinese, Korean) are computed astronomically:
+// each time a rule tries in one of them, and each occurrence it yields,
+// costs the library what about 128 Gregorian candidates do (0.25-0.5 ms).
+// A rule repeating weekly or less often is charged for every day but
+// yields on few of them: it is charged in the share of days it can yield
+// on.
+constexpr double lunisolarCandidateCost = 128;
+
+bool inLunisolarCalendar(ICalRecurrence* rule) {
+  const std::string text = takeGString(i_cal_recurrence_to_string(rule));
+  return text.find("RSCALE=CHINESE") != std::string::npos || text.find("RSCALE=DANGI") != std::string::npos;
+}
 
 using DayOfZone = std::chrono::year_month_day;
 
@@ -246,6 +258,16 @@ EdsRuleWalk::EdsRuleWalk(const EdsZonedTimes& times, ICalProperty* rule, const I
   days_ = recurrenceDaysOf(rule_.get(), start);
   neverFalls_ = days_.neverFalls();
   const auto frequency = i_cal_recurrence_get_freq(rule_.get());
+  if (inLunisolarCalendar(rule_.get())) {
+    double share = 1;
+    if (frequency == I_CAL_WEEKLY_RECURRENCE) {
+      const auto weekdays = std::max<std::size_t>(countOf(i_cal_recurrence_get_by_day_array(rule_.get())), 1);
+      share = std::min(1.0, static_cast<double>(weekdays) / 7);
+    } else if (frequency == I_CAL_MONTHLY_RECURRENCE || frequency == I_CAL_YEARLY_RECURRENCE) {
+      share = std::min(1.0, static_cast<double>(days_.mostDaysInOnePeriod()) / days_.daysInLongestPeriod());
+    }
+    candidateCost_ = std::max(1.0, lunisolarCandidateCost * share);
+  }
   setupCost_ = iteratorCost;
   if (frequency == I_CAL_MONTHLY_RECURRENCE || frequency == I_CAL_YEARLY_RECURRENCE) {
     setupCost_ += days_.isJudged() ? periodSearchCost : unjudgedSearchCost;
@@ -261,6 +283,12 @@ GRef<ICalRecurrence> EdsRuleWalk::fresh() const {
 std::size_t EdsRuleWalk::candidates(Date from, Date to) const {
   if (to <= from) return 0;
   return static_cast<std::size_t>(std::ceil(to.timeIntervalSince(from) / secondsPerDay * candidatesPerDay_));
+}
+
+std::size_t EdsRuleWalk::searchCost(Date from, Date to) const {
+  if (to <= from) return 0;
+  return static_cast<std::size_t>(
+      std::ceil(to.timeIntervalSince(from) / secondsPerDay * candidatesPerDay_ * candidateCost_));
 }
 
 std::size_t EdsRuleWalk::setupCost() const { return setupCost_; }
@@ -316,7 +344,7 @@ std::optional<EdsRuleWalk::Restart> EdsRuleWalk::restart(Date from, Date searchE
     // Daily and less often: the library finds the first occurrence from
     // `before` on, its search ending at `searchEnd`.
     if (count_ > 0 || first >= before.adding(-dailyRestartReach)) return std::nullopt;
-    if (!budget.take(setupCost_ + candidates(before, searchEnd)))
+    if (!budget.take(setupCost_ + searchCost(before, searchEnd)))
       return Restart{.start = {}, .count = 0, .ended = false, .outOfBudget = true};
     auto from = GRef<ICalTime>::adopt(
         i_cal_time_new_from_timet_with_zone(static_cast<time_t>(before.unixSeconds()), dateStart_, zone_));
@@ -408,10 +436,11 @@ EdsRuleWalk::Outcome EdsRuleWalk::walk(Date from, Date to, EdsSearchBudget& budg
     // budget lets it.
     Date end = segment.to;
     bool cut = false;
-    if (!budget.take(setupCost_ + candidates(first, end))) {
+    if (!budget.take(setupCost_ + searchCost(first, end))) {
       if (budget.left <= setupCost_)
         return {.coveredUntil = std::max(from, segment.from), .outOfBudget = true, .countEndsAt = {}};
-      end = first.adding(static_cast<double>(budget.left - setupCost_) / candidatesPerDay_ * secondsPerDay);
+      end = first.adding(static_cast<double>(budget.left - setupCost_) / (candidatesPerDay_ * candidateCost_) *
+                         secondsPerDay);
       budget.take(budget.left);
       cut = true;
       if (end <= segment.from)

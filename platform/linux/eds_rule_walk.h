@@ -86,8 +86,10 @@ class EdsRuleWalk {
   std::optional<Restart> restart(Date from, Date searchEnd, EdsSearchBudget& budget) const;
 
   // The candidate times the rule's iterator may try between two instants
-  // (none when `to` is not after `from`), and the cost of making one.
+  // (none when `to` is not after `from`), what trying them costs the
+  // search budget, and the cost of making one.
   std::size_t candidates(Date from, Date to) const;
+  std::size_t searchCost(Date from, Date to) const;
   std::size_t setupCost() const;
 
   // The rule as a new value (the property's own copy) for an iterator or a
@@ -129,6 +131,8 @@ class EdsRuleWalk {
   // Parts that narrow or widen the rule's steps (BYDAY, BYHOUR...).
   bool narrowed_ = false;
   double candidatesPerDay_ = 1;
+  // What one candidate costs, in Gregorian candidates (see searchCost()).
+  double candidateCost_ = 1;
   std::size_t setupCost_ = 0;
   RecurrenceDays days_;
   bool neverFalls_ = false;

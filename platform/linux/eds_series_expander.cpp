@@ -354,7 +354,7 @@ GRef<ICalComponent> EdsSeriesExpander::expandable(ICalComponent* master, const I
   std::size_t search = 0;
   for (const Walked& rule : walked) {
     if (!rule.yields || &rule == ended) continue;
-    search += rule.walk->setupCost() + rule.walk->candidates(serviceStart, rule.end.value_or(windowEnd_));
+    search += rule.walk->setupCost() + rule.walk->searchCost(serviceStart, rule.end.value_or(windowEnd_));
   }
   if (search > maxSearchOfOneSeries) return {};
 

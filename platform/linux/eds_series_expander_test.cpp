@@ -129,6 +129,13 @@ const SeriesCase seriesCases[] = {
     {"every 5 hours for 90 minutes written as a DURATION, across the autumn change",
      "DTSTART;TZID=America/New_York:20230115T080000\nDURATION:PT1H30M\nRRULE:FREQ=HOURLY;INTERVAL=5",
      "America/New_York", 2026, 10, 31, 2026, 11, 3},
+    {"a birthday of the Chinese calendar, counted from 1990, at the new year",
+     "DTSTART;VALUE=DATE:19900127\nRRULE:RSCALE=CHINESE;FREQ=YEARLY;COUNT=100", "Asia/Shanghai", 2027, 2, 5, 2027, 2,
+     8},
+    {"the first of every Chinese month since 2000, at the new year",
+     "DTSTART;VALUE=DATE:20000206\nRRULE:RSCALE=CHINESE;FREQ=MONTHLY", "Asia/Shanghai", 2027, 2, 5, 2027, 2, 8},
+    {"every Chinese day at nine since 2024", "DTSTART;TZID=Asia/Shanghai:20240101T090000\nRRULE:RSCALE=CHINESE;FREQ=DAILY",
+     "Asia/Shanghai", 2027, 2, 5, 2027, 2, 8},
 };
 
 void PrintTo(const SeriesCase& c, std::ostream* out) { *out << c.name; }
@@ -437,6 +444,13 @@ const SearchCase searchCases[] = {
      true, ""},
     {"every second of eleven at night", "DTSTART;TZID=Europe/Berlin:20261201T000000\nRRULE:FREQ=SECONDLY;BYHOUR=23", 8,
      0, december23, {}, false, searchLineOf("dense@example.com", 0)},
+    // Each time of the Chinese calendar costs the library what a hundred
+    // Gregorian ones do: the search ends hours into the window.
+    {"every minute of the Chinese calendar", "DTSTART:20261201T000000Z\nRRULE:RSCALE=CHINESE;FREQ=MINUTELY", 8, bound,
+     december23, {60}, true, ""},
+    {"every Chinese day, a hundred million times, since 2020",
+     "DTSTART:20200101T090000Z\nRRULE:RSCALE=CHINESE;FREQ=DAILY;COUNT=100000000", 8, 0, december23, {}, false,
+     searchLineOf("dense@example.com", 0)},
 };
 
 class EdsSeriesSearch : public testing::TestWithParam<SearchCase> {};
@@ -471,6 +485,33 @@ TEST_P(EdsSeriesSearch, StaysWithinTheBoundAndKeepsTheEarliestOccurrencesFound) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Invites, EdsSeriesSearch, testing::ValuesIn(searchCases), test::CaseName{});
+
+// Rules of other calendars whose set positions reach past what any month
+// or year holds: the library would search thousands of years for the
+// first occurrence inside a single call (seconds for the Hebrew calendar,
+// hours for the Chinese one), so it is never asked.
+TEST(EdsSeriesSearch, RulesOfOtherCalendarsThatCanNeverFallAreNotSearched) {
+  const struct {
+    const char* name;
+    const char* rule;
+  } cases[] = {
+      {"the sixth Monday of a Hebrew month", "RSCALE=HEBREW;FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6"},
+      {"the sixth Monday of a Chinese month", "RSCALE=CHINESE;FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6"},
+      {"the second Monday the 30th of a Chinese month", "RSCALE=CHINESE;FREQ=MONTHLY;BYMONTHDAY=30;BYDAY=MO;BYSETPOS=2"},
+      {"the tenth Monday of the first Chinese month", "RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=1;BYDAY=MO;BYSETPOS=10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DiagnosticCapture log;
+    EdsSeriesExpander::Work work;
+    const auto found = expandOver(eventText(std::string("DTSTART:20201201T090000Z\nRRULE:") + c.rule), december23,
+                                  test::at(shownInBerlin, 2026, 12, 31), &work);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(work.searched, 0u);
+    EXPECT_EQ(work.serviceSearched, 0u);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{});
+  }
+}
 
 }  // namespace
 }  // namespace wf

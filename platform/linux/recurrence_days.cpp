@@ -12,6 +12,11 @@ using namespace std::chrono;
 
 // The Gregorian calendar repeats itself every 400 years.
 constexpr int cycleYears = 400;
+// The longest month and year of any calendar the library knows (the
+// Hebrew and Chinese leap years).
+constexpr int daysInLongestMonth = 31;
+constexpr int monthsInLongestYear = 13;
+constexpr int daysInLongestYear = 385;
 
 int daysIn(year_month month) { return static_cast<int>(static_cast<unsigned>((month / last).day())); }
 int daysIn(year y) { return y.is_leap() ? 366 : 365; }
@@ -178,7 +183,60 @@ std::vector<int> RecurrenceDays::daysOfYear(year y) const {
   return keptBySetPosition(days);
 }
 
+int RecurrenceDays::daysInLongestPeriod() const {
+  return parts_.frequency == Frequency::monthly ? daysInLongestMonth : daysInLongestYear;
+}
+
+int RecurrenceDays::mostDaysInOnePeriod() const {
+  // A weekday falls at most this often in a month, and in a year.
+  constexpr int weekdaysInAMonth = 5;
+  constexpr int weekdaysInAYear = 56;
+  auto count = [](const auto& values) { return static_cast<int>(values.size()); };
+  const bool daysGiven =
+      !parts_.monthDays.empty() || !parts_.weekdays.empty() || !parts_.yearDays.empty() || !parts_.weekNumbers.empty();
+  int days = 0;
+  if (parts_.frequency == Frequency::monthly) {
+    // The start's day stands in for the days not given.
+    days = daysGiven ? daysInLongestMonth : 1;
+    if (!parts_.monthDays.empty()) days = std::min(days, count(parts_.monthDays));
+    if (!parts_.yearDays.empty()) days = std::min(days, count(parts_.yearDays));
+    if (!parts_.weekdays.empty()) {
+      int named = 0;
+      for (const Weekday& entry : parts_.weekdays) named += entry.position == 0 ? weekdaysInAMonth : 1;
+      days = std::min(days, named);
+    }
+  } else {
+    const int months = parts_.months.empty() ? monthsInLongestYear : count(parts_.months);
+    // The start's day of the start's month, or of each month given.
+    days = daysGiven ? std::min(daysInLongestYear, months * daysInLongestMonth) : (parts_.months.empty() ? 1 : months);
+    if (!parts_.monthDays.empty()) days = std::min(days, count(parts_.monthDays) * months);
+    if (!parts_.yearDays.empty()) days = std::min(days, count(parts_.yearDays));
+    if (!parts_.weekNumbers.empty()) days = std::min(days, count(parts_.weekNumbers) * 7);
+    if (!parts_.weekdays.empty()) {
+      // A position counts within each month given, else within the year;
+      // with week numbers it is not trusted to narrow at all.
+      const bool positionsCount = parts_.weekNumbers.empty();
+      const int eachMonth = parts_.months.empty() ? weekdaysInAYear : weekdaysInAMonth * months;
+      const int onePositioned = parts_.months.empty() ? 1 : months;
+      int named = 0;
+      for (const Weekday& entry : parts_.weekdays) {
+        named += entry.position != 0 && positionsCount ? onePositioned : eachMonth;
+      }
+      days = std::min(days, named);
+    }
+  }
+  return days;
+}
+
 bool RecurrenceDays::neverFalls() const {
+  if (parts_.frequency != Frequency::monthly && parts_.frequency != Frequency::yearly) return false;
+  if (!parts_.setPositions.empty()) {
+    const int most = mostDaysInOnePeriod();
+    if (std::all_of(parts_.setPositions.begin(), parts_.setPositions.end(),
+                    [most](int position) { return position > most || -position > most; })) {
+      return true;
+    }
+  }
   if (!isJudged()) return false;
   const int interval = std::max(parts_.interval, 1);
   const int startYear = static_cast<int>(parts_.start.year());

@@ -54,14 +54,23 @@ class RecurrenceDays {
   // months or years it steps through from its start: the library would
   // search 18,000 years for one. Judged over a whole 400-year cycle of the
   // calendar, so a rule that falls on some day does so again within it.
-  // False for other frequencies (their searches stop at an end the rule is
-  // given) and for rules whose days are not judged (see isJudged).
+  // A rule whose days are not judged (see isJudged) is known to fall on
+  // none only when its set positions, which count days, reach past the
+  // days any month or year of any calendar can hold (the sixth Monday). False for other frequencies:
+  // their searches stop at an end the rule is given.
   bool neverFalls() const;
 
   // Whether neverFalls() knows: false for week numbers in a yearly rule
   // and for other calendars, whose days the library finds in ways of its
   // own.
   bool isJudged() const;
+
+  // The most days one month or year of a monthly or yearly rule can hold
+  // in any calendar the library knows (a month has at most 31 days, a year
+  // 13 months and 385), and the days in the longest such period. An upper
+  // bound: a rule is never taken to fall on fewer days than it may.
+  int mostDaysInOnePeriod() const;
+  int daysInLongestPeriod() const;
 
   // The days of one month of a monthly rule (sorted day numbers), as the
   // library expands them (none in a month BYMONTH leaves out); for tests

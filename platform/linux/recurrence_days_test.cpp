@@ -141,6 +141,44 @@ TEST_P(RecurrenceDaysNever, IsKnownToFallOnNoDayAsLibicalFindsNone) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, RecurrenceDaysNever, testing::ValuesIn(neverCases), test::CaseName{});
 
+// Rules whose days are not judged (other calendars, days a month lacks
+// skipped) are still known to fall on none when their set positions reach
+// past any month or year; positions within reach may fall. libical is
+// asked only for those that may (the Chinese calendar's search for a rule
+// that never falls does not end in minutes).
+TEST(RecurrenceDays, AnUnjudgedRuleFallsOnNoneOnlyWhenItsSetPositionsAreOutOfReach) {
+  const struct {
+    RuleCase rule;
+    bool never;
+  } cases[] = {
+      {{"the sixth Monday of a Hebrew month", "RSCALE=HEBREW;FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6", "20201201"}, true},
+      {{"the sixth Monday of a Chinese month", "RSCALE=CHINESE;FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6,-6", "20201201"}, true},
+      {{"the second Monday the 30th", "RSCALE=CHINESE;FREQ=MONTHLY;BYMONTHDAY=30;BYDAY=MO;BYSETPOS=2", "20201201"},
+       true},
+      {{"the tenth Monday of the first month", "RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=1;BYDAY=MO;BYSETPOS=10", "20201201"},
+       true},
+      {{"the sixth Monday, short months skipped",
+        "RSCALE=GREGORIAN;FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6;SKIP=OMIT", "20201201"},
+       true},
+      {{"the fifth Monday of a Chinese month", "RSCALE=CHINESE;FREQ=MONTHLY;BYDAY=MO;BYSETPOS=5", "20201201"}, false},
+      {{"the last Monday of a Hebrew month", "RSCALE=HEBREW;FREQ=MONTHLY;BYDAY=MO;BYSETPOS=-1", "20201201"}, false},
+      // Positions count days, whatever the times of each.
+      {{"the sixth of the Mondays at nine and five", "RSCALE=HEBREW;FREQ=MONTHLY;BYDAY=MO;BYHOUR=9,17;BYSETPOS=6",
+        "20201201"},
+       true},
+      {{"the 200th weekday of a Chinese year", "RSCALE=CHINESE;FREQ=YEARLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=200", "20201201"},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule.name);
+    EXPECT_FALSE(daysOf(c.rule).isJudged());
+    EXPECT_EQ(daysOf(c.rule).neverFalls(), c.never);
+    if (!c.never) {
+      EXPECT_FALSE(libicalDays(c.rule, year(2030)).empty());
+    }
+  }
+}
+
 TEST(RecurrenceDays, ADayIsRuledOutOnlyByAPartThatExcludesIt) {
   struct DayCase {
     const char* rule;
