@@ -39,9 +39,21 @@ constexpr std::size_t unjudgedSearchCost = 20000;
 // on.
 constexpr double lunisolarCandidateCost = 128;
 
-bool inLunisolarCalendar(ICalRecurrence* rule) {
+// The lunisolar calendar a rule is written in, "CHINESE" or "DANGI"; empty
+// for any other.
+std::string lunisolarCalendarOf(ICalRecurrence* rule) {
   const std::string text = takeGString(i_cal_recurrence_to_string(rule));
-  return text.find("RSCALE=CHINESE") != std::string::npos || text.find("RSCALE=DANGI") != std::string::npos;
+  for (const char* name : {"CHINESE", "DANGI"}) {
+    if (text.find(std::string("RSCALE=") + name) != std::string::npos) return name;
+  }
+  return {};
+}
+
+// Whether the rule moves a day its month lacks to another, rather than
+// omitting it.
+bool movesMissingDays(ICalRecurrence* rule) {
+  const std::string text = takeGString(i_cal_recurrence_to_string(rule));
+  return text.find("SKIP=FORWARD") != std::string::npos || text.find("SKIP=BACKWARD") != std::string::npos;
 }
 
 using DayOfZone = std::chrono::year_month_day;
@@ -220,6 +232,33 @@ GridPoint lastSubDailyOccurrence(const SubDailyClock& clock, GridPoint first, st
 
 }  // namespace
 
+namespace {
+
+std::vector<RecurrenceDays::Weekday> weekdaysOf(ICalRecurrence* rule) {
+  std::vector<RecurrenceDays::Weekday> weekdays;
+  for (int entry : values(i_cal_recurrence_get_by_day_array(rule))) {
+    weekdays.push_back({.weekday = static_cast<int>(i_cal_recurrence_day_day_of_week(static_cast<gshort>(entry))),
+                        .position = i_cal_recurrence_day_position(static_cast<gshort>(entry))});
+  }
+  return weekdays;
+}
+
+std::optional<LunisolarDays> lunisolarDaysOf(ICalRecurrence* rule) {
+  const std::string calendar = lunisolarCalendarOf(rule);
+  if (calendar.empty() || movesMissingDays(rule)) return std::nullopt;
+  LunisolarDays::Parts parts;
+  for (int month : values(i_cal_recurrence_get_by_month_array(rule))) {
+    parts.months.push_back({.number = i_cal_recurrence_month_month(static_cast<gshort>(month)),
+                            .leap = i_cal_recurrence_month_is_leap(static_cast<gshort>(month)) != FALSE});
+  }
+  parts.monthDays = values(i_cal_recurrence_get_by_month_day_array(rule));
+  parts.yearDays = values(i_cal_recurrence_get_by_year_day_array(rule));
+  parts.weekdays = weekdaysOf(rule);
+  return LunisolarDays::of(calendar, std::move(parts));
+}
+
+}  // namespace
+
 RecurrenceDays recurrenceDaysOf(ICalRecurrence* rule, const ICalTime* start) {
   auto* time = const_cast<ICalTime*>(start);
   RecurrenceDays::Parts parts;
@@ -230,10 +269,7 @@ RecurrenceDays recurrenceDaysOf(ICalRecurrence* rule, const ICalTime* start) {
   parts.yearDays = values(i_cal_recurrence_get_by_year_day_array(rule));
   parts.monthDays = values(i_cal_recurrence_get_by_month_day_array(rule));
   parts.setPositions = values(i_cal_recurrence_get_by_set_pos_array(rule));
-  for (int entry : values(i_cal_recurrence_get_by_day_array(rule))) {
-    parts.weekdays.push_back({.weekday = static_cast<int>(i_cal_recurrence_day_day_of_week(static_cast<gshort>(entry))),
-                              .position = i_cal_recurrence_day_position(static_cast<gshort>(entry))});
-  }
+  parts.weekdays = weekdaysOf(rule);
   const std::string text = takeGString(i_cal_recurrence_to_string(rule));
   parts.otherCalendar = text.find("RSCALE") != std::string::npos || text.find("SKIP") != std::string::npos;
   parts.start = std::chrono::year(i_cal_time_get_year(time)) / std::chrono::month(i_cal_time_get_month(time)) /
@@ -258,7 +294,8 @@ EdsRuleWalk::EdsRuleWalk(const EdsZonedTimes& times, ICalProperty* rule, const I
   days_ = recurrenceDaysOf(rule_.get(), start);
   neverFalls_ = days_.neverFalls();
   const auto frequency = i_cal_recurrence_get_freq(rule_.get());
-  if (inLunisolarCalendar(rule_.get())) {
+  lunisolarDays_ = lunisolarDaysOf(rule_.get());
+  if (!lunisolarCalendarOf(rule_.get()).empty()) {
     double share = 1;
     if (frequency == I_CAL_WEEKLY_RECURRENCE) {
       const auto weekdays = std::max<std::size_t>(countOf(i_cal_recurrence_get_by_day_array(rule_.get())), 1);
@@ -384,12 +421,35 @@ std::optional<EdsRuleWalk::Restart> EdsRuleWalk::restart(Date from, Date searchE
   return Restart{.start = std::move(next), .count = 0, .ended = false, .outOfBudget = false};
 }
 
+std::optional<std::pair<std::chrono::sys_days, std::chrono::sys_days>> EdsRuleWalk::judgedDays(Date from,
+                                                                                                 Date to) const {
+  const double margin = step_ ? subDailyMargin : dailyMargin;
+  const std::chrono::sys_days firstDay(dayIn(zone_, from.adding(-margin)));
+  const std::chrono::sys_days lastDay(dayIn(zone_, to));
+  if ((lastDay - firstDay).count() + 1 > maxJudgedDays) return std::nullopt;
+  return std::pair(firstDay, lastDay);
+}
+
+bool EdsRuleWalk::mayFallOn(DayOfZone day) const {
+  return lunisolarDays_ ? lunisolarDays_->mayFallOn(day) : days_.mayFallOn(day);
+}
+
+bool EdsRuleWalk::mayFallWithin(Date from, Date to) const {
+  if (!lunisolarDays_ || to <= from) return true;
+  const auto days = judgedDays(from, to);
+  if (!days) return true;
+  for (std::chrono::sys_days date = days->first; date <= days->second; date += std::chrono::days(1)) {
+    if (mayFallOn(DayOfZone(date))) return true;
+  }
+  return false;
+}
+
 std::vector<EdsRuleWalk::Segment> EdsRuleWalk::segments(Date from, Date to) const {
   const double margin = step_ ? subDailyMargin : dailyMargin;
-  const DayOfZone firstDay = dayIn(zone_, from.adding(-margin));
-  const DayOfZone lastDay = dayIn(zone_, to);
-  const int dayCount = (std::chrono::sys_days(lastDay) - std::chrono::sys_days(firstDay)).count() + 1;
-  if (dayCount > maxJudgedDays) return {{from, to}};
+  const auto days = judgedDays(from, to);
+  if (!days) return {{from, to}};
+  const DayOfZone firstDay(days->first);
+  const DayOfZone lastDay(days->second);
   // Runs of days the rule can fall on; a rule repeating daily or less
   // often steps through the others at a candidate a day, so only one
   // repeating more often (without a count to carry) starts again at each.
@@ -398,7 +458,7 @@ std::vector<EdsRuleWalk::Segment> EdsRuleWalk::segments(Date from, Date to) cons
   std::optional<std::chrono::sys_days> runStart;
   for (std::chrono::sys_days date = firstDay; date <= std::chrono::sys_days(lastDay) + std::chrono::days(1);
        date += std::chrono::days(1)) {
-    const bool falls = date <= std::chrono::sys_days(lastDay) && days_.mayFallOn(DayOfZone(date));
+    const bool falls = date <= std::chrono::sys_days(lastDay) && mayFallOn(DayOfZone(date));
     if (falls && !runStart) runStart = date;
     if (falls || !runStart) continue;
     const Date runFrom = std::max(from, midnightIn(zone_, DayOfZone(*runStart)).adding(-margin));

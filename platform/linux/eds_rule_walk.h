@@ -19,11 +19,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/base/date.h"
 #include "platform/linux/eds_zoned_times.h"
 #include "platform/linux/glib_ref.h"
+#include "platform/linux/lunisolar_days.h"
 #include "platform/linux/recurrence_days.h"
 
 namespace wf {
@@ -101,6 +103,10 @@ class EdsRuleWalk {
   // The rule falls on no day at all (a monthly or yearly rule whose parts
   // contradict each other).
   bool neverFalls() const { return neverFalls_; }
+  // False when the rule is known to fall on no day from `from` (less the
+  // margin a restart needs) to `to`: only rules of the Chinese and Korean
+  // calendars are judged here, whose searches the library does not end.
+  bool mayFallWithin(Date from, Date to) const;
   // The rule repeats daily or less often, and has a count only when no
   // part narrows its steps: the iterator's search for each next
   // occurrence is short even without an end (a month for a monthly rule
@@ -118,6 +124,10 @@ class EdsRuleWalk {
     Date to;
   };
   std::vector<Segment> segments(Date from, Date to) const;
+  // The dates of the rule's zone from `from` less the margin to `to`; none
+  // when there are too many to judge one by one.
+  std::optional<std::pair<std::chrono::sys_days, std::chrono::sys_days>> judgedDays(Date from, Date to) const;
+  bool mayFallOn(std::chrono::year_month_day day) const;
 
   const EdsZonedTimes& times_;
   ICalProperty* property_;
@@ -135,6 +145,7 @@ class EdsRuleWalk {
   double candidateCost_ = 1;
   std::size_t setupCost_ = 0;
   RecurrenceDays days_;
+  std::optional<LunisolarDays> lunisolarDays_;
   bool neverFalls_ = false;
 };
 

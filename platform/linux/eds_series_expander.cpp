@@ -318,7 +318,7 @@ std::optional<EdsSeriesExpander::Plan> EdsSeriesExpander::plainPlan(ICalComponen
       if (!exclusion) most += walk->candidates(from, windowEnd_) + 1;
       // A counted rule keeps its count (and gets no end).
       const std::optional<Date> end = walk->isCounted() ? std::nullopt : std::optional<Date>(windowEnd_);
-      const bool yields = !walk->neverFalls();
+      const bool yields = !walk->neverFalls() && walk->mayFallWithin(from, windowEnd_);
       walked.push_back({.walk = std::move(walk), .exclusion = exclusion, .yields = yields, .end = end});
     }
   }

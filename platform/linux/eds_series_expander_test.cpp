@@ -486,11 +486,12 @@ TEST_P(EdsSeriesSearch, StaysWithinTheBoundAndKeepsTheEarliestOccurrencesFound) 
 
 INSTANTIATE_TEST_SUITE_P(Invites, EdsSeriesSearch, testing::ValuesIn(searchCases), test::CaseName{});
 
-// Rules of other calendars whose set positions reach past what any month
-// or year holds: the library would search thousands of years for the
-// first occurrence inside a single call (seconds for the Hebrew calendar,
-// hours for the Chinese one), so it is never asked.
-TEST(EdsSeriesSearch, RulesOfOtherCalendarsThatCanNeverFallAreNotSearched) {
+// Rules of other calendars that cannot fall in the window: set positions
+// past what any month or year holds, a Chinese month that does not come.
+// The library would search thousands of years for the first occurrence
+// inside a single call (a second for the Hebrew calendar, hours for the
+// Chinese one), so it is never asked.
+TEST(EdsSeriesSearch, RulesOfOtherCalendarsThatCannotFallInTheWindowAreNotSearched) {
   const struct {
     const char* name;
     const char* rule;
@@ -499,6 +500,10 @@ TEST(EdsSeriesSearch, RulesOfOtherCalendarsThatCanNeverFallAreNotSearched) {
       {"the sixth Monday of a Chinese month", "RSCALE=CHINESE;FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6"},
       {"the second Monday the 30th of a Chinese month", "RSCALE=CHINESE;FREQ=MONTHLY;BYMONTHDAY=30;BYDAY=MO;BYSETPOS=2"},
       {"the tenth Monday of the first Chinese month", "RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=1;BYDAY=MO;BYSETPOS=10"},
+      {"the first of the leap twelfth Chinese month", "RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=12L;BYMONTHDAY=1"},
+      {"the first of the leap twelfth Korean month, a hundred times",
+       "RSCALE=DANGI;FREQ=MONTHLY;BYMONTH=12L;BYMONTHDAY=1;COUNT=100"},
+      {"the 385th day of a Chinese year, a Monday", "RSCALE=CHINESE;FREQ=YEARLY;BYYEARDAY=385;BYDAY=MO"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

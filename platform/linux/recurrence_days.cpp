@@ -61,14 +61,16 @@ bool RecurrenceDays::listsMonth(unsigned month) const {
   return parts_.months.empty() || lists(parts_.months, static_cast<int>(month));
 }
 
+bool listsCountedDay(const std::vector<int>& listed, int day, int count) {
+  return std::any_of(listed.begin(), listed.end(), [&](int value) { return value == day || value == day - count - 1; });
+}
+
 bool RecurrenceDays::matchesMonthDay(int day, int daysInMonth) const {
-  return std::any_of(parts_.monthDays.begin(), parts_.monthDays.end(),
-                     [&](int listed) { return listed == day || listed == day - daysInMonth - 1; });
+  return listsCountedDay(parts_.monthDays, day, daysInMonth);
 }
 
 bool RecurrenceDays::matchesYearDay(int dayOfYear, int daysInYear) const {
-  return std::any_of(parts_.yearDays.begin(), parts_.yearDays.end(),
-                     [&](int listed) { return listed == dayOfYear || listed == dayOfYear - daysInYear - 1; });
+  return listsCountedDay(parts_.yearDays, dayOfYear, daysInYear);
 }
 
 bool RecurrenceDays::listsWeekday(unsigned weekday) const {

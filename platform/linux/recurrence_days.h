@@ -14,6 +14,10 @@
 
 namespace wf {
 
+// Whether day `day` (from 1) of `count` is listed, counted from the start
+// or, as a negative value, from the end (BYMONTHDAY, BYYEARDAY).
+bool listsCountedDay(const std::vector<int>& listed, int day, int count);
+
 class RecurrenceDays {
  public:
   enum class Frequency { secondly, minutely, hourly, daily, weekly, monthly, yearly };
