@@ -5,8 +5,9 @@
 // gets them (with the service cold, then running); a month's range query
 // answered from the mirror; and the expansion of that month alone, without
 // the service, beside that of one series repeating every minute or second;
-// and the expansion of single events whose rule, length, count or start
-// invites an unbounded walk, beside a weekly meeting that began years ago.
+// and the expansion of single events whose rule, length, count, start or
+// calendar invites an unbounded walk, beside a weekly meeting that began
+// years ago.
 // Runs on a private session bus (tests/support/eds_session.sh).
 #include <QCoreApplication>
 #include <QTimer>
@@ -236,6 +237,21 @@ const OneSeries oneSeries[] = {
     {"EverySecondOfElevenAtNight", "DTSTART;TZID=Europe/Berlin:20261201T000000\nRRULE:FREQ=SECONDLY;BYHOUR=23", 8},
     {"EveryDayOn30February", "DTSTART:20201201T090000Z\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30", 8},
     {"MonthlyOnTheSixthMonday", "DTSTART:20201201T090000Z\nRRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6", 8},
+    // Other calendars: the Chinese one is computed astronomically.
+    {"ChineseNewYearSince1990", "DTSTART;VALUE=DATE:19900127\nRRULE:RSCALE=CHINESE;FREQ=YEARLY", 8},
+    {"HebrewMonthlyOnTheSixthMonday", "DTSTART:20201201T090000Z\nRRULE:RSCALE=HEBREW;FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6",
+     8},
+    {"ChineseMonthlyOnTheSixthMonday",
+     "DTSTART:20201201T090000Z\nRRULE:RSCALE=CHINESE;FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6", 8},
+    {"ChineseLeapTwelfthMonth", "DTSTART:20201201T090000Z\nRRULE:RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=12L;BYMONTHDAY=1",
+     8},
+    {"Chinese385thDayOnAMonday", "DTSTART:20201201T090000Z\nRRULE:RSCALE=CHINESE;FREQ=YEARLY;BYYEARDAY=385;BYDAY=MO",
+     8},
+    {"ChineseEveryMinute", "DTSTART:20261201T000000Z\nRRULE:RSCALE=CHINESE;FREQ=MINUTELY", 8},
+    {"ChineseEveryMinuteOfTheLeapFirstMonth",
+     "DTSTART:20261201T000000Z\nRRULE:RSCALE=CHINESE;FREQ=MINUTELY;BYMONTH=1L", 8},
+    {"ChineseEveryDayCountedSince2020", "DTSTART:20200101T090000Z\nRRULE:RSCALE=CHINESE;FREQ=DAILY;COUNT=100000000",
+     8},
 };
 
 void expandOneSeries(benchmark::State& state, const OneSeries& c) {
