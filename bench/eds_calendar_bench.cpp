@@ -238,7 +238,7 @@ const OneSeries oneSeries[] = {
     {"EveryDayOn30February", "DTSTART:20201201T090000Z\nRRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30", 8},
     {"MonthlyOnTheSixthMonday", "DTSTART:20201201T090000Z\nRRULE:FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6", 8},
     // Other calendars: the Chinese one is computed astronomically.
-    {"ChineseNewYearSince1990", "DTSTART;VALUE=DATE:19900127\nRRULE:RSCALE=CHINESE;FREQ=YEARLY", 8},
+    {"ChineseBirthdaySince1991", "DTSTART;VALUE=DATE:19910101\nRRULE:RSCALE=CHINESE;FREQ=YEARLY", 8},
     {"HebrewMonthlyOnTheSixthMonday", "DTSTART:20201201T090000Z\nRRULE:RSCALE=HEBREW;FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6",
      8},
     {"ChineseMonthlyOnTheSixthMonday",
