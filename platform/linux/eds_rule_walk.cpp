@@ -421,35 +421,42 @@ std::optional<EdsRuleWalk::Restart> EdsRuleWalk::restart(Date from, Date searchE
   return Restart{.start = std::move(next), .count = 0, .ended = false, .outOfBudget = false};
 }
 
-std::optional<std::pair<std::chrono::sys_days, std::chrono::sys_days>> EdsRuleWalk::judgedDays(Date from,
-                                                                                                 Date to) const {
+std::optional<EdsRuleWalk::JudgedDays> EdsRuleWalk::judgedDays(Date from, Date to, EdsSearchBudget& budget) const {
   const double margin = step_ ? subDailyMargin : dailyMargin;
-  const std::chrono::sys_days firstDay(dayIn(zone_, from.adding(-margin)));
-  const std::chrono::sys_days lastDay(dayIn(zone_, to));
-  if ((lastDay - firstDay).count() + 1 > maxJudgedDays) return std::nullopt;
-  return std::pair(firstDay, lastDay);
+  const std::chrono::sys_days first(dayIn(zone_, from.adding(-margin)));
+  const std::chrono::sys_days last(dayIn(zone_, to));
+  const auto count = (last - first).count() + 1;
+  // A day of the Chinese calendar costs ICU what a step costs the library;
+  // their rules are never handed on unjudged, so a span the budget cannot
+  // pay for ends the search.
+  if (lunisolarDays_ && !budget.take(static_cast<std::size_t>(count * lunisolarCandidateCost))) return std::nullopt;
+  if (count > maxJudgedDays) return JudgedDays{};
+  return JudgedDays{.judged = true, .first = first, .last = last};
 }
 
 bool EdsRuleWalk::mayFallOn(DayOfZone day) const {
   return lunisolarDays_ ? lunisolarDays_->mayFallOn(day) : days_.mayFallOn(day);
 }
 
-bool EdsRuleWalk::mayFallWithin(Date from, Date to) const {
+std::optional<bool> EdsRuleWalk::mayFallWithin(Date from, Date to, EdsSearchBudget& budget) const {
   if (!lunisolarDays_ || to <= from) return true;
-  const auto days = judgedDays(from, to);
-  if (!days) return true;
-  for (std::chrono::sys_days date = days->first; date <= days->second; date += std::chrono::days(1)) {
+  const auto days = judgedDays(from, to, budget);
+  if (!days) return std::nullopt;
+  if (!days->judged) return true;
+  for (std::chrono::sys_days date = days->first; date <= days->last; date += std::chrono::days(1)) {
     if (mayFallOn(DayOfZone(date))) return true;
   }
   return false;
 }
 
-std::vector<EdsRuleWalk::Segment> EdsRuleWalk::segments(Date from, Date to) const {
+std::optional<std::vector<EdsRuleWalk::Segment>> EdsRuleWalk::segments(Date from, Date to,
+                                                                       EdsSearchBudget& budget) const {
   const double margin = step_ ? subDailyMargin : dailyMargin;
-  const auto days = judgedDays(from, to);
-  if (!days) return {{from, to}};
+  const auto days = judgedDays(from, to, budget);
+  if (!days) return std::nullopt;
+  if (!days->judged) return std::vector<Segment>{{from, to}};
   const DayOfZone firstDay(days->first);
-  const DayOfZone lastDay(days->second);
+  const DayOfZone lastDay(days->last);
   // Runs of days the rule can fall on; a rule repeating daily or less
   // often steps through the others at a candidate a day, so only one
   // repeating more often (without a count to carry) starts again at each.
@@ -482,7 +489,9 @@ EdsRuleWalk::Outcome EdsRuleWalk::walk(Date from, Date to, EdsSearchBudget& budg
                                        const std::function<bool(const ICalTime*, Date)>& each) const {
   Outcome outcome{.coveredUntil = to, .outOfBudget = false, .countEndsAt = {}};
   if (!rule_ || neverFalls_ || to <= from) return outcome;
-  for (const Segment& segment : segments(from, to)) {
+  const auto runs = segments(from, to, budget);
+  if (!runs) return {.coveredUntil = from, .outOfBudget = true, .countEndsAt = {}};
+  for (const Segment& segment : *runs) {
     const auto restarted = restart(segment.from, segment.to, budget);
     if (restarted && restarted->outOfBudget)
       return {.coveredUntil = std::max(from, segment.from), .outOfBudget = true, .countEndsAt = {}};

@@ -106,7 +106,8 @@ class EdsRuleWalk {
   // False when the rule is known to fall on no day from `from` (less the
   // margin a restart needs) to `to`: only rules of the Chinese and Korean
   // calendars are judged here, whose searches the library does not end.
-  bool mayFallWithin(Date from, Date to) const;
+  // Judging their days costs the budget; none when it cannot pay.
+  std::optional<bool> mayFallWithin(Date from, Date to, EdsSearchBudget& budget) const;
   // The rule repeats daily or less often, and has a count only when no
   // part narrows its steps: the iterator's search for each next
   // occurrence is short even without an end (a month for a monthly rule
@@ -123,10 +124,17 @@ class EdsRuleWalk {
     Date from;
     Date to;
   };
-  std::vector<Segment> segments(Date from, Date to) const;
-  // The dates of the rule's zone from `from` less the margin to `to`; none
-  // when there are too many to judge one by one.
-  std::optional<std::pair<std::chrono::sys_days, std::chrono::sys_days>> judgedDays(Date from, Date to) const;
+  // None when the budget cannot pay for judging the days.
+  std::optional<std::vector<Segment>> segments(Date from, Date to, EdsSearchBudget& budget) const;
+  // The dates of the rule's zone from `from` less the margin to `to`, paid
+  // for from the budget; all of [from, to) when there are too many to judge
+  // one by one, none when the budget cannot pay.
+  struct JudgedDays {
+    bool judged = false;
+    std::chrono::sys_days first{};
+    std::chrono::sys_days last{};
+  };
+  std::optional<JudgedDays> judgedDays(Date from, Date to, EdsSearchBudget& budget) const;
   bool mayFallOn(std::chrono::year_month_day day) const;
 
   const EdsZonedTimes& times_;

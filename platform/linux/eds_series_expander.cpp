@@ -222,12 +222,21 @@ EdsSeriesExpander::Plan EdsSeriesExpander::plan(ICalComponent* master, std::size
     const Date at = times_.instant(extra->start.get());
     found.push_back({.time = std::move(extra->start), .at = at, .extraDate = property.get()});
   }
-  if (auto plain = plainPlan(master, start.get(), rules, exclusions, found.size(), from)) return *plain;
-
   // Each rule walked for the starts that overlap the window, within one
   // budget: the EXRULEs first, so the RRULEs' walks count only what they
   // leave, and go no further than they went.
   EdsSearchBudget budget{.left = maxSearchOfOneSeries};
+  auto recordWork = [&] {
+    if (work_) {
+      work_->searched += budget.taken;
+      work_->steps += budget.steps;
+    }
+  };
+  if (auto plain = plainPlan(master, start.get(), rules, exclusions, found.size(), from, budget)) {
+    recordWork();
+    return *plain;
+  }
+
   std::vector<Date> excluded;
   Date covered = to;
   bool outOfSearch = false;
@@ -295,18 +304,15 @@ EdsSeriesExpander::Plan EdsSeriesExpander::plan(ICalComponent* master, std::size
       plan.components = listing(master, known, maxOccurrencesOfOneSeries + slack);
     }
   }
-  if (work_) {
-    work_->searched += budget.taken;
-    work_->steps += budget.steps;
-  }
+  recordWork();
   return plan;
 }
 
 std::optional<EdsSeriesExpander::Plan> EdsSeriesExpander::plainPlan(ICalComponent* master, const ICalTime* start,
                                                                     const std::vector<GRef<ICalProperty>>& rules,
                                                                     const std::vector<GRef<ICalProperty>>& exclusions,
-                                                                    std::size_t extraDatesOverlapping,
-                                                                    Date from) const {
+                                                                    std::size_t extraDatesOverlapping, Date from,
+                                                                    EdsSearchBudget& budget) const {
   // The start, the extra dates and each candidate time of the rules in
   // the span may all overlap the window.
   std::size_t most = 1 + extraDatesOverlapping;
@@ -314,21 +320,19 @@ std::optional<EdsSeriesExpander::Plan> EdsSeriesExpander::plainPlan(ICalComponen
   for (const bool exclusion : {false, true}) {
     for (const auto& property : exclusion ? exclusions : rules) {
       auto walk = std::make_shared<const EdsRuleWalk>(times_, property.get(), start);
-      if (!walk->searchesLittle() || walk->candidates(from, from.adding(oneDay)) > listedAtOnce) return std::nullopt;
+      const auto mayFall = walk->searchesLittle() && walk->candidates(from, from.adding(oneDay)) <= listedAtOnce
+                               ? walk->mayFallWithin(from, windowEnd_, budget)
+                               : std::nullopt;
+      if (!mayFall) return std::nullopt;
       if (!exclusion) most += walk->candidates(from, windowEnd_) + 1;
       // A counted rule keeps its count (and gets no end).
       const std::optional<Date> end = walk->isCounted() ? std::nullopt : std::optional<Date>(windowEnd_);
-      const bool yields = !walk->neverFalls() && walk->mayFallWithin(from, windowEnd_);
+      const bool yields = !walk->neverFalls() && *mayFall;
       walked.push_back({.walk = std::move(walk), .exclusion = exclusion, .yields = yields, .end = end});
     }
   }
   if (most > maxOccurrencesOfOneSeries) return std::nullopt;
-  EdsSearchBudget budget{.left = maxSearchOfOneSeries};
   auto expanded = expandable(master, start, walked, from, budget);
-  if (work_) {
-    work_->searched += budget.taken;
-    work_->steps += budget.steps;
-  }
   if (!expanded) return std::nullopt;
   gathers(most);
   Plan plan;

@@ -106,11 +106,12 @@ class EdsSeriesExpander {
   // The plan without walks, for an event whose rules repeat daily or less
   // often, a few times a day at most, and cannot yield more than the bound
   // in the span of starts [from, windowEnd): the service expands it
-  // itself, as it always did.
+  // itself, as it always did. What it searches comes out of the series'
+  // one budget.
   std::optional<Plan> plainPlan(ICalComponent* master, const ICalTime* start,
                                 const std::vector<GRef<ICalProperty>>& rules,
                                 const std::vector<GRef<ICalProperty>>& exclusions, std::size_t extraDatesOverlapping,
-                                Date from) const;
+                                Date from, EdsSearchBudget& budget) const;
 
   // An occurrence found by the walks, and where it came from, so a copy of
   // the event can list it.

@@ -448,6 +448,11 @@ const SearchCase searchCases[] = {
     // Gregorian ones do: the search ends hours into the window.
     {"every minute of the Chinese calendar", "DTSTART:20261201T000000Z\nRRULE:RSCALE=CHINESE;FREQ=MINUTELY", 8, bound,
      december23, {60}, true, ""},
+    // Judging a Chinese rule's days costs what its steps do: those of an
+    // occurrence lasting years are more than the search may take.
+    {"the leap twelfth Chinese month, lasting four years",
+     "DTSTART:20201201T090000Z\nDTEND:20241201T090000Z\nRRULE:RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=12L;BYMONTHDAY=1", 8,
+     0, december23, {}, false, searchLineOf("dense@example.com", 0)},
     {"every Chinese day, a hundred million times, since 2020",
      "DTSTART:20200101T090000Z\nRRULE:RSCALE=CHINESE;FREQ=DAILY;COUNT=100000000", 8, 0, december23, {}, false,
      searchLineOf("dense@example.com", 0)},
@@ -512,7 +517,8 @@ TEST(EdsSeriesSearch, RulesOfOtherCalendarsThatCannotFallInTheWindowAreNotSearch
     const auto found = expandOver(eventText(std::string("DTSTART:20201201T090000Z\nRRULE:") + c.rule), december23,
                                   test::at(shownInBerlin, 2026, 12, 31), &work);
     EXPECT_TRUE(found.empty());
-    EXPECT_EQ(work.searched, 0u);
+    // No iterator stepped, none handed to the service.
+    EXPECT_EQ(work.steps, 0u);
     EXPECT_EQ(work.serviceSearched, 0u);
     EXPECT_EQ(log.lines(), std::vector<std::string>{});
   }
