@@ -13,6 +13,13 @@
 // rule can fall on) and is handed an end (UNTIL) where its search stops, and
 // the candidate times between the two are taken from a budget first. A
 // monthly or yearly rule that falls on no day at all is never asked.
+//
+// Rules of the Chinese and Korean calendars (RSCALE=CHINESE, DANGI), which
+// the library computes astronomically, cost it about 128 times what a
+// Gregorian candidate does: their candidates are charged so, and their days
+// (LunisolarDays) are judged before the library is asked, at the same cost
+// a day, since its search for a month that does not come (a leap twelfth)
+// does not end even when given an end.
 #include <libecal/libecal.h>
 
 #include <cstddef>

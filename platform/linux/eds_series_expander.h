@@ -77,7 +77,8 @@ class EdsSeriesExpander {
   // searched over for the window: by our walks, and as many again by the
   // service's own expansion. About a tenth of a second each: 14 hours of a
   // rule repeating every second, 35 days of one repeating every minute,
-  // 137 years of a daily one walked from its start. A series past it keeps
+  // 137 years of a daily one walked from its start, 390 days of a daily
+  // one of the Chinese calendar (see EdsRuleWalk). A series past it keeps
   // the occurrences found within it (logged), or is left out when none
   // were.
   static constexpr std::size_t maxSearchOfOneSeries = 50'000;
