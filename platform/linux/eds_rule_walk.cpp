@@ -1,10 +1,12 @@
 #include "platform/linux/eds_rule_walk.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace wf {
@@ -43,10 +45,13 @@ constexpr double lunisolarCandidateCost = 128;
 // for any other.
 std::string lunisolarCalendarOf(ICalRecurrence* rule) {
   const std::string text = takeGString(i_cal_recurrence_to_string(rule));
-  for (const char* name : {"CHINESE", "DANGI"}) {
-    if (text.find(std::string("RSCALE=") + name) != std::string::npos) return name;
-  }
-  return {};
+  constexpr std::string_view key = "RSCALE=";
+  const auto at = text.find(key);
+  if (at == std::string::npos) return {};
+  // The library keeps the name as the file wrote it.
+  std::string name = text.substr(at + key.size(), text.find(';', at) - at - key.size());
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name == "CHINESE" || name == "DANGI" ? name : std::string();
 }
 
 // Whether the rule moves a day its month lacks to another, rather than

@@ -506,6 +506,7 @@ TEST(EdsSeriesSearch, RulesOfOtherCalendarsThatCannotFallInTheWindowAreNotSearch
       {"the second Monday the 30th of a Chinese month", "RSCALE=CHINESE;FREQ=MONTHLY;BYMONTHDAY=30;BYDAY=MO;BYSETPOS=2"},
       {"the tenth Monday of the first Chinese month", "RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=1;BYDAY=MO;BYSETPOS=10"},
       {"the first of the leap twelfth Chinese month", "RSCALE=CHINESE;FREQ=YEARLY;BYMONTH=12L;BYMONTHDAY=1"},
+      {"the same, its calendar named in lower case", "RSCALE=chinese;FREQ=YEARLY;BYMONTH=12L;BYMONTHDAY=1"},
       {"the first of the leap twelfth Korean month, a hundred times",
        "RSCALE=DANGI;FREQ=MONTHLY;BYMONTH=12L;BYMONTHDAY=1;COUNT=100"},
       {"the 385th day of a Chinese year, a Monday", "RSCALE=CHINESE;FREQ=YEARLY;BYYEARDAY=385;BYDAY=MO"},
