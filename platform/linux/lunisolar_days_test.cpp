@@ -15,6 +15,7 @@
 
 #include "platform/linux/glib_ref.h"
 #include "tests/support/case_name.h"
+#include "tests/support/ical_rule.h"
 
 namespace wf {
 namespace {
@@ -37,7 +38,7 @@ constexpr year endYear{2028};
 // The days libical gives the rule from 2019 until 2028.
 std::set<year_month_day> libicalDays(const LunisolarCase& c) {
   const std::string text = std::string("RSCALE=") + c.calendar + ";" + c.rule + ";UNTIL=20280101T000000Z";
-  auto rule = GRef<ICalRecurrence>::adopt(i_cal_recurrence_new_from_string(text.c_str()));
+  const test::IcalRule rule(text);
   auto start = GRef<ICalTime>::adopt(i_cal_time_new_from_string("20190101T120000"));
   auto iterator = GRef<ICalRecurIterator>::adopt(i_cal_recur_iterator_new(rule.get(), start.get()));
   std::set<year_month_day> days;

@@ -17,6 +17,7 @@
 #include "platform/linux/eds_rule_walk.h"
 #include "platform/linux/glib_ref.h"
 #include "tests/support/case_name.h"
+#include "tests/support/ical_rule.h"
 
 namespace wf {
 namespace {
@@ -35,7 +36,7 @@ struct RuleCase {
 void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
 
 RecurrenceDays daysOf(const RuleCase& c) {
-  auto rule = GRef<ICalRecurrence>::adopt(i_cal_recurrence_new_from_string(c.rule));
+  const test::IcalRule rule(c.rule);
   auto start = GRef<ICalTime>::adopt(i_cal_time_new_from_string(c.start));
   return recurrenceDaysOf(rule.get(), start.get());
 }
@@ -47,7 +48,7 @@ year_month_day dateOf(ICalTime* time) {
 
 // The days libical gives the rule from its start until `until` (excluded).
 std::set<year_month_day> libicalDays(const RuleCase& c, year until) {
-  auto rule = GRef<ICalRecurrence>::adopt(i_cal_recurrence_new_from_string(c.rule));
+  const test::IcalRule rule(c.rule);
   auto start = GRef<ICalTime>::adopt(i_cal_time_new_from_string(c.start));
   auto iterator = GRef<ICalRecurIterator>::adopt(i_cal_recur_iterator_new(rule.get(), start.get()));
   std::set<year_month_day> days;
@@ -63,7 +64,7 @@ std::set<year_month_day> libicalDays(const RuleCase& c, year until) {
 // The days the model gives the rule in the months or years it steps
 // through from its start until `until`, none before the start.
 std::set<year_month_day> modelDays(const RuleCase& c, year until) {
-  auto rule = GRef<ICalRecurrence>::adopt(i_cal_recurrence_new_from_string(c.rule));
+  const test::IcalRule rule(c.rule);
   auto time = GRef<ICalTime>::adopt(i_cal_time_new_from_string(c.start));
   const year_month_day start = dateOf(time.get());
   const RecurrenceDays model = recurrenceDaysOf(rule.get(), time.get());
@@ -202,7 +203,7 @@ TEST(RecurrenceDays, ADayIsRuledOutOnlyByAPartThatExcludesIt) {
   auto start = GRef<ICalTime>::adopt(i_cal_time_new_from_string("20240101T090000"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rule);
-    auto rule = GRef<ICalRecurrence>::adopt(i_cal_recurrence_new_from_string(c.rule));
+    const test::IcalRule rule(c.rule);
     EXPECT_EQ(recurrenceDaysOf(rule.get(), start.get()).mayFallOn(c.date), c.mayFall);
   }
 }
