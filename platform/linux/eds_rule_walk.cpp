@@ -248,8 +248,8 @@ std::vector<RecurrenceDays::Weekday> weekdaysOf(ICalRecurrence* rule) {
   return weekdays;
 }
 
-std::optional<LunisolarDays> lunisolarDaysOf(ICalRecurrence* rule) {
-  const std::string calendar = lunisolarCalendarOf(rule);
+// The days of a rule of `calendar` (see lunisolarCalendarOf).
+std::optional<LunisolarDays> lunisolarDaysOf(ICalRecurrence* rule, const std::string& calendar) {
   if (calendar.empty() || movesMissingDays(rule)) return std::nullopt;
   LunisolarDays::Parts parts;
   for (int month : values(i_cal_recurrence_get_by_month_array(rule))) {
@@ -299,8 +299,9 @@ EdsRuleWalk::EdsRuleWalk(const EdsZonedTimes& times, ICalProperty* rule, const I
   days_ = recurrenceDaysOf(rule_.get(), start);
   neverFalls_ = days_.neverFalls();
   const auto frequency = i_cal_recurrence_get_freq(rule_.get());
-  lunisolarDays_ = lunisolarDaysOf(rule_.get());
-  if (!lunisolarCalendarOf(rule_.get()).empty()) {
+  const std::string lunisolarCalendar = lunisolarCalendarOf(rule_.get());
+  lunisolarDays_ = lunisolarDaysOf(rule_.get(), lunisolarCalendar);
+  if (!lunisolarCalendar.empty()) {
     double share = 1;
     if (frequency == I_CAL_WEEKLY_RECURRENCE) {
       const auto weekdays = std::max<std::size_t>(countOf(i_cal_recurrence_get_by_day_array(rule_.get())), 1);
