@@ -181,20 +181,19 @@ TEST(MenuBarView, WithoutCalendarsTheAccessRowSaysHowToAddThem) {
   EXPECT_GE(sections.viewport()->height(), rect.bottom());
 }
 
-// The starter snippets' details are their first 20 characters: the
-// signature's holds a line break, drawn as a space and measured so, and
-// every text of the section is drawn whole inside the room it is given.
-TEST(MenuBarView, TheStarterSnippetsDrawTheirDetailsWholeOnOneLine) {
-  test::MenuDay day;
-  day.state.menuSectionStore().toggleCollapsed("shortcuts.personalSnippets");
-  auto window = shownWindow(day);
-  MenuSectionsView& sections = window->view().sections();
+// What each shortcut row of a section draws, by its title: the row's
+// rectangle and the runs of text painted into it.
+struct DrawnRow {
+  QRect row;
+  std::vector<test::DrawnText> texts;
+};
+
+std::map<std::string, DrawnRow> drawnShortcutRows(MenuSectionsView& sections, std::string_view sectionID) {
   const MenuLinesModel& model = sections.linesModel();
-  std::map<std::string, std::vector<test::DrawnText>> drawn;
-  std::map<std::string, QRect> rows;
+  std::map<std::string, DrawnRow> drawn;
   for (int row = 0; row < model.rowCount(); ++row) {
     const MenuLine& line = model.line(row);
-    if (line.sectionID != "shortcuts.personalSnippets" || line.kind != MenuLine::Kind::shortcutRow) continue;
+    if (line.sectionID != sectionID || line.kind != MenuLine::Kind::shortcutRow) continue;
     QStyleOptionViewItem option;
     option.rect = sections.visualRect(model.index(row));
     option.state = QStyle::State_Enabled;
@@ -203,29 +202,73 @@ TEST(MenuBarView, TheStarterSnippetsDrawTheirDetailsWholeOnOneLine) {
       QPainter painter(&device);
       sections.delegate().paint(&painter, option, model.index(row));
     }
-    drawn[line.title] = device.texts();
-    rows[line.title] = option.rect;
+    drawn[line.title] = {option.rect, device.texts()};
   }
-  // A detail takes at most the right half of its row, inside the row's
-  // padding of 8.
+  return drawn;
+}
+
+// The starter snippets' details are their first 20 characters: the
+// signature's holds a line break, drawn as a space and measured so, and
+// every text of the section is drawn whole inside the room it is given.
+TEST(MenuBarView, TheStarterSnippetsDrawTheirDetailsWholeOnOneLine) {
+  test::MenuDay day;
+  day.state.menuSectionStore().toggleCollapsed("shortcuts.personalSnippets");
+  auto window = shownWindow(day);
+  const std::map<std::string, DrawnRow> drawn = drawnShortcutRows(window->view().sections(), "shortcuts.personalSnippets");
+  // Beside their short titles these details fit in the right half of
+  // their row, inside the row's padding of 8.
   auto drawsText = [&](const std::string& title, const char* text) {
-    const auto& runs = drawn[title];
-    const QRect row = rows[title];
-    return std::ranges::any_of(runs, [&](const test::DrawnText& run) {
-      return run.text == QString::fromUtf8(text) && run.extent.left() >= row.center().x() - 0.5 &&
-             run.extent.right() <= row.right() + 1 - 8 + 0.5;
+    const DrawnRow& row = drawn.at(title);
+    return std::ranges::any_of(row.texts, [&](const test::DrawnText& run) {
+      return run.text == QString::fromUtf8(text) && run.extent.left() >= row.row.center().x() - 0.5 &&
+             run.extent.right() <= row.row.right() + 1 - 8 + 0.5;
     });
   };
   EXPECT_TRUE(drawsText("Signature", "Best regards, Your N"));
   // Cut at 20 characters, without an ellipsis, as meant.
   EXPECT_TRUE(drawsText("Website", "https://www.example."));
   // Qt clips a text to its room only when it does not fit there.
-  for (const auto& [title, runs] : drawn)
-    for (const test::DrawnText& run : runs) {
+  for (const auto& [title, row] : drawn)
+    for (const test::DrawnText& run : row.texts) {
       SCOPED_TRACE(title + ": " + run.text.toStdString());
       EXPECT_TRUE(run.isWhole()) << "drawn over " << run.extent.left() << "-" << run.extent.right()
                                  << ", clipped to " << run.clip->left() << "-" << run.clip->right();
     }
+}
+
+// A shortcut row's title keeps its width and its detail takes the rest:
+// in the starter menu's Notebook section "Save with Comment" is read
+// whole, and its detail, too long for what is left, is cut in the middle
+// so its end still shows.
+TEST(MenuBarView, TheNotebookShortcutsKeepTheirTitlesWholeAndCutTheirDetails) {
+  test::MenuDay day;
+  day.state.menuSectionStore().toggleCollapsed("shortcuts.notebook");
+  auto window = shownWindow(day);
+  const std::map<std::string, DrawnRow> drawn = drawnShortcutRows(window->view().sections(), "shortcuts.notebook");
+  ASSERT_TRUE(drawn.contains("Save with Comment"));
+  std::map<std::string, QString> details;
+  for (const auto& [title, row] : drawn) {
+    SCOPED_TRACE(title);
+    const auto titleRun = std::ranges::find(row.texts, QString::fromStdString(title), &test::DrawnText::text);
+    ASSERT_NE(titleRun, row.texts.end()) << "the title is not drawn whole";
+    EXPECT_TRUE(titleRun->isWhole());
+    // The key cap before it, the detail after it (in runs where a glyph
+    // comes from another font).
+    for (const test::DrawnText& run : row.texts) {
+      if (run.extent.left() <= titleRun->extent.right()) continue;
+      SCOPED_TRACE(run.text.toStdString());
+      // After the title and the gap of 6, inside the row's padding of 8,
+      // inside its clip.
+      EXPECT_GE(run.extent.left(), titleRun->extent.right() + 6 - 0.5);
+      EXPECT_LE(run.extent.right(), row.row.right() + 1 - 8 + 0.5);
+      EXPECT_TRUE(run.isWhole());
+      details[title] += run.text;
+    }
+  }
+  const QString detail = details["Save with Comment"];
+  EXPECT_TRUE(detail.startsWith(QStringLiteral("select"))) << detail.toStdString();
+  EXPECT_TRUE(detail.contains(QChar(0x2026))) << detail.toStdString();
+  EXPECT_TRUE(detail.endsWith(QStringLiteral("comment"))) << detail.toStdString();
 }
 
 TEST(MenuBarView, ANoteRowCopiesItsTextAndShowsCopiedForOneAndAHalfSeconds) {

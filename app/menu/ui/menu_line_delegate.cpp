@@ -7,6 +7,7 @@
 
 #include "app/caret/ui/system_symbol.h"
 #include "app/caret/ui/theme_colours.h"
+#include "app/menu/shortcut_row_widths.h"
 #include "app/menu/ui/key_cap.h"
 
 namespace wf {
@@ -151,7 +152,7 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
       qreal right = area.right();
       const QFont body = systemFont(13);
       // The trailing text and symbol first, so the title takes what is left.
-      if (line.kind == Kind::shortcutRow || line.kind == Kind::promptRow || line.kind == Kind::notebookRow) {
+      if (line.kind == Kind::promptRow || line.kind == Kind::notebookRow) {
         QFont font = line.kind == Kind::notebookRow ? digitsFont(12) : systemFont(12);
         Role role = Role::secondaryText;
         QString detail = QString::fromStdString(line.detail);
@@ -161,10 +162,7 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
           detail = QStringLiteral("Copied");
         }
         const qreal width = std::min(QFontMetricsF(font).horizontalAdvance(detail), area.width() / 2);
-        // A shortcut's key combination too long for its room keeps the key
-        // it ends with in sight: "Ctrl+Alt…Super+Space".
-        const Qt::TextElideMode cut = line.kind == Kind::shortcutRow ? Qt::ElideMiddle : Qt::ElideRight;
-        p.drawText(QRectF(right - width, area.top(), width, area.height()), detail, font, role, Qt::AlignRight, cut);
+        p.drawText(QRectF(right - width, area.top(), width, area.height()), detail, font, role, Qt::AlignRight);
         right -= width + 6;
       }
       if (line.kind == Kind::meetingRow && line.symbolName) {
@@ -178,6 +176,20 @@ void MenuLineDelegate::paint(QPainter* qp, const QStyleOptionViewItem& option, c
           paintKeyCap(painter, QPointF(x, area.center().y() - cap.height() / 2), QString::fromStdString(line.key),
                       p.colour(Role::accentText), p.colour(Role::separator));
           x += style_.keyColumnWidth + 6;
+          // The title is what a person picks the row by: it keeps its
+          // width and the detail takes the rest.
+          const QString title = QString::fromStdString(line.title);
+          const QString detail = QString::fromStdString(line.detail);
+          const QFont detailFont = systemFont(12);
+          const ShortcutRowWidths widths =
+              ShortcutRowWidths::titleFirst(right - x, QFontMetricsF(body).horizontalAdvance(title),
+                                            QFontMetricsF(detailFont).horizontalAdvance(detail), 6);
+          // A key combination too long for its room keeps the key it ends
+          // with in sight: "Ctrl+Alt…Super+Space".
+          if (widths.detail > 0)
+            p.drawText(QRectF(right - widths.detail, area.top(), widths.detail, area.height()), detail, detailFont,
+                       Role::secondaryText, Qt::AlignRight, Qt::ElideMiddle);
+          right = x + widths.title;
           break;
         }
         case Kind::promptRow: x = p.drawSymbol("doc.text", 14, Role::primaryText, x, 18, area) + 8; break;

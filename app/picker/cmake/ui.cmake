@@ -33,10 +33,12 @@ wf_add_test(picker_ui_test QT
   LINKS wf_picker_ui wf_core_ui wf_platform_fake wf_test_qt_views Qt6::Test)
 
 # The picker with snippets and with prompts, filtered and not, light and
-# dark, into the gallery.
+# dark, into the gallery; the prompt rows made by the program from a
+# person's folder and a plugin's.
 wf_add_test(picker_gallery_test QT LABEL gallery
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../ui/picker_gallery_test.cpp
-  LINKS wf_picker_ui wf_core_ui wf_test_qt_views Qt6::Test)
+  LINKS wf_picker_ui wf_core_ui wf_core_test_support wf_platform_fake wf_test_qt_views Qt6::Test)
 if(TARGET picker_gallery_test)
-  target_compile_definitions(picker_gallery_test PRIVATE WF_GALLERY_DIR="${PROJECT_BINARY_DIR}/gallery")
+  target_compile_definitions(picker_gallery_test PRIVATE WF_GALLERY_DIR="${PROJECT_BINARY_DIR}/gallery"
+    WF_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
 endif()

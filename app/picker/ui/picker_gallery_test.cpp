@@ -1,11 +1,15 @@
 // The picker as people see it, light and dark: a snippet group and the
-// prompt picker, each with every row and filtered by a search, in its
-// floating panel, into the gallery.
+// prompt picker (its rows made by the program from prompt folders), each
+// with every row and filtered by a search, in its floating panel, into the
+// gallery.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
+#include "app/core/app_state_test_support.h"
 #include "app/core/ui/app_palette.h"
 #include "app/picker/ui/floating_panel.h"
 #include "app/picker/ui/picker_window.h"
@@ -41,26 +45,87 @@ std::vector<PickerItem> snippetRows() {
   return rows;
 }
 
-std::vector<PickerItem> promptRows() {
-  return {
-      row("summarise-selection", "Summarise the selected text in three to five bullet points.",
-          PickerAction::insertPrompt("Summarise the text below in three to five short bullet points. Keep names, "
-                                     "numbers and dates exactly as written.\n\n{{selection}}\n")),
-      row("polish-my-writing", "Fix grammar, spelling and flow in the selected text while keeping its voice.",
-          PickerAction::insertPrompt("Polish the writing below. Fix grammar, spelling and punctuation and smooth "
-                                     "awkward sentences, but keep my voice, meaning and formatting. Reply with the "
-                                     "revised text only.\n\n{{selection}}\n")),
-      row("turn-notes-into-tasks", "Turn the selected notes into a checklist of next actions with owners and due dates.",
-          PickerAction::insertPrompt("Turn the notes below into a Markdown checklist of concrete next actions. Start "
-                                     "each task with a verb, and add the owner and due date in brackets when the "
-                                     "notes give them. Today is {{date}}.\n\n{{selection}}\n")),
-      row("explain-like-a-colleague", "Explain the selected code or text to a new teammate.",
-          PickerAction::insertPrompt("Explain the following to a colleague who just joined the team. Define any "
-                                     "jargon the first time it appears.\n\n{{selection}}\n")),
-      row("draft-a-reply", "Draft a friendly, short reply to the selected message.",
-          PickerAction::insertPrompt("Draft a reply to the message below. Keep it friendly and under 120 words, "
-                                     "and answer every question it asks.\n\n{{selection}}\n")),
-  };
+// A person's own prompt folder, laid out as Agent Skills: each prompt a
+// SKILL.md whose front matter names and describes it.
+struct PromptFile {
+  const char* name;
+  const char* description;
+  const char* body;
+};
+const PromptFile ownPrompts[] = {
+    {"summarise-selection", "Summarise the selected text in three to five bullet points.",
+     "Summarise the text below in three to five short bullet points. Keep names, numbers and dates exactly as "
+     "written.\n\n{{selection}}"},
+    {"polish-my-writing", "Fix grammar, spelling and flow in the selected text while keeping its voice.",
+     "Polish the writing below. Fix grammar, spelling and punctuation and smooth awkward sentences, but keep my "
+     "voice, meaning and formatting. Reply with the revised text only.\n\n{{selection}}"},
+    {"turn-notes-into-tasks", "Turn the selected notes into a checklist of next actions with owners and due dates.",
+     "Turn the notes below into a Markdown checklist of concrete next actions. Start each task with a verb, and add "
+     "the owner and due date in brackets when the notes give them. Today is {{date}}.\n\n{{selection}}"},
+    {"explain-like-a-colleague", "Explain the selected code or text to a new teammate.",
+     "Explain the following to a colleague who just joined the team. Define any jargon the first time it "
+     "appears.\n\n{{selection}}"},
+    {"draft-a-reply", "Draft a friendly, short reply to the selected message.",
+     "Draft a reply to the message below. Keep it friendly and under 120 words, and answer every question it "
+     "asks.\n\n{{selection}}"},
+};
+
+// The prompt picker's rows and panel size as the program makes them: the
+// prompts store scans the person's folder "Prompts" and a plugin's folder
+// (a copy of a published one), and the application opens the picker over
+// what it found.
+struct PromptPicker {
+  std::vector<PickerItem> rows;
+  bool showsPreview = false;
+  PanelSize size;
+};
+
+PromptPicker openedPromptPicker() {
+  test::AppStateHarness h;
+  h.workspace.setFrontmostApplication(test::editor);
+  AppState& state = h.build();
+  const std::filesystem::path folder = std::filesystem::path(h.home.path()) / "Prompts";
+  for (const PromptFile& prompt : ownPrompts) {
+    std::filesystem::create_directories(folder / prompt.name);
+    std::ofstream(folder / prompt.name / "SKILL.md")
+        << "---\nname: " << prompt.name << "\ndescription: " << prompt.description << "\n---\n\n"
+        << prompt.body << "\n";
+  }
+  EXPECT_TRUE(state.promptsStore().addFolder(folder.string()));
+  EXPECT_TRUE(state.promptsStore().addFolder(WF_FIXTURES_DIR "/skills/superpowers"));
+  state.openPicker(PickerGroup::builtInPromptsID());
+  // The selection's capture, the scan on its queue and the picker's opening.
+  for (int round = 0; round < 10; ++round) {
+    h.queues.drainAll();
+    h.scheduler.advance(0.1);
+  }
+  PromptPicker opened;
+  if (PickerView* picker = state.picker()) {
+    opened.rows = picker->items();
+    opened.showsPreview = picker->showsPreview();
+  }
+  if (!h.pickerPanel->shown().empty()) opened.size = h.pickerPanel->shown().back().size;
+  return opened;
+}
+
+// The prompt rows read as the program shows them: titles from their
+// names, their source before their description.
+TEST(PickerGallery, ThePromptRowsAreThoseTheProgramShows) {
+  const PromptPicker picker = openedPromptPicker();
+  std::vector<std::string> labels, subtitles;
+  for (const PickerItem& row : picker.rows) {
+    labels.push_back(row.label);
+    subtitles.push_back(row.subtitle.value_or("(none)"));
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"Draft a reply", "Explain like a colleague", "Polish my writing",
+                                              "Summarise selection", "Turn notes into tasks", "Brainstorming",
+                                              "Dispatching parallel agents", "Systematic debugging",
+                                              "Test driven development", "Using git worktrees"}));
+  ASSERT_EQ(subtitles.size(), 10u);
+  EXPECT_EQ(subtitles[4], "Prompts · Turn the selected notes into a checklist of next actions with owners and due dates.");
+  EXPECT_TRUE(subtitles[7].starts_with("superpowers · Use when encountering any bug")) << subtitles[7];
+  EXPECT_TRUE(picker.showsPreview);
+  EXPECT_EQ(picker.size, PickerView::promptPickerSize(10));
 }
 
 struct Case {
@@ -73,22 +138,23 @@ struct Case {
 
 TEST(PickerGallery, RendersEachGroupAndStateLightAndDark) {
   test::QtWarningGuard warnings;
+  const PromptPicker prompts = openedPromptPicker();
   const Case cases[] = {
       {"snippets", "all", false, "", {}},
       {"snippets", "filtered", false, "example.org", {"Meeting link", "Calendar"}},
       {"prompts", "all", true, "", {}},
-      {"prompts", "filtered", true, "selected", {"summarise-selection", "polish-my-writing", "turn-notes-into-tasks",
-                                                 "explain-like-a-colleague", "draft-a-reply"}},
+      {"prompts", "filtered", true, "selected", {"Draft a reply", "Explain like a colleague", "Polish my writing",
+                                                 "Summarise selection", "Turn notes into tasks"}},
   };
   const Theme theme{CaretColour(CaretColour::iris).tones()};
   for (const Case& c : cases) {
     for (ColourScheme scheme : {ColourScheme::light, ColourScheme::dark}) {
       const char* schemeName = scheme == ColourScheme::light ? "light" : "dark";
       SCOPED_TRACE(std::string(c.group) + " " + c.state + " " + schemeName);
-      auto items = c.prompts ? promptRows() : snippetRows();
-      const std::size_t count = items.size();
-      PickerWindow picker({.items = std::move(items), .showsPreview = c.prompts, .onSelect = {}, .onCancel = {}});
-      const PanelSize size = c.prompts ? PickerView::promptPickerSize(count) : PickerView::groupPickerSize(count);
+      auto items = c.prompts ? prompts.rows : snippetRows();
+      const PanelSize size = c.prompts ? prompts.size : PickerView::groupPickerSize(items.size());
+      PickerWindow picker({.items = std::move(items), .showsPreview = c.prompts && prompts.showsPreview,
+                           .onSelect = {}, .onCancel = {}});
       FloatingPanel panel(QSize(int(size.width), int(size.height)), true);
       panel.setColourScheme(scheme);
       panel.setPalette(makeAppPalette(theme, scheme));

@@ -71,11 +71,12 @@ wf_add_ui_library(settings
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/acknowledgements_view.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/segment_button.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/general_tab.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/ui/wrapping_label.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/formats_tab.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/menu_tab.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/settings_root.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/welcome_view.cpp
-  LINKS wf_settings wf_core wf_menu wf_caret_ui Qt6::Svg)
+  LINKS wf_settings wf_core wf_menu wf_caret_ui wf_notebook_ui Qt6::Svg)
 set_target_properties(wf_settings_ui PROPERTIES AUTORCC ON)
 
 # An AppState over fakes with the settings window's root, for its tests and
@@ -93,7 +94,7 @@ wf_add_test(settings_ui_test QT
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/menu_tab_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/welcome_view_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/ui/settings_window_opening_test.cpp
-  LINKS wf_settings_ui wf_settings_ui_test_support wf_core_ui wf_platform_fake Qt6::Test)
+  LINKS wf_settings_ui wf_settings_ui_test_support wf_core_ui wf_platform_fake wf_test_qt_views Qt6::Test)
 if(TARGET settings_ui_test)
   target_compile_definitions(settings_ui_test PRIVATE
     WF_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures" WF_TEST_PROJECT_VERSION="${PROJECT_VERSION}")

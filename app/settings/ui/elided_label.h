@@ -1,7 +1,7 @@
 #pragma once
 // One line of text that, when too long for its width, is cut with an
 // ellipsis: in the middle for a path (it keeps its start and its file
-// name), at the end for an example that is read from its start. Never cut
+// name), at the end for a text that is read from its start. Never cut
 // without the ellipsis, whatever its alignment.
 #include <QLabel>
 

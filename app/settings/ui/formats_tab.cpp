@@ -7,7 +7,6 @@
 #include "app/caret/ui/theme_colours.h"
 #include "app/core/app_state.h"
 #include "app/settings/format_reference.h"
-#include "app/settings/ui/elided_label.h"
 #include "app/settings/ui/settings_style.h"
 
 namespace wf {
@@ -21,7 +20,7 @@ constexpr int exampleWidth = 140;
 constexpr int tokenWidth = 50;
 
 // One editable pattern: its label, the field and the example.
-QWidget* formatRow(const QString& label, QLineEdit*& field, ElidedLabel*& example) {
+QWidget* formatRow(const QString& label, QLineEdit*& field, WrappingLabel*& example) {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -34,14 +33,11 @@ QWidget* formatRow(const QString& label, QLineEdit*& field, ElidedLabel*& exampl
   field->setAccessibleName(label);
   title->setBuddy(field);
   layout->addWidget(field, 1);
-  // A long example ("Wednesday 16.12.2026") is cut at its end with an
-  // ellipsis, not shown from the middle of a word.
-  example = new ElidedLabel({}, Qt::ElideRight, row);
+  // A long example ("Wednesday 16.12.2026 14:05:30") wraps in its frame:
+  // its end (the year, the time) is what a person checks.
+  example = new WrappingLabel(exampleWidth, Qt::AlignRight, row);
   example->setForegroundRole(QPalette::PlaceholderText);
   example->setFont(systemFont(13, QFont::Normal, true));
-  example->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-  example->setFixedWidth(exampleWidth);
-  example->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   layout->addWidget(example);
   return row;
 }
@@ -96,8 +92,8 @@ void FormatsTab::refresh() {
   for (auto [field, value] : {std::pair{dateField_, &*state.dateFormat}, std::pair{timeField_, &*state.timeFormat}})
     if (field->text().toStdString() != *value) field->setText(qText(*value));
   const Date now = services_.clock.now();
-  dateExample_->setFullText(qText(formatPreview(*state.dateFormat, now, services_.timeZone)));
-  timeExample_->setFullText(qText(formatPreview(*state.timeFormat, now, services_.timeZone)));
+  dateExample_->setText(qText(formatPreview(*state.dateFormat, now, services_.timeZone)));
+  timeExample_->setText(qText(formatPreview(*state.timeFormat, now, services_.timeZone)));
 }
 
 void FormatsTab::changeEvent(QEvent* event) {

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "app/settings/ui/elided_label.h"
 #include "app/settings/ui/next_turn_refresh.h"
+#include "app/settings/ui/wrapping_label.h"
 #include "platform/base/published.h"
 #include "platform/base/time_zone.h"
 #include "platform/clock.h"
@@ -31,9 +31,9 @@ class FormatsTab final : public QWidget {
 
   QLineEdit& dateField() { return *dateField_; }
   QLineEdit& timeField() { return *timeField_; }
-  // The examples as drawn (text()) and whole (fullText()).
-  const ElidedLabel& dateExample() const { return *dateExample_; }
-  const ElidedLabel& timeExample() const { return *timeExample_; }
+  // The examples, each whole on as many lines as it takes.
+  WrappingLabel& dateExample() { return *dateExample_; }
+  WrappingLabel& timeExample() { return *timeExample_; }
   // The reference's tokens, in order.
   const std::vector<QLabel*>& hintTokens() const { return hintTokens_; }
 
@@ -46,8 +46,8 @@ class FormatsTab final : public QWidget {
   Services services_;
   QLineEdit* dateField_;
   QLineEdit* timeField_;
-  ElidedLabel* dateExample_;
-  ElidedLabel* timeExample_;
+  WrappingLabel* dateExample_;
+  WrappingLabel* timeExample_;
   std::vector<QLabel*> hintTokens_;
   NextTurnRefresh later_;
   Subscription change_;
