@@ -23,6 +23,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/base/work_meter.h"
+
 namespace wf {
 
 namespace {
@@ -339,6 +341,9 @@ std::size_t utf16OffsetOfUtf8(std::string_view text, std::size_t utf8Offset) {
 
 std::string nfc(std::string_view text) {
   if (isNfc(text)) return std::string(text);
+  // Bringing a text to NFC is work a caller repeats at its peril (at every
+  // comparison of a sort, say): tests count it.
+  WorkMeter::report(text.size());
   std::string out;
   icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()));
   UErrorCode status = U_ZERO_ERROR;
