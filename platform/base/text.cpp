@@ -709,8 +709,11 @@ bool isBlank(std::string_view text) { return trimLeadingWhiteSpace(text).empty()
 
 // ---- Lines and plain splitting -------------------------------------------
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
+namespace {
+
+// Calls visit(line) with each line between newline characters, in order.
+template <class Visit>
+void forEachLine(std::string_view text, Visit&& visit) {
   std::size_t lineStart = 0;
   for (std::size_t i = 0; i < text.size();) {
     auto byte = static_cast<unsigned char>(text[i]);
@@ -727,11 +730,23 @@ std::vector<std::string_view> splitLines(std::string_view text) {
       ++i;
       continue;
     }
-    lines.push_back(text.substr(lineStart, i - lineStart));
+    visit(text.substr(lineStart, i - lineStart));
     i += breakLength;
     lineStart = i;
   }
-  lines.push_back(text.substr(lineStart));
+  visit(text.substr(lineStart));
+}
+
+}  // namespace
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  // Counted first: a text of line breaks has as many lines as bytes, and a
+  // list grown line by line holds three times its size as it moves.
+  std::size_t count = 0;
+  forEachLine(text, [&count](std::string_view) { ++count; });
+  std::vector<std::string_view> lines;
+  lines.reserve(count);
+  forEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });
   return lines;
 }
 
