@@ -557,7 +557,7 @@ bool NotebookEntryDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view
       case Part::highlightButton: tip = qtString(row->highlightTooltip()); break;
       case Part::copyButton: tip = qtString(NotebookEntryRow::copyTooltip); break;
       case Part::deleteButton: tip = qtString(NotebookEntryRow::deleteTooltip); break;
-      case Part::link: tip = qtString(row->link->address); break;
+      case Part::link: tip = qtString(row->link->tooltip); break;
       case Part::text:
       case Part::none: break;
     }
