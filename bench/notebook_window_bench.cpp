@@ -13,7 +13,10 @@
 // press on a one-line note: its floor). And over one note that is a single
 // word of 100 KB and of 1 MB, or 1 MB of words each just short of the
 // longest a row wraps at word boundaries: opening the window to its first
-// paint beside one layout of an ordinary article of 1 MB. And over 1,000
+// paint beside one layout of an ordinary article of 1 MB. And over one
+// note whose application's name or page's host is 1 MB or 8 MB long:
+// opening the window to its first paint beside the same note with an
+// ordinary name and host. And over 1,000
 // notes of 10 KB: a letter typed while the entry list has the focus, which
 // Qt's list takes as a search for a row that starts with it (beside the
 // same letter over 1,000 notes of a few hundred bytes). Offscreen; the
@@ -27,6 +30,7 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -290,6 +294,26 @@ double rowLayoutTime(NotebookWindow& window, const std::string& text) {
   return seconds;
 }
 
+// The window opened over the notebook after a start (its store loaded
+// afresh from the file, in memory the process has not touched before) and
+// painted; `seconds` is the time from opening to the first paint.
+std::unique_ptr<NotebookWindow> openAfterStart(Notebook& notebook, double& seconds) {
+  notebook.store.reset();
+  returnFreeMemoryToSystem();
+  notebook.load();
+  const auto start = std::chrono::steady_clock::now();
+  auto window = notebook.openWindow();
+  paint(*window);
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return window;
+}
+
+// Closes the window, and runs what it left queued.
+void close(Notebook& notebook, std::unique_ptr<NotebookWindow>& window) {
+  window.reset();
+  notebook.scheduler.runPending();
+}
+
 // Opening the window over one long note until its first paint, in a start
 // as BM_NotebookWindowOpenToFirstPaint makes it; beside it, "layout_ms": one
 // layout of the note's text alone, as the row lays it out (the same font
@@ -298,16 +322,11 @@ void BM_NotebookWindowOpenLongNote(benchmark::State& state) {
   Notebook notebook(longNote(static_cast<std::size_t>(state.range(0)), state.range(1) != 0));
   double layout = 0;
   for (auto _ : state) {
-    notebook.store.reset();
-    returnFreeMemoryToSystem();
-    notebook.load();
-    auto start = std::chrono::steady_clock::now();
-    auto window = notebook.openWindow();
-    paint(*window);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    double seconds = 0;
+    auto window = openAfterStart(notebook, seconds);
+    state.SetIterationTime(seconds);
     layout += rowLayoutTime(*window, window->entryModel().entry(longNoteRow(*window))->text);
-    window.reset();
-    notebook.scheduler.runPending();
+    close(notebook, window);
   }
   state.counters["layout_ms"] = benchmark::Counter(layout * 1000, benchmark::Counter::kAvgIterations);
 }
@@ -337,18 +356,52 @@ void BM_NotebookWindowOpenLongWords(benchmark::State& state) {
   const std::string article = longNote(1000, true).begin()->second.front().text;
   double layout = 0;
   for (auto _ : state) {
-    notebook.store.reset();
-    returnFreeMemoryToSystem();
-    notebook.load();
-    const auto start = std::chrono::steady_clock::now();
-    auto window = notebook.openWindow();
-    paint(*window);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    double seconds = 0;
+    auto window = openAfterStart(notebook, seconds);
+    state.SetIterationTime(seconds);
     layout += rowLayoutTime(*window, article);
-    window.reset();
-    notebook.scheduler.runPending();
+    close(notebook, window);
   }
   state.counters["article_ms"] = benchmark::Counter(layout * 1000, benchmark::Counter::kAvgIterations);
+}
+
+// One short note saved from a browser whose application's name (`field`
+// 0) or page's host (1) is `kilobytes` thousand bytes long, as a notebook
+// file written by another program may hold; with 0, the name and host of an
+// ordinary note.
+NotebookDays longSourceNote(std::size_t kilobytes, std::int64_t field) {
+  NotebookDays days = browserNote("A sentence worth keeping, quoted from the page.");
+  NoteSource& source = *days.begin()->second.front().source;
+  std::uint64_t seed = kilobytes;
+  if (kilobytes > 0 && field == 0) source.appName = bench::filler(seed, kilobytes * 1000);
+  if (kilobytes > 0 && field == 1) {
+    std::string host;
+    while (host.size() < kilobytes * 1000) host += "mirror-" + std::to_string(host.size() % 97) + ".";
+    source.url = "https://" + host + "example.org/long";
+  }
+  return days;
+}
+
+// Opening the window over a note whose application's name or page's host
+// is megabytes long, until its first paint, each in a start as
+// BM_NotebookWindowOpenToFirstPaint makes it; beside it, "short_ms": the
+// same note with an ordinary name and host, opened the same way in the
+// same iterations: the floor.
+void BM_NotebookWindowOpenLongSource(benchmark::State& state) {
+  Notebook notebook(longSourceNote(static_cast<std::size_t>(state.range(0)), state.range(1)));
+  Notebook ordinary(longSourceNote(0, state.range(1)));
+  const auto openAndClose = [](Notebook& opened) {
+    double seconds = 0;
+    auto window = openAfterStart(opened, seconds);
+    close(opened, window);
+    return seconds;
+  };
+  double floor = 0;
+  for (auto _ : state) {
+    state.SetIterationTime(openAndClose(notebook));
+    floor += openAndClose(ordinary);
+  }
+  state.counters["short_ms"] = benchmark::Counter(floor * 1000, benchmark::Counter::kAvgIterations);
 }
 
 // The window open over one long note, its first paint made: the pointer
@@ -497,6 +550,11 @@ BENCHMARK(BM_NotebookWindowOpenLongWords)
     ->Args({100, 0})
     ->Args({1000, 0})
     ->Args({1000, 4095})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+// Thousands of bytes of the application's name (0) or the page's host (1).
+BENCHMARK(BM_NotebookWindowOpenLongSource)
+    ->ArgsProduct({{1000, 8000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 BENCHMARK(BM_NotebookLongNotePointerMove) WF_LONG_NOTES->UseRealTime();
