@@ -20,6 +20,14 @@
 //   BM_WidgetParagraphThenNoBreakCellsNote/8   a paragraph, then 8 MB of
 //                              empty cells that hold no-break spaces
 //   BM_WidgetParagraphThenNoBreakCellsNote/0   the same with a short note
+//   BM_WidgetLineBreaksNoteFirstRender/50   the widget started over a notebook
+//                              whose newest note is 50 MB of line breaks (a
+//                              spreadsheet's empty rows selected whole), small
+//                              family, to its first image, in a process just
+//                              started: wall time and "peak_MB", the most
+//                              memory the process held above what it held
+//                              before
+//   BM_WidgetLineBreaksNoteFirstRender/0    the same with a short note
 //
 // "resident_MB" is the whole process's resident memory after the rebuild,
 // with nothing else of the benchmark held (run one benchmark per process,
@@ -27,8 +35,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "bench/support/probe_process.h"
 #include "bench/support/resident_memory.h"
 #include "bench/support/sample_notebook.h"
 #include "platform/base/files.h"
@@ -171,6 +185,42 @@ void BM_WidgetParagraphThenNoBreakCellsNote(benchmark::State& state) {
   rebuildWithNewestNote(state, std::move(text));
 }
 BENCHMARK(BM_WidgetParagraphThenNoBreakCellsNote)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A spreadsheet's empty rows copied whole: line breaks and nothing else.
+std::string lineBreaks(std::size_t megabytes) {
+  return megabytes ? std::string(megabytes * 1'000'000, '\n') : "A short note.";
+}
+
+// In the probe: the notebook file written, then the widget started over it
+// (its first timeline read from the file) and drawn, timed.
+const bool lineBreaksProbeAdded = bench::addProbe(
+    "line-breaks-note", [](const std::vector<std::string>& arguments) -> std::optional<std::function<bool()>> {
+      if (arguments.size() != 1) return std::nullopt;
+      auto widget = std::make_shared<Widget>(notebookWithNewestNote(lineBreaks(std::stoul(arguments[0]))),
+                                             WidgetFamily::systemSmall);
+      return [widget] {
+        widget->start();
+        widget->image = NotebookWidgetDrawing::of(widget->host->entry().value(), widget->family,
+                                                  WidgetColorScheme::light, Calendar::current(), Locale::current())
+                            .image();
+        return !widget->image.isNull();
+      };
+    });
+
+void BM_WidgetLineBreaksNoteFirstRender(benchmark::State& state) {
+  double peak = 0;
+  for (auto _ : state) {
+    auto result = bench::runProbe(bench::probeArguments("line-breaks-note", {std::to_string(state.range(0))}));
+    if (!result) {
+      state.SkipWithError("the probe failed");
+      break;
+    }
+    state.SetIterationTime(result->seconds);
+    peak = std::max(peak, static_cast<double>(result->peakBytes) / 1e6);
+  }
+  state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_WidgetLineBreaksNoteFirstRender)->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace wf
