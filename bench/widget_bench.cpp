@@ -28,6 +28,9 @@
 //                              memory the process held above what it held
 //                              before
 //   BM_WidgetLineBreaksNoteFirstRender/0    the same with a short note
+//   BM_WidgetLineBreaksNoteReadFloor/50     that notebook's file read and
+//                              decoded, nothing kept, in a process just
+//                              started: the floor of any start over it
 //
 // "resident_MB" is the whole process's resident memory after the rebuild,
 // with nothing else of the benchmark held (run one benchmark per process,
@@ -132,18 +135,21 @@ void rebuildWithNewestNote(benchmark::State& state, std::string text) {
   report(state, widget);
 }
 
-// What any rebuild over that file does first: its bytes read, and every
-// entry decoded and checked, none kept.
-void readAndDecodeNotebookWithNewestNote(benchmark::State& state, std::string text) {
+// What any rebuild over the widget's file does first: its bytes read, and
+// every entry decoded and checked, none kept.
+bool readAndDecode(const Widget& widget) {
   struct KeepNothing final : NotebookFile::Visitor {
     void day(const std::string&) override {}
     void entry(NotebookEntry&, std::string_view) override {}
   };
+  KeepNothing nothing;
+  return NotebookFile::decode(readFileCapped(widget.container + "/notebook.json", 1 << 30).value(), nothing)
+      .has_value();
+}
+
+void readAndDecodeNotebookWithNewestNote(benchmark::State& state, std::string text) {
   Widget widget(notebookWithNewestNote(std::move(text)), WidgetFamily::systemSmall);
-  for (auto _ : state) {
-    KeepNothing nothing;
-    benchmark::DoNotOptimize(NotebookFile::decode(readFileCapped(widget.container + "/notebook.json", 1 << 30).value(), nothing));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(readAndDecode(widget));
   state.counters["file_MB"] = static_cast<double>(widget.fileBytes) / 1e6;
 }
 
@@ -192,12 +198,14 @@ std::string lineBreaks(std::size_t megabytes) {
 }
 
 // In the probe: the notebook file written, then the widget started over it
-// (its first timeline read from the file) and drawn, timed.
+// (its first timeline read from the file) and drawn, timed; or, the floor
+// of any start over that file, its bytes read and decoded, none kept.
 const bool lineBreaksProbeAdded = bench::addProbe(
     "line-breaks-note", [](const std::vector<std::string>& arguments) -> std::optional<std::function<bool()>> {
-      if (arguments.size() != 1) return std::nullopt;
+      if (arguments.size() != 2) return std::nullopt;
       auto widget = std::make_shared<Widget>(notebookWithNewestNote(lineBreaks(std::stoul(arguments[0]))),
                                              WidgetFamily::systemSmall);
+      if (arguments[1] == "read") return [widget] { return readAndDecode(*widget); };
       return [widget] {
         widget->start();
         widget->image = NotebookWidgetDrawing::of(widget->host->entry().value(), widget->family,
@@ -207,10 +215,11 @@ const bool lineBreaksProbeAdded = bench::addProbe(
       };
     });
 
-void BM_WidgetLineBreaksNoteFirstRender(benchmark::State& state) {
+void lineBreaksNoteProbed(benchmark::State& state, const char* step) {
   double peak = 0;
   for (auto _ : state) {
-    auto result = bench::runProbe(bench::probeArguments("line-breaks-note", {std::to_string(state.range(0))}));
+    auto result =
+        bench::runProbe(bench::probeArguments("line-breaks-note", {std::to_string(state.range(0)), step}));
     if (!result) {
       state.SkipWithError("the probe failed");
       break;
@@ -220,7 +229,10 @@ void BM_WidgetLineBreaksNoteFirstRender(benchmark::State& state) {
   }
   state.counters["peak_MB"] = peak;
 }
+void BM_WidgetLineBreaksNoteFirstRender(benchmark::State& state) { lineBreaksNoteProbed(state, "render"); }
+void BM_WidgetLineBreaksNoteReadFloor(benchmark::State& state) { lineBreaksNoteProbed(state, "read"); }
 BENCHMARK(BM_WidgetLineBreaksNoteFirstRender)->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WidgetLineBreaksNoteReadFloor)->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace wf
