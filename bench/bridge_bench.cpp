@@ -14,7 +14,6 @@
 // disk (ext4 for figures that mean something).
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -189,18 +188,7 @@ const bool longNoteListingProbeAdded = bench::addProbe(
     });
 
 void BM_FirstListLineBreaksNote(benchmark::State& state) {
-  double peak = 0;
-  for (auto _ : state) {
-    auto result =
-        bench::runProbe(bench::probeArguments("list-line-breaks-note", {std::to_string(state.range(0))}));
-    if (!result) {
-      state.SkipWithError("the probe failed");
-      break;
-    }
-    state.SetIterationTime(result->seconds);
-    peak = std::max(peak, static_cast<double>(result->peakBytes) / 1e6);
-  }
-  state.counters["peak_MB"] = peak;
+  bench::runProbeIterations(state, bench::probeArguments("list-line-breaks-note", {std::to_string(state.range(0))}));
 }
 BENCHMARK(BM_FirstListLineBreaksNote)->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 

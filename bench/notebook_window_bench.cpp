@@ -578,18 +578,8 @@ const bool accentedDaysProbeAdded = bench::addProbe(
     });
 
 void BM_NotebookWindowOpenAccentedDays(benchmark::State& state) {
-  double peak = 0;
-  for (auto _ : state) {
-    auto result = bench::runProbe(bench::probeArguments(
-        "accented-days", {std::to_string(state.range(0)), std::to_string(state.range(1))}));
-    if (!result) {
-      state.SkipWithError("the probe failed");
-      break;
-    }
-    state.SetIterationTime(result->seconds);
-    peak = std::max(peak, static_cast<double>(result->peakBytes) / 1e6);
-  }
-  state.counters["peak_MB"] = peak;
+  bench::runProbeIterations(
+      state, bench::probeArguments("accented-days", {std::to_string(state.range(0)), std::to_string(state.range(1))}));
 }
 
 #define WF_WINDOW_SIZES ->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()

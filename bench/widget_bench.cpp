@@ -38,7 +38,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -216,18 +215,7 @@ const bool lineBreaksProbeAdded = bench::addProbe(
     });
 
 void lineBreaksNoteProbed(benchmark::State& state, const char* step) {
-  double peak = 0;
-  for (auto _ : state) {
-    auto result =
-        bench::runProbe(bench::probeArguments("line-breaks-note", {std::to_string(state.range(0)), step}));
-    if (!result) {
-      state.SkipWithError("the probe failed");
-      break;
-    }
-    state.SetIterationTime(result->seconds);
-    peak = std::max(peak, static_cast<double>(result->peakBytes) / 1e6);
-  }
-  state.counters["peak_MB"] = peak;
+  bench::runProbeIterations(state, bench::probeArguments("line-breaks-note", {std::to_string(state.range(0)), step}));
 }
 void BM_WidgetLineBreaksNoteFirstRender(benchmark::State& state) { lineBreaksNoteProbed(state, "render"); }
 void BM_WidgetLineBreaksNoteReadFloor(benchmark::State& state) { lineBreaksNoteProbed(state, "read"); }

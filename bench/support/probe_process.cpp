@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -73,6 +74,20 @@ std::optional<ProbeResult> runProbe(const std::vector<std::string>& arguments) {
                   &result.peakBytes) != 3)
     return std::nullopt;
   return result;
+}
+
+void runProbeIterations(benchmark::State& state, const std::vector<std::string>& arguments) {
+  double peak = 0;
+  for (auto _ : state) {
+    auto result = runProbe(arguments);
+    if (!result) {
+      state.SkipWithError("the probe failed");
+      break;
+    }
+    state.SetIterationTime(result->seconds);
+    peak = std::max(peak, static_cast<double>(result->peakBytes) / 1e6);
+  }
+  state.counters["peak_MB"] = peak;
 }
 
 bool addProbe(const std::string& name, ProbeSetUp setUp) {

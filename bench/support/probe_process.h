@@ -5,6 +5,8 @@
 // warmed is warm. A benchmark runs its own program again (runProbe) with
 // arguments naming the step; that process, the probe, sets the step up,
 // times it with printProbe and exits.
+#include <benchmark/benchmark.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +31,10 @@ int printProbe(const std::function<bool()>& step);
 // This program run again with `arguments`, and what its probe printed;
 // absent when it could not start, failed or printed something else.
 std::optional<ProbeResult> runProbe(const std::vector<std::string>& arguments);
+// Each iteration of `state` one run of the probe (a benchmark of manual
+// time: the probe's wall time), with "peak_MB" the highest peak of those
+// runs; a probe that fails ends the benchmark with an error.
+void runProbeIterations(benchmark::State& state, const std::vector<std::string>& arguments);
 
 // Probes named for a program whose main() is shared (the Qt benchmarks'):
 // `setUp` runs in the probe with the arguments after the name, untimed, and
