@@ -7,11 +7,12 @@
 // space, as the floor. The first list_files of a notebook whose newest note
 // is 50 MB of line breaks (a spreadsheet's empty rows selected whole), in a
 // process just started, beside the same over a short note: wall time and
-// "peak_MB", the most memory the process held above what it held before. And a create_file of a short note into a notebook of
-// 2,000 notes of 10 KB (20 MB), beside its own floor: one atomic write of a
-// file of the notebook's size, which every added note costs (the store
-// writes the whole file, synced, before it answers). TMPDIR decides the
-// disk (ext4 for figures that mean something).
+// "peak_MB", the most memory the process held above what it held before.
+// And a create_file of a short note into a notebook of 2,000 notes of 10 KB
+// (20 MB), beside its own floor: one atomic write of a file of the
+// notebook's size, which every added note costs (the store writes the whole
+// file, synced, before it answers). TMPDIR decides the disk (ext4 for
+// figures that mean something).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

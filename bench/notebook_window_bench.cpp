@@ -19,12 +19,12 @@
 // ordinary name and host. And over 1,000 notes of 10 KB: a letter typed
 // while the entry list has the focus, which Qt's list takes as a search for
 // a row that starts with it (beside the same letter over 1,000 notes of a
-// few hundred bytes). And over 1,000 and
-// 40,000 days whose keys are not dates but a hundred "é" each, written as
-// "e" and a combining accent (1) or precomposed (0, the floor): opening the
-// window to its first paint in a process just started, with "peak_MB", the
-// most memory the process held above what it held before. Offscreen; the
-// window is 700 × 500 as it opens; wall time.
+// few hundred bytes). And over 1,000 and 40,000 days whose keys are not
+// dates but a hundred "é" each, written as "e" and a combining accent (1) or
+// precomposed (0, the floor): opening the window to its first paint in a
+// process just started, with "peak_MB", the most memory the process held
+// above what it held before. Offscreen; the window is 700 × 500 as it
+// opens; wall time.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

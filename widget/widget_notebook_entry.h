@@ -47,16 +47,15 @@ struct WidgetNotebookEntry {
 // Into `kept` (emptied first), what the widget keeps of `text` to show
 // `count` of its characters: folding the line breaks of what is kept
 // (foldLineBreaks), or trimming its end and then folding them, gives the
-// first `count` characters that the whole text gives. (White space at the
-// start counts as shown: a text whose start is trimmed away is given
-// trimmed.) `text` itself when it
-// has no more bytes than `count`. Otherwise its characters in order, with
-// the first line break of each run only (the others fold into nothing),
-// until more than `count` characters other than line breaks are kept; then
-// no white space or line break more, and the next character that is
-// neither ends what is kept, so trimming the end cuts nothing that shows.
-// Reads the text no further than that character (and the little past it
-// that shows where it ends).
+// first `count` characters that the whole text gives. White space at the
+// start counts as shown: a text whose start is trimmed away before it is
+// shown is given trimmed. `text` itself when it has no more bytes than
+// `count`. Otherwise its characters in order, with the first line break of
+// each run only (the others fold into nothing), until more than `count`
+// characters other than line breaks are kept; then no white space or line
+// break more, and the next character that is neither ends what is kept, so
+// trimming the end cuts nothing that shows. Reads the text no further than
+// that character (and the little past it that shows where it ends).
 void keepShownCharacters(std::string_view text, std::size_t count, std::string& kept);
 
 // `text` on one line: split at every line break (a CR LF pair counts as one),
