@@ -16,11 +16,15 @@
 // paint beside one layout of an ordinary article of 1 MB. And over one
 // note whose application's name or page's host is 1 MB or 8 MB long:
 // opening the window to its first paint beside the same note with an
-// ordinary name and host. And over 1,000
-// notes of 10 KB: a letter typed while the entry list has the focus, which
-// Qt's list takes as a search for a row that starts with it (beside the
-// same letter over 1,000 notes of a few hundred bytes). Offscreen; the
-// window is 700 × 500 as it opens; wall time.
+// ordinary name and host. And over 1,000 notes of 10 KB: a letter typed
+// while the entry list has the focus, which Qt's list takes as a search for
+// a row that starts with it (beside the same letter over 1,000 notes of a
+// few hundred bytes). And over 1,000 and 40,000 days whose keys are not
+// dates but a hundred "é" each, written as "e" and a combining accent (1) or
+// precomposed (0, the floor): opening the window to its first paint in a
+// process just started, with "peak_MB", the most memory the process held
+// above what it held before. Offscreen; the window is 700 × 500 as it
+// opens; wall time.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -31,12 +35,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/notebook/notebook_search_texts.h"
 #include "app/notebook/notebook_store.h"
 #include "app/notebook/ui/notebook_window.h"
+#include "bench/support/probe_process.h"
 #include "bench/support/sample_notebook.h"
 #include "platform/base/date_format.h"
 #include "platform/base/files.h"
@@ -535,6 +544,44 @@ void BM_NotebookListKeystroke(benchmark::State& state) {
   state.counters["ordinary_ms"] = benchmark::Counter(ordinaryTime * 1000, benchmark::Counter::kAvgIterations);
 }
 
+// `count` days of one short note each, keyed by a hundred "é" and the day's
+// number: the accent combining (decomposed) or precomposed.
+NotebookDays accentedDays(std::size_t count, bool decomposed) {
+  std::string accents;
+  for (int i = 0; i < 100; ++i) accents += decomposed ? "e\u0301" : "\u00E9";
+  NotebookDays days;
+  for (std::size_t day = 0; day < count; ++day) {
+    const Date at{800'000'000.0 + 60.0 * static_cast<double>(day)};
+    days[accents + std::to_string(day)].push_back(
+        NotebookEntry{Uuid::random(), "Note " + std::to_string(day), std::nullopt, at, false, std::nullopt});
+  }
+  return days;
+}
+
+// In the probe: the notebook file written and loaded by its store, then the
+// window opened over it to its first paint, timed.
+struct AccentedDaysWindow {
+  explicit AccentedDaysWindow(const NotebookDays& days) : notebook(days) {}
+  ~AccentedDaysWindow() { window.reset(); }
+  Notebook notebook;
+  std::unique_ptr<NotebookWindow> window;
+};
+const bool accentedDaysProbeAdded = bench::addProbe(
+    "accented-days", [](const std::vector<std::string>& arguments) -> std::optional<std::function<bool()>> {
+      if (arguments.size() != 2) return std::nullopt;
+      auto opened = std::make_shared<AccentedDaysWindow>(accentedDays(std::stoul(arguments[0]), arguments[1] == "1"));
+      return [opened] {
+        opened->window = opened->notebook.openWindow();
+        paint(*opened->window);
+        return true;
+      };
+    });
+
+void BM_NotebookWindowOpenAccentedDays(benchmark::State& state) {
+  bench::runProbeIterations(
+      state, bench::probeArguments("accented-days", {std::to_string(state.range(0)), std::to_string(state.range(1))}));
+}
+
 #define WF_WINDOW_SIZES ->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_NotebookWindowOpenToFirstPaint) WF_WINDOW_SIZES;
 BENCHMARK(BM_NotebookFirstSearchKeystroke)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -561,6 +608,11 @@ BENCHMARK(BM_NotebookLongNotePointerMove) WF_LONG_NOTES->UseRealTime();
 BENCHMARK(BM_NotebookLongNoteRepaint) WF_LONG_NOTES->UseRealTime();
 // Each iteration opens a window, which for 10 MB takes seconds of its own.
 BENCHMARK(BM_NotebookLongNotePress) WF_LONG_NOTES->UseManualTime()->Iterations(3);
+// Days; whether their keys' accents are decomposed.
+BENCHMARK(BM_NotebookWindowOpenAccentedDays)
+    ->ArgsProduct({{1000, 40000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 // Notes; bytes of each.
 BENCHMARK(BM_NotebookListKeystroke)->Args({1000, 10000})->Unit(benchmark::kMillisecond)->UseManualTime();
 
