@@ -12,23 +12,23 @@ namespace wf::bench {
 
 namespace {
 
-// Pages the process has touched for the first time so far.
-long firstTouches() {
+rusage usageSoFar() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
+  return usage;
 }
 
 }  // namespace
 
 int printProbe(const std::function<bool()>& step) {
-  const long before = firstTouches();
+  // ru_minflt: the pages touched for the first time.
+  const long before = usageSoFar().ru_minflt;
   const auto begin = std::chrono::steady_clock::now();
   const bool done = step();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-  const long faults = firstTouches() - before;
+  const rusage after = usageSoFar();
   if (!done) return 1;
-  std::printf("%.9f %ld\n", took.count(), faults);
+  std::printf("%.9f %ld %ld\n", took.count(), after.ru_minflt - before, after.ru_maxrss);
   return 0;
 }
 
@@ -39,7 +39,12 @@ std::optional<ProbeResult> runProbe(const std::vector<std::string>& arguments) {
   auto output = runner.runCapturingOutput(*program, arguments);
   if (!output || !output->status.succeeded()) return std::nullopt;
   ProbeResult result;
-  if (std::sscanf(output->standardOutput.c_str(), "%lf %ld", &result.seconds, &result.faults) != 2) return std::nullopt;
+  const std::string& printed = output->standardOutput;
+  if (std::sscanf(printed.c_str(), "%lf %ld %ld", &result.seconds, &result.faults, &result.peakKilobytes) != 3) {
+    return std::nullopt;
+  }
+  const std::size_t lineEnd = printed.find('\n');
+  if (lineEnd != std::string::npos) result.more = printed.substr(lineEnd + 1);
   return result;
 }
 

@@ -16,10 +16,16 @@ struct ProbeResult {
   double seconds = 0;
   // The pages the step touched for the first time.
   long faults = 0;
+  // The most the probe ever held resident, in kilobytes (ru_maxrss): what
+  // it set up for the step included.
+  long peakKilobytes = 0;
+  // Whatever the probe printed after these figures.
+  std::string more;
 };
 
-// In the probe: runs `step` once and prints its wall time and the pages it
-// first touched for runProbe to read. Returns the probe's exit status: 1
+// In the probe: runs `step` once and prints its wall time, the pages it
+// first touched and the probe's peak resident memory for runProbe to read;
+// the probe may print more lines after it. Returns the probe's exit status: 1
 // when `step` says it failed.
 int printProbe(const std::function<bool()>& step);
 
