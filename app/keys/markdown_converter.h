@@ -25,7 +25,11 @@ std::string convertInlineMarkdownToHTML(std::string_view span);
 // "&", "<", ">" and the double quote as entities; apostrophes stay.
 std::string escapeHTML(std::string_view text);
 
-// The trimmed cells of one pipe-table row; at least one cell.
-std::vector<std::string> splitTableRow(std::string_view line);
+// The trimmed cells of one pipe-table row, read in place; at least one cell
+// and at most maxTableColumns (table_fill_budget.h): the last one holds the
+// rest of the row as written, bars and all.
+std::vector<std::string_view> splitTableRow(std::string_view line);
+// The cells would outlive a line that is about to go.
+std::vector<std::string_view> splitTableRow(std::string&& line) = delete;
 
 }  // namespace wf::MarkdownConverter

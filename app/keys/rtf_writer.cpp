@@ -1,7 +1,6 @@
 #include "app/keys/rtf_writer.h"
 
 #include <algorithm>
-#include <span>
 
 #include "platform/base/text.h"
 
@@ -84,11 +83,16 @@ void RtfWriter::beginParagraph(const RtfParagraphFormat& format) {
   if (inCell_) {
     // A cell holds one paragraph; further blocks in it go on new lines.
     closeRun();
-    if (!cell_.empty()) cell_ += "\\line ";
+    if (tableText_.size() > (cellEnds_.empty() ? 0 : cellEnds_.back())) tableText_ += "\\line ";
     return;
   }
   endTable();
   endParagraph();
+  openParagraph(format);
+  inParagraph_ = true;
+}
+
+void RtfWriter::openParagraph(const RtfParagraphFormat& format) {
   out_ += "\\pard\\plain";
   if (format.leftIndent != 0) appendControl(out_, "\\li", format.leftIndent);
   if (format.firstLineIndent != 0) appendControl(out_, "\\fi", format.firstLineIndent);
@@ -97,7 +101,6 @@ void RtfWriter::beginParagraph(const RtfParagraphFormat& format) {
   if (format.tabStop != 0) appendControl(out_, "\\tx", format.tabStop);
   if (format.bottomRule) out_ += "\\brdrb\\brdrs\\brdrw10\\brsp20";
   out_ += "\\f0\\fs28 ";
-  inParagraph_ = true;
 }
 
 void RtfWriter::endParagraph() {
@@ -181,13 +184,14 @@ void RtfWriter::beginTable() {
   if (inTable_) return;
   endParagraph();
   inTable_ = true;
-  rows_.clear();
+  tableFill_.beginTable();
+  columns_ = 0;
 }
 
 void RtfWriter::beginRow() {
   if (!inTable_) beginTable();
   endRow();
-  rows_.emplace_back();
+  rowFirstCell_ = cellEnds_.size();
   inRow_ = true;
 }
 
@@ -196,15 +200,18 @@ void RtfWriter::beginCell() {
   endCell();
   closeRun();
   inCell_ = true;
-  cell_.clear();
+  if (cellEnds_.size() - rowFirstCell_ == maxTableColumns) {
+    // Past the last column the row's last cell goes on.
+    cellEnds_.pop_back();
+    tableText_ += tableTextCellSeparator;
+  }
 }
 
 void RtfWriter::endCell() {
   if (!inCell_) return;
   endHyperlink();
   closeRun();
-  rows_.back().push_back(std::move(cell_));
-  cell_.clear();
+  cellEnds_.push_back(tableText_.size());
   inCell_ = false;
 }
 
@@ -212,49 +219,85 @@ void RtfWriter::endRow() {
   if (!inRow_) return;
   endCell();
   inRow_ = false;
+  placeRow();
+}
+
+void RtfWriter::placeRow() {
+  const std::size_t cells = cellEnds_.size() - rowFirstCell_;
+  if (cells == 0) return;
+  const TableRowPlacement placement = tableFill_.placeRow(cells);
+  if (placement == TableRowPlacement::squared) {
+    heldRowEnds_.push_back(cellEnds_.size());
+    columns_ = std::max(columns_, cells);
+    return;
+  }
+  // The squared rows are all there are: they go out, then this row, and
+  // every later row of the table as it ends.
+  writeHeldRows();
+  if (placement == TableRowPlacement::ownCells) {
+    writeRow(rowFirstCell_, cells, cells);
+  } else {
+    writeRowAsText(rowFirstCell_, cells);
+  }
+  tableText_.clear();
+  cellEnds_.clear();
+}
+
+void RtfWriter::writeHeldRows() {
+  std::size_t first = 0;
+  for (std::size_t end : heldRowEnds_) {
+    writeRow(first, end - first, columns_);
+    first = end;
+  }
+  heldRowEnds_.clear();
+}
+
+std::string_view RtfWriter::cellText(std::size_t index) const {
+  const std::size_t start = index == 0 ? 0 : cellEnds_[index - 1];
+  return std::string_view(tableText_).substr(start, cellEnds_[index] - start);
+}
+
+// RTF declares the cells of each row apart, so a row of its own length is
+// still a row of the table.
+void RtfWriter::writeRow(std::size_t first, std::size_t cells, std::size_t columns) {
+  // A row longer than the squared ones shares the page out among its own cells.
+  const std::size_t shares = std::min<std::size_t>(std::max(columns_, columns), tableWidth);
+  int width = std::max(tableWidth / static_cast<int>(shares), 1);
+  out_ += "\\trowd\\trgaph108\\trleft0";
+  for (std::size_t j = 0; j < columns; ++j) {
+    out_ += cellBorders;
+    appendControl(out_, "\\cellx", width * static_cast<int>(j + 1));
+  }
+  out_ += '\n';
+  for (std::size_t j = 0; j < columns; ++j) {
+    out_ += "\\pard\\intbl\\plain\\f0\\fs28 ";
+    if (j < cells) out_ += cellText(first + j);
+    out_ += "\\cell\n";
+  }
+  out_ += "\\row\n";
+}
+
+void RtfWriter::writeRowAsText(std::size_t first, std::size_t cells) {
+  if (inTextRows_) {
+    out_ += "\\line ";
+  } else {
+    openParagraph({});
+    inTextRows_ = true;
+  }
+  appendTableRowAsText(out_, cells, [this, first](std::string& out, std::size_t j) { out += cellText(first + j); });
 }
 
 void RtfWriter::endTable() {
   if (!inTable_) return;
   endRow();
   inTable_ = false;
-  // The first rows are squared as far as the document's fill budget goes;
-  // the rest keep just their own cells. RTF declares the cells of each row
-  // apart, so a row of its own length is still a row of the table.
-  std::size_t widest = 0;
-  for (const auto& row : rows_) widest = std::max(widest, row.size());
-  const std::vector<std::size_t> cellWidths(widest, 1);
-  tableFill_.beginTable();
-  std::size_t squaredRows = 0;
-  std::size_t columns = 0;
-  for (; squaredRows < rows_.size(); ++squaredRows) {
-    const auto& row = rows_[squaredRows];
-    if (row.empty()) continue;
-    if (!tableFill_.admitRow(std::span(cellWidths).first(row.size()))) break;
-    columns = std::max(columns, row.size());
+  writeHeldRows();
+  if (inTextRows_) {
+    out_ += "\\par\n";
+    inTextRows_ = false;
   }
-  if (columns == 0) return;
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const auto& row = rows_[i];
-    if (row.empty()) continue;
-    const std::size_t cells = i < squaredRows ? columns : row.size();
-    // A row longer than the squared ones shares the page out among its own cells.
-    const std::size_t shares = std::min<std::size_t>(std::max(columns, cells), tableWidth);
-    int width = std::max(tableWidth / static_cast<int>(shares), 1);
-    out_ += "\\trowd\\trgaph108\\trleft0";
-    for (std::size_t j = 0; j < cells; ++j) {
-      out_ += cellBorders;
-      appendControl(out_, "\\cellx", width * static_cast<int>(j + 1));
-    }
-    out_ += '\n';
-    for (std::size_t j = 0; j < cells; ++j) {
-      out_ += "\\pard\\intbl\\plain\\f0\\fs28 ";
-      if (j < row.size()) out_ += row[j];
-      out_ += "\\cell\n";
-    }
-    out_ += "\\row\n";
-  }
-  rows_.clear();
+  tableText_ = std::string();
+  cellEnds_ = std::vector<std::size_t>();
 }
 
 std::string RtfWriter::finish() {
