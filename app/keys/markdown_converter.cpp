@@ -88,8 +88,11 @@ const std::array<InlineRewrite, 11>& inlinePasses() {
 }
 
 void appendEscapedHTML(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
+  while (true) {
+    const std::size_t special = text.find_first_of("&<>\"");
+    out += text.substr(0, special);
+    if (special == std::string_view::npos) return;
+    switch (text[special]) {
       case '&':
         out += "&amp;";
         break;
@@ -99,12 +102,11 @@ void appendEscapedHTML(std::string& out, std::string_view text) {
       case '>':
         out += "&gt;";
         break;
-      case '"':
+      default:
         out += "&quot;";
         break;
-      default:
-        out += c;
     }
+    text.remove_prefix(special + 1);
   }
 }
 
@@ -495,6 +497,9 @@ std::string convertMarkdownToHTML(std::string_view markdown, bool slack) {
 }
 
 std::string convertInlineMarkdownToHTML(std::string_view span) {
+  // Without a character to escape or one that any pass's mark begins with,
+  // the span reads as written: most cells of a large table.
+  if (span.find_first_of("&<>\"`![*_~") == std::string_view::npos) return std::string(span);
   InlineText html{escapeHTML(span), {}};
   for (const auto& pass : inlinePasses()) pass.apply(html);
   return std::move(html.text);
