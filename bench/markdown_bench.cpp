@@ -34,6 +34,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/keys/html_to_rtf.h"
 #include "app/keys/markdown_converter.h"
@@ -242,7 +243,9 @@ constexpr PastedText pastedLines[] = {{"bullet_spaces_CR_64KiB", bulletBeforeCR}
 std::size_t writtenBytes(const wf::FakePasteboard& pasteboard) {
   std::size_t written = 0;
   for (const auto& item : pasteboard.items())
-    for (const auto& representation : item.representations) written += representation.data.value_or("").size();
+    for (const auto& representation : item.representations) {
+      if (representation.data) written += representation.data->size();
+    }
   return written;
 }
 
@@ -291,7 +294,7 @@ struct TableShape {
   std::string_view name;
   std::string (*markdown)(std::size_t bytes);
   // The sizes measured; the first is the smallest, the one a smoke run takes.
-  std::initializer_list<std::size_t> sizes;
+  std::vector<std::size_t> sizes;
 };
 
 std::string barsRow(std::size_t bytes) { return std::string(bytes, '|'); }
@@ -334,7 +337,8 @@ void pasteShape(benchmark::State& state, std::string_view target, const TableSha
   long peakKilobytes = 0;
   double written = 0;
   for (auto _ : state) {
-    auto result = wf::bench::runProbe({"--probe-shape", std::string(target), std::string(shape.name), std::to_string(bytes)});
+    auto result =
+        wf::bench::runProbe({"--probe-shape", std::string(target), std::string(shape.name), std::to_string(bytes)});
     if (!result) {
       state.SkipWithError("the probe failed");
       break;
@@ -385,8 +389,10 @@ void registerShapes() {
   for (std::string_view target : {"word", "notion", "slack"}) {
     for (const TableShape& shape : tableShapes) {
       for (std::size_t bytes : shape.sizes) {
-        const std::string name = "BM_PasteShape/" + std::string(target) + "/" + std::string(shape.name) + "/" +
-                                 (bytes % MiB == 0 ? std::to_string(bytes / MiB) + "MiB" : std::to_string(bytes >> 10) + "KiB");
+        const std::string size =
+            bytes % MiB == 0 ? std::to_string(bytes / MiB) + "MiB" : std::to_string(bytes >> 10) + "KiB";
+        const std::string name =
+            "BM_PasteShape/" + std::string(target) + "/" + std::string(shape.name) + "/" + size;
         benchmark::RegisterBenchmark(name.c_str(), pasteShape, target, shape, bytes)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
