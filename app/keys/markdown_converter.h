@@ -13,7 +13,10 @@ namespace wf::MarkdownConverter {
 
 // The complete HTML document (head with its style sheet, body, tail). With
 // `slack` set, headings become bold paragraphs and tables and code blocks
-// become preformatted plain text, which is all Slack's editor keeps.
+// become preformatted plain text, which is all Slack's editor keeps. Tables
+// keep within the bounds of table_fill_budget.h: at most maxTableColumns
+// columns, and the rows past the document's cell budget are lines of a
+// paragraph.
 std::string convertMarkdownToHTML(std::string_view markdown, bool slack);
 
 // The HTML of one span (a heading text, list item, quote, paragraph line or
