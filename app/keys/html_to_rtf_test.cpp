@@ -229,6 +229,31 @@ TEST(HTMLToRTF, WritesRowsPastTheCellBudgetAsLinesOfAParagraph) {
       << rtf.substr(rtf.size() - 200);
 }
 
+// Long text is decoded a piece at a time: a sequence that straddles two
+// pieces, or an ill-formed one's maximal part, reads as in one piece.
+TEST(HTMLToRTF, DecodesLongTextAsAWhole) {
+  struct Case {
+    const char* name;
+    std::string unit;
+    std::string_view escaped;
+  };
+  for (const Case& c : {
+           Case{"two bytes", "\u00E9", "\\u233?"},
+           Case{"three bytes", "\u20AC", "\\u8364?"},
+           Case{"four bytes", "\U0001F600", "\\u-10179?\\u-8704?"},
+           Case{"a sequence cut short", "\xE2\x82", "\\u-3?"},
+       }) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t offset = 0; offset < 4; ++offset) {
+      std::string text = std::string(offset, 'x');
+      for (int i = 0; i < 3000; ++i) text += c.unit;
+      const std::string rtf = convertHTMLToRTF("<p>" + text + "</p>");
+      EXPECT_EQ(countOf(rtf, c.escaped), 3000u) << offset;
+      EXPECT_EQ(countOf(rtf, "\\u-3?"), c.escaped == "\\u-3?" ? 3000u : 0u) << offset;
+    }
+  }
+}
+
 TEST(HTMLToRTF, KeepsTextOfUnknownTagsAndSkipsRawContent) {
   std::string rtf = convertHTMLToRTF(
       "<html><head><title>T</title><style>p { x }</style></head><body><div>one</div> <span>two</span>"

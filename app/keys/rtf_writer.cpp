@@ -22,11 +22,58 @@ constexpr std::string_view cellBorders =
 // The page width a table spreads over, in twips (6.25 inches).
 constexpr int tableWidth = 9000;
 
+// The most text decoded into code points at once.
+constexpr std::size_t decodedPiece = 4096;
+
 void appendInt(std::string& out, int value) { out += std::to_string(value); }
 
 void appendControl(std::string& out, std::string_view word, int value) {
   out += word;
   appendInt(out, value);
+}
+
+// One scalar of text: a backslash, "{" and "}" escaped, a tab as a tab
+// (dropped in an address, where a double quote is "%22"), other control
+// characters dropped, and everything outside ASCII as UTF-16 units.
+void appendEscapedScalar(std::string& out, char32_t c, bool inAddress) {
+  switch (c) {
+    case U'\\':
+      out += "\\\\";
+      return;
+    case U'{':
+      out += "\\{";
+      return;
+    case U'}':
+      out += "\\}";
+      return;
+    case U'\t':
+      if (!inAddress) out += "\\tab ";
+      return;
+    case U'"':
+      out += inAddress ? "%22" : "\"";
+      return;
+    default:
+      break;
+  }
+  if (c < 0x20 || c == 0x7F) return;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return;
+  }
+  // UTF-16 units as signed 16-bit numbers, each followed by its one-byte
+  // stand-in (\uc1).
+  auto unit = [&out](unsigned value) {
+    out += "\\u";
+    appendInt(out, value > 32767 ? static_cast<int>(value) - 65536 : static_cast<int>(value));
+    out += '?';
+  };
+  if (c >= 0x10000) {
+    char32_t v = c - 0x10000;
+    unit(0xD800 + static_cast<unsigned>(v >> 10));
+    unit(0xDC00 + static_cast<unsigned>(v & 0x3FF));
+  } else {
+    unit(static_cast<unsigned>(c));
+  }
 }
 
 }  // namespace
@@ -36,46 +83,18 @@ RtfWriter::RtfWriter(std::size_t expectedSize) {
   out_ = documentHead;
 }
 
+// Decoded a piece at a time, so that a text of megabytes is never held
+// again as four bytes a code point.
 void RtfWriter::appendEscaped(std::string& out, std::string_view utf8, bool inAddress) {
-  for (char32_t c : codePoints(utf8)) {
-    switch (c) {
-      case U'\\':
-        out += "\\\\";
-        continue;
-      case U'{':
-        out += "\\{";
-        continue;
-      case U'}':
-        out += "\\}";
-        continue;
-      case U'\t':
-        if (!inAddress) out += "\\tab ";
-        continue;
-      case U'"':
-        out += inAddress ? "%22" : "\"";
-        continue;
-      default:
-        break;
-    }
-    if (c < 0x20 || c == 0x7F) continue;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    // UTF-16 units as signed 16-bit numbers, each followed by its one-byte
-    // stand-in (\uc1).
-    auto unit = [&out](unsigned value) {
-      out += "\\u";
-      appendInt(out, value > 32767 ? static_cast<int>(value) - 65536 : static_cast<int>(value));
-      out += '?';
-    };
-    if (c >= 0x10000) {
-      char32_t v = c - 0x10000;
-      unit(0xD800 + static_cast<unsigned>(v >> 10));
-      unit(0xDC00 + static_cast<unsigned>(v & 0x3FF));
-    } else {
-      unit(static_cast<unsigned>(c));
-    }
+  while (!utf8.empty()) {
+    // A sequence is its lead byte and at most three continuation bytes: a
+    // piece ends before a byte that is not one, or after three of them, and
+    // so splits no sequence nor an ill-formed one's maximal part.
+    std::size_t end = std::min(utf8.size(), decodedPiece);
+    auto continues = [&utf8](std::size_t at) { return (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80; };
+    for (int k = 0; k < 3 && end < utf8.size() && continues(end); ++k) ++end;
+    for (char32_t c : codePoints(utf8.substr(0, end))) appendEscapedScalar(out, c, inAddress);
+    utf8.remove_prefix(end);
   }
 }
 
