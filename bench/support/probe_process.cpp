@@ -18,11 +18,10 @@ namespace {
 
 constexpr std::string_view probeOption = "--probe-named";
 
-// Pages the process has touched for the first time so far.
-long firstTouches() {
+rusage usageSoFar() {
   rusage usage{};
   ::getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
+  return usage;
 }
 
 // A line of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 when absent.
@@ -52,14 +51,15 @@ std::map<std::string, ProbeSetUp, std::less<>>& probes() {
 int printProbe(const std::function<bool()>& step) {
   resetPeakResident();
   const long residentBefore = statusBytes("VmRSS");
-  const long before = firstTouches();
+  // ru_minflt: the pages touched for the first time.
+  const long before = usageSoFar().ru_minflt;
   const auto begin = std::chrono::steady_clock::now();
   const bool done = step();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-  const long faults = firstTouches() - before;
+  const rusage after = usageSoFar();
   const long peak = statusBytes("VmHWM") - residentBefore;
   if (!done) return 1;
-  std::printf("%.9f %ld %ld\n", took.count(), faults, peak);
+  std::printf("%.9f %ld %ld %ld\n", took.count(), after.ru_minflt - before, peak, after.ru_maxrss * 1024);
   return 0;
 }
 
@@ -70,9 +70,12 @@ std::optional<ProbeResult> runProbe(const std::vector<std::string>& arguments) {
   auto output = runner.runCapturingOutput(*program, arguments);
   if (!output || !output->status.succeeded()) return std::nullopt;
   ProbeResult result;
-  if (std::sscanf(output->standardOutput.c_str(), "%lf %ld %ld", &result.seconds, &result.faults,
-                  &result.peakBytes) != 3)
+  const std::string& printed = output->standardOutput;
+  if (std::sscanf(printed.c_str(), "%lf %ld %ld %ld", &result.seconds, &result.faults, &result.peakBytes,
+                  &result.processPeakBytes) != 4)
     return std::nullopt;
+  const std::size_t lineEnd = printed.find('\n');
+  if (lineEnd != std::string::npos) result.more = printed.substr(lineEnd + 1);
   return result;
 }
 

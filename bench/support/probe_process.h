@@ -21,11 +21,17 @@ struct ProbeResult {
   // The most resident memory the process held while the step ran, over what
   // it held as the step began.
   long peakBytes = 0;
+  // The most the probe ever held resident (ru_maxrss): what it set up for
+  // the step included.
+  long processPeakBytes = 0;
+  // Whatever the probe printed after these figures.
+  std::string more;
 };
 
 // In the probe: runs `step` once and prints its wall time, the pages it
-// first touched and its peak resident memory for runProbe to read. Returns
-// the probe's exit status: 1 when `step` says it failed.
+// first touched, its peak resident memory over the step and the process's
+// own peak for runProbe to read; the probe may print more lines after it.
+// Returns the probe's exit status: 1 when `step` says it failed.
 int printProbe(const std::function<bool()>& step);
 
 // This program run again with `arguments`, and what its probe printed;
