@@ -61,7 +61,7 @@ if(TARGET wf_platform_linux)
       ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_rule_walk_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/recurrence_days_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/lunisolar_days_test.cpp
-    LINKS wf_platform_eds wf_platform_posix wf_test_eds wf_test_libical_candidates
+    LINKS wf_platform_eds wf_platform_posix wf_test_eds wf_test_libical_candidates wf_test_eds_view_starts
     LAUNCHER ${wf_eds_session}
     LABEL eds)
   add_dependencies(platform_eds_test eds_event_writer)

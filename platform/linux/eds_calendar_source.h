@@ -12,6 +12,13 @@
 // recurring event and changed occurrence within a year of it: an occurrence
 // moved out of the window must still hide the slot it left.
 //
+// A view is started on one of GLib's worker threads, as libecal's own
+// asynchronous calls are made: starting it waits for the service's answer
+// (up to GDBus's 25 seconds), which a stopped or swamped service never
+// gives in time. A view the service has not started and filled within
+// `viewWaitSeconds` is given up, and the calendar counts as failed (see
+// retry()).
+//
 // GLib main loop only: whatever the service reports is handled there, and
 // `onChange` runs there.
 #include <libecal/libecal.h>
@@ -29,6 +36,7 @@
 #include "platform/linux/eds_series_expander.h"
 #include "platform/linux/eds_zone_cache.h"
 #include "platform/linux/glib_ref.h"
+#include "platform/main_queue.h"
 
 namespace wf {
 
@@ -38,12 +46,15 @@ class EdsCalendarSource : public std::enable_shared_from_this<EdsCalendarSource>
     // How long an online calendar may take to come online before it is
     // opened from its cache.
     int connectWaitSeconds = 5;
+    // How long the service may take to start and fill a view.
+    double viewWaitSeconds = 15;
     std::function<TimeZone()> currentTimeZone;
   };
 
   // `onChange` runs whenever the occurrences this calendar answers with may
-  // have changed. Create with std::make_shared.
-  EdsCalendarSource(ESource* source, Options options, std::function<void()> onChange);
+  // have changed; the bound on a view is kept on `mainQueue`, which outlives
+  // the source. Create with std::make_shared.
+  EdsCalendarSource(ESource* source, MainQueue& mainQueue, Options options, std::function<void()> onChange);
   ~EdsCalendarSource();
   EdsCalendarSource(const EdsCalendarSource&) = delete;
   EdsCalendarSource& operator=(const EdsCalendarSource&) = delete;
@@ -71,6 +82,11 @@ class EdsCalendarSource : public std::enable_shared_from_this<EdsCalendarSource>
   static void connected(GObject*, GAsyncResult* result, gpointer token);
   void open(Date start, Date end);
   static void viewReady(GObject* client, GAsyncResult* result, gpointer token);
+  void startView();
+  static void viewStarted(GObject* view, GAsyncResult* result, gpointer token);
+  // The window being loaded cannot be read: said, and not tried again until
+  // retry().
+  void failLoading(const std::string& why);
   void dropView(Load& load);
   void dropClient();
 
@@ -90,6 +106,7 @@ class EdsCalendarSource : public std::enable_shared_from_this<EdsCalendarSource>
   std::string displayName() const;
 
   GRef<ESource> source_;
+  MainQueue& mainQueue_;
   Options options_;
   std::function<void()> onChange_;
   GRef<GCancellable> cancellable_;
