@@ -31,6 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/sip_hash.h"
 #include "platform/base/time_zone.h"
 #include "platform/calendar.h"
 #include "platform/linux/eds_series_expander.h"
@@ -74,7 +75,8 @@ class EdsCalendarSource : public std::enable_shared_from_this<EdsCalendarSource>
     Date start;
     Date end;
     GRef<ECalClientView> view;
-    std::unordered_map<std::string, EdsSeries> series;
+    // By UID: text from outside, hashed under the process's key.
+    std::unordered_map<std::string, EdsSeries, KeyedTextHash, std::equal_to<>> series;
   };
 
   bool isOnThisComputer() const;
@@ -120,7 +122,7 @@ class EdsCalendarSource : public std::enable_shared_from_this<EdsCalendarSource>
   std::optional<Load> loading_;
   // Which load a view that is being created belongs to.
   unsigned loadNumber_ = 0;
-  std::unordered_map<std::string, std::vector<CalendarEvent>> occurrences_;
+  std::unordered_map<std::string, std::vector<CalendarEvent>, KeyedTextHash, std::equal_to<>> occurrences_;
   // The same occurrences by start, then title; rebuilt after a change.
   std::vector<const CalendarEvent*> ordered_;
   bool orderStale_ = true;
