@@ -16,6 +16,7 @@ namespace wf {
 namespace {
 
 constexpr double secondsPerDay = 86400;
+constexpr double minutesPerDay = 1440;
 // A rule repeating more often than daily is restarted this long before
 // what it is walked for (an hour a clock change repeats moves its rhythm);
 // one repeating daily or less often two days before, so an occurrence
@@ -233,6 +234,18 @@ std::vector<RecurrenceDays::Weekday> weekdaysOf(ICalRecurrence* rule) {
   return weekdays;
 }
 
+// Whether the rule's hours, minutes and seconds (those it lists) hold the
+// wall-clock time of `time`.
+bool listsTimeOf(ICalRecurrence* rule, ICalTime* time) {
+  auto holds = [](GArray* part, int value) {
+    const auto listed = values(part);
+    return listed.empty() || std::find(listed.begin(), listed.end(), value) != listed.end();
+  };
+  return holds(i_cal_recurrence_get_by_hour_array(rule), i_cal_time_get_hour(time)) &&
+         holds(i_cal_recurrence_get_by_minute_array(rule), i_cal_time_get_minute(time)) &&
+         holds(i_cal_recurrence_get_by_second_array(rule), i_cal_time_get_second(time));
+}
+
 // Whether RecurrenceDays judges the rule's days exactly, as libical
 // filters the steps of a rule repeating more often than daily: its days
 // are named by weekday (without a position), month and day of the month
@@ -424,9 +437,20 @@ std::optional<EdsRuleWalk::Restart> EdsRuleWalk::restart(Date from, Date searchE
       static_cast<std::size_t>(before.timeIntervalSince(first) / static_cast<double>(EdsZoneClock::week)) + 1;
   if (!budget.take(clock.isUTC() ? 1 : weeks))
     return Restart{.start = {}, .count = 0, .ended = false, .outOfBudget = true};
-  const GridPoint point =
+  GridPoint point =
       lastSubDailyOccurrence(clock, {clock.seconds(start), 0}, *step_, static_cast<time_t>(before.unixSeconds()));
   auto next = clock.time(point.at);
+  // libical started at a time the rule's hours, minutes or seconds leave
+  // out moves to the next hour they list keeping its minutes (from 16:45,
+  // every quarter of six o'clock yields 18:45 first), or skips the day:
+  // only the start's own day, so the rule is started on the day before,
+  // where a day's candidates cost no more than a minutely rule's.
+  if (narrowed_ && candidatesPerDay_ <= minutesPerDay && !listsTimeOf(rule_.get(), next.get())) {
+    const Date dayBegins = clock.midnight(clock.day(times_.instant(next.get())));
+    point = lastSubDailyOccurrence(clock, {clock.seconds(start), 0}, *step_,
+                                   static_cast<time_t>(dayBegins.unixSeconds()) - 1);
+    next = clock.time(point.at);
+  }
   auto until = GRef<ICalTime>::adopt(i_cal_recurrence_get_until(rule_.get()));
   if (until && !i_cal_time_is_null_time(until.get()) &&
       times_.instant(until.get(), zone_) < times_.instant(next.get())) {

@@ -96,6 +96,13 @@ const SeriesCase seriesCases[] = {
     {"on the hour and at half past nine each day, written as every minute, across the spring change",
      "DTSTART;TZID=Europe/Berlin:20240105T090000\nRRULE:FREQ=MINUTELY;BYMINUTE=0,30;BYHOUR=9", "Europe/Berlin", 2026, 3,
      27, 2026, 3, 31},
+    {"every quarter hour of six in the evening in New York, shown in Berlin, where that is midnight",
+     "DTSTART;TZID=America/New_York:20240102T180000\nDTEND;TZID=America/New_York:20240102T181500\n"
+     "RRULE:FREQ=MINUTELY;INTERVAL=15;BYHOUR=18",
+     "Europe/Berlin", 2026, 3, 2, 2026, 3, 4},
+    {"on the hour and half past six in the evening in New York, shown in Berlin, where that is midnight",
+     "DTSTART;TZID=America/New_York:20240102T180000\nRRULE:FREQ=HOURLY;BYHOUR=18;BYMINUTE=0,30", "Europe/Berlin",
+     2026, 3, 2, 2026, 3, 4},
     {"every minute of noon on Mondays and Wednesdays",
      "DTSTART;TZID=Europe/Berlin:20240102T120000\nRRULE:FREQ=MINUTELY;BYHOUR=12;BYDAY=MO,WE", "Europe/Berlin", 2026, 3, 2,
      2026, 3, 10},
