@@ -35,12 +35,7 @@ EdsZoneClock::Day EdsZoneClock::day(Date at) const {
 }
 
 Date EdsZoneClock::midnight(Day day) const {
-  auto time = GRef<ICalTime>::adopt(i_cal_time_new_null_time());
-  i_cal_time_set_date(time.get(), static_cast<int>(day.year()), static_cast<int>(static_cast<unsigned>(day.month())),
-                      static_cast<int>(static_cast<unsigned>(day.day())));
-  i_cal_time_set_time(time.get(), 0, 0, 0);
-  i_cal_time_set_is_date(time.get(), FALSE);
-  return Date::fromUnix(static_cast<double>(i_cal_time_as_timet_with_zone(time.get(), zone_)));
+  return Date::fromUnix(static_cast<double>(i_cal_time_as_timet_with_zone(wallClock(day, 0).get(), zone_)));
 }
 
 std::optional<EdsZoneClock::Change> EdsZoneClock::nextChange(time_t from, time_t to) const {
