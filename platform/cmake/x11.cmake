@@ -16,6 +16,7 @@ add_library(wf_platform_x11_rules STATIC
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/window_classes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/clipboard_keystrokes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/x11_clipboard_targets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/x11_selection_formats.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/frontmost_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/active_window_notices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/desktop_entries.cpp
@@ -36,6 +37,7 @@ wf_add_test(platform_x11_rules_test
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/xkb_caps_lock_remap_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/clipboard_keystrokes_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/x11_clipboard_targets_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/x11_selection_formats_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/frontmost_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/desktop_entries_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/scheme_handlers_test.cpp
