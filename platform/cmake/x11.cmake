@@ -1,5 +1,6 @@
 # The X11 desktop: the Caps Lock remap, the keyboard tap and key synthesis,
-# the clipboard's paste reads and changes, the frontmost window and
+# the clipboard's paste reads and changes, other programs' selections read
+# within an action's time, the frontmost window and
 # activation, and the Accessibility check. Every decision (the tap's machine
 # over the server's events, key-code translation, the Caps Lock key's
 # definition and its saved copies,
@@ -56,6 +57,8 @@ if(TARGET wf_platform_linux)
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_paste_read_filter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_x11_selection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_selection_changes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_selection_reader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_selection_mime_data.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/xkb_caps_lock_key_access.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_desktop.cpp
   )

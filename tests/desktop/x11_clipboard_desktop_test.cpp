@@ -27,16 +27,19 @@ namespace {
 class ClipboardDesktopTest : public testing::Test {
  protected:
   Pasteboard& pasteboard() { return host.desktop().pasteboard(); }
+  // The clipboard's text and items, each read as an action of its own.
+  std::optional<std::string> clipboardText() { return pasteboard().string(PasteboardReads()); }
+  std::vector<PasteboardItem> clipboardItems() { return pasteboard().items(PasteboardReads()).items; }
 
   // The user's clipboard, owned by another application; done once we have
   // heard of the new owner (as we would have long before a shortcut).
   void userCopies(TargetWindow& owner, const std::string& text) {
     const auto before = pasteboard().changeCount();
     ASSERT_TRUE(owner.command("copy " + text));
-    ASSERT_TRUE(waitFor([&] { return pasteboard().changeCount() != before && pasteboard().string() == text; }));
+    ASSERT_TRUE(waitFor([&] { return pasteboard().changeCount() != before && clipboardText() == text; }));
   }
   bool clipboardBecomes(const std::string& text) {
-    return waitFor([&] { return pasteboard().string() == text; });
+    return waitFor([&] { return clipboardText() == text; });
   }
 
   XTestDriver driver;
@@ -86,10 +89,10 @@ TEST_F(ClipboardDesktopTest, ACopyIsToldFromNothingCopiedAndFromTheSameTextAgain
     SCOPED_TRACE(step.name);
     ASSERT_TRUE(target.command(step.command));
     const auto before = pasteboard().changeCount();
-    host.keystrokes().copy();
+    host.keystrokes().copy(PasteboardReads());
     if (step.copies) {
       EXPECT_TRUE(waitFor([&] { return pasteboard().changeCount() != before; }));
-      EXPECT_EQ(pasteboard().string(), "hello copy world");
+      EXPECT_EQ(clipboardText(), "hello copy world");
     } else {
       // The application would have answered by now; nothing came.
       EXPECT_FALSE(waitFor([&] { return pasteboard().changeCount() != before; }, 0.5));
@@ -133,16 +136,16 @@ TEST_F(ClipboardDesktopTest, TheProtocolsOwnTargetsAreNeitherSnapshotNorWrittenB
   test::DesktopProcess xclip("xclip", {"-quiet", "-selection", "clipboard", "-i"});
   xclip.send("from xclip");
   xclip.closeInput();
-  ASSERT_TRUE(waitFor([&] { return pasteboard().changeCount() != before && pasteboard().string() == "from xclip\n"; }));
-  const auto snapshot = PasteSessions::snapshot(pasteboard());
+  ASSERT_TRUE(waitFor([&] { return pasteboard().changeCount() != before && clipboardText() == "from xclip\n"; }));
+  const auto snapshot = PasteSessions::snapshot(pasteboard(), PasteboardReads()).items;
   ASSERT_EQ(snapshot.size(), 1u);
   for (const auto& type : snapshot[0].types()) EXPECT_FALSE(X11ClipboardTargets::isMetaTarget(type)) << type;
   EXPECT_EQ(snapshot[0].data(PasteboardType::string), "from xclip\n");
 
   host.keystrokes().insertText("ours for a moment");
   EXPECT_TRUE(clipboardBecomes("from xclip\n"));
-  ASSERT_EQ(pasteboard().items().size(), 1u);
-  for (const auto& type : pasteboard().items()[0].types()) EXPECT_FALSE(X11ClipboardTargets::isMetaTarget(type)) << type;
+  ASSERT_EQ(clipboardItems().size(), 1u);
+  for (const auto& type : clipboardItems()[0].types()) EXPECT_FALSE(X11ClipboardTargets::isMetaTarget(type)) << type;
 }
 
 // xterm: pasting goes through the primary selection and Shift-Insert,
@@ -237,9 +240,9 @@ TEST_F(XTermDesktopTest, CopiesWhatIsSelectedWithoutAKeystroke) {
   }
   ASSERT_TRUE(selected());
   const auto before = pasteboard().changeCount();
-  host.keystrokes().copy();
+  host.keystrokes().copy(PasteboardReads());
   EXPECT_TRUE(waitFor([&] { return pasteboard().changeCount() != before; }));
-  EXPECT_EQ(pasteboard().string(), "started");
+  EXPECT_EQ(clipboardText(), "started");
   // cat got nothing: no ^C (it would have ended), no other key.
   host.keystrokes().insertText("still here\n");
   EXPECT_TRUE(waitFor([&] { return readFile(output) == "still here\n"; })) << readFile(output);
