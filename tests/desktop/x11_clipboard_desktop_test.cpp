@@ -17,6 +17,7 @@
 #include "platform/linux/x11_rules/x11_clipboard_targets.h"
 #include "tests/desktop/support/desktop_key_host.h"
 #include "tests/desktop/support/desktop_wait.h"
+#include "tests/desktop/support/selection_owner.h"
 #include "tests/desktop/support/target_window.h"
 #include "tests/desktop/support/xtest_driver.h"
 #include "tests/support/temp_dir.h"
@@ -227,6 +228,23 @@ TEST_F(XTermDesktopTest, ThePrimarySelectionComesBackAfterAPaste) {
     EXPECT_TRUE(waitFor([&] { return readFile(output) == typed; })) << readFile(output);
     EXPECT_TRUE(waitFor([&] { return owner.ask("primary") == c.afterwards; })) << owner.ask("primary");
   }
+  EXPECT_TRUE(catStillRuns());
+}
+
+// A program that holds the primary selection and does not answer costs a
+// terminal's paste one wait: the text still arrives; what the selection
+// held cannot come back, so ours stays in it, and the next paste asks
+// nobody.
+TEST_F(XTermDesktopTest, APrimarySelectionThatDoesNotAnswerCostsAPasteOneWait) {
+  SelectionOwner owner({"--selection", "PRIMARY", "--formats", "30", "--silent"});
+  ASSERT_TRUE(owner.ready());
+  focusXTerm();
+  host.keystrokes().insertText("first paste\n");
+  EXPECT_TRUE(waitFor([&] { return readFile(output) == "first paste\n"; })) << readFile(output);
+  EXPECT_EQ(owner.dataRequests().size(), 1u);
+  host.keystrokes().insertText("second paste\n");
+  EXPECT_TRUE(waitFor([&] { return readFile(output) == "first paste\nsecond paste\n"; })) << readFile(output);
+  EXPECT_EQ(owner.dataRequests().size(), 1u);
   EXPECT_TRUE(catStillRuns());
 }
 
