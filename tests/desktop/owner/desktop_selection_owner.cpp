@@ -24,7 +24,8 @@
 //   --formats N                       N more targets, application/x-wrenfold-test-<i>
 //   --refuse TARGET                   listed, but every request refused
 //   --silent                          answers TARGETS only
-//   --trickle MS                      answers in chunks, one every MS, never the last
+//   --trickle MS                      answers in chunks, one every MS, never the last,
+//                                     announcing a gigabyte
 //   --chunk BYTES                     answers longer than BYTES go in chunks of BYTES (4096)
 //   --class NAME                      a shown window of this class (a browser's, say)
 #include <X11/Xatom.h>
@@ -221,7 +222,8 @@ int main(int argc, char** argv) {
       if (silent) return;
       const std::string& bytes = found->second->bytes;
       if (trickleMs > 0 || bytes.size() > chunk) {
-        const long size = long(bytes.size());
+        // A trickle announces a large answer (the size is a lower bound).
+        const long size = trickleMs > 0 ? 1L << 30 : long(bytes.size());
         XSelectInput(display, request.requestor, PropertyChangeMask | StructureNotifyMask);
         XChangeProperty(display, request.requestor, property, incr, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&size), 1);
