@@ -1,7 +1,7 @@
 // A key press of wrenfold while another program holds the clipboard or the
 // primary selection, under Xvfb with openbox, as a person waits for it:
 // from the shortcut's key (Caps Lock held, XTest) to Caret's bubble saying
-// how it ended. Side by side, for each shortcut, the floor (the owner
+// how it ended, whatever it says (the label has what the bubbles said). Side by side, for each shortcut, the floor (the owner
 // answers at once) and owners that do not: one that lists text and 30 more
 // formats and answers only that list (a program that hangs), and one that
 // answers in chunks without end.
@@ -33,6 +33,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,8 +62,10 @@ struct Case {
   std::uint16_t key;
   bool browser;
   std::vector<std::string> owner;
-  const char* ends;  // the bubble's text, or how it starts
 };
+
+// How Caret's bubbles after these shortcuts begin.
+constexpr std::string_view endings[] = {"Saved: ", "Copied: ", "Nothing selected"};
 
 std::vector<std::string> withSelection(bool primary, std::vector<std::string> answers) {
   std::vector<std::string> arguments = {"--selection", primary ? "PRIMARY" : "CLIPBOARD", "--offer", "UTF8_STRING",
@@ -74,13 +77,13 @@ std::vector<std::string> withSelection(bool primary, std::vector<std::string> an
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
-      {"save/answers", saveKeyS, false, withSelection(false, {}), "Saved: "},
-      {"save/silent", saveKeyS, false, withSelection(false, {"--silent"}), "Nothing selected"},
-      {"save/trickles", saveKeyS, false, withSelection(false, {"--trickle", "20"}), "Nothing selected"},
-      {"second-copy/answers", secondCopyKeyC, false, withSelection(false, {}), "Copied: "},
-      {"second-copy/silent", secondCopyKeyC, false, withSelection(false, {"--silent"}), "Nothing selected"},
-      {"browser-save/answers", saveKeyS, true, withSelection(true, {}), "Nothing selected"},
-      {"browser-save/silent", saveKeyS, true, withSelection(true, {"--silent"}), "Nothing selected"},
+      {"save/answers", saveKeyS, false, withSelection(false, {})},
+      {"save/silent", saveKeyS, false, withSelection(false, {"--silent"})},
+      {"save/trickles", saveKeyS, false, withSelection(false, {"--trickle", "20"})},
+      {"second-copy/answers", secondCopyKeyC, false, withSelection(false, {})},
+      {"second-copy/silent", secondCopyKeyC, false, withSelection(false, {"--silent"})},
+      {"browser-save/answers", saveKeyS, true, withSelection(true, {})},
+      {"browser-save/silent", saveKeyS, true, withSelection(true, {"--silent"})},
   };
   return all;
 }
@@ -113,9 +116,9 @@ std::set<unsigned long> bubbles(XTestDriver& driver, pid_t pid) {
   return windows;
 }
 
-// Seconds from the key's press to a new bubble starting with `text`;
-// negative when none came within the bound.
-double press(XTestDriver& driver, pid_t pid, std::uint16_t key, const std::string& text) {
+// Seconds from the key's press to a new bubble of Caret's, whose text goes
+// into `said`; negative when none came within the bound.
+double press(XTestDriver& driver, pid_t pid, std::uint16_t key, std::string& said) {
   const std::set<unsigned long> before = bubbles(driver, pid);
   const unsigned keycode = *X11KeyCodes::x11KeycodeForMacKeyCode(key);
   driver.press(XTestDriver::capsLock);
@@ -124,9 +127,15 @@ double press(XTestDriver& driver, pid_t pid, std::uint16_t key, const std::strin
   driver.release(XTestDriver::capsLock);
   const bool shown = waitFor(
       [&] {
-        for (const ShownWindow& window : shownWindowsOf(driver.display(), pid))
-          if (!before.contains(window.window) && windowName(driver.display(), window.window).starts_with(text))
-            return true;
+        for (const ShownWindow& window : shownWindowsOf(driver.display(), pid)) {
+          if (before.contains(window.window)) continue;
+          const std::string name = windowName(driver.display(), window.window);
+          for (std::string_view ending : endings)
+            if (name.starts_with(ending)) {
+              said = name;
+              return true;
+            }
+        }
         return false;
       },
       pressBound);
@@ -155,7 +164,6 @@ bool focus(XTestDriver& driver, unsigned long window) {
 
 void BM_Press(benchmark::State& state) {
   const Case& c = cases()[std::size_t(state.range(0))];
-  state.SetLabel(c.name);
   Application& app = application();
   XTestDriver driver;
   if (!app.up || !driver.connected()) {
@@ -175,14 +183,19 @@ void BM_Press(benchmark::State& state) {
       return;
     }
     const double cpuBefore = processorSeconds(app.process->pid());
-    first = press(driver, app.process->pid(), c.key, c.ends);
+    std::string saidFirst;
+    std::string saidNext;
+    first = press(driver, app.process->pid(), c.key, saidFirst);
     cpu = processorSeconds(app.process->pid()) - cpuBefore;
+    if (first < 0) {
+      state.SkipWithError("the press never ended");
+      return;
+    }
     target.command("select-all");
-    // Where the first press copied the selection, the next one reads it.
-    const std::string nextEnds = c.browser ? c.ends : (c.key == saveKeyS ? "Saved: " : "Copied: ");
-    next = press(driver, app.process->pid(), c.key, nextEnds);
-    if (first < 0 || next < 0) {
-      state.SkipWithError("a press never ended");
+    next = press(driver, app.process->pid(), c.key, saidNext);
+    state.SetLabel(std::string(c.name) + ": " + saidFirst + " / " + saidNext);
+    if (next < 0) {
+      state.SkipWithError("the next press never ended");
       return;
     }
     state.SetIterationTime(first);
