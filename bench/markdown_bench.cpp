@@ -326,7 +326,8 @@ int probeShape(std::string_view target, std::string_view name, std::size_t bytes
   if (shape == std::end(tableShapes)) return 1;
   wf::FakePasteboard pasteboard({wf::PasteboardItem::of(wf::PasteboardType::string, shape->markdown(bytes))});
   const int status =
-      wf::bench::printProbe([&] { return wf::convertClipboardMarkdownAndPaste(target, pasteboard, [] {}); });
+      wf::bench::printProbe(
+          [&] { return wf::convertClipboardMarkdownAndPaste(target, pasteboard, wf::PasteboardReads(), [] {}); });
   if (status == 0) std::printf("%zu\n", writtenBytes(pasteboard));
   return status;
 }

@@ -212,7 +212,7 @@ TEST_P(RichPasteOfTableOfMegabytes, WritesAFewTimesTheClipboardAndKeepsEveryCell
   for (std::string_view target : {"word", "notion", "slack"}) {
     SCOPED_TRACE(target);
     FakePasteboard pasteboard({PasteboardItem::of(PasteboardType::string, c.markdown)});
-    ASSERT_TRUE(convertClipboardMarkdownAndPaste(target, pasteboard, [] {}));
+    ASSERT_TRUE(convertClipboardMarkdownAndPaste(target, pasteboard, PasteboardReads(), [] {}));
     const auto items = pasteboard.items();
     std::size_t written = 0;
     for (const auto& item : items) {
@@ -278,7 +278,7 @@ TEST(RichPaste, ConvertsTheClipboardAndPastesAtOnceWithoutRestoring) {
   FakePasteboard pasteboard({PasteboardItem::of(PasteboardType::string, "**hi**")});
   int pastes = 0;
   std::vector<std::string> typesAtPaste;
-  bool pasted = convertClipboardMarkdownAndPaste("word", pasteboard, [&] {
+  bool pasted = convertClipboardMarkdownAndPaste("word", pasteboard, PasteboardReads(), [&] {
     ++pastes;
     typesAtPaste = pasteboard.items().at(0).types();
   });
@@ -295,15 +295,20 @@ TEST(RichPaste, WithoutTextOnTheClipboardNothingChangesAndNothingIsPasted) {
   struct Case {
     const char* name;
     std::vector<PasteboardItem> items;
+    FakePasteboard::Answers answers = {};
   };
   for (const auto& c : std::vector<Case>{
            {"image only", {PasteboardItem::of("image/png", "png-bytes")}},
            {"empty text", {PasteboardItem::of(PasteboardType::string, "")}},
            {"nothing", {}},
+           {"text its holder does not give in time",
+            {PasteboardItem::of(PasteboardType::string, "**late**")},
+            {.listing = 0, .eachType = FakePasteboard::never}},
        }) {
-    FakePasteboard pasteboard(c.items);
+    FakePasteboard pasteboard(c.items, c.answers);
     int pastes = 0;
-    EXPECT_FALSE(convertClipboardMarkdownAndPaste("notes", pasteboard, [&] { ++pastes; })) << c.name;
+    EXPECT_FALSE(convertClipboardMarkdownAndPaste("notes", pasteboard, PasteboardReads(), [&] { ++pastes; }))
+        << c.name;
     EXPECT_EQ(pastes, 0) << c.name;
     EXPECT_EQ(pasteboard.items(), c.items) << c.name;
     EXPECT_EQ(pasteboard.changeCount(), 0) << c.name;
