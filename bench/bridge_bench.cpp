@@ -4,18 +4,26 @@
 // line recorded and saved) and the sources reading a real notebook store
 // directly. A read_file of a 4 KB note in notebooks of 1, 1,000 and 10,000
 // entries, list_files of the notebook, and list_spaces, which touches no
-// space, as the floor. And a create_file of a short note into a notebook of
-// 2,000 notes of 10 KB (20 MB), beside its own floor: one atomic write of a
-// file of the notebook's size, which every added note costs (the store
-// writes the whole file, synced, before it answers). TMPDIR decides the
-// disk (ext4 for figures that mean something).
+// space, as the floor. The first list_files of a notebook whose newest note
+// is 50 MB of line breaks (a spreadsheet's empty rows selected whole), in a
+// process just started, beside the same over a short note: wall time and
+// "peak_MB", the most memory the process held above what it held before.
+// And a create_file of a short note into a notebook of 2,000 notes of 10 KB
+// (20 MB), beside its own floor: one atomic write of a file of the
+// notebook's size, which every added note costs (the store writes the whole
+// file, synced, before it answers). TMPDIR decides the disk (ext4 for
+// figures that mean something).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/bridge/mcp_service_test_support.h"
+#include "bench/support/probe_process.h"
 #include "bench/support/sample_notebook.h"
 #include "platform/base/files.h"
 #include "platform/base/json.h"
@@ -155,7 +163,44 @@ void BM_CreateNoteFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateNoteFloor)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// In the probe: a notebook of 20 ordinary entries and, newest, a note of
+// `megabytes` of line breaks (0: a short note), loaded by its store; the
+// first list_files of it, which lists every entry with its title, timed.
+const bool longNoteListingProbeAdded = bench::addProbe(
+    "list-line-breaks-note", [](const std::vector<std::string>& arguments) -> std::optional<std::function<bool()>> {
+      if (arguments.size() != 1) return std::nullopt;
+      const std::size_t megabytes = std::stoul(arguments[0]);
+      auto h = std::make_shared<test::ServiceHarness>();
+      NotebookDays days = bench::makeNotebook(20, test::berlin());
+      days["2026-01-01"].push_back(NotebookEntry{Uuid::random(),
+                                                 megabytes ? std::string(megabytes * 1'000'000, '\n') : "A short note.",
+                                                 std::nullopt, Date{800000000.0}, false, std::nullopt});
+      h->notebookHarness.writeNotebookFile("notebook.json", NotebookFile::encode(days).value());
+      h->notebook = h->notebookHarness.makeStore();
+      const std::string token = h->addConnection("Benchmark", {MCPSpace::notebook}, false).token;
+      auto request = std::make_shared<std::string>(
+          Json{{"token", token}, {"tool", "list_files"}, {"arguments", {{"space", "notebook"}}}}.dump());
+      h->service();
+      return [h, request] {
+        const std::string reply = h->service().respond(*request);
+        h->scheduler.runPending();
+        return reply.find("\"isError\":false") != std::string::npos;
+      };
+    });
+
+void BM_FirstListLineBreaksNote(benchmark::State& state) {
+  bench::runProbeIterations(state, bench::probeArguments("list-line-breaks-note", {std::to_string(state.range(0))}));
+}
+BENCHMARK(BM_FirstListLineBreaksNote)->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 }  // namespace
 }  // namespace wf
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (auto status = wf::bench::runNamedProbe(argc, argv)) return *status;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -149,7 +149,7 @@ void BM_CapsDToDateInTarget(benchmark::State& state) {
         toPasteKey.push_back(double(*pasteKey - start) / 1e6);
         pasteKeyToText.push_back(double(*arrived - *pasteKey) / 1e6);
       }
-      waitFor([&] { return pasteboard.string() == "user's clipboard"; });
+      waitFor([&] { return pasteboard.string(PasteboardReads()) == "user's clipboard"; });
       desktop.host.desktop().keyboard()->catchUp();
     }
   }

@@ -6,8 +6,8 @@
 // answered from the mirror; and the expansion of that month alone, without
 // the service, beside that of one series repeating every minute or second;
 // and the expansion of single events whose rule, length, count, start or
-// calendar invites an unbounded walk, beside a weekly meeting that began
-// years ago.
+// calendar invites an unbounded walk, or that were counted from long ago,
+// beside a weekly meeting that began years ago.
 // Runs on a private session bus (tests/support/eds_session.sh).
 #include <QCoreApplication>
 #include <QTimer>
@@ -257,6 +257,20 @@ const OneSeries oneSeries[] = {
     {"HebrewYearlyOnAMonday30thOfAdarI",
      "DTSTART:20201201T090000Z\nRRULE:RSCALE=HEBREW;FREQ=YEARLY;BYMONTH=5L;BYMONTHDAY=30;BYDAY=MO", 8},
     {"ChineseEveryDayCountedSince2020", "DTSTART:20200101T090000Z\nRRULE:RSCALE=CHINESE;FREQ=DAILY;COUNT=100000000",
+     8},
+    // Counted series begun long ago, beside office hours without a count.
+    {"ChristmasCounted300TimesSince1880", "DTSTART;VALUE=DATE:18801225\nRRULE:FREQ=YEARLY;COUNT=300", 8},
+    {"OfficeHalfHoursSince2022",
+     "DTSTART;TZID=Europe/Berlin:20220103T090000\nDTEND;TZID=Europe/Berlin:20220103T093000\n"
+     "RRULE:FREQ=MINUTELY;INTERVAL=30;BYHOUR=9,10,11;BYDAY=MO,TU,WE,TH,FR",
+     8},
+    {"OfficeHalfHoursCounted20000TimesSince2022",
+     "DTSTART;TZID=Europe/Berlin:20220103T090000\nDTEND;TZID=Europe/Berlin:20220103T093000\n"
+     "RRULE:FREQ=MINUTELY;INTERVAL=30;BYHOUR=9,10,11;BYDAY=MO,TU,WE,TH,FR;COUNT=20000",
+     8},
+    {"OfficeQuarterHoursCounted90000TimesSince2019",
+     "DTSTART;TZID=Europe/Berlin:20190107T080000\nDTEND;TZID=Europe/Berlin:20190107T081500\n"
+     "RRULE:FREQ=MINUTELY;INTERVAL=15;BYHOUR=8,9,10,11,12,13,14,15,16;BYDAY=MO,TU,WE,TH,FR;COUNT=90000",
      8},
 };
 

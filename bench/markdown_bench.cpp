@@ -14,16 +14,27 @@
 // into a CR or a line separator inside the line (the line patterns once
 // backtracked with the square of that: 40 seconds), beside an ordinary
 // list line of the same size, for Notion and Slack.
+// Then tables of megabytes through convertClipboardMarkdownAndPaste, as the
+// rich-paste shortcut runs it, for Word, Notion and Slack: one row of bars
+// (2 MiB and 16 MiB) and three one-letter columns under a header (8 MiB and
+// 32 MiB), beside an ordinary table of 1 MiB, with the bytes written and the
+// probe's peak resident memory (the clipboard's text included) under an
+// address-space limit of 4 GiB, as `ulimit -v 4194304` sets it.
 // Each paste is the first of a process just started, as a person's first
 // paste meets it: megabytes written into pages never touched, regular
 // expressions not yet compiled.
 #include <benchmark/benchmark.h>
 #include <cmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/keys/html_to_rtf.h"
 #include "app/keys/markdown_converter.h"
@@ -228,6 +239,16 @@ constexpr PastedText pastedLines[] = {{"bullet_spaces_CR_64KiB", bulletBeforeCR}
                                       {"task_spaces_LS_64KiB", taskBeforeLineSeparator},
                                       {"ordinary_bullet_64KiB", ordinaryBullet}};
 
+// The bytes of every representation on the pasteboard.
+std::size_t writtenBytes(const wf::FakePasteboard& pasteboard) {
+  std::size_t written = 0;
+  for (const auto& item : pasteboard.items())
+    for (const auto& representation : item.representations) {
+      if (representation.data) written += representation.data->size();
+    }
+  return written;
+}
+
 // In the probe: the paste as the shortcut makes it, the first of the
 // process, every representation of the target written to a pasteboard (a
 // fake one, which keeps the bytes).
@@ -262,12 +283,74 @@ void pasteText(benchmark::State& state, std::string_view target, const PastedTex
   }
   wf::FakePasteboard pasteboard;
   wf::writeFormattedPasteboard(text.markdown(), target, pasteboard);
-  std::size_t written = 0;
-  for (const auto& item : pasteboard.items())
-    for (const auto& representation : item.representations) written += representation.data.value_or("").size();
+  const std::size_t written = writtenBytes(pasteboard);
   state.counters["input_KB"] = static_cast<double>(text.markdown().size()) / 1e3;
   state.counters["written_MB"] = static_cast<double>(written) / 1e6;
   state.counters["faults"] = benchmark::Counter(static_cast<double>(faults), benchmark::Counter::kAvgIterations);
+}
+
+// Tables of a given size in bytes, each its own shape.
+struct TableShape {
+  std::string_view name;
+  std::string (*markdown)(std::size_t bytes);
+  // The sizes measured; the first is the smallest, the one a smoke run takes.
+  std::vector<std::size_t> sizes;
+};
+
+std::string barsRow(std::size_t bytes) { return std::string(bytes, '|'); }
+
+std::string letterColumns(std::size_t bytes) {
+  std::string table = "| Name | Qty | Note |\n|------|-----|------|\n";
+  table.reserve(bytes + 8);
+  while (table.size() < bytes) table += "|a|b|c|\n";
+  return table;
+}
+
+constexpr std::size_t MiB = 1 << 20;
+
+const TableShape tableShapes[] = {{"bars_row", barsRow, {64 << 10, 2 * MiB, 16 * MiB}},
+                                  {"letter_columns", letterColumns, {64 << 10, 8 * MiB, 32 * MiB}},
+                                  {"ordinary_table", ordinaryTable, {64 << 10, 1 * MiB}}};
+
+// The address space a probe may take: 4 GiB, as `ulimit -v 4194304`.
+constexpr rlim_t probeAddressSpace = rlim_t{4} << 30;
+
+// In the probe: the shape's table on the clipboard, then the rich paste of
+// the target as its shortcut runs it; prints the bytes it wrote after the
+// figures. Past the address-space limit the probe ends as the program
+// would, with std::bad_alloc.
+int probeShape(std::string_view target, std::string_view name, std::size_t bytes) {
+  const rlimit limit{probeAddressSpace, probeAddressSpace};
+  if (::setrlimit(RLIMIT_AS, &limit) != 0) return 1;
+  const auto* shape = std::ranges::find(tableShapes, name, &TableShape::name);
+  if (shape == std::end(tableShapes)) return 1;
+  wf::FakePasteboard pasteboard({wf::PasteboardItem::of(wf::PasteboardType::string, shape->markdown(bytes))});
+  const int status =
+      wf::bench::printProbe(
+          [&] { return wf::convertClipboardMarkdownAndPaste(target, pasteboard, wf::PasteboardReads(), [] {}); });
+  if (status == 0) std::printf("%zu\n", writtenBytes(pasteboard));
+  return status;
+}
+
+// Each iteration one paste in a process just started (wall time);
+// "written_MB" what it wrote, "peak_MB" the most a probe held resident.
+void pasteShape(benchmark::State& state, std::string_view target, const TableShape& shape, std::size_t bytes) {
+  long peakBytes = 0;
+  double written = 0;
+  for (auto _ : state) {
+    auto result =
+        wf::bench::runProbe({"--probe-shape", std::string(target), std::string(shape.name), std::to_string(bytes)});
+    if (!result) {
+      state.SkipWithError("the probe failed");
+      break;
+    }
+    state.SetIterationTime(result->seconds);
+    peakBytes = std::max(peakBytes, result->processPeakBytes);
+    written = std::strtod(result->more.c_str(), nullptr);
+  }
+  state.counters["input_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["written_MB"] = written / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(peakBytes) / 1e6;
 }
 
 void lineSizes(benchmark::internal::Benchmark* b) {
@@ -302,9 +385,30 @@ void registerPastes(std::string_view kind, std::span<const PastedText> texts,
   }
 }
 
+void registerShapes() {
+  const bool smoke = std::getenv("WF_BENCH_SMOKE") != nullptr;
+  for (std::string_view target : {"word", "notion", "slack"}) {
+    for (const TableShape& shape : tableShapes) {
+      for (std::size_t bytes : shape.sizes) {
+        const std::string size =
+            bytes % MiB == 0 ? std::to_string(bytes / MiB) + "MiB" : std::to_string(bytes >> 10) + "KiB";
+        const std::string name =
+            "BM_PasteShape/" + std::string(target) + "/" + std::string(shape.name) + "/" + size;
+        benchmark::RegisterBenchmark(name.c_str(), pasteShape, target, shape, bytes)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(smoke ? 1 : 3);
+        if (smoke) break;
+      }
+    }
+  }
+}
+
 const bool pastesRegistered = [] {
   registerPastes("Table", pastedTables, {"word", "notion", "slack"});
   registerPastes("Line", pastedLines, {"notion", "slack"});
+  registerShapes();
   return true;
 }();
 
@@ -312,6 +416,9 @@ const bool pastesRegistered = [] {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string_view(argv[1]) == "--probe-paste") return probePaste(argv[2], argv[3]);
+  if (argc == 5 && std::string_view(argv[1]) == "--probe-shape") {
+    return probeShape(argv[2], argv[3], std::strtoull(argv[4], nullptr, 10));
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -13,11 +13,18 @@
 // press on a one-line note: its floor). And over one note that is a single
 // word of 100 KB and of 1 MB, or 1 MB of words each just short of the
 // longest a row wraps at word boundaries: opening the window to its first
-// paint beside one layout of an ordinary article of 1 MB. And over 1,000
-// notes of 10 KB: a letter typed while the entry list has the focus, which
-// Qt's list takes as a search for a row that starts with it (beside the
-// same letter over 1,000 notes of a few hundred bytes). Offscreen; the
-// window is 700 × 500 as it opens; wall time.
+// paint beside one layout of an ordinary article of 1 MB. And over one
+// note whose application's name or page's host is 1 MB or 8 MB long:
+// opening the window to its first paint beside the same note with an
+// ordinary name and host. And over 1,000 notes of 10 KB: a letter typed
+// while the entry list has the focus, which Qt's list takes as a search for
+// a row that starts with it (beside the same letter over 1,000 notes of a
+// few hundred bytes). And over 1,000 and 40,000 days whose keys are not
+// dates but a hundred "é" each, written as "e" and a combining accent (1) or
+// precomposed (0, the floor): opening the window to its first paint in a
+// process just started, with "peak_MB", the most memory the process held
+// above what it held before. Offscreen; the window is 700 × 500 as it
+// opens; wall time.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,12 +34,18 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/notebook/notebook_search_texts.h"
 #include "app/notebook/notebook_store.h"
 #include "app/notebook/ui/notebook_window.h"
+#include "bench/support/probe_process.h"
 #include "bench/support/sample_notebook.h"
 #include "platform/base/date_format.h"
 #include "platform/base/files.h"
@@ -290,6 +303,26 @@ double rowLayoutTime(NotebookWindow& window, const std::string& text) {
   return seconds;
 }
 
+// The window opened over the notebook after a start (its store loaded
+// afresh from the file, in memory the process has not touched before) and
+// painted; `seconds` is the time from opening to the first paint.
+std::unique_ptr<NotebookWindow> openAfterStart(Notebook& notebook, double& seconds) {
+  notebook.store.reset();
+  returnFreeMemoryToSystem();
+  notebook.load();
+  const auto start = std::chrono::steady_clock::now();
+  auto window = notebook.openWindow();
+  paint(*window);
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return window;
+}
+
+// Closes the window, and runs what it left queued.
+void close(Notebook& notebook, std::unique_ptr<NotebookWindow>& window) {
+  window.reset();
+  notebook.scheduler.runPending();
+}
+
 // Opening the window over one long note until its first paint, in a start
 // as BM_NotebookWindowOpenToFirstPaint makes it; beside it, "layout_ms": one
 // layout of the note's text alone, as the row lays it out (the same font
@@ -298,16 +331,11 @@ void BM_NotebookWindowOpenLongNote(benchmark::State& state) {
   Notebook notebook(longNote(static_cast<std::size_t>(state.range(0)), state.range(1) != 0));
   double layout = 0;
   for (auto _ : state) {
-    notebook.store.reset();
-    returnFreeMemoryToSystem();
-    notebook.load();
-    auto start = std::chrono::steady_clock::now();
-    auto window = notebook.openWindow();
-    paint(*window);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    double seconds = 0;
+    auto window = openAfterStart(notebook, seconds);
+    state.SetIterationTime(seconds);
     layout += rowLayoutTime(*window, window->entryModel().entry(longNoteRow(*window))->text);
-    window.reset();
-    notebook.scheduler.runPending();
+    close(notebook, window);
   }
   state.counters["layout_ms"] = benchmark::Counter(layout * 1000, benchmark::Counter::kAvgIterations);
 }
@@ -337,18 +365,52 @@ void BM_NotebookWindowOpenLongWords(benchmark::State& state) {
   const std::string article = longNote(1000, true).begin()->second.front().text;
   double layout = 0;
   for (auto _ : state) {
-    notebook.store.reset();
-    returnFreeMemoryToSystem();
-    notebook.load();
-    const auto start = std::chrono::steady_clock::now();
-    auto window = notebook.openWindow();
-    paint(*window);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    double seconds = 0;
+    auto window = openAfterStart(notebook, seconds);
+    state.SetIterationTime(seconds);
     layout += rowLayoutTime(*window, article);
-    window.reset();
-    notebook.scheduler.runPending();
+    close(notebook, window);
   }
   state.counters["article_ms"] = benchmark::Counter(layout * 1000, benchmark::Counter::kAvgIterations);
+}
+
+// One short note saved from a browser whose application's name (`field`
+// 0) or page's host (1) is `kilobytes` thousand bytes long, as a notebook
+// file written by another program may hold; with 0, the name and host of an
+// ordinary note.
+NotebookDays longSourceNote(std::size_t kilobytes, std::int64_t field) {
+  NotebookDays days = browserNote("A sentence worth keeping, quoted from the page.");
+  NoteSource& source = *days.begin()->second.front().source;
+  std::uint64_t seed = kilobytes;
+  if (kilobytes > 0 && field == 0) source.appName = bench::filler(seed, kilobytes * 1000);
+  if (kilobytes > 0 && field == 1) {
+    std::string host;
+    while (host.size() < kilobytes * 1000) host += "mirror-" + std::to_string(host.size() % 97) + ".";
+    source.url = "https://" + host + "example.org/long";
+  }
+  return days;
+}
+
+// Opening the window over a note whose application's name or page's host
+// is megabytes long, until its first paint, each in a start as
+// BM_NotebookWindowOpenToFirstPaint makes it; beside it, "short_ms": the
+// same note with an ordinary name and host, opened the same way in the
+// same iterations: the floor.
+void BM_NotebookWindowOpenLongSource(benchmark::State& state) {
+  Notebook notebook(longSourceNote(static_cast<std::size_t>(state.range(0)), state.range(1)));
+  Notebook ordinary(longSourceNote(0, state.range(1)));
+  const auto openAndClose = [](Notebook& opened) {
+    double seconds = 0;
+    auto window = openAfterStart(opened, seconds);
+    close(opened, window);
+    return seconds;
+  };
+  double floor = 0;
+  for (auto _ : state) {
+    state.SetIterationTime(openAndClose(notebook));
+    floor += openAndClose(ordinary);
+  }
+  state.counters["short_ms"] = benchmark::Counter(floor * 1000, benchmark::Counter::kAvgIterations);
 }
 
 // The window open over one long note, its first paint made: the pointer
@@ -482,6 +544,44 @@ void BM_NotebookListKeystroke(benchmark::State& state) {
   state.counters["ordinary_ms"] = benchmark::Counter(ordinaryTime * 1000, benchmark::Counter::kAvgIterations);
 }
 
+// `count` days of one short note each, keyed by a hundred "é" and the day's
+// number: the accent combining (decomposed) or precomposed.
+NotebookDays accentedDays(std::size_t count, bool decomposed) {
+  std::string accents;
+  for (int i = 0; i < 100; ++i) accents += decomposed ? "e\u0301" : "\u00E9";
+  NotebookDays days;
+  for (std::size_t day = 0; day < count; ++day) {
+    const Date at{800'000'000.0 + 60.0 * static_cast<double>(day)};
+    days[accents + std::to_string(day)].push_back(
+        NotebookEntry{Uuid::random(), "Note " + std::to_string(day), std::nullopt, at, false, std::nullopt});
+  }
+  return days;
+}
+
+// In the probe: the notebook file written and loaded by its store, then the
+// window opened over it to its first paint, timed.
+struct AccentedDaysWindow {
+  explicit AccentedDaysWindow(const NotebookDays& days) : notebook(days) {}
+  ~AccentedDaysWindow() { window.reset(); }
+  Notebook notebook;
+  std::unique_ptr<NotebookWindow> window;
+};
+const bool accentedDaysProbeAdded = bench::addProbe(
+    "accented-days", [](const std::vector<std::string>& arguments) -> std::optional<std::function<bool()>> {
+      if (arguments.size() != 2) return std::nullopt;
+      auto opened = std::make_shared<AccentedDaysWindow>(accentedDays(std::stoul(arguments[0]), arguments[1] == "1"));
+      return [opened] {
+        opened->window = opened->notebook.openWindow();
+        paint(*opened->window);
+        return true;
+      };
+    });
+
+void BM_NotebookWindowOpenAccentedDays(benchmark::State& state) {
+  bench::runProbeIterations(
+      state, bench::probeArguments("accented-days", {std::to_string(state.range(0)), std::to_string(state.range(1))}));
+}
+
 #define WF_WINDOW_SIZES ->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_NotebookWindowOpenToFirstPaint) WF_WINDOW_SIZES;
 BENCHMARK(BM_NotebookFirstSearchKeystroke)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -499,10 +599,20 @@ BENCHMARK(BM_NotebookWindowOpenLongWords)
     ->Args({1000, 4095})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+// Thousands of bytes of the application's name (0) or the page's host (1).
+BENCHMARK(BM_NotebookWindowOpenLongSource)
+    ->ArgsProduct({{1000, 8000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_NotebookLongNotePointerMove) WF_LONG_NOTES->UseRealTime();
 BENCHMARK(BM_NotebookLongNoteRepaint) WF_LONG_NOTES->UseRealTime();
 // Each iteration opens a window, which for 10 MB takes seconds of its own.
 BENCHMARK(BM_NotebookLongNotePress) WF_LONG_NOTES->UseManualTime()->Iterations(3);
+// Days; whether their keys' accents are decomposed.
+BENCHMARK(BM_NotebookWindowOpenAccentedDays)
+    ->ArgsProduct({{1000, 40000}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 // Notes; bytes of each.
 BENCHMARK(BM_NotebookListKeystroke)->Args({1000, 10000})->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -20,6 +20,17 @@
 //   BM_WidgetParagraphThenNoBreakCellsNote/8   a paragraph, then 8 MB of
 //                              empty cells that hold no-break spaces
 //   BM_WidgetParagraphThenNoBreakCellsNote/0   the same with a short note
+//   BM_WidgetLineBreaksNoteFirstRender/50   the widget started over a notebook
+//                              whose newest note is 50 MB of line breaks (a
+//                              spreadsheet's empty rows selected whole), small
+//                              family, to its first image, in a process just
+//                              started: wall time and "peak_MB", the most
+//                              memory the process held above what it held
+//                              before
+//   BM_WidgetLineBreaksNoteFirstRender/0    the same with a short note
+//   BM_WidgetLineBreaksNoteReadFloor/50     that notebook's file read and
+//                              decoded, nothing kept, in a process just
+//                              started: the floor of any start over it
 //
 // "resident_MB" is the whole process's resident memory after the rebuild,
 // with nothing else of the benchmark held (run one benchmark per process,
@@ -27,8 +38,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "bench/support/probe_process.h"
 #include "bench/support/resident_memory.h"
 #include "bench/support/sample_notebook.h"
 #include "platform/base/files.h"
@@ -118,18 +134,21 @@ void rebuildWithNewestNote(benchmark::State& state, std::string text) {
   report(state, widget);
 }
 
-// What any rebuild over that file does first: its bytes read, and every
-// entry decoded and checked, none kept.
-void readAndDecodeNotebookWithNewestNote(benchmark::State& state, std::string text) {
+// What any rebuild over the widget's file does first: its bytes read, and
+// every entry decoded and checked, none kept.
+bool readAndDecode(const Widget& widget) {
   struct KeepNothing final : NotebookFile::Visitor {
     void day(const std::string&) override {}
     void entry(NotebookEntry&, std::string_view) override {}
   };
+  KeepNothing nothing;
+  return NotebookFile::decode(readFileCapped(widget.container + "/notebook.json", 1 << 30).value(), nothing)
+      .has_value();
+}
+
+void readAndDecodeNotebookWithNewestNote(benchmark::State& state, std::string text) {
   Widget widget(notebookWithNewestNote(std::move(text)), WidgetFamily::systemSmall);
-  for (auto _ : state) {
-    KeepNothing nothing;
-    benchmark::DoNotOptimize(NotebookFile::decode(readFileCapped(widget.container + "/notebook.json", 1 << 30).value(), nothing));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(readAndDecode(widget));
   state.counters["file_MB"] = static_cast<double>(widget.fileBytes) / 1e6;
 }
 
@@ -171,6 +190,37 @@ void BM_WidgetParagraphThenNoBreakCellsNote(benchmark::State& state) {
   rebuildWithNewestNote(state, std::move(text));
 }
 BENCHMARK(BM_WidgetParagraphThenNoBreakCellsNote)->Arg(8)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A spreadsheet's empty rows copied whole: line breaks and nothing else.
+std::string lineBreaks(std::size_t megabytes) {
+  return megabytes ? std::string(megabytes * 1'000'000, '\n') : "A short note.";
+}
+
+// In the probe: the notebook file written, then the widget started over it
+// (its first timeline read from the file) and drawn, timed; or, the floor
+// of any start over that file, its bytes read and decoded, none kept.
+const bool lineBreaksProbeAdded = bench::addProbe(
+    "line-breaks-note", [](const std::vector<std::string>& arguments) -> std::optional<std::function<bool()>> {
+      if (arguments.size() != 2) return std::nullopt;
+      auto widget = std::make_shared<Widget>(notebookWithNewestNote(lineBreaks(std::stoul(arguments[0]))),
+                                             WidgetFamily::systemSmall);
+      if (arguments[1] == "read") return [widget] { return readAndDecode(*widget); };
+      return [widget] {
+        widget->start();
+        widget->image = NotebookWidgetDrawing::of(widget->host->entry().value(), widget->family,
+                                                  WidgetColorScheme::light, Calendar::current(), Locale::current())
+                            .image();
+        return !widget->image.isNull();
+      };
+    });
+
+void lineBreaksNoteProbed(benchmark::State& state, const char* step) {
+  bench::runProbeIterations(state, bench::probeArguments("line-breaks-note", {std::to_string(state.range(0)), step}));
+}
+void BM_WidgetLineBreaksNoteFirstRender(benchmark::State& state) { lineBreaksNoteProbed(state, "render"); }
+void BM_WidgetLineBreaksNoteReadFloor(benchmark::State& state) { lineBreaksNoteProbed(state, "read"); }
+BENCHMARK(BM_WidgetLineBreaksNoteFirstRender)->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WidgetLineBreaksNoteReadFloor)->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace
 }  // namespace wf

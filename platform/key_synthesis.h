@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "platform/event_tap.h"
+#include "platform/pasteboard_reads.h"
 
 namespace wf {
 
@@ -30,7 +31,16 @@ struct SyntheticKeyEvent {
   bool keyDown = true;
   std::uint64_t flags = 0;  // starts as the source's modifier state
   std::int64_t marker = syntheticKeyEventMarker;
-  friend bool operator==(const SyntheticKeyEvent&, const SyntheticKeyEvent&) = default;
+  // The pasteboard reads of the action posting the key, for a synthesizer
+  // that reads a pasteboard to make the keystroke (on X11 a terminal's copy
+  // and paste go through the primary selection): they share the action's
+  // time. Which action posts a key is no part of the key.
+  PasteboardReads reads;
+
+  friend bool operator==(const SyntheticKeyEvent& a, const SyntheticKeyEvent& b) {
+    return a.source == b.source && a.keyCode == b.keyCode && a.keyDown == b.keyDown && a.flags == b.flags &&
+           a.marker == b.marker;
+  }
 };
 
 class KeySynthesizer {

@@ -14,10 +14,6 @@ PasteSessions::~PasteSessions() {
   }
 }
 
-std::vector<PasteboardItem> PasteSessions::snapshot(const Pasteboard& pasteboard) {
-  return readable(pasteboard.items());
-}
-
 std::vector<PasteboardItem> PasteSessions::readable(const std::vector<PasteboardItem>& items) {
   std::vector<PasteboardItem> result;
   for (const auto& item : items) {
@@ -29,33 +25,43 @@ std::vector<PasteboardItem> PasteSessions::readable(const std::vector<Pasteboard
   return result;
 }
 
-void PasteSessions::restore(const std::vector<PasteboardItem>& snapshot, Pasteboard& pasteboard) {
-  if (snapshot.empty()) return;
-  pasteboard.clearContents();
-  pasteboard.writeItems(snapshot);
+PasteSessions::Snapshot PasteSessions::snapshot(const Pasteboard& pasteboard, const PasteboardReads& reads) {
+  const PasteboardContents contents = pasteboard.items(reads);
+  Snapshot snapshot{.items = readable(contents.items), .restorable = contents.whole};
+  if (snapshot.items.empty() && !contents.items.empty()) snapshot.restorable = false;
+  return snapshot;
 }
 
-void PasteSessions::run(std::function<void()> write, std::function<void()> paste) {
+void PasteSessions::restore(const Snapshot& snapshot, Pasteboard& pasteboard, std::string_view unreadableLine) {
+  if (!snapshot.restorable) {
+    logLine(std::string(unreadableLine));
+    return;
+  }
+  if (snapshot.items.empty()) return;
+  pasteboard.clearContents();
+  pasteboard.writeItems(snapshot.items);
+}
+
+void PasteSessions::run(std::function<void()> write, std::function<void()> paste, PasteboardReads reads) {
+  Waiting next{std::move(write), std::move(paste), std::move(reads)};
   // The previous paste has not been read yet: writing now would hand its
   // reader our next text instead.
   if (pasteboard_.reportsPasteReads() && newest_ && !newest_->done && !newest_->read) {
-    waiting_.push_back({std::move(write), std::move(paste)});
+    waiting_.push_back(std::move(next));
     return;
   }
-  start(write, paste);
+  start(next);
 }
 
-void PasteSessions::start(const std::function<void()>& write, const std::function<void()>& paste) {
+void PasteSessions::start(const Waiting& run) {
   auto session = std::make_shared<Session>();
+  session->pasteboardReads = run.reads;
   if (newest_ && !newest_->done && pasteboard_.changeCount() == newest_->changeCountAfterWrite) {
     // The previous session's text is still on the clipboard: the user's
     // contents are in its snapshot, not on the clipboard.
     session->snapshot = std::move(newest_->snapshot);
-    session->unreadable = newest_->unreadable;
   } else {
-    const auto items = pasteboard_.items();
-    session->snapshot = readable(items);
-    session->unreadable = session->snapshot.empty() && !items.empty();
+    session->snapshot = snapshot(pasteboard_, session->pasteboardReads);
   }
   if (newest_) {
     newest_->timer.cancel();
@@ -64,11 +70,11 @@ void PasteSessions::start(const std::function<void()>& write, const std::functio
   }
   newest_ = session;
 
-  write();
+  run.write();
   session->changeCountAfterWrite = pasteboard_.changeCount();
-  session->written = pasteboard_.items();
+  session->written = pasteboard_.items(session->pasteboardReads).items;
   arm(session);
-  paste();
+  run.paste();
 }
 
 void PasteSessions::arm(const std::shared_ptr<Session>& session) {
@@ -101,19 +107,17 @@ void PasteSessions::finish(const std::shared_ptr<Session>& session) {
     // The next paste of the same hold takes over the user's contents.
     Waiting next = std::move(waiting_.front());
     waiting_.pop_front();
-    start(next.write, next.paste);
+    start(next);
     return;
   }
   session->done = true;
   session->reads.reset();
   // Someone copied after our write: what they copied stays. The count alone
   // can move for a change made before our write whose notice came late.
-  if (pasteboard_.changeCount() != session->changeCountAfterWrite && pasteboard_.items() != session->written) return;
-  if (session->unreadable) {
-    logLine(std::string(unreadableLine_));
+  if (pasteboard_.changeCount() != session->changeCountAfterWrite &&
+      pasteboard_.items(session->pasteboardReads).items != session->written)
     return;
-  }
-  restore(session->snapshot, pasteboard_);
+  restore(session->snapshot, pasteboard_, unreadableLine_);
 }
 
 }  // namespace wf

@@ -20,7 +20,15 @@
 // alone), and an empty snapshot is never written back (our text
 // stays on an empty clipboard). When the clipboard held something but
 // none of it could be read (its owner did not answer), our text stays too,
-// and the diagnostic sink says so: the user's contents are gone.
+// and the diagnostic sink says so: the user's contents are gone. So it does
+// when the snapshot is not whole (its owner stopped answering within the
+// session's time, PasteboardReads): a part put back would pass for the
+// whole at the next paste (the text comes back, the rich text or the image
+// does not), while our text on the clipboard shows at once that the
+// contents did not come back.
+//
+// A session's reads are one action's (its snapshot, its keystroke, its
+// check at the end): together they wait at most PasteboardReads::limit.
 //
 // The same sessions keep any pasteboard: the clipboard, or on X11 the
 // primary selection that terminals paste from (a new selection by the
@@ -58,21 +66,30 @@ class PasteSessions {
   PasteSessions& operator=(const PasteSessions&) = delete;
 
   // One session: `write` puts our text on the clipboard, `paste` types the
-  // paste keystroke. Returns at once; the restore follows later.
-  void run(std::function<void()> write, std::function<void()> paste);
+  // paste keystroke. `reads` are the action's (the caller's `paste` hands
+  // them to its keystroke; by default the session is an action of its
+  // own). Returns at once; the restore follows later.
+  void run(std::function<void()> write, std::function<void()> paste, PasteboardReads reads = {});
 
-  // Every item with its readable representations, in order.
-  static std::vector<PasteboardItem> snapshot(const Pasteboard& pasteboard);
+  // What is kept of the pasteboard to put back: every item with its
+  // readable representations, in order, and whether that may be put back
+  // (all of it was read, and something was when there was something).
+  struct Snapshot {
+    std::vector<PasteboardItem> items;
+    bool restorable = true;
+  };
+  static Snapshot snapshot(const Pasteboard& pasteboard, const PasteboardReads& reads);
   static std::vector<PasteboardItem> readable(const std::vector<PasteboardItem>& items);
-  // Replaces the clipboard's contents by the snapshot; an empty snapshot
-  // changes nothing.
-  static void restore(const std::vector<PasteboardItem>& snapshot, Pasteboard& pasteboard);
+  // Replaces the pasteboard's contents by the snapshot; an empty snapshot
+  // changes nothing, and one that may not be put back changes nothing
+  // either: the diagnostic sink then says `unreadableLine`.
+  static void restore(const Snapshot& snapshot, Pasteboard& pasteboard, std::string_view unreadableLine);
 
  private:
   struct Session {
-    std::vector<PasteboardItem> snapshot;
-    // The clipboard held items, and none could be read.
-    bool unreadable = false;
+    // The action's reads of the pasteboard.
+    PasteboardReads pasteboardReads;
+    Snapshot snapshot;
     std::int64_t changeCountAfterWrite = 0;
     std::vector<PasteboardItem> written;  // what our write left on the clipboard
     bool done = false;  // restored, or gave up because someone copied
@@ -84,9 +101,10 @@ class PasteSessions {
   struct Waiting {
     std::function<void()> write;
     std::function<void()> paste;
+    PasteboardReads reads;
   };
 
-  void start(const std::function<void()>& write, const std::function<void()>& paste);
+  void start(const Waiting& run);
   void arm(const std::shared_ptr<Session>& session);
   void finish(const std::shared_ptr<Session>& session);
 

@@ -146,17 +146,20 @@ TEST(PasteSessions, SnapshotKeepsEveryReadableTypeOfEveryItem) {
       PasteboardItem{{{"com.example.promise", std::nullopt}}},
       PasteboardItem{{{"image/png", "PNG"}}},
   });
-  EXPECT_EQ(PasteSessions::snapshot(pasteboard),
+  EXPECT_EQ(PasteSessions::snapshot(pasteboard, PasteboardReads()).items,
             (std::vector<PasteboardItem>{PasteboardItem{{{"text/html", "<b>one</b>"}, {"text/plain", "one"}}},
                                          PasteboardItem{{{"image/png", "PNG"}}}}));
 }
 
-// The user's clipboard as the session finds it, and whether the session
-// must say it could not be put back.
+// The user's clipboard as the session finds it (and how its holder
+// answers), whether the session must say it could not be put back, and
+// the clipboard's text at the end.
 struct UnreadableCase {
   const char* name;
   std::vector<PasteboardItem> before;
   bool reported;
+  FakePasteboard::Answers answers = {};
+  std::string afterwards = "2024-05-06";
 };
 
 void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.name; }
@@ -168,7 +171,7 @@ TEST_P(PasteSessionsUnreadableTest, OurTextStaysWhenNothingCanBePutBack) {
   ManualScheduler scheduler;
   FakePasteboard pasteboard;
   pasteboard.setReportsPasteReads(true);
-  pasteboard.simulateOtherAppWrite(c.before);
+  pasteboard.simulateOtherAppWrite(c.before, c.answers);
   PasteSessions sessions(pasteboard, scheduler);
   DiagnosticCapture log;
 
@@ -181,17 +184,65 @@ TEST_P(PasteSessionsUnreadableTest, OurTextStaysWhenNothingCanBePutBack) {
   pasteboard.simulatePasteRead();
   scheduler.advance(PasteSessions::fallback);
 
-  EXPECT_EQ(pasteboard.string(), "2024-05-06");
+  EXPECT_EQ(pasteboard.string(), c.afterwards);
   EXPECT_EQ(log.contains(PasteSessions::unreadableClipboardLine), c.reported);
+}
+
+PasteboardItem textAndPicture(std::string text) {
+  PasteboardItem item = PasteboardItem::of(PasteboardType::string, std::move(text));
+  item.setData("image/png", "PNG");
+  return item;
 }
 
 const UnreadableCase unreadableCases[] = {
     {"an owner that never answered is reported", {PasteboardItem{{{"text/plain", std::nullopt}}}}, true},
     {"an empty clipboard has nothing to report", {}, false},
+    // Its text alone put back would pass for the whole clipboard.
+    {"an owner that stops answering part-way: nothing is put back",
+     {textAndPicture("user's text")},
+     true,
+     {.listing = 0, .eachType = 3}},
+    {"an owner that does not even list its types", {textAndPicture("user's text")}, true,
+     {.listing = FakePasteboard::never, .eachType = 0}},
+    {"a slow owner that answers in time comes back whole",
+     {textAndPicture("user's text")},
+     false,
+     {.listing = 1, .eachType = 1},
+     "user's text"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Clipboards, PasteSessionsUnreadableTest, testing::ValuesIn(unreadableCases),
                          test::CaseName{});
+
+// The snapshot, the keystroke and the check at the end are one action's
+// reads: a slow owner's snapshot leaves the keystroke what it did not use,
+// and a program that copies after our write and does not answer gets the
+// rest, not a wait of its own.
+TEST(PasteSessions, ASessionsReadsWaitOneActionsTimeInAll) {
+  ManualScheduler scheduler;
+  FakePasteboard pasteboard;
+  pasteboard.waitOn(scheduler);
+  pasteboard.setReportsPasteReads(true);
+  // Two types, each 2 s in coming.
+  pasteboard.simulateOtherAppWrite({textAndPicture("user's text")}, {.listing = 0, .eachType = 2});
+  PasteSessions sessions(pasteboard, scheduler);
+  PasteboardReads reads;
+  std::optional<double> leftAtKeystroke;
+  sessions.run(
+      [&] {
+        pasteboard.clearContents();
+        pasteboard.setString("2024-05-06");
+      },
+      [&] { leftAtKeystroke = reads.remaining(); }, reads);
+  EXPECT_EQ(leftAtKeystroke, PasteboardReads::limit - 4);
+
+  pasteboard.simulatePasteRead();
+  pasteboard.simulateOtherAppCopy("copied after ours", {.listing = 0, .eachType = FakePasteboard::never});
+  scheduler.advance(PasteSessions::grace);
+  EXPECT_DOUBLE_EQ(pasteboard.waitedSeconds(), PasteboardReads::limit);
+  EXPECT_EQ(pasteboard.string(), "copied after ours");
+  EXPECT_EQ(scheduler.pendingCount(), 0u);
+}
 
 }  // namespace
 }  // namespace wf

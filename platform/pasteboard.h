@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/base/published.h"
+#include "platform/pasteboard_reads.h"
 
 namespace wf {
 
@@ -73,6 +74,18 @@ struct PasteboardItem {
   friend bool operator==(const PasteboardItem&, const PasteboardItem&) = default;
 };
 
+// What a read of every item found.
+struct PasteboardContents {
+  std::vector<PasteboardItem> items;
+  // Every type the holder listed was asked for and answered (an answer may
+  // be that it cannot give the type: its data is then absent). False when
+  // the holder did not answer within the action's time, or had not before,
+  // or gave more than a read keeps: `items` then holds only what arrived,
+  // which is not all the pasteboard holds.
+  bool whole = true;
+  friend bool operator==(const PasteboardContents&, const PasteboardContents&) = default;
+};
+
 class Pasteboard {
  public:
   virtual ~Pasteboard() = default;
@@ -81,14 +94,14 @@ class Pasteboard {
   // Only equality with an earlier reading means anything.
   virtual std::int64_t changeCount() const = 0;
 
-  // Every item in order; empty when the pasteboard holds nothing.
-  virtual std::vector<PasteboardItem> items() const = 0;
+  // Every item in order; no items when the pasteboard holds nothing.
+  PasteboardContents items(const PasteboardReads& reads) const;
 
   // The bytes of `type` from the first item that has it.
-  virtual std::optional<std::string> data(std::string_view type) const = 0;
+  std::optional<std::string> data(std::string_view type, const PasteboardReads& reads) const;
 
   // The plain string: the first item's text representation, if any.
-  virtual std::optional<std::string> string() const = 0;
+  std::optional<std::string> string(const PasteboardReads& reads) const;
 
   // Removes every item.
   virtual void clearContents() = 0;
@@ -118,6 +131,31 @@ class Pasteboard {
     (void)handler;
     return {};
   }
+
+ protected:
+  // Who holds the contents now. A backend that cannot tell answers
+  // `ourselves`: its reads are then not bounded.
+  enum class Holder { ourselves, anotherProgram };
+  virtual Holder holder() const = 0;
+
+  // The reads themselves, of what `holder` holds. Reads of another
+  // program's contents charge `reads` with each wait (PasteboardReads::spend)
+  // and give up when an answer takes longer than it has left
+  // (PasteboardReads::timeOut); they are only made while something is left.
+  virtual PasteboardContents readItems(Holder holder, const PasteboardReads& reads) const = 0;
+  virtual std::optional<std::string> readData(Holder holder, std::string_view type,
+                                              const PasteboardReads& reads) const = 0;
+  virtual std::optional<std::string> readString(Holder holder, const PasteboardReads& reads) const = 0;
+
+ private:
+  // Runs `read` unless another program holds the contents and must not be
+  // asked (the action's time is spent, or it did not answer before), in
+  // which case the answer is `nothing`.
+  template <class Result, class Read>
+  Result bounded(const PasteboardReads& reads, Result nothing, const Read& read) const;
+
+  // The change count at which another program last did not answer in time.
+  mutable std::optional<std::int64_t> silentHolder_;
 };
 
 }  // namespace wf

@@ -18,9 +18,11 @@ void WidgetNotebookEntry::assign(const NotebookEntry& entry) {
   id = entry.id;
   timestamp = entry.timestamp;
   isHighlighted = entry.isHighlighted;
-  text.assign(throughShownCharacters(entry.text, most));
+  keepShownCharacters(entry.text, most, text);
   if (entry.userComment) {
-    (userComment ? *userComment : userComment.emplace()).assign(throughShownCharacters(*entry.userComment, most));
+    // What it starts with is trimmed away before it is shown.
+    keepShownCharacters(trimLeadingWhiteSpaceAndNewlines(*entry.userComment), most,
+                        userComment ? *userComment : userComment.emplace());
   } else {
     userComment.reset();
   }
@@ -53,20 +55,40 @@ std::optional<std::string> WidgetNotebookEntry::secondaryText() const {
   return std::nullopt;
 }
 
-std::string_view throughShownCharacters(std::string_view text, std::size_t count) {
+void keepShownCharacters(std::string_view text, std::size_t count, std::string& kept) {
   // Each character takes a byte at least.
-  if (text.size() <= count) return text;
+  if (text.size() <= count) {
+    kept.assign(text);
+    return;
+  }
+  kept.clear();
+  // Characters kept that folding keeps: all but line breaks. Each is one
+  // character of the folded text or more, so past `count` of them what the
+  // folded text shows is fixed.
   std::size_t shown = 0;
-  std::size_t end = text.size();
-  // One walk, stopping at the count-th shown character: the white space
-  // before it is read once, however long it runs.
+  bool afterLineBreak = false;
+  // One walk, stopping at the last character kept: white space after what
+  // shows is passed over, however long it runs, and never copied.
   forEachGrapheme(text, [&](std::string_view character) {
-    const auto first = firstCodePoint(character);
-    if (!first || isWhiteSpaceOrNewline(*first) || ++shown < count) return true;
-    end = static_cast<std::size_t>(character.data() + character.size() - text.data());
-    return false;
+    const char32_t first = *firstCodePoint(character);
+    const bool white = isWhiteSpaceOrNewline(first) &&
+                       (character.size() == 1 || trimLeadingWhiteSpaceAndNewlines(character).empty());
+    if (!white) {
+      kept.append(character);
+      afterLineBreak = false;
+      return ++shown <= count;
+    }
+    if (shown > count) return true;
+    if (isNewline(first)) {
+      if (afterLineBreak) return true;
+      afterLineBreak = true;
+    } else {
+      afterLineBreak = false;
+      ++shown;
+    }
+    kept.append(character);
+    return true;
   });
-  return text.substr(0, end);
 }
 
 std::string foldLineBreaks(std::string_view text) {

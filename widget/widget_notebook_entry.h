@@ -22,13 +22,12 @@ struct WidgetNotebookEntry {
   std::optional<WidgetNoteSource> source;
 
   // The entry with its texts cut to what the widget can show at most (the
-  // comment and the text after as many characters as the longest of its
-  // texts can show, not counting white space and line breaks; the
-  // application's name likewise, counting every character): the lines
-  // below come out the same as for the whole texts, cut to any line limit
+  // comment, without the white space and line breaks it starts with, and the
+  // text through keepShownCharacters for the longest of its texts; the
+  // application's name after as many characters): the lines below come out
+  // the same as for the whole texts, cut to any line limit
   // (charactersShownIn), and a note of many megabytes costs the widget what
-  // it keeps: the characters it can show and the white space among them,
-  // walked once.
+  // it keeps, a few thousand characters, walked once.
   static WidgetNotebookEntry from(const NotebookEntry& entry);
   // The same into this record, reusing its texts' storage.
   void assign(const NotebookEntry& entry);
@@ -45,13 +44,19 @@ struct WidgetNotebookEntry {
   std::optional<std::string> secondaryText() const;
 };
 
-// `text` up to and with its `count`-th character that is neither white
-// space nor a line break; all of it when it has fewer. Folding the line
-// breaks of what is kept, or trimming its ends, gives the start of what the
-// whole text gives, at least `count` characters of it. Reads the text no
-// further than that character (and the little past it that shows where it
-// ends).
-std::string_view throughShownCharacters(std::string_view text, std::size_t count);
+// Into `kept` (emptied first), what the widget keeps of `text` to show
+// `count` of its characters: folding the line breaks of what is kept
+// (foldLineBreaks), or trimming its end and then folding them, gives the
+// first `count` characters that the whole text gives. White space at the
+// start counts as shown: a text whose start is trimmed away before it is
+// shown is given trimmed. `text` itself when it has no more bytes than
+// `count`. Otherwise its characters in order, with the first line break of
+// each run only (the others fold into nothing), until more than `count`
+// characters other than line breaks are kept; then no white space or line
+// break more, and the next character that is neither ends what is kept, so
+// trimming the end cuts nothing that shows. Reads the text no further than
+// that character (and the little past it that shows where it ends).
+void keepShownCharacters(std::string_view text, std::size_t count, std::string& kept);
 
 // `text` on one line: split at every line break (a CR LF pair counts as one),
 // empty lines dropped, the rest joined with one space. Spaces and tabs

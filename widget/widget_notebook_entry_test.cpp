@@ -126,7 +126,15 @@ TEST(WidgetNotebookEntryLines, ALongNoteKeepsWhatItsLinesCanShow) {
   }
 }
 
-TEST(WidgetShownCharacters, KeepsThroughTheCountthCharacterThatIsNotWhiteSpace) {
+// What the lines show: the first `count` characters of the text folded
+// onto one line, as it is and with its end trimmed first.
+void expectSameShown(std::string_view kept, std::string_view whole, std::size_t count) {
+  EXPECT_EQ(graphemePrefix(foldLineBreaks(kept), count), graphemePrefix(foldLineBreaks(whole), count));
+  EXPECT_EQ(graphemePrefix(foldLineBreaks(trimTrailingWhiteSpaceAndNewlines(kept)), count),
+            graphemePrefix(foldLineBreaks(trimTrailingWhiteSpaceAndNewlines(whole)), count));
+}
+
+TEST(WidgetShownCharacters, KeepsWhatTheFoldedLinesShow) {
   const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
   const std::string blankRows = repeat("\t\t\t\t\t\t\t\t\t\n", 1000);
   struct Case {
@@ -136,48 +144,92 @@ TEST(WidgetShownCharacters, KeepsThroughTheCountthCharacterThatIsNotWhiteSpace) 
   };
   const Case cases[] = {
       {"nothing", "", ""},
-      {"fewer bytes than the count", "ab", "ab"},
-      {"words", "alpha beta", "alp"},
-      {"white space and line breaks do not count", " \t\n a\r\n\r\nb c d", " \t\n a\r\n\r\nb c"},
-      {"fewer such characters than the count", "a  \n b  \n", "a  \n b  \n"},
+      {"no more bytes than the count, as it is", "a\n\n", "a\n\n"},
+      {"words: one character past the count", "alpha beta", "alph"},
+      {"spaces and tabs count, line breaks do not", " \t\n a\r\n\r\nb c d", " \t\n a"},
+      {"a run of line breaks keeps its first", "a\n\n\r\nb\r\rc", "a\nb\rc"},
+      {"white space past the count is passed over to the next character", "abc  \n\t d e", "abc d"},
       {"an accented letter counts once", "e\u0301e\u0301 e\u0301 x", "e\u0301e\u0301 e\u0301"},
-      {"an emoji sequence counts once", family + "\n" + family + family + "z", family + "\n" + family + family},
-      {"white space beyond ASCII", "\u00A0\u3000\u2028a\u00A0b\u2029c d", "\u00A0\u3000\u2028a\u00A0b\u2029c"},
+      {"an emoji sequence counts once", family + "\n" + family + family + "z",
+       family + "\n" + family + family + "z"},
+      {"white space beyond ASCII", "\u00A0\u3000\u2028a\u00A0b\u2029c d", "\u00A0\u3000\u2028a\u00A0b"},
       {"a mark after a tab is a character of its own", "\t\u0301ab", "\t\u0301ab"},
-      {"empty spreadsheet rows before the words", blankRows + "Totals 12", blankRows + "Tot"},
+      {"a space carrying a mark shows", " \u0301\n\nxy", " \u0301\nxy"},
+      {"empty spreadsheet rows before the words", blankRows + "Totals 12", "\t\t\t\tT"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(throughShownCharacters(c.text, 3), c.kept);
+    std::string kept = "left from before";
+    keepShownCharacters(c.text, 3, kept);
+    EXPECT_EQ(kept, c.kept);
+    expectSameShown(kept, c.text, 3);
   }
 }
 
-// However much white space comes first, the walk reads the text once and
-// stops at the last character it keeps: the bytes past what may be read
-// are memory no read may touch.
+// However much white space comes first, the walk reads the text once, keeps
+// none of the white space past what shows, and stops at the last character
+// it keeps: the bytes past what may be read are memory no read may touch.
 TEST(WidgetShownCharacters, ReadsNoFurtherThanTheLastCharacterKept) {
   const std::size_t count = charactersShownIn(WidgetNotebookEntry::mostLines);
-  auto shown = [&](std::string_view letter) {
-    std::string out;
-    for (std::size_t i = 0; i < count; ++i) out.append(i % 5 == 0 && i > 0 ? " " : "").append(letter);
-    return out;
-  };
+  const std::string row = "\t\t\t\t\t\t\t\t\t\n";
+  const std::string noBreakRow = "\u00A0\t\u00A0\t\u00A0\t\u00A0\t\u00A0\n";
+  const std::string letters(count + 1, 'x');
   struct Case {
     const char* name;
+    std::string readable;  // the start of the text, all that may be read
     std::string kept;
-    std::string slack;  // what may be read past the last character kept
   };
   const Case cases[] = {
       // A megabyte of empty cells: nine tabs and a line break a row.
-      {"ASCII", repeat("\t\t\t\t\t\t\t\t\t\n", 100'000) + shown("x"), "y"},
+      {"empty cells", repeat(row, 100'000) + "Totals", repeat(row, 200) + "\tT"},
       // ICU's iterator looks a few characters ahead.
-      {"beyond ASCII", repeat("\u00A0\t\u00A0\t\u00A0\t\u00A0\t\u00A0\n", 70'000) + shown("\u00E9"),
-       repeat("\u00E9 ", 512)},
+      {"empty cells beyond ASCII", repeat(noBreakRow, 70'000) + "\u00E9" + repeat("\u00E9 ", 512),
+       repeat(noBreakRow, 200) + "\u00A0\u00E9"},
+      {"line breaks alone", std::string(1'000'000, '\n') + letters + "y", "\n" + letters},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const test::PrefixOnlyText text(c.kept + c.slack, 50'000'000);
-    EXPECT_EQ(throughShownCharacters(text.view(), count), c.kept);
+    const test::PrefixOnlyText text(c.readable, 50'000'000);
+    std::string kept;
+    keepShownCharacters(text.view(), count, kept);
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
+// A note or comment that starts with megabytes of white space is kept as
+// the few thousand characters its lines can show, and shows as the whole.
+TEST(WidgetNotebookEntryLines, AFloodOfWhiteSpaceIsNotKept) {
+  const std::string words = repeat("alpha beta\n\n gamma ", 1000);
+  struct Case {
+    const char* name;
+    std::string flood;
+  };
+  const Case cases[] = {
+      {"line breaks", std::string(1'000'000, '\n')},
+      {"spaces", std::string(1'000'000, ' ')},
+      {"empty cells", repeat("\t\t\t\t\t\t\t\t\t\r\n", 100'000)},
+      {"empty lines of no-break spaces", repeat("\u00A0\u2028", 200'000)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.flood + words + c.flood + words;
+    for (const bool asComment : {false, true}) {
+      SCOPED_TRACE(asComment ? "comment" : "text");
+      const NotebookEntry entry{Uuid::random(), asComment ? "t" : text,
+                                asComment ? std::optional(text) : std::nullopt, Date{0}, false, std::nullopt};
+      const WidgetNotebookEntry kept = WidgetNotebookEntry::from(entry);
+      const WidgetNotebookEntry whole{kept.id, entry.text, entry.userComment, Date{0}, false, std::nullopt};
+      EXPECT_LT(kept.text.size() + kept.userComment.value_or("").size(), 16'000u);
+      for (int lines : {1, 2, 4}) {
+        const std::size_t shown = charactersShownIn(lines);
+        EXPECT_EQ(graphemePrefix(kept.primaryText(), shown), graphemePrefix(whole.primaryText(), shown));
+        auto shownOf = [&](const std::optional<std::string>& line) -> std::optional<std::string> {
+          if (!line) return std::nullopt;
+          return std::string(graphemePrefix(*line, shown));
+        };
+        EXPECT_EQ(shownOf(kept.secondaryText()), shownOf(whole.secondaryText()));
+      }
+    }
   }
 }
 

@@ -83,12 +83,31 @@ std::string notebookMarkdown(const NotebookEntry& entry) {
   return out;
 }
 
+// Reads the text only as far as the title: a note of megabytes of empty
+// rows costs what its blank start costs to pass over, and nothing is split.
 std::optional<std::string> itemTitle(std::string_view text) {
-  for (std::string_view line : splitLines(text)) {
-    std::string_view trimmed = trimSpacesAndTabs(line);
-    if (!trimmed.empty()) return std::string(graphemePrefix(trimmed, titleCharacters));
-  }
-  return std::nullopt;
+  // Blank lines hold nothing but spaces and tabs, and what separates them
+  // are newlines: the title begins at the first code point that is none of
+  // these, after the spaces and tabs that start its line.
+  const std::string_view rest = trimLeadingWhiteSpaceAndNewlines(text);
+  if (rest.empty()) return std::nullopt;
+  // Its characters up to the 80th, or to the end of its line (a line break
+  // is always a character of its own).
+  std::size_t end = 0;
+  std::size_t characters = 0;
+  forEachGrapheme(rest, [&](std::string_view character) {
+    if (isNewline(*firstCodePoint(character))) return false;
+    end = static_cast<std::size_t>(character.data() + character.size() - rest.data());
+    return ++characters < titleCharacters;
+  });
+  const std::string_view title = rest.substr(0, end);
+  // The line loses its trailing spaces and tabs before it is cut; they reach
+  // into the title only when nothing else follows them on the line.
+  const std::string_view trimmed = trimTrailingSpacesAndTabs(title);
+  if (trimmed.size() == title.size()) return std::string(title);
+  const std::string_view after = trimLeadingSpacesAndTabs(rest.substr(end));
+  const bool lineGoesOn = !after.empty() && !isNewline(*firstCodePoint(after));
+  return std::string(lineGoesOn ? title : trimmed);
 }
 
 std::optional<NotebookEntry> newNotebookEntry(std::string_view name, std::string_view content,

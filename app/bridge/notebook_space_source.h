@@ -39,7 +39,9 @@ bool notebookContainsFile(const NotebookDays& days, std::string_view name);
 std::string notebookMarkdown(const NotebookEntry& entry);
 
 // The first line of `text` that is not blank (spaces and tabs trimmed),
-// cut to 80 characters; none when every line is blank.
+// cut to 80 characters; none when every line is blank. Reads the text no
+// further than the title and the spaces and tabs after it (and the little
+// past them that shows where a character ends).
 std::optional<std::string> itemTitle(std::string_view text);
 
 // The entry a new note named `name` becomes, or none when the name is not

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/text.h"
+#include "tests/support/prefix_only_text.h"
+
 namespace wf {
 namespace {
 
@@ -80,6 +83,61 @@ TEST(NotebookSpaceTest, TitlesComeFromTheFirstNonBlankLine) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(itemTitle(c.text), c.title);
   }
+}
+
+// The title as the whole text split into lines gives it: each line trimmed,
+// the first that is not empty cut to 80 characters.
+std::optional<std::string> titleOfSplitLines(std::string_view text) {
+  for (std::string_view line : splitLines(text)) {
+    std::string_view trimmed = trimSpacesAndTabs(line);
+    if (!trimmed.empty()) return std::string(graphemePrefix(trimmed, 80));
+  }
+  return std::nullopt;
+}
+
+// The title is read where it lies, and is the one the lines of the whole
+// text give, also where the 80th character meets the line's end or its
+// trailing spaces.
+TEST(NotebookSpaceTest, ATitleIsTheFirstNonBlankLineCutWithoutSplittingTheText) {
+  const std::string a79(79, 'a');
+  const std::string a80(80, 'a');
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"80 characters, a space, a word", a80 + " more"},
+      {"79 characters, spaces, a word", a79 + "   b"},
+      {"79 characters, spaces, end of text", a79 + " \t "},
+      {"79 characters, spaces, line break", a79 + "  \nnext"},
+      {"79 characters, spaces, CR LF", a79 + "  \r\nnext"},
+      {"79 characters, no-break spaces, paragraph separator", a79 + "\u00A0\u00A0\u2029next"},
+      {"80 characters, then spaces to the end", a80 + "    "},
+      {"78 characters and a space ending the line", std::string(78, 'a') + " \n" + a80},
+      {"a mark after the leading spaces starts the title", "  \u0301x  \n"},
+      {"a space and a mark after the 79th character", a79 + " \u0301 b"},
+      {"a line break as the 81st character", a80 + "\n"},
+      {"blank lines of every kind first", " \t\n\r\n\u0085\v\f\u2028\u2029 \u3000Title \nrest"},
+      {"letters of many code points", std::string("\n") + [] {
+         std::string accents;
+         for (int i = 0; i < 90; ++i) accents += "e\u0301\u0323";
+         return accents;
+       }()},
+      {"ill-formed bytes", "\n\xFF\xFE  \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(itemTitle(c.text), titleOfSplitLines(c.text));
+  }
+
+  // Megabytes of line breaks and spaces before the title, and a line that
+  // runs on past the readable memory: the title is read where it lies.
+  const std::string start = std::string(1'000'000, '\n') + "  \t" + "First line of the table " + a80;
+  const test::PrefixOnlyText text(start + " and the rest", 50'000'000);
+  EXPECT_EQ(itemTitle(text.view()), "First line of the table " + std::string(56, 'a'));
+  const std::string spaced = "\n\n" + a79 + std::string(100'000, ' ') + "x";
+  const test::PrefixOnlyText trailing(spaced + "x", 50'000'000);
+  EXPECT_EQ(itemTitle(trailing.view()), a79 + " ");
 }
 
 TEST(NotebookSpaceTest, ItemsAreTitledByABlankFreeCommentElseByTheText) {

@@ -64,7 +64,7 @@ std::vector<SkillScanner::Skill> SkillScanner::scan() {
     for (const auto& [path, entry] : cache) {
       if (isSkillPath(path)) paths.push_back(path);
     }
-    std::sort(paths.begin(), paths.end(), CanonicalLess());
+    stableSortCanonically(paths);
 
     for (const std::string& path : paths) {
       std::string folderName = skillFolderName(path, folderPath);

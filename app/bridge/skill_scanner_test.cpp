@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/work_meter.h"
 #include "tests/support/temp_dir.h"
 
 namespace wf {
@@ -43,6 +44,25 @@ TEST(SkillScannerTest, SkillsAreListedByTheirFolderNameWithTheirFrontMatterNames
   EXPECT_EQ(scanner.read("summarise.md").value(), MCPFileRead::content(skill("Summarise")));
   EXPECT_EQ(scanner.read("Writing.md").value(), MCPFileRead::content(skill("  Writing helper  ")));
   EXPECT_EQ(scanner.read("ideas.md").value(), std::nullopt);
+}
+
+// Folders another system named with their accents decomposed: their paths
+// are put in order with each brought to NFC once, however many comparisons
+// the sort makes.
+TEST(SkillScannerTest, FoldersWithDecomposedNamesAreOrderedNormalisingEachPathOnce) {
+  TempDir home;
+  std::string library = home.mkdir("library");
+  std::size_t decomposedBytes = 0;
+  for (int i = 0; i < 100; ++i) {
+    const std::string folder = "E\u0300te " + std::to_string(i);
+    decomposedBytes += (folder + "/SKILL.md").size();
+    home.write("library/" + folder + "/SKILL.md", skill("Skill " + std::to_string(i)));
+  }
+  SkillScanner scanner([&] { return std::vector<std::string>{library}; });
+  WorkMeter meter;
+  const std::vector<MCPItem> items = scanner.items();
+  EXPECT_LE(meter.steps(), 2 * decomposedBytes);
+  ASSERT_EQ(items.size(), 100u);
 }
 
 TEST(SkillScannerTest, TheFirstSkillOfANameWinsAcrossAndWithinFolders) {

@@ -33,7 +33,7 @@ void AppState::runAppleShortcut(std::string_view name, bool captureSelection) {
     return;
   }
   // The copied selection stays on the clipboard for the automation to read.
-  keystrokes_.copy();
+  keystrokes_.copy(PasteboardReads());
   services_.mainQueue.asyncAfter(automationCaptureDelay, [&queues, launch = std::move(launch)]() mutable {
     queues.asyncGlobal(QualityOfService::userInitiated, std::move(launch));
   });

@@ -13,7 +13,9 @@
 #include "app/core/app_state_test_support.h"
 #include "app/core/simulated_application.h"
 #include "app/keys/automation_texts.h"
+#include "app/core/automations_folder.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/work_meter.h"
 #include "platform/posix/posix_process_runner.h"
 
 namespace wf {
@@ -168,6 +170,28 @@ TEST(AppStateAutomations, TheListHoldsTheRunnableNamesInCodePointOrder) {
   f.settle();
   EXPECT_EQ(*f.state->availableAppleShortcuts,
             (std::vector<std::string>{"Beta", "Zeta", "alpha", "two words", "\xC3\x89t\xC3\xA9"}));
+}
+
+// Names another system wrote with their accents decomposed sort by their
+// composed form, each brought to NFC once however many comparisons the
+// sort makes.
+TEST(AppStateAutomations, DecomposedNamesAreListedByTheirComposedForm) {
+  AutomationsFixture f;
+  std::size_t decomposedBytes = 0;
+  for (int i = 0; i < 200; ++i) {
+    const std::string name = "E\u0300te " + std::to_string(i);
+    decomposedBytes += name.size();
+    f.write(name);
+  }
+  f.write("F");
+  WorkMeter meter;
+  const auto names = AutomationsFolder(f.folder).list();
+  EXPECT_LE(meter.steps(), 2 * decomposedBytes);
+  ASSERT_TRUE(names);
+  ASSERT_EQ(names->size(), 201u);
+  EXPECT_EQ(names->front(), "F");
+  EXPECT_EQ((*names)[1], "E\u0300te 0");
+  EXPECT_EQ(names->back(), "E\u0300te 99");
 }
 
 // Such a name, listed trimmed, would name no file: every listed name runs.

@@ -12,7 +12,13 @@
 // what the person had selected (what a middle click pastes) is kept before
 // the address bar is focused and put back once it has been left, by the
 // rule of a paste's session: only when the address step changed it, and
-// nothing when nothing was selected before.
+// nothing when nothing was selected before or it could not all be read.
+//
+// All of a save's reads (the clipboard before and after each copy, the
+// primary selection) are one action's: together they wait at most
+// PasteboardReads::limit for the programs holding them. A selection not
+// read within it (a program that hangs while it holds the clipboard) is
+// "Nothing selected", as no selection is.
 //
 // A save keeps its state in its delayed steps; each step finds the
 // controller through a weak reference and does nothing once it is gone.
@@ -25,6 +31,7 @@
 namespace wf {
 
 struct AppState::SaveCapture {
+  PasteboardReads reads;
   bool withComment = false;
   bool highlighted = false;
   FrontmostSource source;
@@ -48,6 +55,8 @@ struct AppState::SaveCapture {
 namespace {
 
 constexpr std::uint16_t escapeKeyCode = 53;
+constexpr std::string_view unreadablePrimarySelectionLine =
+    "The primary selection's earlier contents could not be read, so the page address stays in it";
 
 // Escape leaves the address bar: no modifier, past our own event tap.
 void postEscape(KeySynthesizer& keys) {
@@ -73,12 +82,14 @@ void AppState::startSaveCapture(bool withComment, bool highlighted) {
   FrontmostSource source = captureFrontmostSource(services_.workspace);
   auto front = services_.workspace.frontmostApplication();
   if (!front || front->processIdentifier == services_.processIdentifier) front = previousApp_;
+  PasteboardReads reads;
   // While a comment popup is open its copy is on the clipboard and the
   // user's contents are in its snapshot.
   ClipboardRestore restore = openCommentCapture_ && openCommentCapture_->restore.holdsOwnCopy(pasteboard)
                                  ? ClipboardRestore::continuing(openCommentCapture_->restore, pasteboard)
-                                 : ClipboardRestore::take(pasteboard);
+                                 : ClipboardRestore::take(pasteboard, reads);
   auto capture = std::make_shared<SaveCapture>(SaveCapture{
+      .reads = reads,
       .withComment = withComment,
       .highlighted = highlighted,
       .source = std::move(source),
@@ -88,7 +99,7 @@ void AppState::startSaveCapture(bool withComment, bool highlighted) {
       .pageAddress = std::nullopt,
       .primaryBeforeAddress = std::nullopt,
   });
-  keystrokes_.copy();
+  keystrokes_.copy(reads);
   const double wait = withComment ? commentCopyWait : capture->source.isBrowser ? browserSaveCopyWait : saveCopyWait;
   services_.mainQueue.asyncAfter(wait, weakly([capture](AppState& state) { state.readCapturedSelection(capture); }));
 }
@@ -96,7 +107,7 @@ void AppState::startSaveCapture(bool withComment, bool highlighted) {
 void AppState::readCapturedSelection(std::shared_ptr<SaveCapture> capture) {
   Pasteboard& pasteboard = services_.pasteboard;
   if (capture->restore.changedSince(pasteboard)) {
-    capture->captured = pasteboard.string();
+    capture->captured = pasteboard.string(capture->reads);
     capture->restore.noteOwnCopy(pasteboard);
   }
   capture->countAfterSelectionCopy = pasteboard.changeCount();
@@ -104,10 +115,11 @@ void AppState::readCapturedSelection(std::shared_ptr<SaveCapture> capture) {
     finishSaveCapture(std::move(capture));
     return;
   }
-  if (services_.primarySelection) capture->primaryBeforeAddress = ClipboardRestore::take(*services_.primarySelection);
+  if (services_.primarySelection)
+    capture->primaryBeforeAddress = ClipboardRestore::take(*services_.primarySelection, capture->reads);
   keystrokes_.focusAddressBar();
   services_.mainQueue.asyncAfter(addressBarFocusWait, weakly([capture](AppState& state) {
-                                   state.keystrokes_.copy();
+                                   state.keystrokes_.copy(capture->reads);
                                    state.services_.mainQueue.asyncAfter(
                                        addressCopyWait,
                                        state.weakly([capture](AppState& state) { state.readPageAddress(capture); }));
@@ -117,7 +129,7 @@ void AppState::readCapturedSelection(std::shared_ptr<SaveCapture> capture) {
 void AppState::readPageAddress(std::shared_ptr<SaveCapture> capture) {
   Pasteboard& pasteboard = services_.pasteboard;
   if (pasteboard.changeCount() != capture->countAfterSelectionCopy) {
-    if (auto copied = pasteboard.string()) capture->pageAddress = webPageAddress(*copied);
+    if (auto copied = pasteboard.string(capture->reads)) capture->pageAddress = webPageAddress(*copied);
     capture->restore.noteOwnCopy(pasteboard);
   }
   postEscape(services_.keySynthesizer);
@@ -128,7 +140,7 @@ void AppState::readPageAddress(std::shared_ptr<SaveCapture> capture) {
 void AppState::finishSaveCapture(std::shared_ptr<SaveCapture> capture) {
   saveCaptureRunning_ = false;
   if (const auto& before = capture->primaryBeforeAddress; before && before->changedSince(*services_.primarySelection))
-    PasteSessions::restore(before->snapshot(), *services_.primarySelection);
+    PasteSessions::restore(before->snapshot(), *services_.primarySelection, unreadablePrimarySelectionLine);
   if (capture->withComment)
     showCommentPopup(*capture);
   else

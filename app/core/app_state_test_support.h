@@ -123,6 +123,9 @@ struct AppStateHarness {
   std::unique_ptr<AppState> state;
 
   AppState& build() {
+    // Reads that wait for another application hold the main thread.
+    pasteboard.waitOn(scheduler);
+    primarySelection.waitOn(scheduler);
     auto panel = std::make_unique<RecordingFeedbackPanel>();
     feedback = panel.get();
     AppState::Components components;

@@ -21,8 +21,9 @@ void AppState::insertCustomText(std::string_view text) {
 
 void AppState::pasteMarkdownAsRichText(std::string_view target) {
   markWorkStart();
-  const bool pasted =
-      convertClipboardMarkdownAndPaste(target, services_.pasteboard, [this] { keystrokes_.paste(); });
+  PasteboardReads reads;
+  const bool pasted = convertClipboardMarkdownAndPaste(target, services_.pasteboard, reads,
+                                                       [this, reads] { keystrokes_.paste(reads); });
   markWorkEnd();
   // An empty clipboard pastes nothing, and saying "Pasted" then would be
   // wrong.

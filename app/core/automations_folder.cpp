@@ -88,9 +88,7 @@ std::expected<std::vector<std::string>, AutomationError> AutomationsFolder::list
     }
     if (!trimmed.empty()) names.emplace_back(trimmed);
   }
-  std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return canonicalLess(a, b);
-  });
+  stableSortCanonically(names);
   return names;
 }
 

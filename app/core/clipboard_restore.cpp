@@ -1,12 +1,14 @@
 #include "app/core/clipboard_restore.h"
 
-#include "platform/paste_sessions.h"
+#include <string>
+
+#include "platform/base/diagnostics.h"
 
 namespace wf {
 
-ClipboardRestore ClipboardRestore::take(const Pasteboard& pasteboard) {
+ClipboardRestore ClipboardRestore::take(const Pasteboard& pasteboard, const PasteboardReads& reads) {
   const std::int64_t baseline = pasteboard.changeCount();
-  return ClipboardRestore(PasteSessions::snapshot(pasteboard), baseline);
+  return ClipboardRestore(PasteSessions::snapshot(pasteboard, reads), baseline);
 }
 
 ClipboardRestore ClipboardRestore::continuing(const ClipboardRestore& earlier, const Pasteboard& pasteboard) {
@@ -20,8 +22,12 @@ bool ClipboardRestore::holdsOwnCopy(const Pasteboard& pasteboard) const {
 
 bool ClipboardRestore::restore(Pasteboard& pasteboard) const {
   if (!holdsOwnCopy(pasteboard)) return false;
+  if (!snapshot_.restorable) {
+    logLine(std::string(unreadableLine));
+    return false;
+  }
   pasteboard.clearContents();
-  pasteboard.writeItems(snapshot_);
+  pasteboard.writeItems(snapshot_.items);
   return true;
 }
 

@@ -8,18 +8,29 @@
 // clipboard is untouched and stays as it is, and when another application
 // copied something meanwhile that stays too.
 //
+// By the rule of a paste's session (PasteSessions::Snapshot), a snapshot
+// that is not all of what the clipboard held (its owner did not answer in
+// time) is not put back: what our copy put there stays, and the diagnostic
+// sink says so.
+//
 // Main thread only.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "platform/paste_sessions.h"
 #include "platform/pasteboard.h"
 
 namespace wf {
 
 class ClipboardRestore {
  public:
-  // Takes the snapshot and the change count before our copy.
-  static ClipboardRestore take(const Pasteboard& pasteboard);
+  static constexpr std::string_view unreadableLine =
+      "The clipboard's earlier contents could not be read, so what was copied stays on it";
+
+  // Takes the snapshot (one of the action's `reads`) and the change count
+  // before our copy.
+  static ClipboardRestore take(const Pasteboard& pasteboard, const PasteboardReads& reads);
   // For a copy made while `earlier` still has its own copy on the
   // clipboard (a second save while a comment popup is open): the user's
   // contents are in `earlier`'s snapshot, not on the clipboard, so this
@@ -38,16 +49,17 @@ class ClipboardRestore {
   bool holdsOwnCopy(const Pasteboard& pasteboard) const;
 
   // Clears the clipboard and writes the snapshot back (an empty snapshot
-  // leaves it empty), when holdsOwnCopy(). Returns whether it wrote.
+  // leaves it empty), when holdsOwnCopy() and the snapshot may be put
+  // back. Returns whether it wrote.
   bool restore(Pasteboard& pasteboard) const;
 
-  const std::vector<PasteboardItem>& snapshot() const { return snapshot_; }
+  const PasteSessions::Snapshot& snapshot() const { return snapshot_; }
 
  private:
-  ClipboardRestore(std::vector<PasteboardItem> snapshot, std::int64_t baseline)
+  ClipboardRestore(PasteSessions::Snapshot snapshot, std::int64_t baseline)
       : snapshot_(std::move(snapshot)), baseline_(baseline), ownChangeCount_(baseline) {}
 
-  std::vector<PasteboardItem> snapshot_;
+  PasteSessions::Snapshot snapshot_;
   std::int64_t baseline_;
   std::int64_t ownChangeCount_;
 };

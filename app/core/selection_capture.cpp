@@ -12,6 +12,7 @@ namespace {
 
 struct PollState {
   SelectionCapture::Services services;
+  PasteboardReads reads;
   ClipboardRestore restore;
   double deadline;
   std::string previousText;
@@ -22,7 +23,7 @@ void poll(std::shared_ptr<PollState> state) {
   Pasteboard& pasteboard = state->services.pasteboard;
   const bool copied = state->restore.changedSince(pasteboard);
   if (copied) {
-    if (std::optional<std::string> selection = pasteboard.string()) {
+    if (std::optional<std::string> selection = pasteboard.string(state->reads)) {
       state->restore.noteOwnCopy(pasteboard);
       state->restore.restore(pasteboard);
       state->completion(std::move(*selection), std::move(state->previousText));
@@ -49,12 +50,13 @@ void poll(std::shared_ptr<PollState> state) {
 
 void SelectionCapture::capture(Services services, Completion completion) {
   Pasteboard& pasteboard = services.pasteboard;
-  std::string previousText = pasteboard.string().value_or(std::string());
-  ClipboardRestore restore = ClipboardRestore::take(pasteboard);
-  services.keystrokes.copy();
+  PasteboardReads reads;
+  std::string previousText = pasteboard.string(reads).value_or(std::string());
+  ClipboardRestore restore = ClipboardRestore::take(pasteboard, reads);
+  services.keystrokes.copy(reads);
   const double until = services.clock.steadySeconds() + deadline;
-  auto state = std::make_shared<PollState>(PollState{services, std::move(restore), until, std::move(previousText),
-                                                     std::move(completion)});
+  auto state = std::make_shared<PollState>(PollState{services, reads, std::move(restore), until,
+                                                     std::move(previousText), std::move(completion)});
   services.mainQueue.asyncAfter(pollInterval, [state = std::move(state)]() mutable { poll(std::move(state)); });
 }
 

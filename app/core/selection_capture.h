@@ -9,6 +9,10 @@
 // the deadline all end with an empty selection; the caller decides what
 // that means. A copy that never came leaves the clipboard untouched.
 //
+// Its reads of the clipboard are one action's (PasteboardReads): a
+// selection or earlier text not read within its time counts as none, and
+// an earlier clipboard not read whole is not put back (the copy stays).
+//
 // The capture keeps no state of its own: it lives in its delayed steps,
 // which hold the services (not the caller) until the completion has run.
 // Main thread only.

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/core/clipboard_restore.h"
 #include "app/core/clipboard_states.h"
 #include "app/core/simulated_application.h"
+#include "platform/base/diagnostics.h"
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/manual_scheduler.h"
 
@@ -107,6 +109,27 @@ TEST(SelectionCapture, TheCompletionNeverRunsInsideTheCall) {
   EXPECT_EQ(f.result->first, "at once");
   // The clipboard was empty: it is left empty.
   EXPECT_TRUE(f.pasteboard.items().empty());
+}
+
+// Its reads are one action's: an earlier clipboard whose holder does not
+// answer costs one wait, after which neither the earlier text nor the
+// selection is read; the copy stays, since what it replaced cannot be put
+// back whole.
+TEST(SelectionCapture, AClipboardThatDoesNotAnswerCostsOneWaitAndIsNotPutBack) {
+  CaptureFixture f({});
+  f.pasteboard.waitOn(f.scheduler);
+  f.pasteboard.simulateOtherAppWrite({itemOf({{"text/html", "<b>held</b>"}, {"text/plain", "held"}})},
+                                     {.listing = 0, .eachType = FakePasteboard::never});
+  f.application.selectText("picked");
+  DiagnosticCapture log;
+  f.capture();
+  f.scheduler.advance(1.0);
+  ASSERT_TRUE(f.result);
+  EXPECT_EQ(*f.result, (std::pair<std::string, std::string>{"", ""}));
+  EXPECT_NEAR(f.completedAt, PasteboardReads::limit + SelectionCapture::deadline, 1e-6);
+  EXPECT_DOUBLE_EQ(f.pasteboard.waitedSeconds(), PasteboardReads::limit);
+  EXPECT_EQ(f.pasteboard.string(), "picked");
+  EXPECT_TRUE(log.contains(ClipboardRestore::unreadableLine));
 }
 
 }  // namespace

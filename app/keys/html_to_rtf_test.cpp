@@ -144,15 +144,15 @@ TEST(HTMLToRTF, SurvivesTagsTheConverterWritesOutOfOrder) {
   EXPECT_NE(misnested.find("{\\b\\i b}{\\i  c} d\\par"), std::string::npos) << misnested;
 }
 
-// A row of 257 cells over one-cell rows: each short row fills in 256
-// cells, so 256 of them spend the document's whole budget. Every row is
+// A row of 33 cells over one-cell rows: each short row fills in 32 cells,
+// so 2,048 of them spend the document's whole budget. Every row is
 // written; the ones past the budget with just their own cell, in this
 // table and in any table after it.
 TEST(HTMLToRTF, FillsInTableCellsUpToTheDocumentsBudget) {
-  static_assert(maxFilledTableCells == 256 * 256);
+  static_assert(maxFilledTableCells == 32 * 2048);
   const auto table = [](std::size_t shortRows, std::string_view more = {}) {
     std::string html = "<table><tr>";
-    for (int j = 0; j < 257; ++j) html += "<td>a</td>";
+    for (int j = 0; j < 33; ++j) html += "<td>a</td>";
     html += "</tr>";
     for (std::size_t i = 0; i < shortRows; ++i) html += "<tr><td>b</td></tr>";
     html += "</table>";
@@ -172,10 +172,10 @@ TEST(HTMLToRTF, FillsInTableCellsUpToTheDocumentsBudget) {
     std::size_t shortRows;
   };
   for (const Case& c : {
-           Case{"the budget spent exactly", table(256), 257, 257 * 257, 256},
-           Case{"one row past it", table(257), 258, 257 * 257 + 1, 257},
-           Case{"a later table", table(256, "<table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table>"),
-                257 + 2, 257 * 257 + 3, 256},
+           Case{"the budget spent exactly", table(2048), 2049, 2049 * 33, 2048},
+           Case{"one row past it", table(2049), 2050, 2049 * 33 + 1, 2049},
+           Case{"a later table", table(2048, "<table><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></table>"),
+                2049 + 2, 2049 * 33 + 3, 2048},
        }) {
     SCOPED_TRACE(c.name);
     std::string rtf = convertHTMLToRTF(c.html);
@@ -183,6 +183,74 @@ TEST(HTMLToRTF, FillsInTableCellsUpToTheDocumentsBudget) {
     EXPECT_EQ(count(rtf, "\\row\n"), c.rows);
     EXPECT_EQ(count(rtf, "\\cell\n"), c.cells);
     EXPECT_EQ(count(rtf, " b\\cell\n"), c.shortRows);
+  }
+}
+
+std::size_t countOf(std::string_view text, std::string_view piece) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+// HTML from elsewhere may hold rows of any length: the cells past the last
+// column go on in the row's last cell.
+TEST(HTMLToRTF, JoinsCellsPastTheLastColumnToTheRowsLastCell) {
+  static_assert(maxTableColumns == 63);
+  std::string html = "<table><tr>";
+  for (int j = 1; j <= 65; ++j) html += "<td>" + std::to_string(j) + "</td>";
+  html += "</tr><tr><td><b>x</b></td></tr></table>";
+  const std::string rtf = convertHTMLToRTF(html);
+  EXPECT_TRUE(isWellFormedRTF(rtf));
+  EXPECT_EQ(countOf(rtf, "\\cellx"), 2u * 63);
+  EXPECT_NE(rtf.find("\\cellx8946\n"), std::string::npos) << "63 columns share the page";
+  EXPECT_NE(rtf.find("\\pard\\intbl\\plain\\f0\\fs28 62\\cell\n"
+                     "\\pard\\intbl\\plain\\f0\\fs28 63 | 64 | 65\\cell\n\\row"),
+            std::string::npos);
+}
+
+// 8,192 rows of 32 cells spend the document's whole cell budget and make a
+// table; the rows past it, of this table and of any after it, are lines of
+// one paragraph.
+TEST(HTMLToRTF, WritesRowsPastTheCellBudgetAsLinesOfAParagraph) {
+  static_assert(maxTableCells == 8192 * 32);
+  std::string row = "<tr>";
+  for (int j = 0; j < 32; ++j) row += "<td>a</td>";
+  row += "</tr>";
+  std::string html = "<table>";
+  for (int i = 0; i < 8192; ++i) html += row;
+  html += "<tr><td><b>x</b></td><td>y</td></tr><tr><td>z</td></tr></table>";
+  html += "<p>p</p><table><tr><td>t</td><td>u</td></tr></table>";
+  const std::string rtf = convertHTMLToRTF(html);
+  EXPECT_TRUE(isWellFormedRTF(rtf));
+  EXPECT_EQ(countOf(rtf, "\\row\n"), 8192u);
+  EXPECT_EQ(countOf(rtf, "\\cell\n"), 8192u * 32);
+  EXPECT_TRUE(rtf.ends_with("\\row\n\\pard\\plain\\f0\\fs28 | {\\b x} | y |\\line | z |\\par\n"
+                            "\\pard\\plain\\sa80\\f0\\fs28 p\\par\n\\pard\\plain\\f0\\fs28 | t | u |\\par\n}"))
+      << rtf.substr(rtf.size() - 200);
+}
+
+// Long text is decoded a piece at a time: a sequence that straddles two
+// pieces, or an ill-formed one's maximal part, reads as in one piece.
+TEST(HTMLToRTF, DecodesLongTextAsAWhole) {
+  struct Case {
+    const char* name;
+    std::string unit;
+    std::string_view escaped;
+  };
+  for (const Case& c : {
+           Case{"two bytes", "\u00E9", "\\u233?"},
+           Case{"three bytes", "\u20AC", "\\u8364?"},
+           Case{"four bytes", "\U0001F600", "\\u-10179?\\u-8704?"},
+           Case{"a sequence cut short", "\xE2\x82", "\\u-3?"},
+       }) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t offset = 0; offset < 4; ++offset) {
+      std::string text = std::string(offset, 'x');
+      for (int i = 0; i < 3000; ++i) text += c.unit;
+      const std::string rtf = convertHTMLToRTF("<p>" + text + "</p>");
+      EXPECT_EQ(countOf(rtf, c.escaped), 3000u) << offset;
+      EXPECT_EQ(countOf(rtf, "\\u-3?"), c.escaped == "\\u-3?" ? 3000u : 0u) << offset;
+    }
   }
 }
 

@@ -12,36 +12,42 @@ Keystrokes::Keystrokes(Services services)
 
 Keystrokes::~Keystrokes() = default;
 
-void Keystrokes::postCommandKey(std::uint16_t keyCode) {
+void Keystrokes::postCommandKey(std::uint16_t keyCode, const PasteboardReads& reads) {
   auto& keys = services_.keys;
   auto down = keys.makeKeyEvent(KeyEventSourceState::hidSystem, keyCode, true);
   auto up = keys.makeKeyEvent(KeyEventSourceState::hidSystem, keyCode, false);
   // The source starts from the hardware's modifiers; a Shift the user still
   // holds would turn Command-C into Command-Shift-C.
-  if (down) down->flags = modifier_flags::command;
-  if (up) up->flags = modifier_flags::command;
+  for (auto* event : {&down, &up})
+    if (*event) {
+      (*event)->flags = modifier_flags::command;
+      (*event)->reads = reads;
+    }
   if (down) keys.post(*down, KeyPostLocation::annotatedSession);
   if (up) keys.post(*up, KeyPostLocation::annotatedSession);
 }
 
 void Keystrokes::insertText(std::string_view text) {
   auto& pasteboard = services_.pasteboard;
-  // The session may start later, after an earlier paste was read.
+  // The session may start later, after an earlier paste was read. Its
+  // snapshot, keystroke and check at the end are one action's reads.
+  PasteboardReads reads;
   pasteSessions_.run(
       [&pasteboard, text = std::string(text)] {
         pasteboard.clearContents();
         pasteboard.setString(text);
       },
-      [this] { paste(); });
+      [this, reads] { paste(reads); }, reads);
 }
 
 void Keystrokes::pasteAsPlainText() {
   auto& pasteboard = services_.pasteboard;
-  auto text = pasteboard.string();
+  PasteboardReads reads;
+  auto text = pasteboard.string(reads);
   if (!text) return;
   pasteboard.clearContents();
   pasteboard.setString(*text);
-  paste();
+  paste(reads);
 }
 
 void Keystrokes::postKeyCombo(std::uint16_t keyCode, std::uint64_t modifiers) {

@@ -50,10 +50,12 @@ class Keystrokes {
 
   // Command + the key, down then up, with exactly the Command flag whatever
   // modifiers the user holds, past the event tap. Down and up are each
-  // posted only when the system could make them.
-  void postCommandKey(std::uint16_t keyCode);
-  void copy() { postCommandKey(keyC); }
-  void paste() { postCommandKey(keyV); }
+  // posted only when the system could make them. `reads` are those of the
+  // action posting the key, for a keystroke that reads a pasteboard itself
+  // (SyntheticKeyEvent::reads).
+  void postCommandKey(std::uint16_t keyCode, const PasteboardReads& reads = {});
+  void copy(const PasteboardReads& reads) { postCommandKey(keyC, reads); }
+  void paste(const PasteboardReads& reads) { postCommandKey(keyV, reads); }
   void focusAddressBar() { postCommandKey(keyL); }
 
   // Puts the text on the clipboard and pastes it at once, in a paste
@@ -65,8 +67,8 @@ class Keystrokes {
   void insertText(std::string_view text);
 
   // Replaces the clipboard's contents by the plain string of the first
-  // item and pastes it; nothing at all when there is no plain string. The
-  // clipboard keeps the plain text afterwards.
+  // item and pastes it; nothing at all when there is no plain string (or it
+  // was not read in time). The clipboard keeps the plain text afterwards.
   void pasteAsPlainText();
 
   // The key with exactly `modifiers` (AppKit bits; 0 is the bare key), down

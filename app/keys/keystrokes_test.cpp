@@ -60,8 +60,8 @@ TEST_F(KeystrokesTest, CommandKeysReplaceTheHeldModifiersAndGoPastTheTap) {
     std::uint16_t keyCode;
   };
   const Case cases[] = {
-      {"copy", [](Keystrokes& k) { k.copy(); }, 8},
-      {"paste", [](Keystrokes& k) { k.paste(); }, 9},
+      {"copy", [](Keystrokes& k) { k.copy(PasteboardReads()); }, 8},
+      {"paste", [](Keystrokes& k) { k.paste(PasteboardReads()); }, 9},
       {"focus address bar", [](Keystrokes& k) { k.focusAddressBar(); }, 37},
   };
   // The user holds Shift: the posted keys are still plain Command keys.
@@ -77,12 +77,12 @@ TEST_F(KeystrokesTest, CommandKeysReplaceTheHeldModifiersAndGoPastTheTap) {
 
 TEST_F(KeystrokesTest, CommandKeyPostsWhicheverEventCouldBeMade) {
   keys.setKeyDownCreationFails(true);
-  keystrokes.copy();
+  keystrokes.copy(PasteboardReads());
   EXPECT_EQ(keys.posted(), std::vector<Posted>{posted(hidSystemState, 8, false, commandFlag, pastTap)});
   keys.clearPosted();
   keys.setKeyDownCreationFails(false);
   keys.setKeyUpCreationFails(true);
-  keystrokes.copy();
+  keystrokes.copy(PasteboardReads());
   EXPECT_EQ(keys.posted(), std::vector<Posted>{posted(hidSystemState, 8, true, commandFlag, pastTap)});
 }
 
@@ -211,6 +211,33 @@ TEST_F(KeystrokesTest, PasteAsPlainText) {
     // Not restored afterwards.
     scheduler.advance(1);
     EXPECT_EQ(pasteboard.items(), c.after);
+  }
+}
+
+// A keystroke that reads a pasteboard itself (a terminal's paste, through
+// X11's primary selection) shares the time of the action that typed it:
+// whatever the action's reads before it waited is gone for it too.
+TEST_F(KeystrokesTest, ThePasteKeystrokeCarriesTheActionsReads) {
+  struct Case {
+    const char* name;
+    std::function<void(Keystrokes&)> press;
+  };
+  const Case cases[] = {
+      {"a typed text", [](Keystrokes& k) { k.insertText("2024-05-06"); }},
+      {"a plain paste", [](Keystrokes& k) { k.pasteAsPlainText(); }},
+  };
+  std::optional<double> leftAtKeystroke;
+  keys.setApplicationReaction([&](const SyntheticKeyEvent& event) {
+    if (event.keyDown && event.keyCode == Keystrokes::keyV) leftAtKeystroke = event.reads.remaining();
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // One type, answered after 1.5 s.
+    pasteboard.simulateOtherAppCopy("user's text", {.listing = 0, .eachType = 1.5});
+    leftAtKeystroke.reset();
+    c.press(keystrokes);
+    EXPECT_EQ(leftAtKeystroke, PasteboardReads::limit - 1.5);
+    scheduler.advance(1);
   }
 }
 

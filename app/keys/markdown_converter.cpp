@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "app/keys/inline_rewrite.h"
@@ -85,6 +87,29 @@ const std::array<InlineRewrite, 11>& inlinePasses() {
   return passes;
 }
 
+void appendEscapedHTML(std::string& out, std::string_view text) {
+  while (true) {
+    const std::size_t special = text.find_first_of("&<>\"");
+    out += text.substr(0, special);
+    if (special == std::string_view::npos) return;
+    switch (text[special]) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += "&quot;";
+        break;
+    }
+    text.remove_prefix(special + 1);
+  }
+}
+
 enum class MarkdownBlock : std::uint8_t {
   none,
   paragraph,
@@ -126,6 +151,8 @@ class DocumentWriter {
   bool readRule(std::string_view line);
   bool readHeading(std::string_view line);
   bool readTableLine(std::string_view line, std::string_view trimmed);
+  void writeTableRow(std::span<const std::string_view> cells, bool header);
+  void writeTableRowAsText(std::span<const std::string_view> cells);
   bool readQuote(std::string_view line);
   bool readTaskItem(std::string_view line);
   bool readBulletItem(std::string_view line);
@@ -140,10 +167,14 @@ class DocumentWriter {
   MarkdownBlock state_ = MarkdownBlock::none;
   bool hasOutput_ = false;
   bool afterHeading_ = false;
-  std::vector<std::vector<std::string>> tableRows_;
-  // Slack's tables are aligned as plain text: what that may fill in is
-  // shared by all the tables of one document.
+  // What the tables may fill in and set as cells, shared by all the tables
+  // of one document.
   TableFillBudget tableFill_;
+  // The open table's rows past the cell budget: lines of one paragraph.
+  bool tableAsText_ = false;
+  // Slack's table being read, aligned as plain text inside one "<pre>".
+  std::optional<PlainTextTableWriter> plainTable_;
+  bool plainTableStarted_ = false;
   std::vector<std::string> codeLines_;
   std::string scratch_;
 };
@@ -165,11 +196,12 @@ void DocumentWriter::closeBlock() {
     case MarkdownBlock::tableHead:
     case MarkdownBlock::tableBody:
       if (slack_) {
-        scratch_ = "<pre>";
-        scratch_ += escapeHTML(renderPlainTextTable(tableRows_, tableFill_));
-        scratch_ += "</pre>";
-        emit(scratch_);
-        tableRows_.clear();
+        plainTable_->finish();
+        plainTable_.reset();
+        document_ += "</pre>";
+      } else if (tableAsText_) {
+        emit("</p>");
+        tableAsText_ = false;
       } else {
         emit(state_ == MarkdownBlock::tableHead ? "</thead></table>" : "</tbody></table>");
       }
@@ -285,52 +317,80 @@ bool DocumentWriter::readTableLine(std::string_view line, std::string_view trimm
   if (trimmed.find("--") != std::string_view::npos && hasOnlyMarksAndWhiteSpace(trimmed, "|-:") &&
       separatorPattern().hasMatch(trimmed)) {
     if (state_ == MarkdownBlock::tableHead) {
-      if (!slack_) emit("</thead><tbody>");
+      if (!slack_ && !tableAsText_) emit("</thead><tbody>");
       state_ = MarkdownBlock::tableBody;
     }
     return true;
   }
-  std::vector<std::string> cells = splitTableRow(trimmed);
-  if (state_ == MarkdownBlock::tableHead || state_ == MarkdownBlock::tableBody) {
-    if (slack_) {
-      tableRows_.push_back(std::move(cells));
-    } else {
-      if (state_ == MarkdownBlock::tableHead) {
-        emit("</thead><tbody>");
-        state_ = MarkdownBlock::tableBody;
-      }
-      scratch_ = "<tr>";
-      for (const auto& cell : cells) {
-        scratch_ += "<td>";
-        scratch_ += convertInlineMarkdownToHTML(cell);
-        scratch_ += "</td>";
-      }
-      scratch_ += "</tr>";
-      emit(scratch_);
-    }
-    afterHeading_ = false;
-    return true;
+  const std::vector<std::string_view> cells = splitTableRow(trimmed);
+  const bool header = state_ != MarkdownBlock::tableHead && state_ != MarkdownBlock::tableBody;
+  if (header) {
+    closeBlock();
+    emitSpacerIfDue();
   }
-  closeBlock();
-  emitSpacerIfDue();
   if (slack_) {
-    tableRows_.clear();
-    tableRows_.push_back(std::move(cells));
-  } else {
-    emit("<table><thead>");
-    scratch_ = "<tr>";
-    for (const auto& cell : cells) {
-      scratch_ += "<th>";
-      scratch_ += convertInlineMarkdownToHTML(cell);
-      scratch_ += "</th>";
+    if (header) {
+      // The table is one piece, written a line at a time as its rows are
+      // placed.
+      emit("<pre>");
+      plainTableStarted_ = false;
+      plainTable_.emplace(tableFill_, [this](std::string_view tableLine) {
+        if (plainTableStarted_) document_ += '\n';
+        plainTableStarted_ = true;
+        appendEscapedHTML(document_, tableLine);
+      });
     }
-    scratch_ += "</tr>";
-    emit(scratch_);
+    plainTable_->addRow(cells);
+  } else {
+    if (header) tableFill_.beginTable();
+    if (tableFill_.placeRow(cells.size()) == TableRowPlacement::text) {
+      writeTableRowAsText(cells);
+    } else {
+      writeTableRow(cells, header);
+    }
   }
-  hasOutput_ = true;
+  if (header) {
+    hasOutput_ = true;
+    state_ = MarkdownBlock::tableHead;
+  }
   afterHeading_ = false;
-  state_ = MarkdownBlock::tableHead;
   return true;
+}
+
+void DocumentWriter::writeTableRow(std::span<const std::string_view> cells, bool header) {
+  if (header) {
+    emit("<table><thead>");
+  } else if (state_ == MarkdownBlock::tableHead) {
+    // A table without a separator row gets its body all the same.
+    emit("</thead><tbody>");
+    state_ = MarkdownBlock::tableBody;
+  }
+  const std::string_view open = header ? "<th>" : "<td>";
+  const std::string_view close = header ? "</th>" : "</td>";
+  scratch_ = "<tr>";
+  for (std::string_view cell : cells) {
+    scratch_ += open;
+    scratch_ += convertInlineMarkdownToHTML(cell);
+    scratch_ += close;
+  }
+  scratch_ += "</tr>";
+  emit(scratch_);
+}
+
+// The first row past the cell budget closes the table and opens the
+// paragraph its rows and those after it stand in, a line each.
+void DocumentWriter::writeTableRowAsText(std::span<const std::string_view> cells) {
+  if (tableAsText_) {
+    scratch_ = "<br>";
+  } else {
+    if (state_ == MarkdownBlock::tableHead) emit("</thead></table>");
+    if (state_ == MarkdownBlock::tableBody) emit("</tbody></table>");
+    scratch_ = "<p>";
+    tableAsText_ = true;
+  }
+  appendTableRowAsText(scratch_, cells.size(),
+                       [&cells](std::string& out, std::size_t j) { out += convertInlineMarkdownToHTML(cells[j]); });
+  emit(scratch_);
 }
 
 bool DocumentWriter::readQuote(std::string_view line) {
@@ -437,6 +497,9 @@ std::string convertMarkdownToHTML(std::string_view markdown, bool slack) {
 }
 
 std::string convertInlineMarkdownToHTML(std::string_view span) {
+  // Without a character to escape or one that any pass's mark begins with,
+  // the span reads as written: most cells of a large table.
+  if (span.find_first_of("&<>\"`![*_~") == std::string_view::npos) return std::string(span);
   InlineText html{escapeHTML(span), {}};
   for (const auto& pass : inlinePasses()) pass.apply(html);
   return std::move(html.text);
@@ -445,35 +508,18 @@ std::string convertInlineMarkdownToHTML(std::string_view span) {
 std::string escapeHTML(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
+  appendEscapedHTML(escaped, text);
   return escaped;
 }
 
-std::vector<std::string> splitTableRow(std::string_view line) {
+std::vector<std::string_view> splitTableRow(std::string_view line) {
   std::string_view rest = trimSpacesAndTabsQuickly(line);
   if (rest.starts_with('|')) rest.remove_prefix(1);
   if (rest.ends_with('|')) rest.remove_suffix(1);
-  std::vector<std::string> cells;
+  std::vector<std::string_view> cells;
   while (true) {
-    std::size_t bar = rest.find('|');
-    cells.emplace_back(trimSpacesAndTabsQuickly(rest.substr(0, bar)));
+    std::size_t bar = cells.size() + 1 < maxTableColumns ? rest.find('|') : std::string_view::npos;
+    cells.push_back(trimSpacesAndTabsQuickly(rest.substr(0, bar)));
     if (bar == std::string_view::npos) break;
     rest.remove_prefix(bar + 1);
   }

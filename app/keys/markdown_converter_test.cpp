@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/keys/table_fill_budget.h"
+
 #include <string>
 #include <vector>
 
@@ -190,7 +192,7 @@ TEST(EscapeHTML, EscapesAmpersandFirstAndLeavesApostrophes) {
 TEST(SplitTableRow, TrimsOuterBarsAndCells) {
   struct Case {
     std::string line;
-    std::vector<std::string> cells;
+    std::vector<std::string_view> cells;
   };
   for (const auto& c : std::vector<Case>{
            {"| a | b |", {"a", "b"}},
@@ -205,6 +207,68 @@ TEST(SplitTableRow, TrimsOuterBarsAndCells) {
        }) {
     EXPECT_EQ(splitTableRow(c.line), c.cells) << c.line;
   }
+}
+
+// "|c1|c2|...|cN|".
+std::string numberedRow(std::size_t cells) {
+  std::string row = "|";
+  for (std::size_t j = 1; j <= cells; ++j) row += "c" + std::to_string(j) + "|";
+  return row;
+}
+
+TEST(SplitTableRow, KeepsTheRestOfARowPastTheLastColumnInItsLastCell) {
+  static_assert(maxTableColumns == 63);
+  const std::string full = numberedRow(63);
+  EXPECT_EQ(splitTableRow(full).size(), 63u);
+  EXPECT_EQ(splitTableRow(full).back(), "c63");
+  const std::string longer = numberedRow(65);
+  const auto cells = splitTableRow(longer);
+  EXPECT_EQ(cells.size(), 63u);
+  EXPECT_EQ(cells[61], "c62");
+  EXPECT_EQ(cells.back(), "c63|c64|c65");
+  // As written, spaces and bars alike; only the row's outer bars and the
+  // cell's outer spaces go.
+  const std::string spaced = "| " + std::string(62, '|') + " a |  | b |";
+  EXPECT_EQ(splitTableRow(spaced).back(), "a |  | b");
+  const std::string bars(100, '|');
+  EXPECT_EQ(splitTableRow(bars).back(), std::string(100 - 64, '|'));
+}
+
+TEST(MarkdownDocument, ARowPastTheLastColumnEndsInACellOfTheRest) {
+  std::string cells;
+  for (std::size_t j = 1; j <= 62; ++j) cells += "<th>c" + std::to_string(j) + "</th>";
+  EXPECT_EQ(body(convertMarkdownToHTML(numberedRow(64), false)),
+            "<table><thead>\n<tr>" + cells + "<th>c63|c64</th></tr>\n</thead></table>");
+  const std::string slack = body(convertMarkdownToHTML(numberedRow(64), true));
+  EXPECT_TRUE(slack.starts_with("<pre>| c1 | c2 | ")) << slack;
+  EXPECT_NE(slack.find(" | c62 | c63|c64 |\n|----|"), std::string::npos) << slack;
+}
+
+// 8,192 rows of 32 cells are the conversion's whole cell budget: they make
+// a table. The rows past it, of this table and of every later one, are
+// lines of one paragraph, their cells' marks converted; in Slack's plain
+// table they stand unaligned.
+TEST(MarkdownDocument, RowsPastTheCellBudgetAreLinesOfAParagraph) {
+  static_assert(maxTableCells == 8192 * 32);
+  const std::string row = numberedRow(32);
+  std::string markdown = row + "\n|--|--|\n";
+  for (int i = 1; i < 8192; ++i) markdown += row + "\n";
+  markdown += "| **x** | y |\n|z\n\nafter\n\n| t | v |\n|---|---|\n| u |";
+  std::string rowHTML = "<tr>";
+  for (int j = 1; j <= 32; ++j) rowHTML += "<td>c" + std::to_string(j) + "</td>";
+  rowHTML += "</tr>";
+
+  const std::string html = body(convertMarkdownToHTML(markdown, false));
+  EXPECT_EQ(html.find("<p>"), html.find("<p>| <strong>x</strong>"));
+  EXPECT_TRUE(html.ends_with(rowHTML +
+                             "\n</tbody></table>\n<p>| <strong>x</strong> | y |\n<br>| z |\n</p>\n"
+                             "<p>after\n</p>\n<br>\n<p>| t | v |\n<br>| u |\n</p>"))
+      << html.substr(html.size() - 300);
+
+  const std::string slack = body(convertMarkdownToHTML(markdown, true));
+  EXPECT_TRUE(slack.ends_with(" c31 | c32 |\n| x | y |\n| z |</pre>\n<p>after\n</p>\n<br>\n"
+                              "<pre>| t | v |\n|---|---|\n| u |</pre>"))
+      << slack.substr(slack.size() - 300);
 }
 
 }  // namespace

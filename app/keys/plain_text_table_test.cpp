@@ -15,12 +15,13 @@ struct TableCase {
   Rows rows;
   std::string text;
   std::size_t fillBudget = maxFilledTableCells;
+  std::size_t cellBudget = maxTableCells;
 };
 
 class PlainTextTable : public testing::TestWithParam<TableCase> {};
 
 TEST_P(PlainTextTable, Renders) {
-  TableFillBudget fill(GetParam().fillBudget);
+  TableFillBudget fill(GetParam().fillBudget, GetParam().cellBudget);
   EXPECT_EQ(renderPlainTextTable(GetParam().rows, fill), GetParam().text);
 }
 
@@ -53,8 +54,43 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"wide_row_past_the_fill_budget_leaves_the_rows_before_aligned",
                   {{"a"}, {"bb"}, {"c", "d"}},
                   "| a  |\n|----|\n| bb |\n| c | d |",
+                  1},
+        TableCase{"rows_within_the_cell_budget_are_aligned",
+                  {{"a", "bb"}, {"ccc", "d"}},
+                  "| a   | bb |\n|-----|----|\n| ccc | d  |",
+                  maxFilledTableCells,
+                  4},
+        TableCase{"rows_past_the_cell_budget_stand_unaligned",
+                  {{"a", "bb"}, {"ccc", "d"}, {"e", "ff"}},
+                  "| a   | bb |\n|-----|----|\n| ccc | d  |\n| e | ff |",
+                  maxFilledTableCells,
+                  4},
+        // The rule under a header that is not aligned follows its own cells.
+        TableCase{"header_past_the_cell_budget_is_ruled_at_its_own_widths",
+                  {{"**ab**", "c"}, {"d", "eee"}},
+                  "| ab | c |\n|----|---|\n| d | eee |",
+                  maxFilledTableCells,
                   1}),
     [](const testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
+
+// Lines go out as soon as the table's widths are known: at the first row
+// that is not aligned, or at the end.
+TEST(PlainTextTableWriter, WritesEachLineOnceItsWidthsAreKnown) {
+  TableFillBudget fill(maxFilledTableCells, 3);
+  std::vector<std::string> lines;
+  PlainTextTableWriter table(fill, [&lines](std::string_view line) { lines.emplace_back(line); });
+  const std::vector<std::string_view> header = {"a", "b"};
+  const std::vector<std::string_view> wide = {"ccc", "d"};
+  const std::vector<std::string_view> last = {"e"};
+  table.addRow(header);
+  EXPECT_TRUE(lines.empty());
+  table.addRow(wide);
+  EXPECT_EQ(lines, (std::vector<std::string>{"| a | b |", "|---|---|", "| ccc | d |"}));
+  table.addRow(last);
+  EXPECT_EQ(lines.back(), "| e |");
+  table.finish();
+  EXPECT_EQ(lines.size(), 4u);
+}
 
 TEST(FormatPlainTextTableRow, PadsEachCellToItsColumn) {
   EXPECT_EQ(formatPlainTextTableRow({"a"}, 3, {2, 0, 1}), "| a  |  |   |");

@@ -71,9 +71,9 @@ void writeFormattedPasteboard(std::string_view markdown, std::string_view target
   }
 }
 
-bool convertClipboardMarkdownAndPaste(std::string_view target, Pasteboard& pasteboard,
+bool convertClipboardMarkdownAndPaste(std::string_view target, Pasteboard& pasteboard, const PasteboardReads& reads,
                                       const std::function<void()>& paste) {
-  std::optional<std::string> markdown = pasteboard.string();
+  std::optional<std::string> markdown = pasteboard.string(reads);
   if (!markdown || markdown->empty()) return false;
   writeFormattedPasteboard(*markdown, target, pasteboard);
   paste();

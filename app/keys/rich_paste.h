@@ -36,10 +36,11 @@ void writeFormattedPasteboard(std::string_view markdown, std::string_view target
 
 // The rich paste itself: the pasteboard's text is rewritten for the target
 // and `paste` (Command-V) is called at once. The written representations
-// stay on the pasteboard. With no text on the pasteboard (or empty text)
-// nothing is written, `paste` is not called, and the result is false, so
-// the caller can show that nothing was pasted.
-bool convertClipboardMarkdownAndPaste(std::string_view target, Pasteboard& pasteboard,
+// stay on the pasteboard. With no text on the pasteboard (or empty text,
+// or text not read within the action's `reads`) nothing is written,
+// `paste` is not called, and the result is false, so the caller can show
+// that nothing was pasted.
+bool convertClipboardMarkdownAndPaste(std::string_view target, Pasteboard& pasteboard, const PasteboardReads& reads,
                                       const std::function<void()>& paste);
 
 }  // namespace wf

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/keys/html_to_rtf.h"
 #include "app/keys/markdown_converter.h"
 #include "app/keys/slack_markup.h"
 #include "app/keys/table_fill_budget.h"
+#include "platform/base/text.h"
 #include "platform/fake/fake_pasteboard.h"
 
 namespace wf {
@@ -121,6 +125,144 @@ INSTANTIATE_TEST_SUITE_P(
                            repeated("|", 2'001) + "\n" + repeated("|--", 2'000) + "|\n" + repeated("|x|\n", 2'000)}),
     [](const testing::TestParamInfo<OversizedTableCase>& info) { return std::string(info.param.name); });
 
+// What a reader shows of an HTML document: the body's text, without tags,
+// with the entities the converter writes read back.
+std::string htmlText(std::string_view html) {
+  const std::size_t body = html.find("<body>");
+  const std::size_t end = html.rfind("</body>");
+  std::string text;
+  bool inTag = false;
+  for (char c : html.substr(body, end - body)) {
+    if (c == '<' || c == '>') {
+      inTag = c == '<';
+    } else if (!inTag) {
+      text += c;
+    }
+  }
+  for (auto [entity, character] : {std::pair{"&quot;", "\""}, {"&gt;", ">"}, {"&lt;", "<"}, {"&amp;", "&"}}) {
+    text = replacingAll(text, entity, character);
+  }
+  return text;
+}
+
+// What a reader shows of our RTF (ASCII text): the document's text without
+// control words or the font and colour tables, escaped characters read
+// back, rows, cells, paragraphs and line breaks as white space.
+std::string rtfText(std::string_view rtf) {
+  std::string text;
+  int depth = 0;
+  int skippedFrom = 0;
+  auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (std::size_t i = 0; i < rtf.size(); ++i) {
+    const char c = rtf[i];
+    if (c == '{') {
+      ++depth;
+      std::string_view group = rtf.substr(i + 1);
+      if (skippedFrom == 0 && (group.starts_with("\\fonttbl") || group.starts_with("\\colortbl") ||
+                               group.starts_with("\\*"))) {
+        skippedFrom = depth;
+      }
+    } else if (c == '}') {
+      if (depth-- == skippedFrom) skippedFrom = 0;
+    } else if (c == '\\' && i + 1 < rtf.size() && isLetter(rtf[i + 1])) {
+      std::size_t end = i + 1;
+      while (end < rtf.size() && isLetter(rtf[end])) ++end;
+      const std::string_view word = rtf.substr(i + 1, end - i - 1);
+      while (end < rtf.size() && (rtf[end] == '-' || (rtf[end] >= '0' && rtf[end] <= '9'))) ++end;
+      if (end < rtf.size() && rtf[end] == ' ') ++end;
+      if (skippedFrom == 0 && (word == "par" || word == "line" || word == "row" || word == "cell" || word == "tab")) {
+        text += word == "cell" || word == "tab" ? '\t' : '\n';
+      }
+      i = end - 1;
+    } else if (c == '\\') {
+      if (skippedFrom == 0 && i + 1 < rtf.size()) text += rtf[i + 1];
+      ++i;
+    } else if (c != '\n' && c != '\r' && skippedFrom == 0) {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// The text a person sees of a representation the paste wrote.
+std::string shownText(const PasteboardRepresentation& representation) {
+  const std::string_view bytes = representation.data ? std::string_view(*representation.data) : "";
+  if (representation.type == PasteboardType::html) return htmlText(bytes);
+  if (representation.type == PasteboardType::rtf) return rtfText(bytes);
+  return std::string(bytes);
+}
+
+// Tables of megabytes, pasted for each application that takes RTF: what a
+// paste writes stays within eight times the clipboard's text and 64 MiB,
+// and no character of the cells' text is lost. A megabyte of bars in one
+// row was a million cells, at some 140 bytes of RTF each; three one-letter
+// columns cost some 450 bytes a row of eight. The sizes are the smallest
+// at which either went past the bound.
+struct MegabyteTableCase {
+  const char* name;
+  std::string markdown;
+  // Checks that the text a representation shows keeps every cell's text.
+  std::function<::testing::AssertionResult(const std::string& shown)> keepsCells;
+};
+
+class RichPasteOfTableOfMegabytes : public testing::TestWithParam<MegabyteTableCase> {};
+
+TEST_P(RichPasteOfTableOfMegabytes, WritesAFewTimesTheClipboardAndKeepsEveryCellsText) {
+  const auto& c = GetParam();
+  for (std::string_view target : {"word", "notion", "slack"}) {
+    SCOPED_TRACE(target);
+    FakePasteboard pasteboard({PasteboardItem::of(PasteboardType::string, c.markdown)});
+    ASSERT_TRUE(convertClipboardMarkdownAndPaste(target, pasteboard, PasteboardReads(), [] {}));
+    const auto items = pasteboard.items();
+    std::size_t written = 0;
+    for (const auto& item : items) {
+      for (const auto& representation : item.representations) {
+        if (representation.data) written += representation.data->size();
+      }
+    }
+    EXPECT_LE(written, 8 * c.markdown.size() + (std::size_t{64} << 20));
+    for (const auto& item : items) {
+      for (const auto& representation : item.representations) {
+        EXPECT_TRUE(c.keepsCells(shownText(representation))) << representation.type;
+      }
+    }
+  }
+}
+
+constexpr std::size_t barsInRow = 1 << 20;
+constexpr std::size_t letterRows = (3 << 20) / 2 / 8;
+
+// The row's first bar, its last and the 62 between its first cells
+// separate cells; all the others are the text of its last cell.
+::testing::AssertionResult keepsTheBarsOfTheLastCell(const std::string& shown) {
+  std::size_t longest = 0;
+  std::size_t run = 0;
+  for (char c : shown) {
+    run = c == '|' ? run + 1 : 0;
+    longest = std::max(longest, run);
+  }
+  const std::size_t cellText = barsInRow - 2 - (maxTableColumns - 1);
+  if (longest >= cellText) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the longest run of bars is " << longest << " of " << cellText;
+}
+
+// "a", "b" and "c" once in every row, and nowhere else.
+::testing::AssertionResult keepsEveryLetter(const std::string& shown) {
+  for (char letter : {'a', 'b', 'c'}) {
+    const auto count = static_cast<std::size_t>(std::count(shown.begin(), shown.end(), letter));
+    if (count != letterRows) return ::testing::AssertionFailure() << count << " of " << letterRows << " " << letter;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RichPasteOfTableOfMegabytes,
+    testing::Values(MegabyteTableCase{"one_row_of_bars", std::string(barsInRow, '|'), keepsTheBarsOfTheLastCell},
+                    MegabyteTableCase{"three_letter_columns",
+                                      "| H1 | H2 | H3 |\n|---|---|---|\n" + repeated("|a|b|c|\n", letterRows),
+                                      keepsEveryLetter}),
+    [](const testing::TestParamInfo<MegabyteTableCase>& info) { return std::string(info.param.name); });
+
 TEST(RichPaste, SlackGetsItsOwnDocumentAndMarkup) {
   FakePasteboard pasteboard;
   writeFormattedPasteboard(markdown, "slack", pasteboard);
@@ -136,7 +278,7 @@ TEST(RichPaste, ConvertsTheClipboardAndPastesAtOnceWithoutRestoring) {
   FakePasteboard pasteboard({PasteboardItem::of(PasteboardType::string, "**hi**")});
   int pastes = 0;
   std::vector<std::string> typesAtPaste;
-  bool pasted = convertClipboardMarkdownAndPaste("word", pasteboard, [&] {
+  bool pasted = convertClipboardMarkdownAndPaste("word", pasteboard, PasteboardReads(), [&] {
     ++pastes;
     typesAtPaste = pasteboard.items().at(0).types();
   });
@@ -153,15 +295,20 @@ TEST(RichPaste, WithoutTextOnTheClipboardNothingChangesAndNothingIsPasted) {
   struct Case {
     const char* name;
     std::vector<PasteboardItem> items;
+    FakePasteboard::Answers answers = {};
   };
   for (const auto& c : std::vector<Case>{
            {"image only", {PasteboardItem::of("image/png", "png-bytes")}},
            {"empty text", {PasteboardItem::of(PasteboardType::string, "")}},
            {"nothing", {}},
+           {"text its holder does not give in time",
+            {PasteboardItem::of(PasteboardType::string, "**late**")},
+            {.listing = 0, .eachType = FakePasteboard::never}},
        }) {
-    FakePasteboard pasteboard(c.items);
+    FakePasteboard pasteboard(c.items, c.answers);
     int pastes = 0;
-    EXPECT_FALSE(convertClipboardMarkdownAndPaste("notes", pasteboard, [&] { ++pastes; })) << c.name;
+    EXPECT_FALSE(convertClipboardMarkdownAndPaste("notes", pasteboard, PasteboardReads(), [&] { ++pastes; }))
+        << c.name;
     EXPECT_EQ(pastes, 0) << c.name;
     EXPECT_EQ(pasteboard.items(), c.items) << c.name;
     EXPECT_EQ(pasteboard.changeCount(), 0) << c.name;

@@ -1,7 +1,6 @@
 #include "app/keys/rtf_writer.h"
 
 #include <algorithm>
-#include <span>
 
 #include "platform/base/text.h"
 
@@ -23,11 +22,58 @@ constexpr std::string_view cellBorders =
 // The page width a table spreads over, in twips (6.25 inches).
 constexpr int tableWidth = 9000;
 
+// The most text decoded into code points at once.
+constexpr std::size_t decodedPiece = 4096;
+
 void appendInt(std::string& out, int value) { out += std::to_string(value); }
 
 void appendControl(std::string& out, std::string_view word, int value) {
   out += word;
   appendInt(out, value);
+}
+
+// One scalar of text: a backslash, "{" and "}" escaped, a tab as a tab
+// (dropped in an address, where a double quote is "%22"), other control
+// characters dropped, and everything outside ASCII as UTF-16 units.
+void appendEscapedScalar(std::string& out, char32_t c, bool inAddress) {
+  switch (c) {
+    case U'\\':
+      out += "\\\\";
+      return;
+    case U'{':
+      out += "\\{";
+      return;
+    case U'}':
+      out += "\\}";
+      return;
+    case U'\t':
+      if (!inAddress) out += "\\tab ";
+      return;
+    case U'"':
+      out += inAddress ? "%22" : "\"";
+      return;
+    default:
+      break;
+  }
+  if (c < 0x20 || c == 0x7F) return;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return;
+  }
+  // UTF-16 units as signed 16-bit numbers, each followed by its one-byte
+  // stand-in (\uc1).
+  auto unit = [&out](unsigned value) {
+    out += "\\u";
+    appendInt(out, value > 32767 ? static_cast<int>(value) - 65536 : static_cast<int>(value));
+    out += '?';
+  };
+  if (c >= 0x10000) {
+    char32_t v = c - 0x10000;
+    unit(0xD800 + static_cast<unsigned>(v >> 10));
+    unit(0xDC00 + static_cast<unsigned>(v & 0x3FF));
+  } else {
+    unit(static_cast<unsigned>(c));
+  }
 }
 
 }  // namespace
@@ -37,46 +83,18 @@ RtfWriter::RtfWriter(std::size_t expectedSize) {
   out_ = documentHead;
 }
 
+// Decoded a piece at a time, so that a text of megabytes is never held
+// again as four bytes a code point.
 void RtfWriter::appendEscaped(std::string& out, std::string_view utf8, bool inAddress) {
-  for (char32_t c : codePoints(utf8)) {
-    switch (c) {
-      case U'\\':
-        out += "\\\\";
-        continue;
-      case U'{':
-        out += "\\{";
-        continue;
-      case U'}':
-        out += "\\}";
-        continue;
-      case U'\t':
-        if (!inAddress) out += "\\tab ";
-        continue;
-      case U'"':
-        out += inAddress ? "%22" : "\"";
-        continue;
-      default:
-        break;
-    }
-    if (c < 0x20 || c == 0x7F) continue;
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    // UTF-16 units as signed 16-bit numbers, each followed by its one-byte
-    // stand-in (\uc1).
-    auto unit = [&out](unsigned value) {
-      out += "\\u";
-      appendInt(out, value > 32767 ? static_cast<int>(value) - 65536 : static_cast<int>(value));
-      out += '?';
-    };
-    if (c >= 0x10000) {
-      char32_t v = c - 0x10000;
-      unit(0xD800 + static_cast<unsigned>(v >> 10));
-      unit(0xDC00 + static_cast<unsigned>(v & 0x3FF));
-    } else {
-      unit(static_cast<unsigned>(c));
-    }
+  while (!utf8.empty()) {
+    // A sequence is its lead byte and at most three continuation bytes: a
+    // piece ends before a byte that is not one, or after three of them, and
+    // so splits no sequence nor an ill-formed one's maximal part.
+    std::size_t end = std::min(utf8.size(), decodedPiece);
+    auto continues = [&utf8](std::size_t at) { return (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80; };
+    for (int k = 0; k < 3 && end < utf8.size() && continues(end); ++k) ++end;
+    for (char32_t c : codePoints(utf8.substr(0, end))) appendEscapedScalar(out, c, inAddress);
+    utf8.remove_prefix(end);
   }
 }
 
@@ -84,11 +102,16 @@ void RtfWriter::beginParagraph(const RtfParagraphFormat& format) {
   if (inCell_) {
     // A cell holds one paragraph; further blocks in it go on new lines.
     closeRun();
-    if (!cell_.empty()) cell_ += "\\line ";
+    if (tableText_.size() > (cellEnds_.empty() ? 0 : cellEnds_.back())) tableText_ += "\\line ";
     return;
   }
   endTable();
   endParagraph();
+  openParagraph(format);
+  inParagraph_ = true;
+}
+
+void RtfWriter::openParagraph(const RtfParagraphFormat& format) {
   out_ += "\\pard\\plain";
   if (format.leftIndent != 0) appendControl(out_, "\\li", format.leftIndent);
   if (format.firstLineIndent != 0) appendControl(out_, "\\fi", format.firstLineIndent);
@@ -97,7 +120,6 @@ void RtfWriter::beginParagraph(const RtfParagraphFormat& format) {
   if (format.tabStop != 0) appendControl(out_, "\\tx", format.tabStop);
   if (format.bottomRule) out_ += "\\brdrb\\brdrs\\brdrw10\\brsp20";
   out_ += "\\f0\\fs28 ";
-  inParagraph_ = true;
 }
 
 void RtfWriter::endParagraph() {
@@ -181,13 +203,14 @@ void RtfWriter::beginTable() {
   if (inTable_) return;
   endParagraph();
   inTable_ = true;
-  rows_.clear();
+  tableFill_.beginTable();
+  columns_ = 0;
 }
 
 void RtfWriter::beginRow() {
   if (!inTable_) beginTable();
   endRow();
-  rows_.emplace_back();
+  rowFirstCell_ = cellEnds_.size();
   inRow_ = true;
 }
 
@@ -196,15 +219,18 @@ void RtfWriter::beginCell() {
   endCell();
   closeRun();
   inCell_ = true;
-  cell_.clear();
+  if (cellEnds_.size() - rowFirstCell_ == maxTableColumns) {
+    // Past the last column the row's last cell goes on.
+    cellEnds_.pop_back();
+    tableText_ += tableTextCellSeparator;
+  }
 }
 
 void RtfWriter::endCell() {
   if (!inCell_) return;
   endHyperlink();
   closeRun();
-  rows_.back().push_back(std::move(cell_));
-  cell_.clear();
+  cellEnds_.push_back(tableText_.size());
   inCell_ = false;
 }
 
@@ -212,49 +238,85 @@ void RtfWriter::endRow() {
   if (!inRow_) return;
   endCell();
   inRow_ = false;
+  placeRow();
+}
+
+void RtfWriter::placeRow() {
+  const std::size_t cells = cellEnds_.size() - rowFirstCell_;
+  if (cells == 0) return;
+  const TableRowPlacement placement = tableFill_.placeRow(cells);
+  if (placement == TableRowPlacement::squared) {
+    heldRowEnds_.push_back(cellEnds_.size());
+    columns_ = std::max(columns_, cells);
+    return;
+  }
+  // The squared rows are all there are: they go out, then this row, and
+  // every later row of the table as it ends.
+  writeHeldRows();
+  if (placement == TableRowPlacement::ownCells) {
+    writeRow(rowFirstCell_, cells, cells);
+  } else {
+    writeRowAsText(rowFirstCell_, cells);
+  }
+  tableText_.clear();
+  cellEnds_.clear();
+}
+
+void RtfWriter::writeHeldRows() {
+  std::size_t first = 0;
+  for (std::size_t end : heldRowEnds_) {
+    writeRow(first, end - first, columns_);
+    first = end;
+  }
+  heldRowEnds_.clear();
+}
+
+std::string_view RtfWriter::cellText(std::size_t index) const {
+  const std::size_t start = index == 0 ? 0 : cellEnds_[index - 1];
+  return std::string_view(tableText_).substr(start, cellEnds_[index] - start);
+}
+
+// RTF declares the cells of each row apart, so a row of its own length is
+// still a row of the table.
+void RtfWriter::writeRow(std::size_t first, std::size_t cells, std::size_t columns) {
+  // A row longer than the squared ones shares the page out among its own cells.
+  const std::size_t shares = std::min<std::size_t>(std::max(columns_, columns), tableWidth);
+  int width = std::max(tableWidth / static_cast<int>(shares), 1);
+  out_ += "\\trowd\\trgaph108\\trleft0";
+  for (std::size_t j = 0; j < columns; ++j) {
+    out_ += cellBorders;
+    appendControl(out_, "\\cellx", width * static_cast<int>(j + 1));
+  }
+  out_ += '\n';
+  for (std::size_t j = 0; j < columns; ++j) {
+    out_ += "\\pard\\intbl\\plain\\f0\\fs28 ";
+    if (j < cells) out_ += cellText(first + j);
+    out_ += "\\cell\n";
+  }
+  out_ += "\\row\n";
+}
+
+void RtfWriter::writeRowAsText(std::size_t first, std::size_t cells) {
+  if (inTextRows_) {
+    out_ += "\\line ";
+  } else {
+    openParagraph({});
+    inTextRows_ = true;
+  }
+  appendTableRowAsText(out_, cells, [this, first](std::string& out, std::size_t j) { out += cellText(first + j); });
 }
 
 void RtfWriter::endTable() {
   if (!inTable_) return;
   endRow();
   inTable_ = false;
-  // The first rows are squared as far as the document's fill budget goes;
-  // the rest keep just their own cells. RTF declares the cells of each row
-  // apart, so a row of its own length is still a row of the table.
-  std::size_t widest = 0;
-  for (const auto& row : rows_) widest = std::max(widest, row.size());
-  const std::vector<std::size_t> cellWidths(widest, 1);
-  tableFill_.beginTable();
-  std::size_t squaredRows = 0;
-  std::size_t columns = 0;
-  for (; squaredRows < rows_.size(); ++squaredRows) {
-    const auto& row = rows_[squaredRows];
-    if (row.empty()) continue;
-    if (!tableFill_.admitRow(std::span(cellWidths).first(row.size()))) break;
-    columns = std::max(columns, row.size());
+  writeHeldRows();
+  if (inTextRows_) {
+    out_ += "\\par\n";
+    inTextRows_ = false;
   }
-  if (columns == 0) return;
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const auto& row = rows_[i];
-    if (row.empty()) continue;
-    const std::size_t cells = i < squaredRows ? columns : row.size();
-    // A row longer than the squared ones shares the page out among its own cells.
-    const std::size_t shares = std::min<std::size_t>(std::max(columns, cells), tableWidth);
-    int width = std::max(tableWidth / static_cast<int>(shares), 1);
-    out_ += "\\trowd\\trgaph108\\trleft0";
-    for (std::size_t j = 0; j < cells; ++j) {
-      out_ += cellBorders;
-      appendControl(out_, "\\cellx", width * static_cast<int>(j + 1));
-    }
-    out_ += '\n';
-    for (std::size_t j = 0; j < cells; ++j) {
-      out_ += "\\pard\\intbl\\plain\\f0\\fs28 ";
-      if (j < row.size()) out_ += row[j];
-      out_ += "\\cell\n";
-    }
-    out_ += "\\row\n";
-  }
-  rows_.clear();
+  tableText_ = std::string();
+  cellEnds_ = std::vector<std::size_t>();
 }
 
 std::string RtfWriter::finish() {

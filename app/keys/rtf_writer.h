@@ -65,10 +65,14 @@ class RtfWriter {
   void endHyperlink();
   bool inHyperlink() const { return inHyperlink_; }
 
-  // Rows of cells. Rows shorter than the longest row of the table are
-  // padded with empty cells when the table ends, as far as the document's
-  // TableFillBudget goes; the rows past it keep just their own cells. Cell
-  // text is one paragraph; line breaks are allowed in it.
+  // Rows of cells, shaped by the document's TableFillBudget. A row holds
+  // at most maxTableColumns cells: later cells go on in its last one, after
+  // " | ". Rows shorter than the longest row of the table are padded with
+  // empty cells as far as the fill budget goes; the rows past it keep just
+  // their own cells; and the rows past the cell budget are lines of one
+  // paragraph, "| a | b |". Rows are held, their text once, only until the
+  // table's shape is known. Cell text is one paragraph; line breaks are
+  // allowed in it.
   void beginTable();
   void beginRow();
   void beginCell();
@@ -82,13 +86,20 @@ class RtfWriter {
   std::string finish();
 
  private:
-  std::string& target() { return inCell_ ? cell_ : out_; }
+  std::string& target() { return inCell_ ? tableText_ : out_; }
+  void openParagraph(const RtfParagraphFormat& format);
   void closeRun();
+  // The row just ended goes where the budget places it.
+  void placeRow();
+  void writeHeldRows();
+  // Cells [first, first + cells) of tableText_, as a row of `columns` cells.
+  void writeRow(std::size_t first, std::size_t cells, std::size_t columns);
+  void writeRowAsText(std::size_t first, std::size_t cells);
+  std::string_view cellText(std::size_t index) const;
   void ensureContainer();
   void appendEscaped(std::string& out, std::string_view utf8, bool inAddress);
 
   std::string out_;
-  std::string cell_;
   bool inParagraph_ = false;
   bool inHyperlink_ = false;
   bool inTable_ = false;
@@ -96,8 +107,16 @@ class RtfWriter {
   bool inCell_ = false;
   bool runOpen_ = false;
   RtfCharacterFormat runFormat_;
-  std::vector<std::vector<std::string>> rows_;
   TableFillBudget tableFill_;
+  // The table being written: its cells' text as it comes, and where each
+  // cell ends, for the squared rows held until the table's widest row is
+  // known and for the row being written.
+  std::string tableText_;
+  std::vector<std::size_t> cellEnds_;
+  std::vector<std::size_t> heldRowEnds_;
+  std::size_t rowFirstCell_ = 0;
+  std::size_t columns_ = 0;
+  bool inTextRows_ = false;
 };
 
 }  // namespace wf

@@ -13,6 +13,22 @@ void TableFillBudget::beginTable() {
   refused_ = false;
 }
 
+TableRowPlacement TableFillBudget::placeRow(std::span<const std::size_t> cellWidths) {
+  if (!text_) {
+    if (cellWidths.size() <= tableCellsLeft_) {
+      tableCellsLeft_ -= cellWidths.size();
+      return admitRow(cellWidths) ? TableRowPlacement::squared : TableRowPlacement::ownCells;
+    }
+    text_ = true;
+  }
+  return TableRowPlacement::text;
+}
+
+TableRowPlacement TableFillBudget::placeRow(std::size_t cells) {
+  if (unitWidths_.size() < cells) unitWidths_.resize(cells, 1);
+  return placeRow(std::span(unitWidths_).first(cells));
+}
+
 bool TableFillBudget::admitRow(std::span<const std::size_t> cellWidths) {
   if (refused_) return false;
   std::size_t rowWidth = rowWidth_;

@@ -57,5 +57,53 @@ INSTANTIATE_TEST_SUITE_P(
                  {{true, true}, {true, false, false}}}),
     [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 
+using Placement = TableRowPlacement;
+
+struct PlacementCase {
+  const char* name;
+  std::size_t fillBudget;
+  std::size_t cellBudget;
+  std::vector<std::vector<Row>> tables;
+  std::vector<std::vector<Placement>> placements;
+};
+
+class TablePlacement : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(TablePlacement, SetsRowsAsTableCellsWhileTheCellBudgetLasts) {
+  const auto& c = GetParam();
+  TableFillBudget budget(c.fillBudget, c.cellBudget);
+  std::vector<std::vector<Placement>> placements;
+  for (const auto& table : c.tables) {
+    budget.beginTable();
+    placements.emplace_back();
+    for (const auto& row : table) placements.back().push_back(budget.placeRow(row));
+  }
+  EXPECT_EQ(placements, c.placements);
+}
+
+constexpr auto squared = Placement::squared;
+constexpr auto ownCells = Placement::ownCells;
+constexpr auto text = Placement::text;
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, TablePlacement,
+    testing::Values(
+        PlacementCase{"the_cell_budget_spent_exactly", 0, 6, {{{1, 1}, {1, 1}, {1, 1}}}, {{squared, squared, squared}}},
+        PlacementCase{"rows_past_the_cell_budget_are_text", 0, 5, {{{1, 1}, {1, 1}, {1, 1}}},
+                      {{squared, squared, text}}},
+        // A row that would still fit after one that did not is text too,
+        // and so is every row of a later table.
+        PlacementCase{"text_from_the_first_row_that_does_not_fit", 0, 4,
+                      {{{1, 1}, {1, 1, 1}, {1}}, {{1}}},
+                      {{squared, text, text}, {text}}},
+        // Rows that keep their own cells spend just those.
+        PlacementCase{"past_the_fill_budget_rows_keep_their_cells_until_the_cell_budget", 1, 6,
+                      {{{1, 1, 1}, {1}, {1}, {1, 1}}},
+                      {{squared, ownCells, ownCells, text}}},
+        // A cell is one cell, however wide (in a plain-text table).
+        PlacementCase{"cells_of_any_width", 65'536, 3, {{{40, 4}, {300}, {3}}}, {{squared, squared, text}}},
+        PlacementCase{"a_header_past_the_cell_budget", 0, 1, {{{1, 1}, {1}}}, {{text, text}}}),
+    [](const testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace wf

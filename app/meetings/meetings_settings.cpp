@@ -80,7 +80,7 @@ void MeetingsSettings::keepUndecodable(std::string_view key) {
 
 void MeetingsSettings::saveExcludedCalendarIDs() {
   std::vector<std::string> sorted(excludedCalendarIDs->begin(), excludedCalendarIDs->end());
-  std::stable_sort(sorted.begin(), sorted.end(), CanonicalLess{});
+  stableSortCanonically(sorted);
   keepUndecodable(excludedCalendarsKey);
   defaults_.setStringArray(excludedCalendarsKey, sorted);
 }

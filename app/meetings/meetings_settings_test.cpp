@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/meetings/meeting_template.h"
+#include "platform/base/work_meter.h"
 #include "platform/fake/in_memory_user_defaults.h"
 #include "tests/support/temp_dir.h"
 
@@ -74,6 +75,29 @@ TEST(MeetingsSettings, LoadsStoredValuesByTheirRules) {
     // Nothing loaded is written back over what was stored.
     EXPECT_EQ(defaults.object(c.key), c.stored);
   }
+}
+
+// Calendar identifiers another system wrote with their accents decomposed
+// are saved in the order of their composed form, each brought to NFC once
+// however many comparisons the sort makes.
+TEST(MeetingsSettings, DecomposedCalendarIdentifiersAreSavedNormalisingEachOnce) {
+  InMemoryUserDefaults defaults;
+  MeetingsSettings settings(defaults);
+  std::set<std::string> identifiers{"F"};
+  std::size_t decomposedBytes = 0;
+  for (int i = 0; i < 200; ++i) {
+    const std::string identifier = "E\u0300te " + std::to_string(i);
+    decomposedBytes += identifier.size();
+    identifiers.insert(identifier);
+  }
+  WorkMeter meter;
+  settings.excludedCalendarIDs.set(identifiers);
+  EXPECT_LE(meter.steps(), 2 * decomposedBytes);
+  const auto saved = defaults.stringArray(MeetingsSettings::excludedCalendarsKey);
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->size(), 201u);
+  EXPECT_EQ(saved->front(), "F");
+  EXPECT_EQ(saved->back(), "E\u0300te 99");
 }
 
 TEST(MeetingsSettings, EverySetterStoresAtOnce) {

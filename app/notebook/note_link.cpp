@@ -65,8 +65,8 @@ std::optional<NoteLink> noteLink(std::string_view address) {
   }
 
   NoteLink link;
-  link.address = std::string(address);
-  link.label = host.empty() ? std::string(graphemePrefix(address, noteLinkLabelLength)) : std::string(host);
+  link.tooltip = lineText(address);
+  link.label = host.empty() ? std::string(graphemePrefix(address, noteLinkLabelLength)) : lineText(host);
   const std::string lowerScheme = lowercased(scheme);
   link.opens = !host.empty() && (lowerScheme == "http" || lowerScheme == "https");
   return link;

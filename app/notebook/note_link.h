@@ -12,12 +12,14 @@
 namespace wf {
 
 struct NoteLink {
-  // The address's host name; for an address without one, its first 40
+  // The address's host name, as far as a line shows it (lineText): a host
+  // of megabytes costs what a line shows of it wherever the label is
+  // measured or drawn. For an address without one, its first 40
   // characters.
   std::string label;
-  // The whole address, as the tooltip shows it and as it is opened.
-  std::string address;
-  // Whether a click opens it.
+  // The address, as far as a line shows it: the link's tooltip.
+  std::string tooltip;
+  // Whether a click opens the address.
   bool opens = false;
 
   friend bool operator==(const NoteLink&, const NoteLink&) = default;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/text.h"
+
 namespace wf {
 namespace {
 
@@ -47,6 +49,15 @@ TEST(NoteLink, LabelsCountCharactersNotBytes) {
   std::string expected = "x:";
   for (int i = 0; i < 38; ++i) expected += "\xC3\xA9";
   EXPECT_EQ(link->label, expected);
+}
+
+// A host is whatever the address holds: an address of megabytes labels
+// the link and its tooltip with what a line shows of its host and of it.
+TEST(NoteLink, AHostOfMegabytesLabelsTheLinkWithALinesWorth) {
+  std::string host;
+  while (host.size() < 2'000'000) host += "mirror-";
+  const std::string address = "https://" + host + "example.org/page";
+  EXPECT_EQ(noteLink(address), (NoteLink{lineText(host + "example.org"), lineText(address), true}));
 }
 
 }  // namespace

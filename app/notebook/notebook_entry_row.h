@@ -18,7 +18,8 @@ struct NotebookEntryRow {
   // The saved time as "HH:mm" (24-hour, whatever the user's clock setting);
   // the day is the section's.
   std::string time;
-  // "from " and the source's application name; none without a source.
+  // "from " and the source's application name, as far as a line shows it
+  // (lineText); none without a source.
   std::optional<std::string> sourceText;
   // The page's address as a link (or as text, see note_link.h); none
   // without an address that parses.

@@ -145,7 +145,9 @@ std::vector<std::string> NotebookStore::sortedDayKeys() const {
   std::vector<std::string> keys;
   keys.reserve(days_.size());
   for (const auto& [key, entries] : days_) keys.push_back(key);
-  std::stable_sort(keys.begin(), keys.end(), CanonicalLess{});
+  // Keys come from the file as any program wrote them: a key is brought to
+  // NFC once, not at every comparison.
+  stableSortCanonically(keys);
   std::reverse(keys.begin(), keys.end());
   return keys;
 }

@@ -8,6 +8,8 @@
 
 #include "app/notebook/notebook_test_support.h"
 #include "platform/base/diagnostics.h"
+#include "platform/base/text.h"
+#include "platform/base/work_meter.h"
 #include "platform/fake/fake_background_queues.h"
 #include "tests/support/file_checks.h"
 
@@ -443,6 +445,37 @@ TEST(NotebookStore, ReadsByDayNewestFirst) {
   EXPECT_THAT(textsOf(store->entriesForDay("2026-03-14")), ElementsAre("b", "a"));
   EXPECT_THAT(textsOf(store->todayEntries()), ElementsAre("b", "a"));
   EXPECT_THAT(store->entriesForDay("2026-03-15"), IsEmpty());
+}
+
+// Keys another program wrote, with accents decomposed: they sort by their
+// composed form (after "f"), canonically equal keys in the map's order, and
+// each key is brought to NFC once however many comparisons the sort makes.
+TEST(NotebookStore, DecomposedDayKeysSortByTheirComposedFormEachNormalisedOnce) {
+  NotebookHarness h;
+  NotebookDays days;
+  std::size_t decomposedBytes = 0;
+  auto addDay = [&](const std::string& key) {
+    days[key].push_back(NotebookEntry{Uuid::random(), "note", std::nullopt, Date{0}, false, std::nullopt});
+    if (!isNfc(key)) decomposedBytes += key.size();
+  };
+  for (int day = 0; day < 300; ++day) addDay("e\u0301t\u00E9 " + std::to_string(day));
+  for (const char* key : {"f", "2026-03-14", "caf\u00E9", "cafe\u0301"}) addDay(key);
+  h.writeNotebookFile("notebook.json", NotebookFile::encode(days).value());
+  auto store = h.makeStore();
+
+  WorkMeter meter;
+  const std::vector<std::string> keys = store->sortedDayKeys();
+  EXPECT_EQ(meter.steps(), decomposedBytes);
+
+  std::vector<std::string> expected;
+  for (const auto& [key, entries] : days) expected.push_back(key);
+  std::stable_sort(expected.begin(), expected.end(), CanonicalLess{});
+  std::reverse(expected.begin(), expected.end());
+  EXPECT_EQ(keys, expected);
+  ASSERT_EQ(keys.size(), 304u);
+  EXPECT_EQ(keys.front(), "e\u0301t\u00E9 99");
+  EXPECT_THAT(std::vector(keys.end() - 4, keys.end()),
+              ElementsAre("f", "caf\u00E9", "cafe\u0301", "2026-03-14"));
 }
 
 TEST(NotebookStore, DayTitlesAreShownInTheDisplayLocale) {

@@ -324,8 +324,7 @@ std::expected<PromptScan, PromptFolderError> PromptFolder::scan(Cache& cache) {
   PromptScan result{std::move(scanner.prompts), std::move(scanner.skipped)};
   std::sort(result.prompts.begin(), result.prompts.end(),
             [&](const Prompt& a, const Prompt& b) { return Prompt::sortsBefore(a, b, sortLocale_); });
-  std::sort(result.skipped.begin(), result.skipped.end(),
-            [](const SkippedPrompt& a, const SkippedPrompt& b) { return canonicalLess(a.path, b.path); });
+  stableSortCanonically(result.skipped, &SkippedPrompt::path);
   return result;
 }
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/work_meter.h"
 #include "platform/fake/fake_file_coordination.h"
 #include "tests/support/temp_dir.h"
 
@@ -261,6 +262,29 @@ TEST(PromptFolder, SymbolicLinksAreReportedNeverFollowed) {
                              "dangling.md: Symbolic link", "deep/er/up: Symbolic link", "file-link.md: Symbolic link",
                              "folder-link: Symbolic link", "linked/SKILL.md: Symbolic link", "loop-a: Symbolic link",
                              "loop-b: Symbolic link"}));
+}
+
+// Names another system wrote with their accents decomposed sort by their
+// composed form, each brought to NFC once however many comparisons the
+// sort makes.
+TEST(PromptFolder, SkippedFilesWithDecomposedNamesSortByTheirComposedForm) {
+  test::TempDir dir;
+  const auto root = dir.mkdir("Root");
+  std::size_t decomposedBytes = 0;
+  for (int i = 0; i < 200; ++i) {
+    const std::string name = "E\u0300te " + std::to_string(i) + ".md";
+    decomposedBytes += name.size();
+    symlinkAt(root + "/nowhere", root + "/" + name);
+  }
+  symlinkAt(root + "/nowhere", root + "/F.md");
+
+  WorkMeter meter;
+  const auto scan = scanOf(root);
+  EXPECT_LE(meter.steps(), 2 * decomposedBytes);
+  ASSERT_EQ(scan.skipped.size(), 201u);
+  EXPECT_EQ(scan.skipped.front().path, "F.md");
+  EXPECT_EQ(scan.skipped[1].path, "E\u0300te 0.md");
+  EXPECT_EQ(scan.skipped.back().path, "E\u0300te 99.md");
 }
 
 TEST(PromptFolder, SpecialFilesAreIgnoredWithoutBlocking) {

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstddef>
 
+#include "platform/base/crypto.h"
+
 namespace wf {
 namespace {
 
@@ -56,6 +58,20 @@ std::uint64_t sipHash24(const SipHashKey& key, std::span<const std::uint8_t> mes
   state.v2 ^= 0xff;
   for (int i = 0; i < 4; ++i) state.round();
   return state.v0 ^ state.v1 ^ state.v2 ^ state.v3;
+}
+
+const SipHashKey& processSipHashKey() {
+  static const SipHashKey key = [] {
+    SipHashKey drawn;
+    secureRandomFill(drawn);
+    return drawn;
+  }();
+  return key;
+}
+
+std::size_t KeyedTextHash::operator()(std::string_view text) const noexcept {
+  return static_cast<std::size_t>(sipHash24(
+      processSipHashKey(), std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
 }
 
 }  // namespace wf

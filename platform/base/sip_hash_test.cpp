@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace wf {
@@ -41,6 +45,20 @@ TEST(SipHash, AnotherKeyGivesAnotherHash) {
   other[15] ^= 1;
   const auto message = countingBytes(16);
   EXPECT_NE(sipHash24(other, message), sipHash24(countingKey(), message));
+}
+
+TEST(KeyedTextHash, HashesTextByItsBytesUnderOneKeyPerProcess) {
+  const KeyedTextHash hash;
+  const std::string uid = "040000008200E00074C5B7101A82E008";
+  const std::string_view view = uid;
+  EXPECT_EQ(hash(uid), hash(std::string(uid)));
+  EXPECT_EQ(hash(view.substr(0, 8)), hash("04000000"));
+  EXPECT_EQ(hash(uid), static_cast<std::size_t>(sipHash24(
+                           processSipHashKey(), std::span(reinterpret_cast<const std::uint8_t*>(uid.data()), uid.size()))));
+  EXPECT_EQ(&processSipHashKey(), &processSipHashKey());
+  // A table keyed by strings is searched with a view.
+  std::unordered_map<std::string, int, KeyedTextHash, std::equal_to<>> table{{uid, 1}};
+  EXPECT_NE(table.find(view), table.end());
 }
 
 }  // namespace

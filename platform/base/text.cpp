@@ -19,11 +19,11 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include "platform/base/work_meter.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include "platform/base/work_meter.h"
 
 namespace wf {
 
@@ -339,10 +339,12 @@ std::size_t utf16OffsetOfUtf8(std::string_view text, std::size_t utf8Offset) {
 
 // ---- Canonical equivalence and plain string order ------------------------
 
-std::string nfc(std::string_view text) {
-  if (isNfc(text)) return std::string(text);
-  // Bringing a text to NFC is work a caller repeats at its peril (at every
-  // comparison of a sort, say): tests count it.
+namespace {
+
+// The NFC form of a text known not to be in NFC. Its bytes are the steps
+// reported to this thread's WorkMeter, so a test sees how often texts are
+// normalised again.
+std::string normalizedToNfc(std::string_view text) {
   WorkMeter::report(text.size());
   std::string out;
   icu::StringByteSink<std::string> sink(&out, static_cast<int32_t>(text.size()));
@@ -350,6 +352,13 @@ std::string nfc(std::string_view text) {
   nfcNormalizer().normalizeUTF8(0, piece(text), sink, nullptr, status);
   if (U_FAILURE(status)) return std::string(text);
   return out;
+}
+
+}  // namespace
+
+std::string nfc(std::string_view text) {
+  if (isNfc(text)) return std::string(text);
+  return normalizedToNfc(text);
 }
 
 bool canonicallyEqual(std::string_view a, std::string_view b) {
@@ -363,6 +372,21 @@ std::strong_ordering canonicalCompare(std::string_view a, std::string_view b) {
 }
 
 bool canonicalLess(std::string_view a, std::string_view b) { return canonicalCompare(a, b) < 0; }
+
+std::vector<std::size_t> canonicalOrder(const std::vector<std::string_view>& texts) {
+  // Texts in NFC already (nearly all) are compared where they lie; only the
+  // others are copied, each once.
+  std::vector<std::string> normalized(texts.size());
+  std::vector<std::string_view> folded(texts.begin(), texts.end());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!isNfc(texts[i])) folded[i] = normalized[i] = normalizedToNfc(texts[i]);
+  }
+  std::vector<std::size_t> order(texts.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // UTF-8 byte order is code point order; string_view compares bytes unsigned.
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return folded[a] < folded[b]; });
+  return order;
+}
 
 // ---- Characters ----------------------------------------------------------
 

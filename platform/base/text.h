@@ -30,6 +30,7 @@
 // U+2028 and U+2029; splitAtLineFeeds at "\n" only (a CR stays in its line).
 #include <compare>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,7 +68,8 @@ std::size_t utf16OffsetOfUtf8(std::string_view text, std::size_t utf8Offset);
 
 // ---- Canonical equivalence and plain string order ------------------------
 
-// Normalisation form C.
+// Normalisation form C. A text not in NFC yet reports its bytes to the
+// thread's WorkMeter as it is normalised.
 std::string nfc(std::string_view text);
 // Whether the text is in normalisation form C already (nfc would change
 // nothing).
@@ -75,11 +77,23 @@ bool isNfc(std::string_view text);
 bool canonicallyEqual(std::string_view a, std::string_view b);
 std::strong_ordering canonicalCompare(std::string_view a, std::string_view b);
 bool canonicalLess(std::string_view a, std::string_view b);
-// For std::sort, std::map and the like.
+// For std::map and the like; a sort of many texts from outside uses
+// stableSortCanonically, which does not bring a text to NFC again at every
+// comparison.
 struct CanonicalLess {
   using is_transparent = void;
   bool operator()(std::string_view a, std::string_view b) const { return canonicalLess(a, b); }
 };
+
+// The positions of `texts` in plain string order, canonically equal texts
+// in the order given: each text is brought to NFC once, so the sort costs
+// what its texts' bytes cost, however decomposed they are.
+std::vector<std::size_t> canonicalOrder(const std::vector<std::string_view>& texts);
+// Sorts `items` into plain string order of their texts (`text` of an item:
+// the item itself by default), as std::stable_sort with CanonicalLess
+// would, through canonicalOrder.
+template <class Item, class Text = std::identity>
+void stableSortCanonically(std::vector<Item>& items, Text text = {});
 
 // ---- Characters (extended grapheme clusters) -----------------------------
 
@@ -217,6 +231,18 @@ std::weak_ordering localizedStandardCompare(std::string_view a, std::string_view
 namespace detail {
 void forEachGrapheme(std::string_view text, bool (*visit)(void* visitor, std::string_view character), void* visitor);
 }  // namespace detail
+
+template <class Item, class Text>
+void stableSortCanonically(std::vector<Item>& items, Text text) {
+  std::vector<std::string_view> texts;
+  texts.reserve(items.size());
+  for (const Item& item : items) texts.emplace_back(std::invoke(text, item));
+  const std::vector<std::size_t> order = canonicalOrder(texts);
+  std::vector<Item> sorted;
+  sorted.reserve(items.size());
+  for (std::size_t position : order) sorted.push_back(std::move(items[position]));
+  items = std::move(sorted);
+}
 
 template <class Visit>
 void forEachGrapheme(std::string_view text, Visit&& visit) {

@@ -12,6 +12,7 @@
 #include <unicode/casemap.h>
 #include <unicode/utext.h>
 
+#include "platform/base/work_meter.h"
 #include "tests/support/prefix_only_text.h"
 
 namespace wf {
@@ -110,6 +111,58 @@ TEST(CanonicalTest, PlainStringOrderIsCodePointOrderAfterNfc) {
   std::vector<std::string> names = {"f", "e\u0301", "E", "e"};
   std::sort(names.begin(), names.end(), CanonicalLess{});
   EXPECT_EQ(names, (std::vector<std::string>{"E", "e", "f", "e\u0301"}));
+}
+
+// Sorting by texts brings each text to NFC once, and orders as CanonicalLess
+// with a stable sort: canonically equal texts stay in the order given.
+TEST(CanonicalTest, SortingByTextsOrdersAsCanonicalLessAndNormalisesEachTextOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> texts;
+    std::vector<std::string> sorted;
+  };
+  const Case cases[] = {
+      {"nothing", {}, {}},
+      {"a decomposed letter sorts as its composed form",
+       {"f", "e\u0301", "E", "e"},
+       {"E", "e", "f", "e\u0301"}},
+      {"equal texts keep their order", {"cafe\u0301", "b", "caf\u00E9", "cafe\u0301"},
+       {"b", "cafe\u0301", "caf\u00E9", "cafe\u0301"}},
+      {"marks reordered to their canonical order", {"s\u0307\u0323", "\u1E69", "s", "t"},
+       {"s", "t", "s\u0307\u0323", "\u1E69"}},
+      {"Hangul jamo compose into a syllable", {"\uAC00", "\u1100\u1161", "\u1100"},
+       {"\u1100", "\uAC00", "\u1100\u1161"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> byCanonicalLess = c.texts;
+    std::stable_sort(byCanonicalLess.begin(), byCanonicalLess.end(), CanonicalLess{});
+    std::vector<std::string> sorted = c.texts;
+    stableSortCanonically(sorted);
+    EXPECT_EQ(sorted, c.sorted);
+    EXPECT_EQ(sorted, byCanonicalLess);
+  }
+
+  // Items sorted by a text of theirs; each decomposed text is normalised
+  // once, whatever the number of comparisons.
+  struct Item {
+    std::string text;
+    int number;
+  };
+  std::vector<Item> items;
+  std::size_t decomposedBytes = 0;
+  for (int i = 0; i < 500; ++i) {
+    std::string text = repeat("e\u0301", 20) + std::to_string((i * 7919) % 500);
+    decomposedBytes += text.size();
+    items.push_back({std::move(text), i});
+  }
+  items.push_back({"plain", 500});
+  WorkMeter meter;
+  stableSortCanonically(items, &Item::text);
+  EXPECT_EQ(meter.steps(), decomposedBytes);
+  ASSERT_EQ(items.size(), 501u);
+  EXPECT_EQ(items.front().text, "plain");
+  for (std::size_t i = 2; i < items.size(); ++i) EXPECT_LT(items[i - 1].text, items[i].text);
 }
 
 TEST(GraphemeTest, CountsUserPerceivedCharacters) {

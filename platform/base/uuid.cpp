@@ -75,10 +75,5 @@ std::size_t std::hash<wf::Uuid>::operator()(const wf::Uuid& uuid) const noexcept
   // choose ids that all share one hash, so a map of them compares each new
   // one with all the others. Keyed with a key drawn once per process, no
   // one can choose them.
-  static const wf::SipHashKey key = [] {
-    wf::SipHashKey drawn;
-    wf::secureRandomFill(drawn);
-    return drawn;
-  }();
-  return static_cast<std::size_t>(wf::sipHash24(key, uuid.bytes()));
+  return static_cast<std::size_t>(wf::sipHash24(wf::processSipHashKey(), uuid.bytes()));
 }

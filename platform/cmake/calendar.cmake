@@ -25,7 +25,9 @@ if(TARGET wf_platform_linux)
     ${CMAKE_CURRENT_LIST_DIR}/../linux/recurrence_days.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/lunisolar_days.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_zoned_times.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_zone_clock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_rule_walk.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_rule_walk_counted_restart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_series_expander.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_zone_cache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_calendar_source.cpp
@@ -34,7 +36,7 @@ if(TARGET wf_platform_linux)
   )
   wf_own_headers(wf_platform_eds platform/linux
     eds_calendar_store.h eds_calendar_mirror.h eds_calendar_source.h eds_series_expander.h eds_zone_cache.h
-    eds_rule_walk.h eds_zoned_times.h recurrence_days.h lunisolar_days.h glib_ref.h ical_event_fields.h)
+    eds_rule_walk.h eds_zone_clock.h eds_zoned_times.h recurrence_days.h lunisolar_days.h glib_ref.h ical_event_fields.h)
   target_link_libraries(wf_platform_eds PUBLIC wf_platform PRIVATE PkgConfig::EDS)
   wf_target_defaults(wf_platform_eds)
   wf_linked_into_modules(wf_platform_eds)
@@ -56,9 +58,10 @@ if(TARGET wf_platform_linux)
       ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_calendar_store_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_occurrences_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_series_expander_test.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/../linux/eds_rule_walk_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/recurrence_days_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/../linux/lunisolar_days_test.cpp
-    LINKS wf_platform_eds wf_platform_posix wf_test_eds
+    LINKS wf_platform_eds wf_platform_posix wf_test_eds wf_test_libical_candidates wf_test_eds_view_starts
     LAUNCHER ${wf_eds_session}
     LABEL eds)
   add_dependencies(platform_eds_test eds_event_writer)

@@ -1,9 +1,11 @@
 # Desktop seams: pasteboard, keyboard event tap and key synthesis, workspace,
 # widget reloads, folder watching, Accessibility trust, the Caps Lock remap,
-# activation of this application, login items. The seam headers need no
-# sources of their own; the paste sessions that put the user's clipboard
-# back after a paste of ours are written against the pasteboard seam alone.
+# activation of this application, login items. The pasteboard's reads keep
+# one rule for every backend (an action's time, a holder that did not
+# answer); the paste sessions that put the user's clipboard back after a
+# paste of ours are written against the pasteboard seam alone.
 target_sources(wf_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/../pasteboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../paste_sessions.cpp
 )
 target_sources(wf_platform_fake PRIVATE
@@ -21,6 +23,7 @@ wf_add_test(platform_desktop_test
     ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_key_synthesizer_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_workspace_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../fake/fake_directory_watcher_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../pasteboard_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../paste_sessions_test.cpp
   LINKS wf_platform_fake)
 

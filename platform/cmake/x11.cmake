@@ -1,5 +1,6 @@
 # The X11 desktop: the Caps Lock remap, the keyboard tap and key synthesis,
-# the clipboard's paste reads and changes, the frontmost window and
+# the clipboard's paste reads and changes, other programs' selections read
+# within an action's time, the frontmost window and
 # activation, and the Accessibility check. Every decision (the tap's machine
 # over the server's events, key-code translation, the Caps Lock key's
 # definition and its saved copies,
@@ -16,6 +17,7 @@ add_library(wf_platform_x11_rules STATIC
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/window_classes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/clipboard_keystrokes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/x11_clipboard_targets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/x11_selection_formats.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/frontmost_window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/active_window_notices.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/desktop_entries.cpp
@@ -36,6 +38,7 @@ wf_add_test(platform_x11_rules_test
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/xkb_caps_lock_remap_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/clipboard_keystrokes_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/x11_clipboard_targets_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/x11_selection_formats_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/frontmost_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/desktop_entries_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_rules/scheme_handlers_test.cpp
@@ -54,6 +57,8 @@ if(TARGET wf_platform_linux)
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_paste_read_filter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/qt_x11_selection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_selection_changes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_selection_reader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_selection_mime_data.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/xkb_caps_lock_key_access.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../linux/x11_desktop.cpp
   )

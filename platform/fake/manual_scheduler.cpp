@@ -166,6 +166,12 @@ void ManualScheduler::advance(double seconds) {
   steadyMicros_ = std::max(steadyMicros_, target);
 }
 
+void ManualScheduler::block(double seconds) {
+  requireMainThread("block");
+  std::lock_guard lock(mutex_);
+  steadyMicros_ += std::max<std::int64_t>(0, toMicros(seconds));
+}
+
 void ManualScheduler::jumpWallTime(double seconds) {
   requireMainThread("jumpWallTime");
   {

@@ -53,6 +53,13 @@ class ManualScheduler final : public MainQueue, public Clock {
   // throws std::runtime_error.
   void advance(double seconds);
 
+  // The main thread is held for `seconds` by a call that waits (a read of
+  // another program's clipboard): both clocks move on and nothing runs.
+  // What fell due meanwhile runs late, at the next runPending() or
+  // advance() (an advance() already under way runs only what falls due
+  // before its own target).
+  void block(double seconds);
+
   // Moves the wall clock alone by `seconds` (negative: backwards), then runs
   // everything due, such as wall-clock deadlines that are now passed.
   void jumpWallTime(double seconds);

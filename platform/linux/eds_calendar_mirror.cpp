@@ -188,8 +188,10 @@ std::vector<CalendarEvent> EdsCalendarMirror::events(Date start, Date end,
     auto& mirror = entry->second.mirror;
     if (!mirror) {
       mirror = std::make_shared<EdsCalendarSource>(
-          entry->second.source.get(),
-          EdsCalendarSource::Options{options_.connectWaitSeconds, options_.currentTimeZone},
+          entry->second.source.get(), mainQueue_,
+          EdsCalendarSource::Options{.connectWaitSeconds = options_.connectWaitSeconds,
+                                     .viewWaitSeconds = options_.serviceWaitSeconds,
+                                     .currentTimeZone = options_.currentTimeZone},
           [weak = weak_from_this()] {
             if (auto self = weak.lock()) self->noteChange();
           });

@@ -37,8 +37,10 @@ std::string occursIn(Date start, Date end, const std::string& zone) {
 
 }  // namespace
 
-EdsCalendarSource::EdsCalendarSource(ESource* source, Options options, std::function<void()> onChange)
+EdsCalendarSource::EdsCalendarSource(ESource* source, MainQueue& mainQueue, Options options,
+                                     std::function<void()> onChange)
     : source_(GRef<ESource>::retain(source)),
+      mainQueue_(mainQueue),
       options_(std::move(options)),
       onChange_(std::move(onChange)),
       cancellable_(GRef<GCancellable>::adopt(g_cancellable_new())),
@@ -135,12 +137,11 @@ void EdsCalendarSource::viewReady(GObject* client, GAsyncResult* result, gpointe
   // A later window replaced this one while it was being made.
   if (!self || !self->loading_ || request->number != self->loadNumber_) return;
   if (!view) {
-    if (!wasCancelled(error.get())) {
-      logLine("Could not read the calendar " + self->displayName() + ": " +
-              (error ? error->message : "unknown error"));
-      self->failed_ = true;
+    if (wasCancelled(error.get())) {
+      self->loading_.reset();
+    } else {
+      self->failLoading(error ? error->message : "unknown error");
     }
-    self->loading_.reset();
     return;
   }
   g_signal_connect(view.get(), "objects-added", G_CALLBACK(objectsChanged), self.get());
@@ -148,14 +149,48 @@ void EdsCalendarSource::viewReady(GObject* client, GAsyncResult* result, gpointe
   g_signal_connect(view.get(), "objects-removed", G_CALLBACK(objectsRemoved), self.get());
   g_signal_connect(view.get(), "complete", G_CALLBACK(viewComplete), self.get());
   self->loading_->view = std::move(view);
-  GError* rawStart = nullptr;
-  e_cal_client_view_start(self->loading_->view.get(), &rawStart);
-  if (GErrorPtr startError(rawStart); startError) {
-    logLine("Could not read the calendar " + self->displayName() + ": " + startError->message);
-    self->failed_ = true;
-    self->dropView(*self->loading_);
-    self->loading_.reset();
-  }
+  self->startView();
+}
+
+void EdsCalendarSource::startView() {
+  // The task holds the view while its thread waits on the service, and
+  // brings the outcome back to this thread's main context.
+  GTask* task = g_task_new(loading_->view.get(), cancellable_.get(), viewStarted,
+                           new ViewRequest{weak_from_this(), loadNumber_});
+  g_task_run_in_thread(task, [](GTask* running, gpointer view, gpointer, GCancellable*) {
+    GError* error = nullptr;
+    e_cal_client_view_start(E_CAL_CLIENT_VIEW(view), &error);
+    if (error) {
+      g_task_return_error(running, error);
+    } else {
+      g_task_return_boolean(running, TRUE);
+    }
+  });
+  g_object_unref(task);
+  mainQueue_.asyncAfter(options_.viewWaitSeconds, [weak = weak_from_this(), number = loadNumber_] {
+    auto self = weak.lock();
+    // Filled in time (it is live now), or replaced by a later window.
+    if (!self || !self->loading_ || number != self->loadNumber_) return;
+    self->failLoading("the calendar service did not answer in time");
+  });
+}
+
+void EdsCalendarSource::viewStarted(GObject* view, GAsyncResult* result, gpointer token) {
+  std::unique_ptr<ViewRequest> request(static_cast<ViewRequest*>(token));
+  GError* raw = nullptr;
+  g_task_propagate_boolean(G_TASK(result), &raw);
+  GErrorPtr error(raw);
+  auto self = request->source.lock();
+  if (!self || !error || wasCancelled(error.get())) return;
+  if (!self->loading_ || request->number != self->loadNumber_ || G_OBJECT(self->loading_->view.get()) != view) return;
+  self->failLoading(error->message);
+}
+
+void EdsCalendarSource::failLoading(const std::string& why) {
+  logLine("Could not read the calendar " + displayName() + ": " + why);
+  failed_ = true;
+  if (loading_) dropView(*loading_);
+  loading_.reset();
 }
 
 void EdsCalendarSource::dropView(Load& load) {
@@ -235,10 +270,7 @@ void EdsCalendarSource::viewComplete(ECalClientView* view, const GError* error, 
   auto* self = static_cast<EdsCalendarSource*>(data);
   if (!self->loading_ || self->loading_->view.get() != view) return;
   if (error) {
-    logLine("Could not read the calendar " + self->displayName() + ": " + error->message);
-    self->failed_ = true;
-    self->dropView(*self->loading_);
-    self->loading_.reset();
+    self->failLoading(error->message);
     return;
   }
   if (self->live_) self->dropView(*self->live_);

@@ -12,6 +12,13 @@
 // recurring event and changed occurrence within a year of it: an occurrence
 // moved out of the window must still hide the slot it left.
 //
+// A view is started on one of GLib's worker threads, as libecal's own
+// asynchronous calls are made: starting it waits for the service's answer
+// (up to GDBus's 25 seconds), which a stopped or swamped service never
+// gives in time. A view the service has not started and filled within
+// `viewWaitSeconds` is given up, and the calendar counts as failed (see
+// retry()).
+//
 // GLib main loop only: whatever the service reports is handled there, and
 // `onChange` runs there.
 #include <libecal/libecal.h>
@@ -24,11 +31,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/sip_hash.h"
 #include "platform/base/time_zone.h"
 #include "platform/calendar.h"
 #include "platform/linux/eds_series_expander.h"
 #include "platform/linux/eds_zone_cache.h"
 #include "platform/linux/glib_ref.h"
+#include "platform/main_queue.h"
 
 namespace wf {
 
@@ -38,12 +47,15 @@ class EdsCalendarSource : public std::enable_shared_from_this<EdsCalendarSource>
     // How long an online calendar may take to come online before it is
     // opened from its cache.
     int connectWaitSeconds = 5;
+    // How long the service may take to start and fill a view.
+    double viewWaitSeconds = 15;
     std::function<TimeZone()> currentTimeZone;
   };
 
   // `onChange` runs whenever the occurrences this calendar answers with may
-  // have changed. Create with std::make_shared.
-  EdsCalendarSource(ESource* source, Options options, std::function<void()> onChange);
+  // have changed; the bound on a view is kept on `mainQueue`, which outlives
+  // the source. Create with std::make_shared.
+  EdsCalendarSource(ESource* source, MainQueue& mainQueue, Options options, std::function<void()> onChange);
   ~EdsCalendarSource();
   EdsCalendarSource(const EdsCalendarSource&) = delete;
   EdsCalendarSource& operator=(const EdsCalendarSource&) = delete;
@@ -63,7 +75,8 @@ class EdsCalendarSource : public std::enable_shared_from_this<EdsCalendarSource>
     Date start;
     Date end;
     GRef<ECalClientView> view;
-    std::unordered_map<std::string, EdsSeries> series;
+    // By UID: text from outside, hashed under the process's key.
+    std::unordered_map<std::string, EdsSeries, KeyedTextHash, std::equal_to<>> series;
   };
 
   bool isOnThisComputer() const;
@@ -71,6 +84,11 @@ class EdsCalendarSource : public std::enable_shared_from_this<EdsCalendarSource>
   static void connected(GObject*, GAsyncResult* result, gpointer token);
   void open(Date start, Date end);
   static void viewReady(GObject* client, GAsyncResult* result, gpointer token);
+  void startView();
+  static void viewStarted(GObject* view, GAsyncResult* result, gpointer token);
+  // The window being loaded cannot be read: said, and not tried again until
+  // retry().
+  void failLoading(const std::string& why);
   void dropView(Load& load);
   void dropClient();
 
@@ -90,6 +108,7 @@ class EdsCalendarSource : public std::enable_shared_from_this<EdsCalendarSource>
   std::string displayName() const;
 
   GRef<ESource> source_;
+  MainQueue& mainQueue_;
   Options options_;
   std::function<void()> onChange_;
   GRef<GCancellable> cancellable_;
@@ -103,7 +122,7 @@ class EdsCalendarSource : public std::enable_shared_from_this<EdsCalendarSource>
   std::optional<Load> loading_;
   // Which load a view that is being created belongs to.
   unsigned loadNumber_ = 0;
-  std::unordered_map<std::string, std::vector<CalendarEvent>> occurrences_;
+  std::unordered_map<std::string, std::vector<CalendarEvent>, KeyedTextHash, std::equal_to<>> occurrences_;
   // The same occurrences by start, then title; rebuilt after a change.
   std::vector<const CalendarEvent*> ordered_;
   bool orderStale_ = true;

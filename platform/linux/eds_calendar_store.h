@@ -44,7 +44,8 @@ class EdsCalendarStore final : public CalendarStore {
     // Changes closer together than this reach observers as one notice.
     double noticeLatency = 0.2;
     // How long the service may take to answer before calendars count as
-    // unavailable.
+    // unavailable, and to start and fill the view of a calendar before that
+    // calendar counts as failed (see requestFullAccess).
     double serviceWaitSeconds = 15;
     // How long a calendar of an online account may take to come online
     // before it is read from its cache (calendars on this computer open at

@@ -7,12 +7,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/base/diagnostics.h"
 #include "platform/fake/manual_scheduler.h"
 #include "platform/linux/eds_series_expander.h"
 #include "platform/posix/posix_process_runner.h"
 #include "tests/support/eds_test_session.h"
+#include "tests/support/eds_view_starts.h"
 #include "tests/support/ical_reference_occurrences.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zoned_dates.h"
@@ -391,6 +393,43 @@ TEST(EdsCalendarStore, WithoutTheServicesSettingsCalendarsAreUnavailable) {
         std::exit(said && unavailable ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+// Starting a calendar's view waits for the service's answer. A service
+// that hangs just then (stopped here as the view starts) holds up neither
+// the loop nor the calendar for ever: the start waits on a thread of its
+// own, the view is given up at the bound and said so, and once the service
+// goes on, asking again loads the calendar. The service's answers are
+// awaited on GLib's loop alone, the virtual clock standing still but where
+// the test moves it past the bound.
+TEST(EdsCalendarStore, AServiceThatHangsAsAViewStartsHoldsNothingUpAndIsGivenUpAtTheBound) {
+  Harness h;
+  DiagnosticCapture diagnostics;
+  h.session.addCalendar("work", "Work", "local-stub", EdsTestSession::fixture("work.ics"));
+  auto bounded = options();
+  bounded.serviceWaitSeconds = 30;
+  h.start(bounded);
+  ASSERT_TRUE(EdsTestSession::iterateUntil(
+      [&] { return h.store->authorizationStatus() == CalendarAuthorization::fullAccess; }));
+
+  std::optional<EdsTestSession::PausedCalendarService> paused;
+  test::beforeNextViewStart([&] { paused.emplace(h.session.pauseCalendarService()); });
+  const int starts = test::viewStartsBegun();
+  EXPECT_TRUE(h.store->events(march, april, {"work"}).empty());
+  ASSERT_TRUE(EdsTestSession::iterateUntil([&] { return test::viewStartsBegun() > starts; }));
+  ASSERT_TRUE(paused && paused->pausedAny());
+  EXPECT_NE(test::lastViewStartThread(), std::this_thread::get_id());
+  // The loop turns while the service says nothing.
+  for (int i = 0; i < 10; ++i) g_main_context_iteration(nullptr, FALSE);
+  EXPECT_FALSE(diagnostics.contains("Could not read the calendar"));
+
+  h.scheduler.advance(bounded.serviceWaitSeconds + 1);
+  EXPECT_TRUE(diagnostics.contains("Could not read the calendar Work: the calendar service did not answer in time"));
+  EXPECT_TRUE(h.store->events(march, april, {"work"}).empty());
+
+  paused.reset();
+  h.store->requestFullAccess([](bool) {});
+  EXPECT_TRUE(EdsTestSession::iterateUntil([&] { return !h.store->events(march, april, {"work"}).empty(); }));
 }
 
 TEST(EdsCalendarStore, GoingAwayWithWorkPendingLeavesNothingBehind) {

@@ -9,12 +9,14 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/linux/eds_zone_clock.h"
+
 namespace wf {
 
 namespace {
 
 constexpr double secondsPerDay = 86400;
-constexpr time_t week = 7 * 86400;
+constexpr double minutesPerDay = 1440;
 // A rule repeating more often than daily is restarted this long before
 // what it is walked for (an hour a clock change repeats moves its rhythm);
 // one repeating daily or less often two days before, so an occurrence
@@ -36,10 +38,14 @@ constexpr std::size_t unjudgedSearchCost = 20000;
 // The lunisolar calendars (Chinese, Korean) are computed astronomically:
 // each time a rule tries in one of them, and each occurrence it yields,
 // costs the library what about 128 Gregorian candidates do (0.25-0.5 ms).
-// A rule repeating weekly or less often is charged for every day but
-// yields on few of them: it is charged in the share of days it can yield
-// on.
 constexpr double lunisolarCandidateCost = 128;
+// The shortest month and year of the Gregorian calendar and of the
+// lunisolar ones, in days: a span holds no more periods of a rule than
+// these fit in it.
+constexpr double gregorianMonthDays = 28;
+constexpr double gregorianYearDays = 365;
+constexpr double lunisolarMonthDays = 29;
+constexpr double lunisolarYearDays = 353;
 
 // The lunisolar calendar a rule is written in, "CHINESE" or "DANGI"; empty
 // for any other.
@@ -105,8 +111,8 @@ bool hasLimitingParts(ICalRecurrence* rule) {
 // tries two times a minute). A part listing the rule's own unit replaces
 // its steps: libical then steps through the list once per next larger
 // unit, whatever the interval (BYSECOND=0 in a rule repeating every second
-// tries one time a minute). A rule repeating daily or less often still
-// steps through each day when it searches.
+// tries one time a minute). A rule repeating daily or less often tries at
+// most the times listed on a day (see candidatesPerPeriod too).
 double candidatesPerDay(ICalRecurrence* rule) {
   auto listed = [](GArray* part) { return static_cast<double>(countOf(part)); };
   const double interval = std::max<double>(i_cal_recurrence_get_interval(rule), 1);
@@ -124,6 +130,39 @@ double candidatesPerDay(ICalRecurrence* rule) {
   }
 }
 
+// How a rule repeating daily or less often steps: a day, a week, a month
+// or a year at a time (times its interval), trying in each only the days
+// its parts can name there (no more than its set positions keep), at the
+// times listed, and a month or a year once more as it steps to it (a
+// yearly rule without parts tries a day or two a year, not every day). The
+// shortest such period, in days, and the most candidates one holds; a day
+// and the times listed for a calendar other than the Gregorian and the
+// lunisolar ones, whose periods are not judged.
+struct Periods {
+  double days = 1;
+  double candidates = 1;
+};
+
+Periods periodsOf(ICalRecurrence* rule, const RecurrenceDays& days, bool lunisolar, double timesADay) {
+  const double interval = std::max<double>(i_cal_recurrence_get_interval(rule), 1);
+  if (!days.isGregorian() && !lunisolar) return {1, timesADay};
+  std::size_t mostDays = static_cast<std::size_t>(std::max(days.mostDaysInOnePeriod(), 1));
+  if (const std::size_t kept = countOf(i_cal_recurrence_get_by_set_pos_array(rule)); kept > 0) {
+    mostDays = std::min(mostDays, kept);
+  }
+  const double eachPeriod = static_cast<double>(mostDays) * timesADay + 1;
+  switch (i_cal_recurrence_get_freq(rule)) {
+    case I_CAL_DAILY_RECURRENCE: return {interval, timesADay};
+    case I_CAL_WEEKLY_RECURRENCE:
+      return {7 * interval,
+              static_cast<double>(std::max<std::size_t>(countOf(i_cal_recurrence_get_by_day_array(rule)), 1)) *
+                  timesADay};
+    case I_CAL_MONTHLY_RECURRENCE: return {(lunisolar ? lunisolarMonthDays : gregorianMonthDays) * interval, eachPeriod};
+    case I_CAL_YEARLY_RECURRENCE: return {(lunisolar ? lunisolarYearDays : gregorianYearDays) * interval, eachPeriod};
+    default: return {1, timesADay};
+  }
+}
+
 RecurrenceDays::Frequency frequencyOf(ICalRecurrence* rule) {
   using F = RecurrenceDays::Frequency;
   switch (i_cal_recurrence_get_freq(rule)) {
@@ -136,50 +175,6 @@ RecurrenceDays::Frequency frequencyOf(ICalRecurrence* rule) {
     default: return F::daily;
   }
 }
-
-// The date an instant falls on in `zone`.
-DayOfZone dayIn(ICalTimezone* zone, Date at) {
-  auto time =
-      GRef<ICalTime>::adopt(i_cal_time_new_from_timet_with_zone(static_cast<time_t>(at.unixSeconds()), TRUE, zone));
-  return std::chrono::year(i_cal_time_get_year(time.get())) / std::chrono::month(i_cal_time_get_month(time.get())) /
-         std::chrono::day(i_cal_time_get_day(time.get()));
-}
-
-// The first instant of a date in `zone` (its midnight, read as libical
-// reads wall-clock times).
-Date midnightIn(ICalTimezone* zone, DayOfZone date) {
-  auto time = GRef<ICalTime>::adopt(i_cal_time_new_null_time());
-  i_cal_time_set_date(time.get(), static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-                      static_cast<int>(static_cast<unsigned>(date.day())));
-  i_cal_time_set_time(time.get(), 0, 0, 0);
-  i_cal_time_set_is_date(time.get(), FALSE);
-  return Date::fromUnix(static_cast<double>(i_cal_time_as_timet_with_zone(time.get(), zone)));
-}
-
-// The start's clock for a rule repeating more often than daily: elapsed
-// seconds, and the wall-clock time that stands for them in the start's
-// zone (the service expands a floating start in the shown zone).
-class SubDailyClock {
- public:
-  explicit SubDailyClock(ICalTimezone* zone) : zone_(zone) {}
-
-  time_t seconds(ICalTime* time) const { return i_cal_time_as_timet_with_zone(time, zone_); }
-  // The wall-clock time at `seconds`, as a calendar file would give it: a
-  // time the clock shows twice is read as the later of the two.
-  GRef<ICalTime> time(time_t seconds) const {
-    auto time = GRef<ICalTime>::adopt(i_cal_time_new_from_timet_with_zone(seconds, FALSE, zone_));
-    // The fields are the zone's, but the time is not always marked so.
-    i_cal_time_set_timezone(time.get(), zone_);
-    i_cal_time_set_is_daylight(time.get(), FALSE);
-    return time;
-  }
-  // How far the wall clock is ahead of elapsed time at `at`.
-  std::int64_t offset(time_t at) const { return static_cast<std::int64_t>(i_cal_time_as_timet(time(at).get())) - at; }
-  bool isUTC() const { return zone_ == i_cal_timezone_get_utc_timezone(); }
-
- private:
-  ICalTimezone* zone_;
-};
 
 // An occurrence of a rule repeating more often than daily, and how many
 // come before it.
@@ -197,36 +192,27 @@ struct GridPoint {
 // wall-clock time is read as the later of the two, and every later
 // occurrence moves with it. Between such hours whole intervals are counted
 // at once; the hours are found where the clock's offset drops.
-GridPoint lastSubDailyOccurrence(const SubDailyClock& clock, GridPoint first, std::int64_t step, time_t limit) {
+GridPoint lastSubDailyOccurrence(const EdsZoneClock& clock, GridPoint first, std::int64_t step, time_t limit) {
   // The first occurrence k >= 1 steps from `origin` at or after `at`.
   auto stepsTo = [step](time_t at, time_t origin) {
     const std::int64_t k = at > origin ? (at - origin + step - 1) / step : 1;
     return std::max<std::int64_t>(k, 1);
   };
   GridPoint occurrence = first;
-  for (time_t from = first.at; from < limit && !clock.isUTC();) {
-    const time_t to = std::min<time_t>(from + week, limit);
-    const std::int64_t before = clock.offset(from);
-    const std::int64_t after = clock.offset(to);
-    if (after < before) {
-      // The clock goes back within (from, to]: find the instant it does.
-      time_t low = from, high = to;
-      while (high - low > 1) {
-        const time_t middle = low + (high - low) / 2;
-        (clock.offset(middle) == before ? low : high) = middle;
-      }
-      const std::int64_t repeated = before - after;
-      // Step through the wall-clock times that occur twice.
-      const std::int64_t k = stepsTo(high - repeated, occurrence.at);
-      GridPoint point{static_cast<time_t>(occurrence.at + k * step), occurrence.index + k};
-      while (point.at < high + repeated && point.at <= limit) {
-        const time_t read = clock.seconds(clock.time(point.at).get());
-        occurrence = {read, point.index};
-        // Always forward, whatever the zone's data says.
-        point = {static_cast<time_t>(std::max(read, point.at) + step), point.index + 1};
-      }
+  for (auto change = clock.nextChange(first.at, limit); change; change = clock.nextChange(change->at, limit)) {
+    if (change->after >= change->before) continue;
+    // The clock goes back at `change->at`: step through the wall-clock
+    // times that occur twice.
+    const time_t high = change->at;
+    const std::int64_t repeated = change->before - change->after;
+    const std::int64_t k = stepsTo(high - repeated, occurrence.at);
+    GridPoint point{static_cast<time_t>(occurrence.at + k * step), occurrence.index + k};
+    while (point.at < high + repeated && point.at <= limit) {
+      const time_t read = clock.seconds(clock.time(point.at).get());
+      occurrence = {read, point.index};
+      // Always forward, whatever the zone's data says.
+      point = {static_cast<time_t>(std::max(read, point.at) + step), point.index + 1};
     }
-    from = to;
   }
   if (occurrence.at < limit) {
     const std::int64_t steps = (limit - occurrence.at) / step;
@@ -246,6 +232,33 @@ std::vector<RecurrenceDays::Weekday> weekdaysOf(ICalRecurrence* rule) {
                         .position = i_cal_recurrence_day_position(static_cast<gshort>(entry))});
   }
   return weekdays;
+}
+
+// Whether the rule's hours, minutes and seconds (those it lists) hold the
+// wall-clock time of `time`.
+bool listsTimeOf(ICalRecurrence* rule, ICalTime* time) {
+  auto holds = [](GArray* part, int value) {
+    const auto listed = values(part);
+    return listed.empty() || std::find(listed.begin(), listed.end(), value) != listed.end();
+  };
+  return holds(i_cal_recurrence_get_by_hour_array(rule), i_cal_time_get_hour(time)) &&
+         holds(i_cal_recurrence_get_by_minute_array(rule), i_cal_time_get_minute(time)) &&
+         holds(i_cal_recurrence_get_by_second_array(rule), i_cal_time_get_second(time));
+}
+
+// Whether RecurrenceDays judges the rule's days exactly, as libical
+// filters the steps of a rule repeating more often than daily: its days
+// are named by weekday (without a position), month and day of the month
+// alone.
+bool judgedExactly(ICalRecurrence* rule) {
+  if (countOf(i_cal_recurrence_get_by_year_day_array(rule)) > 0 ||
+      countOf(i_cal_recurrence_get_by_week_no_array(rule)) > 0 ||
+      countOf(i_cal_recurrence_get_by_set_pos_array(rule)) > 0) {
+    return false;
+  }
+  const auto weekdays = weekdaysOf(rule);
+  return std::all_of(weekdays.begin(), weekdays.end(),
+                     [](const RecurrenceDays::Weekday& entry) { return entry.position == 0; });
 }
 
 // The days of a rule of `calendar` (see lunisolarCalendarOf).
@@ -301,16 +314,15 @@ EdsRuleWalk::EdsRuleWalk(const EdsZonedTimes& times, ICalProperty* rule, const I
   const auto frequency = i_cal_recurrence_get_freq(rule_.get());
   const std::string lunisolarCalendar = lunisolarCalendarOf(rule_.get());
   lunisolarDays_ = lunisolarDaysOf(rule_.get(), lunisolarCalendar);
-  if (!lunisolarCalendar.empty()) {
-    double share = 1;
-    if (frequency == I_CAL_WEEKLY_RECURRENCE) {
-      const auto weekdays = std::max<std::size_t>(countOf(i_cal_recurrence_get_by_day_array(rule_.get())), 1);
-      share = std::min(1.0, static_cast<double>(weekdays) / 7);
-    } else if (frequency == I_CAL_MONTHLY_RECURRENCE || frequency == I_CAL_YEARLY_RECURRENCE) {
-      share = std::min(1.0, static_cast<double>(days_.mostDaysInOnePeriod()) / days_.daysInLongestPeriod());
-    }
-    candidateCost_ = std::max(1.0, lunisolarCandidateCost * share);
+  if (!lunisolarCalendar.empty()) candidateCost_ = lunisolarCandidateCost;
+  if (!subDailyIntervalSeconds(rule_.get())) {
+    const Periods periods = periodsOf(rule_.get(), days_, !lunisolarCalendar.empty(), candidatesPerDay_);
+    periodDays_ = periods.days;
+    candidatesPerPeriod_ = periods.candidates;
+  } else {
+    candidatesPerPeriod_ = candidatesPerDay_;
   }
+  countsByDays_ = step_ && count_ > 0 && narrowed_ && days_.isGregorian() && judgedExactly(rule_.get());
   setupCost_ = iteratorCost;
   if (frequency == I_CAL_MONTHLY_RECURRENCE || frequency == I_CAL_YEARLY_RECURRENCE) {
     setupCost_ += days_.isJudged() ? periodSearchCost : unjudgedSearchCost;
@@ -323,15 +335,28 @@ GRef<ICalRecurrence> EdsRuleWalk::fresh() const {
                                          : i_cal_property_get_rrule(property_));
 }
 
+double EdsRuleWalk::candidatesWithin(double days) const {
+  // Each period the span meets, or each day, whichever holds fewer.
+  const double periods = std::ceil(days / periodDays_) + 1;
+  return std::min(days * candidatesPerDay_, periods * candidatesPerPeriod_);
+}
+
+double EdsRuleWalk::daysWithin(std::size_t cost) const {
+  const double candidates = static_cast<double>(cost) / candidateCost_;
+  const double byDays = candidates / candidatesPerDay_;
+  const double byPeriods = std::max(std::floor(candidates / candidatesPerPeriod_) - 1, 0.0) * periodDays_;
+  return std::max(byDays, byPeriods);
+}
+
 std::size_t EdsRuleWalk::candidates(Date from, Date to) const {
   if (to <= from) return 0;
-  return static_cast<std::size_t>(std::ceil(to.timeIntervalSince(from) / secondsPerDay * candidatesPerDay_));
+  return static_cast<std::size_t>(std::ceil(candidatesWithin(to.timeIntervalSince(from) / secondsPerDay)));
 }
 
 std::size_t EdsRuleWalk::searchCost(Date from, Date to) const {
   if (to <= from) return 0;
   return static_cast<std::size_t>(
-      std::ceil(to.timeIntervalSince(from) / secondsPerDay * candidatesPerDay_ * candidateCost_));
+      std::ceil(candidatesWithin(to.timeIntervalSince(from) / secondsPerDay) * candidateCost_));
 }
 
 std::size_t EdsRuleWalk::setupCost() const { return setupCost_; }
@@ -364,7 +389,7 @@ GRef<ICalRecurrence> EdsRuleWalk::bounded(Date end) const {
   GRef<ICalTime> bound;
   if (dateStart_) {
     // Through the date `end` falls on in the shown zone.
-    const DayOfZone date = dayIn(times_.shownZone(), end);
+    const DayOfZone date = EdsZoneClock(times_.shownZone()).day(end);
     bound = GRef<ICalTime>::adopt(i_cal_time_new_null_time());
     i_cal_time_set_date(bound.get(), static_cast<int>(date.year()),
                         static_cast<int>(static_cast<unsigned>(date.month())),
@@ -402,16 +427,30 @@ std::optional<EdsRuleWalk::Restart> EdsRuleWalk::restart(Date from, Date searchE
     return Restart{.start = std::move(next), .count = 0, .ended = false, .outOfBudget = false};
   }
   // More often than daily: the occurrence is counted out on the start's
-  // clock, so a count can be carried too, unless parts narrow the steps.
-  if ((count_ > 0 && narrowed_) || first >= before) return std::nullopt;
-  const SubDailyClock clock(zone_);
+  // clock, so a count can be carried too; where parts narrow the steps,
+  // it is counted by days.
+  if (first >= before) return std::nullopt;
+  if (count_ > 0 && narrowed_) return countsByDays_ ? countedRestart(before, searchEnd, budget) : std::nullopt;
+  const EdsZoneClock clock(zone_);
   // Each week since the start is looked at for a clock change.
-  const auto weeks = static_cast<std::size_t>(before.timeIntervalSince(first) / static_cast<double>(week)) + 1;
+  const auto weeks =
+      static_cast<std::size_t>(before.timeIntervalSince(first) / static_cast<double>(EdsZoneClock::week)) + 1;
   if (!budget.take(clock.isUTC() ? 1 : weeks))
     return Restart{.start = {}, .count = 0, .ended = false, .outOfBudget = true};
-  const GridPoint point =
+  GridPoint point =
       lastSubDailyOccurrence(clock, {clock.seconds(start), 0}, *step_, static_cast<time_t>(before.unixSeconds()));
   auto next = clock.time(point.at);
+  // libical started at a time the rule's hours, minutes or seconds leave
+  // out moves to the next hour they list keeping its minutes (from 16:45,
+  // every quarter of six o'clock yields 18:45 first), or skips the day:
+  // only the start's own day, so the rule is started on the day before,
+  // where a day's candidates cost no more than a minutely rule's.
+  if (narrowed_ && candidatesPerDay_ <= minutesPerDay && !listsTimeOf(rule_.get(), next.get())) {
+    const Date dayBegins = clock.midnight(clock.day(times_.instant(next.get())));
+    point = lastSubDailyOccurrence(clock, {clock.seconds(start), 0}, *step_,
+                                   static_cast<time_t>(dayBegins.unixSeconds()) - 1);
+    next = clock.time(point.at);
+  }
   auto until = GRef<ICalTime>::adopt(i_cal_recurrence_get_until(rule_.get()));
   if (until && !i_cal_time_is_null_time(until.get()) &&
       times_.instant(until.get(), zone_) < times_.instant(next.get())) {
@@ -429,8 +468,9 @@ std::optional<EdsRuleWalk::Restart> EdsRuleWalk::restart(Date from, Date searchE
 
 std::optional<EdsRuleWalk::JudgedDays> EdsRuleWalk::judgedDays(Date from, Date to, EdsSearchBudget& budget) const {
   const double margin = step_ ? subDailyMargin : dailyMargin;
-  const std::chrono::sys_days first(dayIn(zone_, from.adding(-margin)));
-  const std::chrono::sys_days last(dayIn(zone_, to));
+  const EdsZoneClock clock(zone_);
+  const std::chrono::sys_days first(clock.day(from.adding(-margin)));
+  const std::chrono::sys_days last(clock.day(to));
   const auto count = (last - first).count() + 1;
   // A day of the Chinese calendar costs ICU what a step costs the library;
   // their rules are never handed on unjudged, so a span the budget cannot
@@ -467,6 +507,7 @@ std::optional<std::vector<EdsRuleWalk::Segment>> EdsRuleWalk::segments(Date from
   // often steps through the others at a candidate a day, so only one
   // repeating more often (without a count to carry) starts again at each.
   const bool restartsEachRun = step_ && !(count_ > 0 && narrowed_);
+  const EdsZoneClock clock(zone_);
   std::vector<Segment> found;
   std::optional<std::chrono::sys_days> runStart;
   for (std::chrono::sys_days date = firstDay; date <= std::chrono::sys_days(lastDay) + std::chrono::days(1);
@@ -474,8 +515,8 @@ std::optional<std::vector<EdsRuleWalk::Segment>> EdsRuleWalk::segments(Date from
     const bool falls = date <= std::chrono::sys_days(lastDay) && mayFallOn(DayOfZone(date));
     if (falls && !runStart) runStart = date;
     if (falls || !runStart) continue;
-    const Date runFrom = std::max(from, midnightIn(zone_, DayOfZone(*runStart)).adding(-margin));
-    const Date runTo = std::min(to, midnightIn(zone_, DayOfZone(date)).adding(margin));
+    const Date runFrom = std::max(from, clock.midnight(DayOfZone(*runStart)).adding(-margin));
+    const Date runTo = std::min(to, clock.midnight(DayOfZone(date)).adding(margin));
     runStart.reset();
     if (runTo <= runFrom) continue;
     if (!restartsEachRun && !found.empty()) {
@@ -514,8 +555,7 @@ EdsRuleWalk::Outcome EdsRuleWalk::walk(Date from, Date to, EdsSearchBudget& budg
     if (!budget.take(setupCost_ + searchCost(first, end))) {
       if (budget.left <= setupCost_)
         return {.coveredUntil = std::max(from, segment.from), .outOfBudget = true, .countEndsAt = {}};
-      end = first.adding(static_cast<double>(budget.left - setupCost_) / (candidatesPerDay_ * candidateCost_) *
-                         secondsPerDay);
+      end = first.adding(daysWithin(budget.left - setupCost_) * secondsPerDay);
       budget.take(budget.left);
       cut = true;
       if (end <= segment.from)

@@ -14,6 +14,18 @@
 // the candidate times between the two are taken from a budget first. A
 // monthly or yearly rule that falls on no day at all is never asked.
 //
+// The candidate times charged are those libical tries: a rule repeating
+// more often than daily tries each of its steps, one repeating daily or
+// less often steps a period at a time (a yearly one a year) and tries only
+// the days its parts can name in each (see candidates()).
+//
+// A counted rule repeating more often than daily whose parts narrow its
+// steps (office hours: every half hour from nine to twelve on weekdays,
+// 20,000 times) cannot be counted out on its clock alone: it is restarted
+// near the span with the count left there counted a day at a time, each
+// day it can fall on holding the times libical yields on the first whole
+// one (see countedRestart()).
+//
 // Rules of the Chinese and Korean calendars (RSCALE=CHINESE, DANGI), which
 // the library computes astronomically, cost it about 128 times what a
 // Gregorian candidate does: their candidates are charged so, and their days
@@ -95,8 +107,9 @@ class EdsRuleWalk {
   std::optional<Restart> restart(Date from, Date searchEnd, EdsSearchBudget& budget) const;
 
   // The candidate times the rule's iterator may try between two instants
-  // (none when `to` is not after `from`), what trying them costs the
-  // search budget, and the cost of making one.
+  // (none when `to` is not after `from`): the candidates of each day, or of
+  // each period the span meets, whichever are fewer. What trying them costs
+  // the search budget, and the cost of making an iterator.
   std::size_t candidates(Date from, Date to) const;
   std::size_t searchCost(Date from, Date to) const;
   std::size_t setupCost() const;
@@ -133,6 +146,14 @@ class EdsRuleWalk {
   };
   // None when the budget cannot pay for judging the days.
   std::optional<std::vector<Segment>> segments(Date from, Date to, EdsSearchBudget& budget) const;
+  // The candidate times of a span of `days`, and the days a search cost
+  // pays for.
+  double candidatesWithin(double days) const;
+  double daysWithin(std::size_t cost) const;
+  // restart() for a counted rule repeating more often than daily whose
+  // parts narrow its steps (see countsByDays_): none when its days or times
+  // are not regular enough to count by days.
+  std::optional<Restart> countedRestart(Date before, Date searchEnd, EdsSearchBudget& budget) const;
   // The dates of the rule's zone from `from` less the margin to `to`, paid
   // for from the budget; all of [from, to) when there are too many to judge
   // one by one, none when the budget cannot pay.
@@ -155,7 +176,16 @@ class EdsRuleWalk {
   std::optional<std::int64_t> step_;
   // Parts that narrow or widen the rule's steps (BYDAY, BYHOUR...).
   bool narrowed_ = false;
+  // The candidate times of a day, and, stepping a period at a time, of a
+  // period at least `periodDays_` long (see candidates()).
   double candidatesPerDay_ = 1;
+  double periodDays_ = 1;
+  double candidatesPerPeriod_ = 1;
+  // A counted rule repeating more often than daily whose parts narrow its
+  // steps, of the Gregorian calendar, whose days are named by weekdays
+  // without positions, months and days of the month alone: it is counted
+  // by days when restarted.
+  bool countsByDays_ = false;
   // What one candidate costs, in Gregorian candidates (see searchCost()).
   double candidateCost_ = 1;
   std::size_t setupCost_ = 0;

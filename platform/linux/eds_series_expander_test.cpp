@@ -96,6 +96,13 @@ const SeriesCase seriesCases[] = {
     {"on the hour and at half past nine each day, written as every minute, across the spring change",
      "DTSTART;TZID=Europe/Berlin:20240105T090000\nRRULE:FREQ=MINUTELY;BYMINUTE=0,30;BYHOUR=9", "Europe/Berlin", 2026, 3,
      27, 2026, 3, 31},
+    {"every quarter hour of six in the evening in New York, shown in Berlin, where that is midnight",
+     "DTSTART;TZID=America/New_York:20240102T180000\nDTEND;TZID=America/New_York:20240102T181500\n"
+     "RRULE:FREQ=MINUTELY;INTERVAL=15;BYHOUR=18",
+     "Europe/Berlin", 2026, 3, 2, 2026, 3, 4},
+    {"on the hour and half past six in the evening in New York, shown in Berlin, where that is midnight",
+     "DTSTART;TZID=America/New_York:20240102T180000\nRRULE:FREQ=HOURLY;BYHOUR=18;BYMINUTE=0,30", "Europe/Berlin",
+     2026, 3, 2, 2026, 3, 4},
     {"every minute of noon on Mondays and Wednesdays",
      "DTSTART;TZID=Europe/Berlin:20240102T120000\nRRULE:FREQ=MINUTELY;BYHOUR=12;BYDAY=MO,WE", "Europe/Berlin", 2026, 3, 2,
      2026, 3, 10},
@@ -138,6 +145,58 @@ const SeriesCase seriesCases[] = {
      "Asia/Shanghai", 2027, 2, 5, 2027, 2, 8},
 };
 
+// Counted series that began long ago, seen over the meetings' week from 23
+// December 2026 in Berlin unless said otherwise: their count is carried to
+// the window however the rule steps, so none is left out, and one whose
+// count runs out in the window ends where the service's own walk ends it.
+const SeriesCase countedSeriesCases[] = {
+    {"all day each Christmas, 300 times, since 1880", "DTSTART;VALUE=DATE:18801225\nRRULE:FREQ=YEARLY;COUNT=300",
+     "Europe/Berlin", 2026, 12, 23, 2026, 12, 31},
+    {"office half-hours on weekday mornings, 20,000 times, since 2022",
+     "DTSTART;TZID=Europe/Berlin:20220103T090000\nDTEND;TZID=Europe/Berlin:20220103T093000\n"
+     "RRULE:FREQ=MINUTELY;INTERVAL=30;BYHOUR=9,10,11;BYDAY=MO,TU,WE,TH,FR;COUNT=20000",
+     "Europe/Berlin", 2026, 12, 23, 2026, 12, 31},
+    {"office quarter-hours from eight to five on weekdays, 90,000 times, since 2019",
+     "DTSTART;TZID=Europe/Berlin:20190107T080000\nDTEND;TZID=Europe/Berlin:20190107T081500\n"
+     "RRULE:FREQ=MINUTELY;INTERVAL=15;BYHOUR=8,9,10,11,12,13,14,15,16;BYDAY=MO,TU,WE,TH,FR;COUNT=90000",
+     "Europe/Berlin", 2026, 12, 23, 2026, 12, 31},
+    {"a birthday, 100 times, since 1950", "DTSTART;VALUE=DATE:19500612\nRRULE:FREQ=YEARLY;COUNT=100", "Europe/Berlin",
+     2026, 6, 8, 2026, 6, 16},
+    {"the 15th of each month, 1,600 times, since 1900",
+     "DTSTART;TZID=Europe/Berlin:19000115T100000\nRRULE:FREQ=MONTHLY;COUNT=1600", "Europe/Berlin", 2027, 1, 10, 2027,
+     1, 18},
+    {"on weekdays, 10,000 times, since 1990",
+     "DTSTART;TZID=Europe/Berlin:19900101T090000\nRRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR;COUNT=10000", "Europe/Berlin",
+     2026, 12, 23, 2026, 12, 31},
+    {"office hours on weekdays, 30,000 times, since 2020",
+     "DTSTART;TZID=Europe/Berlin:20200106T090000\n"
+     "RRULE:FREQ=HOURLY;BYHOUR=9,10,11,12,13,14,15,16;BYDAY=MO,TU,WE,TH,FR;COUNT=30000",
+     "Europe/Berlin", 2026, 12, 23, 2026, 12, 31},
+    {"office half-hours from a start at half past seven, which the rule's hours leave out",
+     "DTSTART;TZID=Europe/Berlin:20220103T073000\n"
+     "RRULE:FREQ=MINUTELY;INTERVAL=30;BYHOUR=9,10,11;BYDAY=MO,TU,WE,TH,FR;COUNT=20000",
+     "Europe/Berlin", 2026, 12, 23, 2026, 12, 31},
+    {"office half-hours, the count running out in the window",
+     "DTSTART;TZID=Europe/Berlin:20220103T090000\n"
+     "RRULE:FREQ=MINUTELY;INTERVAL=30;BYHOUR=9,10,11;BYDAY=MO,TU,WE,TH,FR;COUNT=20000",
+     "Europe/Berlin", 2034, 10, 9, 2034, 10, 17},
+    {"office quarter-hours, across the spring change",
+     "DTSTART;TZID=Europe/Berlin:20190107T080000\n"
+     "RRULE:FREQ=MINUTELY;INTERVAL=15;BYHOUR=8,9,10,11,12,13,14,15,16;BYDAY=MO,TU,WE,TH,FR;COUNT=90000",
+     "Europe/Berlin", 2027, 3, 24, 2027, 4, 1},
+    {"office half-hours in New York, shown in Berlin across New York's spring change",
+     "DTSTART;TZID=America/New_York:20220103T090000\n"
+     "RRULE:FREQ=MINUTELY;INTERVAL=30;BYHOUR=9,10,11,16,17;BYDAY=MO,TU,WE,TH,FR;COUNT=20000",
+     "Europe/Berlin", 2027, 3, 10, 2027, 3, 18},
+    {"every 20 minutes of the small hours, 40,000 times, across the autumn change",
+     "DTSTART;TZID=Europe/Berlin:20260101T000000\n"
+     "RRULE:FREQ=MINUTELY;INTERVAL=20;BYHOUR=1,2,3;COUNT=40000",
+     "Europe/Berlin", 2026, 10, 21, 2026, 10, 29},
+    {"on the hour and half past at nine on the first of the month, from a UTC start",
+     "DTSTART:20200101T090000Z\nRRULE:FREQ=MINUTELY;BYMINUTE=0,30;BYHOUR=9;BYMONTHDAY=1;COUNT=500",
+     "Europe/Berlin", 2026, 11, 28, 2026, 12, 6},
+};
+
 void PrintTo(const SeriesCase& c, std::ostream* out) { *out << c.name; }
 
 // The service's own expansion of the series, walked from its very start.
@@ -178,6 +237,7 @@ TEST_P(EdsSeriesExpanderTest, RestartingNearTheWindowKeepsTheSeriesRhythm) {
   const Date start = test::at(shown, c.fromYear, c.fromMonth, c.fromDay);
   const Date end = test::at(shown, c.toYear, c.toMonth, c.toDay);
   const std::string text = calendarText(c);
+  DiagnosticCapture log;
 
   auto calendar = GRef<ICalComponent>::adopt(i_cal_component_new_from_string(text.c_str()));
   ASSERT_TRUE(calendar);
@@ -204,9 +264,13 @@ TEST_P(EdsSeriesExpanderTest, RestartingNearTheWindowKeepsTheSeriesRhythm) {
   if (!c.serviceOnly) {
     EXPECT_EQ(found, test::referenceOccurrences(text, start, end, c.shownIn));
   }
+  // Nothing was left out or cut.
+  EXPECT_EQ(log.lines(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, EdsSeriesExpanderTest, testing::ValuesIn(seriesCases), test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(CountedSeries, EdsSeriesExpanderTest, testing::ValuesIn(countedSeriesCases),
+                         test::CaseName{});
 
 // ---- The bound on what one series yields ----
 
@@ -434,9 +498,16 @@ const SearchCase searchCases[] = {
     {"every minute but every fifth since 2021",
      "DTSTART:20210104T000000Z\nRRULE:FREQ=MINUTELY\nEXRULE:FREQ=MINUTELY;INTERVAL=5", 8, bound, december23.adding(60),
      {60, 60, 60, 120}, false, dense},
+    // Counted by days to the window, like office hours.
     {"every minute on weekdays, a hundred million times, since 2021",
-     "DTSTART:20210104T000000Z\nRRULE:FREQ=MINUTELY;BYDAY=MO,TU,WE,TH,FR;COUNT=100000000", 8, 0, december23, {}, false,
-     searchLineOf("dense@example.com", 0)},
+     "DTSTART:20210104T000000Z\nRRULE:FREQ=MINUTELY;BYDAY=MO,TU,WE,TH,FR;COUNT=100000000", 8, bound, december23, {60},
+     false, dense},
+    // Steps that do not fill a day evenly fall at other times each day: the
+    // count cannot be carried by days, and walking it from the start takes
+    // more than the search may.
+    {"every 7 minutes on weekdays, a hundred million times, since 2021",
+     "DTSTART:20210104T000000Z\nRRULE:FREQ=MINUTELY;INTERVAL=7;BYDAY=MO,TU,WE,TH,FR;COUNT=100000000", 8, 0,
+     december23, {}, false, searchLineOf("dense@example.com", 0)},
     {"every second at the top of the hour", "DTSTART:20261201T000000Z\nRRULE:FREQ=SECONDLY;BYMINUTE=0;BYSECOND=0", 8,
      8 * 24, december23, {3600}, false, ""},
     {"every second of the first minute of the day",

@@ -8,6 +8,8 @@
 #include "platform/linux/qt_x11_selection.h"
 #include "platform/linux/x11_rules/x11_clipboard_targets.h"
 #include "platform/linux/x11_paste_read_filter.h"
+#include "platform/linux/x11_selection_mime_data.h"
+#include "platform/linux/x11_selection_reader.h"
 
 namespace wf {
 
@@ -35,13 +37,43 @@ void setRepresentation(QMimeData& mime, std::string_view type, const std::string
   mime.setData(toQString(type), QByteArray(data.data(), qsizetype(data.size())));
 }
 
+// The reads of every holder's contents, as Qt presents them. `stop`: the
+// reads ended with this format's, which is then left out with the rest.
+template <class Stop>
+PasteboardItem itemOf(const QMimeData& mime, const Stop& stop) {
+  PasteboardItem item;
+  for (const QString& format : mime.formats()) {
+    if (X11ClipboardTargets::isMetaTarget(format.toStdString())) continue;
+    const bool text =
+        format == QLatin1StringView(PasteboardType::string.data(), qsizetype(PasteboardType::string.size()));
+    auto bytes = readBytes(text ? mime.text().toUtf8() : mime.data(format));
+    if (stop()) break;
+    item.representations.push_back({text ? std::string(PasteboardType::string) : format.toStdString(), std::move(bytes)});
+  }
+  return item;
+}
+
+std::optional<std::string> dataOf(const QMimeData& mime, std::string_view type) {
+  QString format = toQString(type);
+  if (mime.hasFormat(format)) return toBytes(mime.data(format));
+  if (type == PasteboardType::rtf && mime.hasFormat(QLatin1String(rtfAlias))) return toBytes(mime.data(QLatin1String(rtfAlias)));
+  return std::nullopt;
+}
+
+std::optional<std::string> stringOf(const QMimeData& mime) {
+  if (!mime.hasText()) return std::nullopt;
+  return toBytes(mime.text().toUtf8());
+}
+
 }  // namespace
 
-QtPasteboard::QtPasteboard(ServerTime serverTime, Selection selection, ServerChanges serverChanges, QObject* parent)
+QtPasteboard::QtPasteboard(ServerTime serverTime, Selection selection, ServerChanges serverChanges,
+                           X11SelectionReader* reader, QObject* parent)
     : QObject(parent),
       serverTime_(std::move(serverTime)),
       selection_(selection),
       serverChanges_(std::move(serverChanges)),
+      reader_(reader),
       clipboard_(QGuiApplication::clipboard()) {
   if (!serverChanges_) {
     if (selection_ == Selection::primary)
@@ -84,38 +116,57 @@ void QtPasteboard::claim(QMimeData* mime) {
                     : "The clipboard could not be written: another application holds it");
 }
 
-std::vector<PasteboardItem> QtPasteboard::items() const {
-  catchUp();
-  const QMimeData* mime = contents();
-  if (!mime) return {};
+Pasteboard::Holder QtPasteboard::holder() const {
+  if (!reader_ || QtX11Selection::ownsSelection(selection_ == Selection::primary)) return Holder::ourselves;
+  return Holder::anotherProgram;
+}
+
+std::unique_ptr<X11SelectionMimeData> QtPasteboard::othersContents(const PasteboardReads& reads) const {
+  const char* name = selection_ == Selection::primary ? "PRIMARY" : "CLIPBOARD";
+  return std::make_unique<X11SelectionMimeData>(*reader_, reader_->atom(name), reads);
+}
+
+PasteboardContents QtPasteboard::readItems(Holder holder, const PasteboardReads& reads) const {
+  PasteboardContents result;
   PasteboardItem item;
-  for (const QString& format : mime->formats()) {
-    if (X11ClipboardTargets::isMetaTarget(format.toStdString())) continue;
-    if (format == QLatin1StringView(PasteboardType::string.data(), qsizetype(PasteboardType::string.size())))
-      item.representations.push_back({std::string(PasteboardType::string), readBytes(mime->text().toUtf8())});
-    else
-      item.representations.push_back({format.toStdString(), readBytes(mime->data(format))});
+  if (holder == Holder::ourselves) {
+    catchUp();
+    const QMimeData* mime = contents();
+    if (!mime) return result;
+    item = itemOf(*mime, [] { return false; });
+  } else {
+    const auto mime = othersContents(reads);
+    // The first read that times out ends the snapshot.
+    item = itemOf(*mime, [&] { return reads.timedOut(); });
+    result.whole = mime->whole();
   }
-  if (item.representations.empty()) return {};
-  return {std::move(item)};
+  if (!item.representations.empty()) result.items.push_back(std::move(item));
+  return result;
 }
 
-std::optional<std::string> QtPasteboard::data(std::string_view type) const {
-  if (type == PasteboardType::string) return string();
-  catchUp();
-  const QMimeData* mime = contents();
-  if (!mime) return std::nullopt;
-  QString format = toQString(type);
-  if (mime->hasFormat(format)) return toBytes(mime->data(format));
-  if (type == PasteboardType::rtf && mime->hasFormat(QLatin1String(rtfAlias))) return toBytes(mime->data(QLatin1String(rtfAlias)));
-  return std::nullopt;
+std::optional<std::string> QtPasteboard::readData(Holder holder, std::string_view type,
+                                                  const PasteboardReads& reads) const {
+  if (type == PasteboardType::string) return readString(holder, reads);
+  if (holder == Holder::ourselves) {
+    catchUp();
+    const QMimeData* mime = contents();
+    return mime ? dataOf(*mime, type) : std::nullopt;
+  }
+  const auto mime = othersContents(reads);
+  auto bytes = dataOf(*mime, type);
+  // Bytes that did not all come are none.
+  return mime->whole() ? bytes : std::nullopt;
 }
 
-std::optional<std::string> QtPasteboard::string() const {
-  catchUp();
-  const QMimeData* mime = contents();
-  if (!mime || !mime->hasText()) return std::nullopt;
-  return toBytes(mime->text().toUtf8());
+std::optional<std::string> QtPasteboard::readString(Holder holder, const PasteboardReads& reads) const {
+  if (holder == Holder::ourselves) {
+    catchUp();
+    const QMimeData* mime = contents();
+    return mime ? stringOf(*mime) : std::nullopt;
+  }
+  const auto mime = othersContents(reads);
+  auto text = stringOf(*mime);
+  return mime->whole() ? text : std::nullopt;
 }
 
 void QtPasteboard::clearContents() {
@@ -126,7 +177,7 @@ void QtPasteboard::clearContents() {
 
 QMimeData* QtPasteboard::copyOfContents() const {
   auto* copy = new QMimeData;
-  const QMimeData* mime = contents();
+  const QMimeData* mime = holder() == Holder::ourselves ? contents() : nullptr;
   if (!mime) return copy;
   for (const QString& format : mime->formats())
     if (!X11ClipboardTargets::isMetaTarget(format.toStdString())) copy->setData(format, mime->data(format));

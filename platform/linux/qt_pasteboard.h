@@ -18,6 +18,15 @@
 // reads as unreadable, not as empty. Paste reads are reported
 // (X11PasteReadFilter).
 //
+// Given a reader of other programs' selections (X11SelectionReader), what
+// another program holds is read through it, within the action's reads,
+// with the formats and bytes Qt's clipboard would give
+// (X11SelectionMimeData); what we hold ourselves is read from Qt, which
+// asks nobody. Without one (not X11) Qt reads everything, and nothing
+// bounds its waits. A write onto another program's contents starts from
+// nothing (adding to them would mean reading them first); after a clear,
+// as every writer here does, that is no difference.
+//
 // On X11 a second one keeps the primary selection, which terminals copy
 // from and paste with Shift-Insert: its change count moves when anyone
 // selects, and only reads of the primary selection are its paste reads.
@@ -42,8 +51,11 @@ class QMimeData;
 
 namespace wf {
 
-// A QObject only so that its connection to the clipboard ends with it.
 class X11PasteReadFilter;
+class X11SelectionMimeData;
+class X11SelectionReader;
+
+// A QObject only so that its connection to the clipboard ends with it.
 
 class QtPasteboard : public QObject, public Pasteboard {
  public:
@@ -57,22 +69,29 @@ class QtPasteboard : public QObject, public Pasteboard {
   enum class Selection { clipboard, primary };
 
   explicit QtPasteboard(ServerTime serverTime = {}, Selection selection = Selection::clipboard,
-                        ServerChanges serverChanges = {}, QObject* parent = nullptr);
+                        ServerChanges serverChanges = {}, X11SelectionReader* reader = nullptr,
+                        QObject* parent = nullptr);
   ~QtPasteboard() override;
 
   std::int64_t changeCount() const override { return serverChanges_ ? serverChanges_() : changeCount_; }
-  std::vector<PasteboardItem> items() const override;
-  std::optional<std::string> data(std::string_view type) const override;
-  std::optional<std::string> string() const override;
   void clearContents() override;
   void setData(std::string_view type, std::string data) override;
   void writeItems(const std::vector<PasteboardItem>& items) override;
   bool reportsPasteReads() const override { return readFilter_ != nullptr; }
   Subscription onPasteRead(std::function<void()> handler) override { return pasteReads_.add(std::move(handler)); }
 
+ protected:
+  Holder holder() const override;
+  PasteboardContents readItems(Holder holder, const PasteboardReads& reads) const override;
+  std::optional<std::string> readData(Holder holder, std::string_view type,
+                                      const PasteboardReads& reads) const override;
+  std::optional<std::string> readString(Holder holder, const PasteboardReads& reads) const override;
+
  private:
-  // A copy of what the clipboard holds now, to change and set back.
+  // A copy of what we hold now, to change and set back.
   QMimeData* copyOfContents() const;
+  // Another program's contents, as far as `reads` allow.
+  std::unique_ptr<X11SelectionMimeData> othersContents(const PasteboardReads& reads) const;
   // Brings Qt's time up to the server's before a read or write.
   void catchUp() const;
   // Whether this desktop has the selection (only X11 has a primary one).
@@ -85,6 +104,7 @@ class QtPasteboard : public QObject, public Pasteboard {
   ServerTime serverTime_;
   Selection selection_;
   ServerChanges serverChanges_;
+  X11SelectionReader* reader_;
   mutable bool timeUnsettable_ = false;
   QClipboard* clipboard_;
   std::int64_t changeCount_ = 0;

@@ -9,6 +9,15 @@
 namespace wf {
 namespace {
 
+// Reads as one action makes them.
+std::optional<std::string> pasteboardText(const Pasteboard& pasteboard) { return pasteboard.string(PasteboardReads()); }
+std::optional<std::string> pasteboardBytes(const Pasteboard& pasteboard, std::string_view type) {
+  return pasteboard.data(type, PasteboardReads());
+}
+std::vector<PasteboardItem> pasteboardItems(const Pasteboard& pasteboard) {
+  return pasteboard.items(PasteboardReads()).items;
+}
+
 class QtPasteboardTest : public testing::Test {
  protected:
   void SetUp() override { QGuiApplication::clipboard()->clear(); }
@@ -25,11 +34,11 @@ TEST_F(QtPasteboardTest, TextHtmlAndRtfRoundTripOnOneItem) {
   pasteboard.setData(PasteboardType::rtf, rtf);
   pasteboard.setString(text);
 
-  EXPECT_EQ(pasteboard.string(), text);
-  EXPECT_EQ(pasteboard.data(PasteboardType::string), text);
-  EXPECT_EQ(pasteboard.data(PasteboardType::html), html);
-  EXPECT_EQ(pasteboard.data(PasteboardType::rtf), rtf);
-  auto items = pasteboard.items();
+  EXPECT_EQ(pasteboardText(pasteboard), text);
+  EXPECT_EQ(pasteboardBytes(pasteboard, PasteboardType::string), text);
+  EXPECT_EQ(pasteboardBytes(pasteboard, PasteboardType::html), html);
+  EXPECT_EQ(pasteboardBytes(pasteboard, PasteboardType::rtf), rtf);
+  auto items = pasteboardItems(pasteboard);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0].data(PasteboardType::string), text);
   EXPECT_EQ(items[0].data(PasteboardType::html), html);
@@ -56,8 +65,8 @@ TEST_F(QtPasteboardTest, ChangeCountMovesOncePerWriteOrClearAndOnOtherWriters) {
       {"another writer", [&] { QGuiApplication::clipboard()->setText("other"); }, 1},
       {"reads",
        [&] {
-         (void)pasteboard.items();
-         (void)pasteboard.string();
+         (void)pasteboardItems(pasteboard);
+         (void)pasteboardText(pasteboard);
        },
        0},
   };
@@ -75,17 +84,17 @@ TEST_F(QtPasteboardTest, SnapshotOfTheItemIsRestoredWithEveryType) {
   pasteboard.setString("before");
   pasteboard.setData(PasteboardType::html, "<p>before</p>");
   pasteboard.setData("application/x-wrenfold-private", std::string("\0\x01\x02", 3));
-  auto snapshot = pasteboard.items();
+  auto snapshot = pasteboardItems(pasteboard);
 
   QGuiApplication::clipboard()->setText("copied selection");
-  EXPECT_EQ(pasteboard.string(), "copied selection");
-  EXPECT_EQ(pasteboard.data(PasteboardType::html), std::nullopt);
+  EXPECT_EQ(pasteboardText(pasteboard), "copied selection");
+  EXPECT_EQ(pasteboardBytes(pasteboard, PasteboardType::html), std::nullopt);
 
   pasteboard.clearContents();
   pasteboard.writeItems(snapshot);
-  EXPECT_EQ(pasteboard.string(), "before");
-  EXPECT_EQ(pasteboard.data(PasteboardType::html), "<p>before</p>");
-  EXPECT_EQ(pasteboard.data("application/x-wrenfold-private"), std::string("\0\x01\x02", 3));
+  EXPECT_EQ(pasteboardText(pasteboard), "before");
+  EXPECT_EQ(pasteboardBytes(pasteboard, PasteboardType::html), "<p>before</p>");
+  EXPECT_EQ(pasteboardBytes(pasteboard, "application/x-wrenfold-private"), std::string("\0\x01\x02", 3));
 }
 
 TEST_F(QtPasteboardTest, TheSelectionsMetaTargetsAreNeitherSnapshotNorWrittenBack) {
@@ -96,7 +105,7 @@ TEST_F(QtPasteboardTest, TheSelectionsMetaTargetsAreNeitherSnapshotNorWrittenBac
   QGuiApplication::clipboard()->setMimeData(mime);
 
   QtPasteboard pasteboard;
-  auto snapshot = pasteboard.items();
+  auto snapshot = pasteboardItems(pasteboard);
   ASSERT_EQ(snapshot.size(), 1u);
   std::vector<std::string> types;
   for (const auto& representation : snapshot[0].representations) types.push_back(representation.type);
@@ -109,7 +118,7 @@ TEST_F(QtPasteboardTest, TheSelectionsMetaTargetsAreNeitherSnapshotNorWrittenBac
 
   pasteboard.clearContents();
   pasteboard.writeItems(snapshot);
-  EXPECT_EQ(pasteboard.string(), "copied");
+  EXPECT_EQ(pasteboardText(pasteboard), "copied");
   EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat("TARGETS"));
 }
 
@@ -120,20 +129,20 @@ TEST_F(QtPasteboardTest, SeveralItemsMergeIntoOneWithTheFirstItemWinningEachType
   second.setData(PasteboardType::html, "<p>second</p>");
   pasteboard.clearContents();
   pasteboard.writeItems({first, second});
-  EXPECT_EQ(pasteboard.items().size(), 1u);
-  EXPECT_EQ(pasteboard.string(), "first");
-  EXPECT_EQ(pasteboard.data(PasteboardType::html), "<p>second</p>");
+  EXPECT_EQ(pasteboardItems(pasteboard).size(), 1u);
+  EXPECT_EQ(pasteboardText(pasteboard), "first");
+  EXPECT_EQ(pasteboardBytes(pasteboard, PasteboardType::html), "<p>second</p>");
 }
 
 TEST_F(QtPasteboardTest, AnEmptyOrImageOnlyClipboardHasNoString) {
   QtPasteboard pasteboard;
   pasteboard.clearContents();
-  EXPECT_TRUE(pasteboard.items().empty());
-  EXPECT_EQ(pasteboard.string(), std::nullopt);
+  EXPECT_TRUE(pasteboardItems(pasteboard).empty());
+  EXPECT_EQ(pasteboardText(pasteboard), std::nullopt);
 
   pasteboard.setData("image/png", "png-bytes");
-  EXPECT_EQ(pasteboard.string(), std::nullopt);
-  EXPECT_EQ(pasteboard.data("image/png"), "png-bytes");
+  EXPECT_EQ(pasteboardText(pasteboard), std::nullopt);
+  EXPECT_EQ(pasteboardBytes(pasteboard, "image/png"), "png-bytes");
 }
 
 TEST_F(QtPasteboardTest, RtfOfferedUnderItsOtherNameIsRead) {
@@ -141,7 +150,7 @@ TEST_F(QtPasteboardTest, RtfOfferedUnderItsOtherNameIsRead) {
   auto* mime = new QMimeData;
   mime->setData("application/rtf", "{\\rtf1 x}");
   QGuiApplication::clipboard()->setMimeData(mime);
-  EXPECT_EQ(pasteboard.data(PasteboardType::rtf), "{\\rtf1 x}");
+  EXPECT_EQ(pasteboardBytes(pasteboard, PasteboardType::rtf), "{\\rtf1 x}");
 }
 
 }  // namespace

@@ -185,10 +185,6 @@ std::vector<int> RecurrenceDays::daysOfYear(year y) const {
   return keptBySetPosition(days);
 }
 
-int RecurrenceDays::daysInLongestPeriod() const {
-  return parts_.frequency == Frequency::monthly ? daysInLongestMonth : daysInLongestYear;
-}
-
 int RecurrenceDays::mostDaysInOnePeriod() const {
   // A weekday falls at most this often in a month, and in a year.
   constexpr int weekdaysInAMonth = 5;

@@ -68,13 +68,14 @@ class RecurrenceDays {
   // and for other calendars, whose days the library finds in ways of its
   // own.
   bool isJudged() const;
+  // The rule is of the Gregorian calendar and omits days its months lack.
+  bool isGregorian() const { return !parts_.otherCalendar; }
 
   // The most days one month or year of a monthly or yearly rule can hold
   // in any calendar the library knows (a month has at most 31 days, a year
-  // 13 months and 385), and the days in the longest such period. An upper
-  // bound: a rule is never taken to fall on fewer days than it may.
+  // 13 months and 385). An upper bound: a rule is never taken to fall on
+  // fewer days than it may.
   int mostDaysInOnePeriod() const;
-  int daysInLongestPeriod() const;
 
   // The days of one month of a monthly rule (sorted day numbers), as the
   // library expands them (none in a month BYMONTH leaves out); for tests

@@ -8,6 +8,7 @@
 #include "platform/linux/x11_key_synthesizer.h"
 #include "platform/linux/x11_keyboard.h"
 #include "platform/linux/x11_selection_changes.h"
+#include "platform/linux/x11_selection_reader.h"
 #include "platform/linux/x11_windows.h"
 #include "platform/linux/x11_workspace.h"
 #include "platform/linux/xkb_caps_lock_key_access.h"
@@ -33,10 +34,12 @@ X11Desktop::X11Desktop(Services services) {
     primaryChanges_ = X11SelectionChanges::watch(*connection_, "PRIMARY");
     if (clipboardChanges_) clipboardChanges = [changes = clipboardChanges_.get()] { return changes->count(); };
     if (primaryChanges_) primaryChanges = [changes = primaryChanges_.get()] { return changes->count(); };
+    selectionReader_ = std::make_unique<X11SelectionReader>(*connection_, services.clock);
   }
-  pasteboard_ = std::make_unique<QtPasteboard>(serverTime, QtPasteboard::Selection::clipboard, clipboardChanges);
-  primarySelection_ =
-      std::make_unique<QtPasteboard>(std::move(serverTime), QtPasteboard::Selection::primary, primaryChanges);
+  pasteboard_ = std::make_unique<QtPasteboard>(serverTime, QtPasteboard::Selection::clipboard, clipboardChanges,
+                                               selectionReader_.get());
+  primarySelection_ = std::make_unique<QtPasteboard>(std::move(serverTime), QtPasteboard::Selection::primary,
+                                                     primaryChanges, selectionReader_.get());
   eventTap_ = std::make_unique<X11EventTap>(keyboard_.get());
   keySynthesizer_ = std::make_unique<X11KeySynthesizer>(X11KeySynthesizer::Services{
       keyboard_.get(), windows_.get(), *pasteboard_, *primarySelection_, services.mainQueue});
@@ -60,6 +63,7 @@ X11Desktop::~X11Desktop() {
   eventTap_.reset();
   primarySelection_.reset();
   pasteboard_.reset();
+  selectionReader_.reset();
   primaryChanges_.reset();
   clipboardChanges_.reset();
   windows_.reset();

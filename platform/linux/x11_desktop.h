@@ -35,6 +35,7 @@ class X11EventTap;
 class X11KeySynthesizer;
 class QtPasteboard;
 class X11SelectionChanges;
+class X11SelectionReader;
 class X11Workspace;
 class X11Accessibility;
 class XkbCapsLockKeyAccess;
@@ -43,6 +44,7 @@ class XkbCapsLockRemap;
 class X11Desktop {
  public:
   struct Services {
+    // Also times the waits for other programs' selections.
     const Clock& clock;
     // For the restore of the primary selection after a terminal's paste.
     MainQueue& mainQueue;
@@ -77,6 +79,7 @@ class X11Desktop {
   std::unique_ptr<X11Windows> windows_;
   std::unique_ptr<X11SelectionChanges> clipboardChanges_;
   std::unique_ptr<X11SelectionChanges> primaryChanges_;
+  std::unique_ptr<X11SelectionReader> selectionReader_;
   std::unique_ptr<QtPasteboard> pasteboard_;
   std::unique_ptr<QtPasteboard> primarySelection_;
   std::unique_ptr<X11EventTap> eventTap_;

@@ -49,13 +49,13 @@ void X11KeySynthesizer::post(const SyntheticKeyEvent& event, KeyPostLocation loc
   if (choice.throughPrimarySelection && operation == Operation::paste) {
     // The whole keystroke goes with the key-down: the session may wait for
     // the previous paste to be read.
-    if (event.keyDown) pasteThroughPrimarySelection(choice);
+    if (event.keyDown) pasteThroughPrimarySelection(choice, event.reads);
     return;
   }
   if (choice.throughPrimarySelection && event.keyDown) {
     // What is selected in the terminal is the copy; nothing selected
     // copies nothing.
-    auto text = services_.primarySelection.string();
+    auto text = services_.primarySelection.string(event.reads);
     if (text && !text->empty()) {
       services_.pasteboard.clearContents();
       services_.pasteboard.setString(*text);
@@ -64,13 +64,14 @@ void X11KeySynthesizer::post(const SyntheticKeyEvent& event, KeyPostLocation loc
   if (choice.keystroke) typeKey(choice.keystroke->keyCode, event.keyDown, choice.keystroke->flags);
 }
 
-void X11KeySynthesizer::pasteThroughPrimarySelection(const ClipboardKeystrokes::Choice& choice) {
+void X11KeySynthesizer::pasteThroughPrimarySelection(const ClipboardKeystrokes::Choice& choice,
+                                                     const PasteboardReads& reads) {
   auto type = [this, keystroke = choice.keystroke] {
     if (!keystroke) return;
     typeKey(keystroke->keyCode, true, keystroke->flags);
     typeKey(keystroke->keyCode, false, keystroke->flags);
   };
-  auto text = services_.pasteboard.string();
+  auto text = services_.pasteboard.string(reads);
   if (!text) {
     // Nothing to put in the selection: the terminal pastes what it holds.
     type();
@@ -82,7 +83,7 @@ void X11KeySynthesizer::pasteThroughPrimarySelection(const ClipboardKeystrokes::
         primary.clearContents();
         primary.setString(text);
       },
-      type);
+      type, reads);
 }
 
 void X11KeySynthesizer::typeKey(std::uint16_t keyCode, bool keyDown, std::uint64_t flags) {

@@ -14,8 +14,9 @@
 // for xterm the primary selection. A paste through the primary selection
 // is a paste session of its own (PasteSessions): what the user had
 // selected comes back once the terminal has read our text, by the rule
-// the clipboard's sessions follow. Key combinations posted at the HID
-// location are typed as they are.
+// the clipboard's sessions follow. The selection's reads are those of the
+// action that posted the keystroke (SyntheticKeyEvent::reads). Key
+// combinations posted at the HID location are typed as they are.
 //
 // Main thread only.
 #include <optional>
@@ -55,7 +56,7 @@ class X11KeySynthesizer : public KeySynthesizer {
   void typeKey(std::uint16_t keyCode, bool keyDown, std::uint64_t flags);
   ClipboardKeystrokes::Choice choiceFor(ClipboardKeystrokes::Operation operation, bool keyDown);
 
-  void pasteThroughPrimarySelection(const ClipboardKeystrokes::Choice& choice);
+  void pasteThroughPrimarySelection(const ClipboardKeystrokes::Choice& choice, const PasteboardReads& reads);
 
   Services services_;
   // The choice made at a copy's or paste's key-down, for its key-up.

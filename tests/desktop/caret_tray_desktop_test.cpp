@@ -63,14 +63,13 @@ TEST(CaretTrayDesktop, InTrayersSquareSlotTheMinutesAreDrawnLargeAndTheTooltipNa
   tray.show();
   XTestDriver driver;
   ASSERT_TRUE(driver.connected());
-  // The icon as trayer embedded it: a small window of ours inside the tray.
-  // Until trayer has sized it, the icon has Qt's own size; the slot is
-  // the size trayer gives it, once the icon knows it too.
+  // The icon as trayer embedded and placed it: a small window of ours
+  // wholly inside the tray. Until trayer has sized it, the icon has Qt's
+  // own size; the slot is the size trayer gives it, once the icon knows it
+  // too.
   std::optional<ShownWindow> icon;
   ASSERT_TRUE(waitFor([&] {
-    icon.reset();
-    for (const auto& window : shownWindowsOf(driver.display(), ::getpid()))
-      if (window.width <= 64 && window.height <= 64) icon = window;
+    icon = wholeTrayIconOf(driver.display(), ::getpid());
     const std::optional<TraySlot> slot = tray.slot();
     return icon && slot && QSize(icon->width, icon->height) == QSize(int(slot->width), int(slot->height)) &&
            !tray.showsWidePicture() &&

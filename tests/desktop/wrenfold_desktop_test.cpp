@@ -80,24 +80,25 @@ class ApplicationDesktopTest : public testing::Test {
   }
 
   // Starts the application, clicks its tray icon and gives the menu it
-  // opens; none when either does not show.
+  // opens; none when either does not show (the failure says which).
   std::optional<ShownWindow> openMenuFromTray() {
     startApplication();
     if (!application->started() || !applicationSaid("CapsLockRemapper: Caps Lock → F18 active", startSeconds))
       return std::nullopt;
     EXPECT_FALSE(application->find("No system tray is available").has_value());
-    // The icon: a small window of the application inside the tray host.
-    auto icon = [&]() -> std::optional<ShownWindow> {
-      for (const auto& window : shownWindowsOf(driver.display(), application->pid()))
-        if (window.width <= 64 && window.height <= 64) return window;
-      return std::nullopt;
-    };
+    // The icon where the tray host has made room for it: aimed at sooner,
+    // the click meets the tray's panel once the two have moved.
     std::optional<ShownWindow> shownIcon;
-    if (!waitFor([&] { return (shownIcon = icon()).has_value(); })) return std::nullopt;
+    if (!waitFor([&] { return (shownIcon = wholeTrayIconOf(driver.display(), application->pid())).has_value(); })) {
+      ADD_FAILURE() << "the tray icon never showed whole in the tray";
+      return std::nullopt;
+    }
     EXPECT_FALSE(menu().has_value());
     driver.click(shownIcon->x + shownIcon->width / 2, shownIcon->y + shownIcon->height / 2);
     std::optional<ShownWindow> shownMenu;
-    waitFor([&] { return (shownMenu = menu()).has_value(); });
+    if (!waitFor([&] { return (shownMenu = menu()).has_value(); }))
+      ADD_FAILURE() << "no menu after a click on the tray icon at " << shownIcon->x << "," << shownIcon->y << " "
+                    << shownIcon->width << "x" << shownIcon->height;
     return shownMenu;
   }
 

@@ -4,7 +4,9 @@
 // key's shortcuts run on every press when the keys arrive through XTest,
 // as they do from VNC servers, input sharing and on-screen keyboards; and
 // a save from a browser's window records the page's address and leaves
-// the person's selections as they were.
+// the person's selections as they were; a program that holds the
+// clipboard or the primary selection and does not answer costs a key press
+// one wait, and the next press none.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -21,6 +23,7 @@
 #include "tests/desktop/support/desktop_process.h"
 #include "tests/desktop/support/desktop_wait.h"
 #include "tests/desktop/support/desktop_windows.h"
+#include "tests/desktop/support/selection_owner.h"
 #include "tests/desktop/support/target_window.h"
 #include "tests/desktop/support/xtest_driver.h"
 #include "tests/support/temp_dir.h"
@@ -98,14 +101,21 @@ class ApplicationKeysDesktopTest : public testing::Test {
     driver.release(XTestDriver::capsLock);
   }
 
+  // Whether Caret has shown a message starting with one of `messages` in a
+  // bubble that is not one of `before`.
+  bool caretSaidSince(const std::set<unsigned long>& before, std::initializer_list<std::string_view> messages) {
+    for (const ShownWindow& shown : shownWindowsOf(driver.display(), application->pid())) {
+      const std::string name = windowName(driver.display(), shown.window);
+      if (before.contains(shown.window)) continue;
+      for (std::string_view message : messages)
+        if (name.starts_with(message)) return true;
+    }
+    return false;
+  }
   // Whether Caret has shown the end of a second-clipboard copy (what was
   // copied, or that nothing was) in a bubble that is not one of `before`.
   bool caretEndedACopySince(const std::set<unsigned long>& before) {
-    for (const ShownWindow& shown : shownWindowsOf(driver.display(), application->pid())) {
-      const std::string name = windowName(driver.display(), shown.window);
-      if (!before.contains(shown.window) && (name == "Nothing selected" || name.starts_with("Copied: "))) return true;
-    }
-    return false;
+    return caretSaidSince(before, {"Nothing selected", "Copied: "});
   }
   std::set<unsigned long> applicationWindows() {
     std::set<unsigned long> windows;
@@ -268,6 +278,68 @@ TEST_F(ApplicationKeysDesktopTest, ASaveFromABrowserKeepsThePrimarySelection) {
     EXPECT_TRUE(waitFor([&] { return target->ask("primary") == primaryBefore; })) << target->ask("primary");
     EXPECT_TRUE(waitFor([&] { return target->ask("clipboard") == keysUsersClipboard; }))
         << target->ask("clipboard");
+  }
+}
+
+// A program that holds the clipboard and does not answer (it lists text
+// and 30 more formats, as office programs do, and never gives their
+// bytes), or that
+// answers in chunks without end: the key press waits for it once, then the
+// shortcut goes on with nothing read ("Nothing selected": the selection was
+// copied, but the time to read it was spent), and the next press, the
+// selection's copy on the clipboard now, does its work.
+TEST_F(ApplicationKeysDesktopTest, AClipboardThatDoesNotAnswerCostsOnePressOneWait) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> owner;
+    std::uint16_t key;
+    const char* done;  // what Caret says at the next press
+  };
+  const std::vector<std::string> silent = {"--offer", "UTF8_STRING", "held", "--formats", "30", "--silent"};
+  const std::vector<std::string> trickles = {"--offer", "UTF8_STRING", "never all of it", "--trickle", "20"};
+  const Case cases[] = {
+      {"save, an owner that does not answer", silent, saveToNotebookKeyS, "Saved: "},
+      {"second clipboard, an owner that does not answer", silent, secondClipboardCopyKeyC, "Copied: "},
+      {"save, an answer in chunks without end", trickles, saveToNotebookKeyS, "Saved: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openTarget();
+    ASSERT_TRUE(target->command(std::string("set words of ") + c.name));
+    ASSERT_TRUE(target->command("select-all"));
+    SelectionOwner owner(c.owner);
+    ASSERT_TRUE(owner.ready());
+
+    std::set<unsigned long> before = applicationWindows();
+    vetch(c.key);
+    EXPECT_TRUE(waitFor([&] { return caretSaidSince(before, {"Nothing selected"}); }));
+    EXPECT_EQ(owner.dataRequests().size(), 1u);
+
+    before = applicationWindows();
+    ASSERT_TRUE(target->command("select-all"));
+    vetch(c.key);
+    EXPECT_TRUE(waitFor([&] { return caretSaidSince(before, {c.done}); }));
+    EXPECT_EQ(owner.dataRequests().size(), 1u);
+  }
+}
+
+// A browser's page that holds the primary selection and does not answer:
+// a save from it waits once, and the next save, the page still holding
+// it, asks it nothing.
+TEST_F(ApplicationKeysDesktopTest, ABrowserPageThatDoesNotAnswerCostsASaveOneWait) {
+  SelectionOwner page({"--selection", "PRIMARY", "--formats", "30", "--silent", "--class", "firefox"});
+  ASSERT_TRUE(page.ready());
+  for (int attempt = 0; attempt < 10 && driver.focusedWindow() != page.window(); ++attempt) {
+    driver.focus(page.window());
+    waitFor([&] { return driver.focusedWindow() == page.window(); }, 2);
+  }
+  ASSERT_EQ(driver.focusedWindow(), page.window());
+  for (const char* press : {"first save", "next save"}) {
+    SCOPED_TRACE(press);
+    const std::set<unsigned long> before = applicationWindows();
+    vetch(saveToNotebookKeyS);
+    EXPECT_TRUE(waitFor([&] { return caretSaidSince(before, {"Nothing selected"}); }));
+    EXPECT_EQ(page.dataRequests().size(), 1u);
   }
 }
 

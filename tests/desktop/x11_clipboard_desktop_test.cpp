@@ -17,6 +17,7 @@
 #include "platform/linux/x11_rules/x11_clipboard_targets.h"
 #include "tests/desktop/support/desktop_key_host.h"
 #include "tests/desktop/support/desktop_wait.h"
+#include "tests/desktop/support/selection_owner.h"
 #include "tests/desktop/support/target_window.h"
 #include "tests/desktop/support/xtest_driver.h"
 #include "tests/support/temp_dir.h"
@@ -27,16 +28,19 @@ namespace {
 class ClipboardDesktopTest : public testing::Test {
  protected:
   Pasteboard& pasteboard() { return host.desktop().pasteboard(); }
+  // The clipboard's text and items, each read as an action of its own.
+  std::optional<std::string> clipboardText() { return pasteboard().string(PasteboardReads()); }
+  std::vector<PasteboardItem> clipboardItems() { return pasteboard().items(PasteboardReads()).items; }
 
   // The user's clipboard, owned by another application; done once we have
   // heard of the new owner (as we would have long before a shortcut).
   void userCopies(TargetWindow& owner, const std::string& text) {
     const auto before = pasteboard().changeCount();
     ASSERT_TRUE(owner.command("copy " + text));
-    ASSERT_TRUE(waitFor([&] { return pasteboard().changeCount() != before && pasteboard().string() == text; }));
+    ASSERT_TRUE(waitFor([&] { return pasteboard().changeCount() != before && clipboardText() == text; }));
   }
   bool clipboardBecomes(const std::string& text) {
-    return waitFor([&] { return pasteboard().string() == text; });
+    return waitFor([&] { return clipboardText() == text; });
   }
 
   XTestDriver driver;
@@ -86,10 +90,10 @@ TEST_F(ClipboardDesktopTest, ACopyIsToldFromNothingCopiedAndFromTheSameTextAgain
     SCOPED_TRACE(step.name);
     ASSERT_TRUE(target.command(step.command));
     const auto before = pasteboard().changeCount();
-    host.keystrokes().copy();
+    host.keystrokes().copy(PasteboardReads());
     if (step.copies) {
       EXPECT_TRUE(waitFor([&] { return pasteboard().changeCount() != before; }));
-      EXPECT_EQ(pasteboard().string(), "hello copy world");
+      EXPECT_EQ(clipboardText(), "hello copy world");
     } else {
       // The application would have answered by now; nothing came.
       EXPECT_FALSE(waitFor([&] { return pasteboard().changeCount() != before; }, 0.5));
@@ -133,16 +137,16 @@ TEST_F(ClipboardDesktopTest, TheProtocolsOwnTargetsAreNeitherSnapshotNorWrittenB
   test::DesktopProcess xclip("xclip", {"-quiet", "-selection", "clipboard", "-i"});
   xclip.send("from xclip");
   xclip.closeInput();
-  ASSERT_TRUE(waitFor([&] { return pasteboard().changeCount() != before && pasteboard().string() == "from xclip\n"; }));
-  const auto snapshot = PasteSessions::snapshot(pasteboard());
+  ASSERT_TRUE(waitFor([&] { return pasteboard().changeCount() != before && clipboardText() == "from xclip\n"; }));
+  const auto snapshot = PasteSessions::snapshot(pasteboard(), PasteboardReads()).items;
   ASSERT_EQ(snapshot.size(), 1u);
   for (const auto& type : snapshot[0].types()) EXPECT_FALSE(X11ClipboardTargets::isMetaTarget(type)) << type;
   EXPECT_EQ(snapshot[0].data(PasteboardType::string), "from xclip\n");
 
   host.keystrokes().insertText("ours for a moment");
   EXPECT_TRUE(clipboardBecomes("from xclip\n"));
-  ASSERT_EQ(pasteboard().items().size(), 1u);
-  for (const auto& type : pasteboard().items()[0].types()) EXPECT_FALSE(X11ClipboardTargets::isMetaTarget(type)) << type;
+  ASSERT_EQ(clipboardItems().size(), 1u);
+  for (const auto& type : clipboardItems()[0].types()) EXPECT_FALSE(X11ClipboardTargets::isMetaTarget(type)) << type;
 }
 
 // xterm: pasting goes through the primary selection and Shift-Insert,
@@ -227,6 +231,23 @@ TEST_F(XTermDesktopTest, ThePrimarySelectionComesBackAfterAPaste) {
   EXPECT_TRUE(catStillRuns());
 }
 
+// A program that holds the primary selection and does not answer costs a
+// terminal's paste one wait: the text still arrives; what the selection
+// held cannot come back, so ours stays in it, and the next paste asks
+// nobody.
+TEST_F(XTermDesktopTest, APrimarySelectionThatDoesNotAnswerCostsAPasteOneWait) {
+  SelectionOwner owner({"--selection", "PRIMARY", "--formats", "30", "--silent"});
+  ASSERT_TRUE(owner.ready());
+  focusXTerm();
+  host.keystrokes().insertText("first paste\n");
+  EXPECT_TRUE(waitFor([&] { return readFile(output) == "first paste\n"; })) << readFile(output);
+  EXPECT_EQ(owner.dataRequests().size(), 1u);
+  host.keystrokes().insertText("second paste\n");
+  EXPECT_TRUE(waitFor([&] { return readFile(output) == "first paste\nsecond paste\n"; })) << readFile(output);
+  EXPECT_EQ(owner.dataRequests().size(), 1u);
+  EXPECT_TRUE(catStillRuns());
+}
+
 TEST_F(XTermDesktopTest, CopiesWhatIsSelectedWithoutAKeystroke) {
   // Double-click the word the shell printed at the top left, again if xterm
   // had not shown it yet.
@@ -237,9 +258,9 @@ TEST_F(XTermDesktopTest, CopiesWhatIsSelectedWithoutAKeystroke) {
   }
   ASSERT_TRUE(selected());
   const auto before = pasteboard().changeCount();
-  host.keystrokes().copy();
+  host.keystrokes().copy(PasteboardReads());
   EXPECT_TRUE(waitFor([&] { return pasteboard().changeCount() != before; }));
-  EXPECT_EQ(pasteboard().string(), "started");
+  EXPECT_EQ(clipboardText(), "started");
   // cat got nothing: no ^C (it would have ended), no other key.
   host.keystrokes().insertText("still here\n");
   EXPECT_TRUE(waitFor([&] { return readFile(output) == "still here\n"; })) << readFile(output);

@@ -62,7 +62,7 @@ class VetchKeyDesktopTest : public testing::Test {
   }
 
   bool clipboardIsTheUsers() {
-    return waitFor([&] { return host.desktop().pasteboard().string() == "user's clipboard"; });
+    return waitFor([&] { return host.desktop().pasteboard().string(PasteboardReads()) == "user's clipboard"; });
   }
 
   XTestDriver driver;

@@ -1,7 +1,9 @@
 #include "tests/support/eds_test_session.h"
 
 #include <libecal/libecal.h>
+#include <signal.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -35,6 +37,30 @@ ESourceRegistry* registry() {
   ESourceRegistry* registry = e_source_registry_new_sync(nullptr, &error);
   if (!registry) fail("no source registry", error);
   return registry;
+}
+
+// The calendar service's processes of the session whose home is `home` (as
+// eds_session.sh finds them): nothing of another session or of the user's.
+std::vector<int> calendarServiceOf(const std::string& home) {
+  std::vector<int> found;
+  const std::string ownHome = "HOME=" + home;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string command, environment;
+    try {
+      command = EdsTestSession::readText(entry.path() / "cmdline");
+      environment = EdsTestSession::readText(entry.path() / "environ");
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (command.find("evolution-calendar-factory") == std::string::npos) continue;
+    std::istringstream variables(environment);
+    for (std::string variable; std::getline(variables, variable, '\0');) {
+      if (variable == ownHome) found.push_back(std::stoi(name));
+    }
+  }
+  return found;
 }
 
 }  // namespace
@@ -78,6 +104,19 @@ void EdsTestSession::disableBuiltInCalendars() const {
               "[Data Source]\nDisplayName=Personal\nEnabled=false\nParent=local-stub\n\n[Calendar]\nBackendName=local\n");
   writeSource("birthdays", "[Data Source]\nDisplayName=Birthdays & Anniversaries\nEnabled=false\nParent=contacts-stub\n"
                            "\n[Calendar]\nBackendName=contacts\n");
+}
+
+EdsTestSession::PausedCalendarService::PausedCalendarService(std::vector<int> processes)
+    : processes_(std::move(processes)) {
+  for (int pid : processes_) ::kill(pid, SIGSTOP);
+}
+
+EdsTestSession::PausedCalendarService::~PausedCalendarService() {
+  for (int pid : processes_) ::kill(pid, SIGCONT);
+}
+
+EdsTestSession::PausedCalendarService EdsTestSession::pauseCalendarService() const {
+  return PausedCalendarService(calendarServiceOf(home_));
 }
 
 void EdsTestSession::createCalendar(const std::string& uid, const std::string& name) {

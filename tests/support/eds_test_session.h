@@ -7,6 +7,8 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/fake/manual_scheduler.h"
 
@@ -41,6 +43,24 @@ class EdsTestSession {
   // Creates the events of an iCalendar text in a calendar, or replaces
   // those that exist (same UID and recurrence identifier).
   static void writeEvents(const std::string& calendarUID, const std::string& ics);
+
+  // Stops the session's calendar service (every process of it, with
+  // SIGSTOP) while the result lives, and lets it go on when it goes: the
+  // service then answers nothing, as one that hangs or is swamped.
+  class PausedCalendarService {
+   public:
+    explicit PausedCalendarService(std::vector<int> processes);
+    ~PausedCalendarService();
+    PausedCalendarService(PausedCalendarService&& other) noexcept : processes_(std::move(other.processes_)) {
+      other.processes_.clear();
+    }
+    PausedCalendarService& operator=(PausedCalendarService&&) = delete;
+    bool pausedAny() const { return !processes_.empty(); }
+
+   private:
+    std::vector<int> processes_;
+  };
+  PausedCalendarService pauseCalendarService() const;
 
   // The path of a committed calendar fixture (tests/fixtures/calendars).
   static std::string fixture(const std::string& name);

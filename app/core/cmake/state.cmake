@@ -44,6 +44,7 @@ wf_add_test(core_state_test THREADS
     ${CMAKE_CURRENT_LIST_DIR}/../prompt_placeholders_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_picker_actions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_notebook_actions_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../app_state_unanswered_clipboard_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_automations_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_meeting_actions_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../app_state_choosers_test.cpp

@@ -3,7 +3,8 @@
 // Every input must give a complete HTML document in both modes, Slack
 // markup that keeps the input's own U+0001 and nothing of the internal bold
 // marker, and RTF that is ASCII with balanced groups; what each writes stays
-// within a fixed multiple of the input plus what its tables may fill in.
+// within a fixed multiple of the input plus what its tables may fill in, and
+// no table row of either holds more cells than a table has columns.
 // The heading and list line tests must agree with their patterns run as
 // regular expressions (markdown_reference.h) on any bytes, and for valid
 // UTF-8 so must the inline passes' scanners; the cheap pre-tests of the line
@@ -11,7 +12,8 @@
 // change a result.
 // The seed corpus holds inputs of the CommonMark examples (their licence
 // lies beside them), a few of our own, lines that once froze the converter,
-// tables that once filled in gigabytes, and list and heading lines whose
+// tables that once filled in gigabytes or held rows of thousands of cells,
+// and list and heading lines whose
 // white space runs into a line terminator, which once took the square of
 // their length.
 #include <algorithm>
@@ -72,6 +74,32 @@ void checkSize(std::size_t written, std::size_t read, std::size_t perByte, std::
   check(written <= perByte * read + perFilledInCell * wf::maxFilledTableCells + 4096);
 }
 
+// Counts `piece` in `text` where no backslash comes before it: in RTF a
+// backslash of the text is written twice, so a control word the text
+// holds always follows one.
+std::size_t countWritten(std::string_view text, std::string_view piece) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) {
+    n += at == 0 || text[at - 1] != '\\';
+  }
+  return n;
+}
+
+// Each row of the HTML ("<tr>" to "</tr>", one line) and of the RTF
+// ("\trowd" to the next) holds at most maxTableColumns cells; a cell's text
+// holds those tags and control words only escaped.
+void checkColumns(const std::string& html, const std::string& rtf) {
+  for (auto line : wf::splitAtLineFeeds(html)) {
+    if (!line.starts_with("<tr>")) continue;
+    check(countWritten(line, "<td>") + countWritten(line, "<th>") <= wf::maxTableColumns);
+  }
+  std::string_view rest = rtf;
+  for (std::size_t row = rest.find("\\trowd"); row != std::string_view::npos; row = rest.find("\\trowd")) {
+    rest.remove_prefix(row + 1);
+    check(countWritten(rest.substr(0, rest.find("\\trowd")), "\\cellx") <= wf::maxTableColumns);
+  }
+}
+
 // The cheap tests the converter makes before the line patterns it still
 // runs as regular expressions.
 void checkLineTests(std::string_view line) {
@@ -106,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string rtf = wf::convertHTMLToRTF(html);
     checkRTF(rtf);
     checkSize(rtf.size(), size, 256, 256);
+    checkColumns(html, rtf);
   }
   std::string slack = md::convertMarkdownToSlack(markdown);
   check(std::count(slack.begin(), slack.end(), '\x01') == std::count(markdown.begin(), markdown.end(), '\x01'));

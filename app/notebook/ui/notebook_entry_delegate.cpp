@@ -156,23 +156,20 @@ QRectF paintedArea(const QPainter& painter) {
 
 }  // namespace
 
-// A row's selectable field: deleted with the row's layout, unless the
-// list's viewport, its parent, went first and took it along.
-class NotebookEntryDelegate::FieldOwner {
- public:
-  FieldOwner() = default;
-  explicit FieldOwner(QTextEdit* field) : field_(field) {}
-  FieldOwner(FieldOwner&& other) noexcept { field_.swap(other.field_); }
-  FieldOwner& operator=(FieldOwner&& other) noexcept {
-    field_.swap(other.field_);
-    return *this;
-  }
-  ~FieldOwner() { delete field_.data(); }
+// A row's selectable field with the document it shows. The row's layout
+// holds it, and so does a list while it shows the field: a layout let go
+// leaves a shown field whole until the list lets go of it too. The field goes
+// before its document, unless the list's viewport, its parent, went first
+// and took it along.
+struct NotebookEntryDelegate::TextField {
+  TextField(std::shared_ptr<QTextDocument> document, QTextEdit* field)
+      : document(std::move(document)), field(field) {}
+  TextField(const TextField&) = delete;
+  TextField& operator=(const TextField&) = delete;
+  ~TextField() { delete field.data(); }
 
-  QTextEdit* get() const { return field_.data(); }
-
- private:
-  QPointer<QTextEdit> field_;
+  std::shared_ptr<QTextDocument> document;
+  QPointer<QTextEdit> field;
 };
 
 // Places are relative to the row's top left corner.
@@ -189,9 +186,9 @@ struct NotebookEntryDelegate::EntryLayout {
   std::optional<QRect> commentRect;
   std::unique_ptr<QTextDocument> comment;
   QRect textRect;
-  std::unique_ptr<QTextDocument> text;
-  // Showing `text`; goes before it.
-  FieldOwner textField;
+  std::shared_ptr<QTextDocument> text;
+  // Showing `text`.
+  std::shared_ptr<TextField> textField;
   QRect highlightButton, copyButton, deleteButton;
   int height = 0;
 };
@@ -228,18 +225,20 @@ std::unique_ptr<QTextDocument> NotebookEntryDelegate::textDocument(const QString
   return document;
 }
 
-QTextEdit* NotebookEntryDelegate::selectableText(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+std::shared_ptr<QTextEdit> NotebookEntryDelegate::selectableText(const QStyleOptionViewItem& option,
+                                                                 const QModelIndex& index) const {
   const auto* model = static_cast<const NotebookListModel*>(index.model());
   const NotebookEntry* entry = model ? model->entry(index.row()) : nullptr;
   QWidget* viewport = viewportOf(option);
   if (!entry || !viewport) return nullptr;
   EntryLayout& l = layoutFor(option, *entry);
-  if (!l.textField.get()) {
+  if (!l.textField || !l.textField->field) {
     // Setting the document lays it out again, at the width it has.
-    l.textField = FieldOwner(makeField(*viewport, *l.text, textFont(option.font), l.textRect.width()));
+    l.textField =
+        std::make_shared<TextField>(l.text, makeField(*viewport, *l.text, textFont(option.font), l.textRect.width()));
     ++layoutsMade_;
   }
-  return l.textField.get();
+  return {l.textField, l.textField->field.data()};
 }
 
 const NotebookEntryRow* NotebookEntryDelegate::entryRow(const QStyleOptionViewItem& option,
@@ -332,7 +331,7 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QSty
     // width until then: once, at the row's width.
     l.text = plainDocument(text, textFont(font));
     l.text->setPageSize(QSizeF(0, 0));
-    l.textField = FieldOwner(makeField(*viewport, *l.text, textFont(font), contentWidth));
+    l.textField = std::make_shared<TextField>(l.text, makeField(*viewport, *l.text, textFont(font), contentWidth));
   } else {
     l.text = textDocument(text, textFont(font), contentWidth);
   }
@@ -557,7 +556,7 @@ bool NotebookEntryDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view
       case Part::highlightButton: tip = qtString(row->highlightTooltip()); break;
       case Part::copyButton: tip = qtString(NotebookEntryRow::copyTooltip); break;
       case Part::deleteButton: tip = qtString(NotebookEntryRow::deleteTooltip); break;
-      case Part::link: tip = qtString(row->link->address); break;
+      case Part::link: tip = qtString(row->link->tooltip); break;
       case Part::text:
       case Part::none: break;
     }

@@ -98,10 +98,14 @@ class NotebookEntryDelegate final : public QAbstractItemDelegate {
   // A read-only field over the entry's text, for selecting part of it with
   // the pointer and the keys, showing the row's own laid-out document at
   // the option's width: hidden, a child of the list's viewport (the
-  // option's widget), as tall and wide as the text's part. It belongs to
-  // the row's layout and goes with it; null for a row that is not an entry
-  // or an option without a list.
-  QTextEdit* selectableText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  // option's widget), as tall and wide as the text's part; null for a row
+  // that is not an entry or an option without a list. The row's layout and
+  // whoever holds the field share it: when the layout goes (the width, the
+  // font or the entry changed, or the limits let it go) a field still held
+  // stays whole, with the document it shows, until it is let go too. A row
+  // laid out anew has a field of its own. The viewport, its parent, takes
+  // it along when it goes: hold it no longer than the list.
+  std::shared_ptr<QTextEdit> selectableText(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
   // The row's texts as laid out at the option's width; null for a row that
   // is not an entry.
@@ -126,7 +130,7 @@ class NotebookEntryDelegate final : public QAbstractItemDelegate {
   std::size_t layoutsHeld() const { return layouts_.size(); }
 
  private:
-  class FieldOwner;
+  struct TextField;
   struct EntryLayout;
   // Held layouts are found by the entry's id, its text's place in memory
   // (two copies of one id, which a notebook file may hold, keep a layout

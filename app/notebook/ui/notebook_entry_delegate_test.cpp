@@ -252,7 +252,7 @@ TEST(NotebookEntryDelegate, ANoteIsWrappedAnywhereOnlyWhenNoLineHoldsARunOfIt) {
     auto& list = h.window->entryList();
     auto& delegate = h.window->entryDelegate();
     const int row = h.rowOf(c.text);
-    QTextEdit* field = delegate.selectableText(list.rowOption(row), list.model()->index(row, 0));
+    const auto field = delegate.selectableText(list.rowOption(row), list.model()->index(row, 0));
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->wordWrapMode(), c.mode);
     const QTextDocument& shown = *field->document();

@@ -132,12 +132,15 @@ bool NotebookEntryListView::measure(int row) {
 }
 
 void NotebookEntryListView::setRowWidth(int width) {
-  if (width == rowWidth_) return;
+  if (width != rowWidth_) remeasureRows(width);
+}
+
+void NotebookEntryListView::remeasureRows(int width) {
   if (rowCount() == 0) {
     resetHeights(width);
     return;
   }
-  // Every height changes with the width; the top row stays where it is.
+  // Every height changes; the top row stays where it is.
   const int first = rowAtViewportY(0);
   const std::int64_t screenY = rowTop(first) - verticalOffset();
   resetHeights(width);
@@ -219,6 +222,16 @@ void NotebookEntryListView::scrollContentsBy(int, int) {
 void NotebookEntryListView::resizeEvent(QResizeEvent* event) {
   QAbstractItemView::resizeEvent(event);
   ensureLaidOut();
+}
+
+void NotebookEntryListView::changeEvent(QEvent* event) {
+  QAbstractItemView::changeEvent(event);
+  // Rows are laid out in the list's font: in another one every row is
+  // measured anew, as at another width.
+  if (event->type() != QEvent::FontChange) return;
+  remeasureRows(rowWidth_);
+  ensureLaidOut();
+  viewport()->update();
 }
 
 // ---- Changes of the listing ------------------------------------------------
@@ -399,16 +412,17 @@ void NotebookEntryListView::keyPressEvent(QKeyEvent* event) {
 // ---- Selecting part of a text ----------------------------------------------
 
 void NotebookEntryListView::showOverlay(int row) {
-  QTextEdit* field = delegate_.selectableText(rowOption(row), model_.index(row));
+  std::shared_ptr<QTextEdit> field = delegate_.selectableText(rowOption(row), model_.index(row));
   if (!field) return;
   if (overlay_ && overlay_ != field) overlay_->hide();
-  overlay_ = field;
+  overlay_ = std::move(field);
   overlayRow_ = row;
   // A press starts afresh: the caret at the start, nothing selected.
-  field->setTextCursor(QTextCursor(field->document()));
+  overlay_->setTextCursor(QTextCursor(overlay_->document()));
   placeOverlay();
-  field->show();
-  field->setFocus(Qt::MouseFocusReason);
+  if (!overlay_) return;
+  overlay_->show();
+  overlay_->setFocus(Qt::MouseFocusReason);
 }
 
 void NotebookEntryListView::placeOverlay() {
@@ -418,19 +432,32 @@ void NotebookEntryListView::placeOverlay() {
     return;
   }
   const QStyleOptionViewItem option = rowOption(overlayRow_);
-  const QModelIndex index = model_.index(overlayRow_);
-  // At a new width the row has a new layout, and a field of its own: the
-  // selection and the focus move to it.
-  if (QTextEdit* field = delegate_.selectableText(option, index); field && field != overlay_) {
-    const QTextCursor was = overlay_->textCursor();
-    const bool focused = overlay_->hasFocus();
+  // A row out of sight is not laid out for its field: the field waits,
+  // hidden, until the row comes back.
+  if (!option.rect.intersects(viewport()->rect())) {
     overlay_->hide();
-    overlay_ = field;
+    return;
+  }
+  const QModelIndex index = model_.index(overlayRow_);
+  // Laid out anew (at a new width or in a new font, or its entry changed)
+  // the row has a field of its own: the selection and the focus move to it
+  // from the one shown until now, which the list holds until then.
+  std::shared_ptr<QTextEdit> field = delegate_.selectableText(option, index);
+  if (!field) {
+    removeOverlay();
+    return;
+  }
+  if (field != overlay_) {
+    const QTextCursor was = overlay_->textCursor();
+    // Within the text as it is now.
+    const int end = std::max(0, field->document()->characterCount() - 1);
     QTextCursor cursor(field->document());
-    cursor.setPosition(was.anchor());
-    cursor.setPosition(was.position(), QTextCursor::KeepAnchor);
+    cursor.setPosition(std::min(was.anchor(), end));
+    cursor.setPosition(std::min(was.position(), end), QTextCursor::KeepAnchor);
     field->setTextCursor(cursor);
-    if (focused) field->setFocus(Qt::OtherFocusReason);
+    if (overlay_->hasFocus()) field->setFocus(Qt::OtherFocusReason);
+    overlay_->hide();
+    overlay_ = std::move(field);
   }
   const QRect rect = delegate_.partRect(option, index, NotebookEntryDelegate::Part::text);
   overlay_->setGeometry(rect);
@@ -441,9 +468,9 @@ void NotebookEntryListView::removeOverlay() {
   forwarding_ = false;
   overlayRow_ = -1;
   if (!overlay_) return;
-  // The field stays with its row's layout.
+  // The field stays with its row's layout, if the delegate still holds it.
   overlay_->hide();
-  overlay_ = nullptr;
+  overlay_.reset();
 }
 
 void NotebookEntryListView::forwardToOverlay(QMouseEvent* event) {

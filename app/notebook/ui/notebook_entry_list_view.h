@@ -13,14 +13,17 @@
 // onPartActivated; pressing on an entry's text lays the row's read-only
 // text field over it (NotebookEntryDelegate::selectableText, showing the
 // row's own layout), so part of the text can be selected and copied with
-// the usual keys. The second click of a double click never deletes: the first one
-// already did, and the note that slid into its place stays.
+// the usual keys. The field follows its row through scrolls and new
+// layouts (another width or font, the entry changed), its selection moving
+// to the row's new field. The second click of a double click never
+// deletes: the first one already did, and the note that slid into its place
+// stays.
 //
 // Main thread only.
 #include <QAbstractItemView>
-#include <QPointer>
 #include <QTextEdit>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/notebook/row_offsets.h"
@@ -54,8 +57,9 @@ class NotebookEntryListView final : public QAbstractItemView {
   // The row under the pointer; none when the pointer is elsewhere.
   std::optional<int> hoveredRow() const { return hoveredRow_; }
   // The field laid over an entry's text for selecting; null when none is.
-  // It belongs to the row's layout in the delegate.
-  QTextEdit* selectableText() const { return overlay_; }
+  // The list shares it with the row's layout in the delegate and keeps it
+  // whole while it is shown, whatever layouts the delegate lets go.
+  QTextEdit* selectableText() const { return overlay_.get(); }
   // Measures the rows on screen now (painting does it too).
   void layoutRows() { ensureLaidOut(); }
   // Remembers the row at the top, so that the next change of the listing
@@ -84,6 +88,7 @@ class NotebookEntryListView final : public QAbstractItemView {
 
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -103,7 +108,9 @@ class NotebookEntryListView final : public QAbstractItemView {
   int rowAtViewportY(int y) const;
   // Every row at its estimated height, `width` wide.
   void resetHeights(int width);
-  // Lays the rows out at `width`, the top row kept in place.
+  // Lays every row out anew at `width`, the top row kept in place.
+  void remeasureRows(int width);
+  // The same at another width; nothing at the width the rows have.
   void setRowWidth(int width);
   // Measures what is on screen at a width it chooses, keeping the anchor
   // row in place.
@@ -138,7 +145,7 @@ class NotebookEntryListView final : public QAbstractItemView {
   NotebookEntryDelegate::Part pressedPart_ = NotebookEntryDelegate::Part::none;
   // The press being held is the second of a double click.
   bool pressIsSecondClick_ = false;
-  QPointer<QTextEdit> overlay_;
+  std::shared_ptr<QTextEdit> overlay_;
   int overlayRow_ = -1;
   bool forwarding_ = false;
 

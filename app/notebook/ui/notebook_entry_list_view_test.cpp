@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QToolTip>
+#include <functional>
 
 #include "app/notebook/ui/notebook_window_test_support.h"
 #include "app/picker/ui/qt_text.h"
@@ -171,6 +173,166 @@ TEST(NotebookEntryListView, HiddenButtonsTakeNoClickAndGiveNoTooltip) {
   QTest::mouseMove(viewport, trash);
   EXPECT_EQ(tooltip(), QStringLiteral("Delete"));
   QToolTip::hideText();
+}
+
+// Part of a note's text selected by the pointer in the field laid over it:
+// a press on its text and a drag along its first line.
+QString selectPartOf(NotebookEntryListView& list, NotebookEntryDelegate& delegate, int row) {
+  using Part = NotebookEntryDelegate::Part;
+  const QRect text = delegate.partRect(list.rowOption(row), list.model()->index(row, 0), Part::text);
+  const QPoint start(text.left() + 1, std::max(text.top(), 0) + 5);
+  QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, start);
+  QTest::mouseMove(list.viewport(), start + QPoint(40, 0));
+  QTest::mouseRelease(list.viewport(), Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 0));
+  EXPECT_NE(list.selectableText(), nullptr);
+  return list.selectableText() ? list.selectableText()->textCursor().selectedText() : QString();
+}
+
+// The field over `row` as the list shows it now: over the row's text, the
+// row as tall as it is laid out, with `selected` still selected, and no
+// other field of a row shown.
+void expectFieldOver(NotebookEntryListView& list, NotebookEntryDelegate& delegate, int row, const QString& selected) {
+  using Part = NotebookEntryDelegate::Part;
+  QTextEdit* field = list.selectableText();
+  ASSERT_NE(field, nullptr);
+  const QModelIndex index = list.model()->index(row, 0);
+  const QRect text = delegate.partRect(list.rowOption(row), index, Part::text);
+  EXPECT_EQ(field->isVisible(), text.intersects(list.viewport()->rect()));
+  EXPECT_EQ(field->geometry(), text);
+  EXPECT_EQ(list.visualRect(index).height(), delegate.sizeHint(list.rowOption(row), index).height());
+  EXPECT_TRUE(list.visualRect(index).contains(text));
+  EXPECT_EQ(field->textCursor().selectedText(), selected);
+  for (const QTextEdit* other : list.viewport()->findChildren<QTextEdit*>()) {
+    if (other != field) {
+      EXPECT_FALSE(other->isVisible());
+    }
+  }
+}
+
+const std::string cachingNote =
+    "Caching is hard to get right: what was dear to make is kept until it goes stale, and knowing when it goes "
+    "stale is the hard part. Every layer keeps its own copy, and each copy goes stale at its own pace, so a "
+    "reader may meet two answers to one question within the same second and trust neither of them. The "
+    "cure is to keep fewer copies, each with one owner who says when it is no longer true.";
+
+// The row under a shown field is laid out anew when the list's font
+// changes, or when its entry changes in place (a highlight) before the list
+// is refreshed: the field moves to the new layout with its selection, over
+// the row's text as it is now laid out.
+TEST(NotebookEntryListView, TheFieldOverATextOutlivesANewLayoutOfItsRow) {
+  const struct {
+    const char* name;
+    std::function<void(Harness&)> change;
+  } cases[] = {
+      {"the list's font changed",
+       [](Harness& h) {
+         QFont font = h.window->entryList().font();
+         font.setFamily(QStringLiteral("DejaVu Sans Mono"));
+         h.window->entryList().setFont(font);
+       }},
+      {"its entry highlighted, the list not yet refreshed",
+       [](Harness& h) {
+         const NotebookEntry* entry = h.window->entryModel().entry(h.rowOf(cachingNote));
+         ASSERT_TRUE(h.store->toggleHighlight(entry->id).has_value());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h({note(cachingNote, berlinTime(2026, 3, 14, 9, 0)),
+               note("Another note", berlinTime(2026, 3, 14, 8, 0))});
+    auto& list = h.window->entryList();
+    auto& delegate = h.window->entryDelegate();
+    const int row = h.rowOf(cachingNote);
+    const QString selected = selectPartOf(list, delegate, row);
+    ASSERT_FALSE(selected.isEmpty());
+    c.change(h);
+    list.viewport()->grab();
+    expectFieldOver(list, delegate, row, selected);
+  }
+}
+
+// A delegate that keeps a single layout lets the row under the field go as
+// soon as it lays out another: with the row in sight, while the rows on
+// screen are measured at a new width; with the row scrolled away and only a
+// day's header in sight, when the list asks for the row's field at that
+// width. The field stays whole until its row is laid out again and has a
+// new one, which takes the selection.
+TEST(NotebookEntryListView, TheFieldOverATextOutlivesItsRowsLayoutLetGo) {
+  const struct {
+    const char* name;
+    bool scrolledAway;
+  } cases[] = {
+      {"the row in sight", false},
+      {"the row scrolled away, a day's header in sight", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h(month());
+    NotebookEntryDelegate delegate(
+        [] { return Theme{CaretColour(CaretColour::iris).tones()}; },
+        DateFormat::fromPattern(NotebookEntryRow::timePattern, test::berlin(), Locale("en_US")),
+        {.rows = 1, .characters = 1'000'000});
+    NotebookEntryListView list(h.window->entryModel(), delegate, h.scheduler());
+    list.resize(500, 400);
+    list.show();
+    list.viewport()->grab();
+    const int row = 1;
+    const QString selected = selectPartOf(list, delegate, row);
+    ASSERT_FALSE(selected.isEmpty());
+    QScrollBar* bar = list.verticalScrollBar();
+    if (c.scrolledAway) {
+      // Shorter than the header.
+      list.resize(500, 30);
+      bar->setValue(bar->value() + list.visualRect(list.model()->index(h.rowOf("# 2026-03-29"), 0)).top());
+      ASSERT_EQ(list.firstVisibleRow(), h.rowOf("# 2026-03-29"));
+    }
+    list.resize(560, list.height());
+    list.viewport()->grab();
+    list.resize(560, 400);
+    bar->setValue(0);
+    list.viewport()->grab();
+    expectFieldOver(list, delegate, row, selected);
+  }
+}
+
+// A note of 200 KB between short ones, part of it selected in its field:
+// through changes of the width and scrolls to the note's middle, to the rows
+// under it and back, the field lies over the note's text as it is laid out
+// at each width (or is hidden while out of sight), never over other rows.
+TEST(NotebookEntryListView, TheFieldOverALongNoteFollowsItThroughResizesAndScrolls) {
+  std::string longNote;
+  for (int sentence = 0; longNote.size() < 200'000; ++sentence) {
+    longNote += "Sentence " + std::to_string(sentence) + " of a long saved page goes on. ";
+    if (sentence % 8 == 7) longNote += "\n";
+  }
+  Harness h({note("Short above", berlinTime(2026, 3, 14, 10, 0)), note(longNote, berlinTime(2026, 3, 14, 9, 0)),
+             note("Short below", berlinTime(2026, 3, 14, 8, 0)), note("Another day", berlinTime(2026, 3, 13, 8, 0))});
+  auto& list = h.window->entryList();
+  auto& delegate = h.window->entryDelegate();
+  const int row = h.rowOf(longNote);
+  const QString selected = selectPartOf(list, delegate, row);
+  ASSERT_FALSE(selected.isEmpty());
+  QScrollBar* bar = list.verticalScrollBar();
+  const struct {
+    const char* name;
+    std::function<void()> step;
+  } steps[] = {
+      {"wider", [&] { h.window->resize(900, 500); }},
+      {"into the note's middle", [&] { bar->setValue(bar->maximum() / 2); }},
+      {"narrower there", [&] { h.window->resize(760, 560); }},
+      {"to the rows under the note", [&] { bar->setValue(bar->maximum()); }},
+      {"wider there", [&] { h.window->resize(1000, 560); }},
+      {"to the rows under the note again", [&] { bar->setValue(bar->maximum()); }},
+      {"past the note", [&] { bar->setValue(bar->maximum()); h.window->resize(1000, 300); }},
+      {"back to the top", [&] { bar->setValue(0); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.step();
+    h.turn();
+    list.viewport()->grab();
+    expectFieldOver(list, delegate, row, selected);
+  }
 }
 
 // However long the application's name, the note's address link keeps room

@@ -260,7 +260,7 @@ void NotebookWindow::activatePart(int row, NotebookEntryDelegate::Part part) {
       break;
     case Part::link:
       if (entry->source && entry->source->url) {
-        if (auto link = noteLink(*entry->source->url); link && link->opens) services_.workspace.openURL(link->address);
+        if (auto link = noteLink(*entry->source->url); link && link->opens) services_.workspace.openURL(*entry->source->url);
       }
       break;
     case Part::text:

@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "app/notebook/ui/notebook_window_test_support.h"
 #include "app/picker/ui/qt_text.h"
@@ -376,6 +378,49 @@ TEST(NotebookWindow, ADayKeyOfMegabytesIsDrawnAsFarAsALineShows) {
       EXPECT_GT(drawn, 0u);
       EXPECT_LE(drawn, drawnAtMost);
     }
+  }
+}
+
+// An application's name and a page's host are any strings of the notebook
+// file. The row is given a line's worth of one of megabytes, which it
+// measures, cuts and draws as the whole would show; the link's tooltip
+// shows a line's worth of the address, and a click still opens all of it.
+TEST(NotebookWindow, ASourceOfMegabytesIsShownAsFarAsALineShows) {
+  std::string name = "Research Assistant";
+  while (name.size() < 1'000'000) name += " Research Assistant";
+  std::string host = "mirror";
+  while (host.size() < 1'000'000) host += "-mirror";
+  const std::string hostAddress = "https://" + host + ".example.org/caching";
+  const struct {
+    const char* name;
+    NoteSource source;
+    std::string from;
+    std::string label;
+  } cases[] = {
+      {"an application's name", NoteSource{name, std::nullopt, safari.url}, "from " + lineText(name),
+       "news.example.org"},
+      {"a page's host", NoteSource{"Firefox", std::nullopt, hostAddress}, "from Firefox",
+       lineText(host + ".example.org")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h({note("Quoted", berlinTime(2026, 3, 14, 9, 0), c.source)});
+    auto& list = h.window->entryList();
+    const int row = h.rowOf("Quoted");
+    const QModelIndex index = list.model()->index(row, 0);
+    const NotebookEntryRow* shown = h.window->entryDelegate().entryRow(list.rowOption(row), index);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->sourceText, c.from);
+    ASSERT_TRUE(shown->link.has_value());
+    EXPECT_EQ(shown->link->label, c.label);
+
+    const QPoint link = h.partCentre(row, Part::link);
+    QHelpEvent tip(QEvent::ToolTip, link, list.viewport()->mapToGlobal(link));
+    QCoreApplication::sendEvent(list.viewport(), &tip);
+    EXPECT_EQ(QToolTip::text(), qtString(lineText(*c.source.url)));
+    QToolTip::hideText();
+    h.click("Quoted", Part::link);
+    EXPECT_THAT(h.workspace.openedURLs(), ElementsAre(*c.source.url));
   }
 }
 

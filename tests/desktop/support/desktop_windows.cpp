@@ -68,6 +68,46 @@ std::vector<ShownWindow> shownWindowsOf(Display* display, pid_t pid) {
   return shown;
 }
 
+std::optional<ShownWindow> wholeTrayIconOf(Display* display, pid_t pid) {
+  // A tray icon is well under this; the application's other windows are
+  // far larger.
+  constexpr int largestIcon = 64;
+  const Window root = DefaultRootWindow(display);
+  const auto holds = [](const ShownWindow& outer, const ShownWindow& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+  };
+  for (const ShownWindow& icon : shownWindowsOf(display, pid)) {
+    if (icon.width > largestIcon || icon.height > largestIcon) continue;
+    bool whole = true;
+    // Up through the tray host's socket and panel and the window manager's
+    // frame to the root window, which is the screen.
+    for (Window at = icon.window; whole && at != root;) {
+      Window treeRoot = 0;
+      Window parent = 0;
+      Window* children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display, at, &treeRoot, &parent, &children, &count) || parent == 0) {
+        whole = false;
+        break;
+      }
+      if (children) XFree(children);
+      XWindowAttributes attributes;
+      if (!XGetWindowAttributes(display, parent, &attributes)) {
+        whole = false;
+        break;
+      }
+      ShownWindow holder{parent, 0, 0, attributes.width, attributes.height};
+      Window child = 0;
+      XTranslateCoordinates(display, parent, root, 0, 0, &holder.x, &holder.y, &child);
+      whole = holds(holder, icon);
+      at = parent;
+    }
+    if (whole) return icon;
+  }
+  return std::nullopt;
+}
+
 std::string windowName(Display* display, unsigned long window) {
   const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
   const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);

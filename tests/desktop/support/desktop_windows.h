@@ -4,6 +4,7 @@
 // hold them), by the process id the toolkit sets on them.
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ struct ShownWindow {
 };
 
 std::vector<ShownWindow> shownWindowsOf(_XDisplay* display, pid_t pid);
+
+// The icon the process shows in the tray, once a person sees all of it: a
+// small window of its own (64 pixels a side at most) lying wholly inside
+// every window that holds it and inside the screen. A tray host maps an
+// icon before it has made room for it (trayer shows it in a socket one
+// pixel wide, or in a panel still reaching past the screen's edge, and
+// then moves panel and icon), and a click aimed at it there lands on the
+// panel. None until then.
+std::optional<ShownWindow> wholeTrayIconOf(_XDisplay* display, pid_t pid);
 
 // Its name (_NET_WM_NAME), "" without one.
 std::string windowName(_XDisplay* display, unsigned long window);
