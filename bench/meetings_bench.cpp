@@ -1,5 +1,14 @@
-// The note template and its date formats on text a person could paste into
-// the settings: rendering a template made of unclosed placeholders
+// The meetings' steps over an invitation that repeats every minute (2,016
+// occurrences: the series bound) with a field of 200 KB, the invitation's
+// UID, SUMMARY or LOCATION, beside the same invitation with short fields:
+// turning the calendar's occurrences into meetings, the menu's rows, and
+// the check of which meetings have a note. Each iteration runs the step
+// once in a process just started (wall time), whose set-up holds the
+// occurrences and, for the later steps, the meetings; "peak_MB" is the most
+// memory the process held while the step ran above what it held before.
+//
+// And the note template and its date formats on text a person could paste
+// into the settings: rendering a template made of unclosed placeholders
 // ("{{a:" repeated, which never reach a "}") and formatting a date whose
 // format is unclosed brackets ("[" repeated), at 20 KB and 80 KB, each
 // beside its floor, the same work on as many bytes of plain text with no
@@ -8,12 +17,21 @@
 // meeting.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/meetings/meeting_date_format.h"
+#include "app/meetings/meeting_note_ref.h"
 #include "app/meetings/meeting_template.h"
 #include "app/meetings/meeting_test_support.h"
+#include "app/menu/meetings_section_provider.h"
+#include "app/menu/menu_lines.h"
+#include "app/menu/menu_section_store.h"
+#include "bench/support/probe_process.h"
 
 namespace wf {
 namespace {
@@ -52,7 +70,88 @@ BENCHMARK(BM_RenderUnclosedPlaceholdersFloor) WF_MEETINGS_SIZES;
 BENCHMARK(BM_FormatUnclosedBrackets) WF_MEETINGS_SIZES;
 BENCHMARK(BM_FormatUnclosedBracketsFloor) WF_MEETINGS_SIZES;
 
+// ---- A minutely invitation with a long field ----
+
+using test::LongField;
+
+// The menu as it opens at the series' first minute, meetings only.
+bool menuRows(const test::MinutelyInvitation& invitation) {
+  const Calendar calendar = Calendar::gregorian(test::london());
+  const Date now = invitation.start;
+  MeetingsSectionProvider provider(CalendarAccess::granted, invitation.meetings, invitation.notedKeys(), now, calendar);
+  std::vector<RenderedSection> sections;
+  sections.push_back({MenuSection{.id = "meetings", .title = "Meetings"}, provider.items()});
+  const std::vector<Shortcut> shortcuts;
+  const std::vector<NotebookEntry> notes;
+  const std::vector<PickerGroup> groups;
+  const std::optional<std::string> secondary;
+  const ShortcutDetailContext detail{
+      .pickerGroups = groups, .secondaryClipboard = secondary, .now = now, .timeZone = test::london()};
+  const std::vector<MenuLine> lines = menuLines({.sections = sections,
+                                                 .meetingsHeldOpen = false,
+                                                 .shortcuts = shortcuts,
+                                                 .todayEntries = notes,
+                                                 .meetings = provider,
+                                                 .copiedEntry = std::nullopt,
+                                                 .shortcutDetail = detail,
+                                                 .now = now,
+                                                 .calendar = calendar,
+                                                 .locale = Locale("en_US_POSIX")});
+  return lines.size() == invitation.meetings.size() + 1;
+}
+
+bool notedMeetings(const test::MinutelyInvitation& invitation) {
+  const auto keys =
+      notedMeetingKeys(invitation.meetings, invitation.notes(), defaultTitlePattern, {}, test::london());
+  return keys.size() == 1;
+}
+
+// In the probe: the invitation whose field is named, set up as far as the
+// step named needs, and the step.
+const bool invitationProbeAdded = bench::addProbe(
+    "invitation-step", [](const std::vector<std::string>& arguments) -> std::optional<std::function<bool()>> {
+      const auto field = arguments.size() == 2 ? test::longFieldNamed(arguments[1]) : std::nullopt;
+      if (!field) return std::nullopt;
+      auto invitation = std::make_shared<test::MinutelyInvitation>(*field);
+      const std::string& step = arguments[0];
+      if (step == "meetings") {
+        return [invitation] {
+          return meetingsFromEvents(invitation->events, test::london()).size() == invitation->events.size();
+        };
+      }
+      invitation->makeMeetings();
+      if (step == "rows") return [invitation] { return menuRows(*invitation); };
+      if (step == "noted") return [invitation] { return notedMeetings(*invitation); };
+      return std::nullopt;
+    });
+
+void runStep(benchmark::State& state, std::string_view step, LongField field) {
+  bench::runProbeIterations(
+      state, bench::probeArguments("invitation-step", {std::string(step), std::string(test::longFieldName(field))}));
+}
+
+const bool stepsRegistered = [] {
+  const bool smoke = std::getenv("WF_BENCH_SMOKE") != nullptr;
+  for (std::string_view step : {"meetings", "rows", "noted"}) {
+    for (LongField field : test::longFields) {
+      const std::string name = "BM_Invitation/" + std::string(step) + "/" + std::string(test::longFieldName(field));
+      benchmark::RegisterBenchmark(name.c_str(), runStep, step, field)
+          ->Unit(benchmark::kMillisecond)
+          ->UseManualTime()
+          ->Iterations(smoke ? 1 : 3);
+    }
+  }
+  return true;
+}();
+
 }  // namespace
 }  // namespace wf
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (auto status = wf::bench::runNamedProbe(argc, argv)) return *status;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
