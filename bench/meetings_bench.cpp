@@ -74,11 +74,12 @@ BENCHMARK(BM_FormatUnclosedBracketsFloor) WF_MEETINGS_SIZES;
 
 using test::LongField;
 
-// The menu as it opens at the series' first minute, meetings only.
-bool menuRows(const test::MinutelyInvitation& invitation) {
+// The menu as it opens at the series' first minute, meetings only, over the
+// list as the store holds it.
+bool menuRows(const test::MinutelyInvitation& invitation, const MeetingList& meetings) {
   const Calendar calendar = Calendar::gregorian(test::london());
   const Date now = invitation.start;
-  MeetingsSectionProvider provider(CalendarAccess::granted, invitation.meetings, invitation.notedKeys(), now, calendar);
+  MeetingsSectionProvider provider(CalendarAccess::granted, meetings, invitation.notedKeys(), now, calendar);
   std::vector<RenderedSection> sections;
   sections.push_back({MenuSection{.id = "meetings", .title = "Meetings"}, provider.items()});
   const std::vector<Shortcut> shortcuts;
@@ -97,12 +98,11 @@ bool menuRows(const test::MinutelyInvitation& invitation) {
                                                  .now = now,
                                                  .calendar = calendar,
                                                  .locale = Locale("en_US_POSIX")});
-  return lines.size() == invitation.meetings.size() + 1;
+  return lines.size() == meetings->size() + 1;
 }
 
-bool notedMeetings(const test::MinutelyInvitation& invitation) {
-  const auto keys =
-      notedMeetingKeys(invitation.meetings, invitation.notes(), defaultTitlePattern, {}, test::london());
+bool notedMeetings(const test::MinutelyInvitation& invitation, const MeetingList& meetings) {
+  const auto keys = notedMeetingKeys(*meetings, invitation.notes(), defaultTitlePattern, {}, test::london());
   return keys.size() == 1;
 }
 
@@ -119,9 +119,9 @@ const bool invitationProbeAdded = bench::addProbe(
           return meetingsFromEvents(invitation->events, test::london()).size() == invitation->events.size();
         };
       }
-      invitation->makeMeetings();
-      if (step == "rows") return [invitation] { return menuRows(*invitation); };
-      if (step == "noted") return [invitation] { return notedMeetings(*invitation); };
+      const MeetingList meetings(meetingsFromEvents(invitation->events, test::london()));
+      if (step == "rows") return [invitation, meetings] { return menuRows(*invitation, meetings); };
+      if (step == "noted") return [invitation, meetings] { return notedMeetings(*invitation, meetings); };
       return std::nullopt;
     });
 

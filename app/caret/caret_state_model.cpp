@@ -100,7 +100,7 @@ void CaretStateModel::setListening(bool listening) {
   updateCaretState();
 }
 
-void CaretStateModel::setMeetings(std::vector<Meeting> meetings) {
+void CaretStateModel::setMeetings(MeetingList meetings) {
   meetings_ = std::move(meetings);
   updateCaretState();
 }
@@ -124,7 +124,7 @@ void CaretStateModel::updateCaretState() {
   const bool failing = within(lastFailure_, failureWindow);
   const bool busy = activeJobs_ >= 1 || within(lastWorkStart_, workWindow);
   const bool justSaved = within(lastSave_, saveWindow);
-  const bool soon = meetingStartsSoon(meetings_, t);
+  const bool soon = meetingStartsSoon(meetings(), t);
 
   CaretState next = CaretState::idle;
   if (isPaused_) {
@@ -144,10 +144,10 @@ void CaretStateModel::updateCaretState() {
   // for nothing.
   if (next != state()) state_.set(next);
 
-  auto text = nextMeetingStatusText(showsNextMeeting_, meetings_, t);
+  auto text = nextMeetingStatusText(showsNextMeeting_, meetings(), t);
   std::optional<std::string> title;
   if (text)
-    if (auto next = nextUpcomingMeeting(meetings_, t)) title = next->title;
+    if (auto next = nextUpcomingMeeting(meetings(), t)) title = *next->title;
   if (text != statusText()) statusText_.set(std::move(text));
   if (title != statusMeetingTitle()) statusMeetingTitle_.set(std::move(title));
 

@@ -198,7 +198,7 @@ TEST(MeetingNoteFolder, CreatesTheRenderedNoteWholeWithItsMode) {
   const auto baseName = sanitizedNoteName(renderMeetingTemplate(defaultTitlePattern, meeting, {}, test::london()));
 
   const mode_t oldMask = ::umask(022);
-  auto outcome = openFolder(dir.path()).openOrCreateNote(meeting.uid, meeting.date, "14:05", meeting.title,
+  auto outcome = openFolder(dir.path()).openOrCreateNote(*meeting.uid, meeting.date, "14:05", *meeting.title,
                                                          baseName, content);
   ::umask(oldMask);
   ASSERT_TRUE(outcome);
@@ -211,7 +211,7 @@ TEST(MeetingNoteFolder, CreatesTheRenderedNoteWholeWithItsMode) {
   EXPECT_THAT(namesIn(dir.path()), ElementsAre("2025-06-12 - Weekly sync.md"));
 
   // The note it wrote is found again, not written twice.
-  auto again = openFolder(dir.path()).openOrCreateNote(meeting.uid, meeting.date, "14:05", meeting.title,
+  auto again = openFolder(dir.path()).openOrCreateNote(*meeting.uid, meeting.date, "14:05", *meeting.title,
                                                        baseName, content);
   ASSERT_TRUE(again);
   EXPECT_EQ(*again, MeetingNoteFolder::Outcome::opened(path));

@@ -90,12 +90,12 @@ std::set<std::string> notedMeetingKeys(const std::vector<Meeting>& meetings, con
 
   std::set<std::string> noted;
   for (const auto& meeting : meetings) {
-    const std::string key = notedKey(meeting.uid, meeting.date);
+    const std::string key = notedKey(*meeting.uid, meeting.date);
     bool hasNote = refKeys.contains(nfc(key));
     if (!hasNote) {
       const auto start = formatMeetingDate(meeting.start, "HH:mm", timeZone);
       const auto baseName = sanitizedNoteName(renderMeetingTemplate(titlePattern, meeting, tags, timeZone));
-      hasNote = matchMeetingNote(refs, meeting.uid, meeting.date, start, meeting.title, baseName).has_value();
+      hasNote = matchMeetingNote(refs, *meeting.uid, meeting.date, start, *meeting.title, baseName).has_value();
     }
     if (hasNote) noted.insert(key);
   }

@@ -106,21 +106,21 @@ const Regex& meetingTemplateTokenPattern() {
 std::string meetingTemplateValue(std::string_view name, std::optional<std::string_view> format,
                                  const Meeting& meeting, const std::vector<std::string>& tags,
                                  const TimeZone& timeZone) {
-  if (name == "title") return meeting.title;
+  if (name == "title") return *meeting.title;
   if (name == "date") return formatMeetingDate(meeting.start, "YYYY-MM-DD", timeZone);
   if (name == "start") return formatMeetingDate(meeting.start, format, timeZone);
   if (name == "end") return formatMeetingDate(meeting.end, format, timeZone);
   if (name == "duration") return durationMinutes(meeting);
-  if (name == "location") return meeting.location;
-  if (name == "meeting_url") return meeting.meetingURL;
+  if (name == "location") return *meeting.location;
+  if (name == "meeting_url") return *meeting.meetingURL;
   if (name == "description") return *meeting.description;
-  if (name == "organizer") return meeting.organizer;
+  if (name == "organizer") return *meeting.organizer;
   if (name == "calendar") return meeting.calendarName;
   if (name == "attendees") return joined(*meeting.attendees, ", ");
   if (name == "attendees_list") return joined(*meeting.attendees, "\n", "- ");
   if (name == "attendees_wikilinks") return joined(*meeting.attendees, ", ", "[[", "]]");
-  if (name == "uid") return meeting.uid;
-  if (name == "dedup_key") return meeting.dedupKey;
+  if (name == "uid") return *meeting.uid;
+  if (name == "dedup_key") return meeting.dedupKeyText();
   if (name == "tags") return "[" + joined(tags, ", ") + "]";
   return {};
 }

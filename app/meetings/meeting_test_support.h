@@ -36,7 +36,7 @@ inline Meeting weeklySync() {
   m.organizer = "Ann";
   m.attendees = std::vector<std::string>{"Ann", "Bo"};
   m.date = "2025-06-12";
-  m.dedupKey = m.calendarID + "::" + m.uid + "::" + m.date;
+  m.dedupKey = dedupKeyOf(m.calendarID, *m.uid, m.date);
   return m;
 }
 

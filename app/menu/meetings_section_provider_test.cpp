@@ -121,15 +121,17 @@ TEST(MeetingsSectionProvider, MeetingRowsOpenTheNoteAndMarkNotedMeetings) {
   Meeting other = meeting("Other", sync.start.adding(3600), sync.start.adding(5400));
   other.date = sync.date;
   const Date now = sync.start.adding(-1200);
-  auto provider = granted({sync, other}, now, {sync.uid + "\n" + sync.date, other.dedupKey});
+  auto provider = granted({sync, other}, now, {*sync.uid + "\n" + sync.date, other.dedupKey});
   auto items = provider.items();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].title, "Weekly sync");
   EXPECT_EQ(items[0].detail, "14:05 · in 20 min");
   EXPECT_EQ(items[0].symbolName, "doc.text");
   EXPECT_EQ(items[0].action, SectionItem::Action::openMeeting(sync.dedupKey));
-  // Worked out independently: MD5("cal-1::abc-123@example.com::2025-06-12").
-  EXPECT_EQ(items[0].id.string(), "3E154420-DA81-8C33-D4E9-8AE7579437D3");
+  // Worked out independently: the MD5 of "cal-1::" + the SHA-256 of
+  // "abc-123@example.com" in hexadecimal + "::2025-06-12".
+  EXPECT_EQ(sync.dedupKey, "cal-1::47fa07a88d30aeaeb2c2f0999af633a4dd371451ccf355171a81661a2c23fbb4::2025-06-12");
+  EXPECT_EQ(items[0].id.string(), "73CDA689-B76B-1A6F-DBC8-E34155D2BE15");
   // The noted key is uid and date, not the dedup key.
   EXPECT_EQ(items[1].symbolName, std::nullopt);
 }
@@ -151,10 +153,11 @@ TEST(MeetingsSectionProvider, ListedMeetingsKeepTheStoreOrderWhenAllKeysAreEqual
   Meeting second = first;
   second.uid = "second";
   second.dedupKey = "cal::second::2025-06-10";
-  auto listed = granted({first, second}, tuesday(9)).listedMeetings();
+  const auto provider = granted({first, second}, tuesday(9));
+  const auto listed = provider.listedMeetings();
   ASSERT_EQ(listed.size(), 2u);
-  EXPECT_EQ(listed[0].uid, first.uid);
-  EXPECT_EQ(listed[1].uid, "second");
+  EXPECT_EQ(listed[0]->uid, first.uid);
+  EXPECT_EQ(listed[1]->uid, "second");
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ void addPromptRows(const RenderedSection& rendered, std::vector<MenuLine>& lines
 void addMeetingRows(const MenuContent& content, const RenderedSection& rendered, std::vector<MenuLine>& lines) {
   const MeetingsSectionProvider& meetings = content.meetings;
   std::optional<Meeting> next;
-  if (meetings.access == CalendarAccess::granted) next = nextUpcomingMeeting(meetings.meetings, meetings.now);
+  if (meetings.access == CalendarAccess::granted) next = nextUpcomingMeeting(*meetings.meetings, meetings.now);
   std::optional<Uuid> nextItem;
   if (next) {
     const SectionItem::Action opensNext = SectionItem::Action::openMeeting(next->dedupKey);
@@ -83,7 +83,7 @@ void addMeetingRows(const MenuContent& content, const RenderedSection& rendered,
       lines.push_back(std::move(line));
     } else if (next && nextItem == item.id) {
       MenuLine line = itemLine(MenuLine::Kind::nextMeetingCard, rendered, item);
-      line.title = lineText(next->title);
+      line.title = lineText(*next->title);
       line.detail = clockTime(next->start, meetings.calendar) + " – " + clockTime(next->end, meetings.calendar);
       line.countdown = meetingCountdownLabel(*next, meetings.now);
       lines.push_back(std::move(line));

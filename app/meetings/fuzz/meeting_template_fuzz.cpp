@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   meeting.start = wf::Date{773000000.0 + offset};
   meeting.end = meeting.start.adding((static_cast<double>(byte(5) << 8 | byte(6)) - 32768.0) * 7.5);
   meeting.date = wf::formatMeetingDate(meeting.start, "YYYY-MM-DD", zone);
-  meeting.dedupKey = meeting.calendarID + "::" + meeting.uid + "::" + meeting.date;
+  meeting.dedupKey = wf::dedupKeyOf(meeting.calendarID, *meeting.uid, meeting.date);
   const auto tags = field(7).empty() ? std::vector<std::string>{} : split(field(7), '\x02');
 
   const auto rendered = wf::renderMeetingTemplate(templateText, meeting, tags, zone);
