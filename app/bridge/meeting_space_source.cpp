@@ -6,6 +6,8 @@
 #include "app/bridge/mcp_virtual_file.h"
 #include "app/meetings/meeting_date_format.h"
 #include "platform/base/crypto.h"
+#include "platform/base/text.h"
+#include "platform/base/work_meter.h"
 
 namespace wf {
 
@@ -13,6 +15,7 @@ namespace {
 
 // The 8 digits a name takes from the SHA-256 of the uid.
 std::string uidHash(std::string_view uid) {
+  WorkMeter::report(uid.size());
   const Sha256Digest digest = sha256(uid);
   return hexLower(std::span(digest).first(4));
 }
@@ -70,7 +73,7 @@ std::vector<MeetingSpace::File> MeetingSpace::files(const std::vector<Meeting>& 
 std::vector<MCPItem> MeetingSpace::items(const std::vector<Meeting>& meetings, const TimeZone& timeZone) {
   std::vector<MCPItem> items;
   for (File& file : files(meetings, timeZone)) {
-    items.push_back(MCPItem{.name = std::move(file.name), .title = *file.meeting->title});
+    items.push_back(MCPItem{.name = std::move(file.name), .title = lineText(*file.meeting->title)});
   }
   return items;
 }

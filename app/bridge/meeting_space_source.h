@@ -43,7 +43,10 @@ struct MeetingSpace {
   // name the first is kept. The uid of a series' occurrences is hashed once.
   static std::vector<File> files(const std::vector<Meeting>& meetings, const TimeZone& timeZone);
 
-  // Each file with its meeting's title.
+  // Each file with the meeting's title as one line shows it (lineText),
+  // as the menu and the tray show it: a listing of a series' occurrences
+  // holds no more of a long title than that. Reading the file gives the
+  // whole title.
   static std::vector<MCPItem> items(const std::vector<Meeting>& meetings, const TimeZone& timeZone);
   // The attendees switch is asked only when `name` is found.
   static std::optional<MCPFileRead> read(const std::vector<Meeting>& meetings, const TimeZone& timeZone,

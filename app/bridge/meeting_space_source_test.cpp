@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/meetings/meeting_test_support.h"
 #include "platform/base/crypto.h"
+#include "platform/base/text.h"
+#include "platform/base/work_meter.h"
 
 namespace wf {
 namespace {
@@ -61,6 +64,30 @@ TEST(MeetingSpaceTest, OfMeetingsWithTheSameNameTheFirstIsKept) {
   EXPECT_EQ(MeetingSpace::items({first, secondCalendar, other}, berlin),
             (std::vector<MCPItem>{{MeetingSpace::fileName(first, berlin), "Design \"review\""},
                                   {MeetingSpace::fileName(other, berlin), "Other"}}));
+}
+
+// An invitation repeating every minute whose UID, SUMMARY and LOCATION are
+// 200 KB each: the listing hashes the series' uid once and holds of each
+// title what one line shows; a file read still gives the whole title.
+TEST(MeetingSpaceTest, ASeriesWithLongTextsIsListedWithoutAReadOfEachOccurrence) {
+  test::MinutelyInvitation invitation(test::LongField::all);
+  invitation.makeMeetings();
+  const std::string& uid = *invitation.details.externalIdentifier;
+  const std::string& title = *invitation.details.title;
+
+  WorkMeter meter;
+  const auto items = MeetingSpace::items(invitation.meetings, berlin);
+  EXPECT_LE(meter.steps(), uid.size() + 2016u * 2);
+  ASSERT_EQ(items.size(), 2016u);
+  const std::string hash = sha256Hex(uid).substr(0, 8);
+  EXPECT_EQ(items[0].name, "2025-06-12-" + hash + "-0100.md");
+  const std::string shownTitle = lineText(title);
+  for (const MCPItem& item : items) ASSERT_TRUE(item.title == shownTitle);
+
+  const auto read = MeetingSpace::read(invitation.meetings, berlin, items[0].name, [] { return false; });
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->bytes(), MeetingSpace::markdown(invitation.meetings[0], false));
+  EXPECT_NE(read->bytes().find(title), std::string::npos);
 }
 
 TEST(MeetingSpaceTest, TheAttendeesSwitchIsAskedOnlyWhenAFileIsRead) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/meetings/next_meeting.h"
+#include "platform/base/text.h"
 
 namespace wf {
 
@@ -145,9 +146,10 @@ void CaretStateModel::updateCaretState() {
   if (next != state()) state_.set(next);
 
   auto text = nextMeetingStatusText(showsNextMeeting_, meetings(), t);
+  // Cut as the menu cuts a meeting's line: the tray's tooltip is one line.
   std::optional<std::string> title;
   if (text)
-    if (auto next = nextUpcomingMeeting(meetings(), t)) title = *next->title;
+    if (auto next = nextUpcomingMeeting(meetings(), t)) title = lineText(*next->title);
   if (text != statusText()) statusText_.set(std::move(text));
   if (title != statusMeetingTitle()) statusMeetingTitle_.set(std::move(title));
 

@@ -56,8 +56,8 @@ class CaretStateModel {
   CaretState state() const { return *state_; }
   bool blink() const { return *blink_; }
   const std::optional<std::string>& statusText() const { return *statusText_; }
-  // The title of the meeting the status text counts down to; none without
-  // a status text.
+  // The title of the meeting the status text counts down to, as one line
+  // shows it (lineText); none without a status text.
   const std::optional<std::string>& statusMeetingTitle() const { return *statusMeetingTitle_; }
   Subscription observeState(std::function<void(const CaretState&)> handler) {
     return state_.subscribe(std::move(handler));

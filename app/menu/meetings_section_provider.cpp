@@ -108,7 +108,9 @@ std::vector<SectionItem> MeetingsSectionProvider::items() const {
 
     rows.push_back(SectionItem{
         .id = stableRowID(meeting.dedupKey),
-        .title = *meeting.title,
+        // What the menu's line shows of it: a row of every occurrence of a
+        // series holds no more of a long title than that.
+        .title = lineText(*meeting.title),
         .detail = std::move(detail),
         .symbolName = hasNote->second ? std::optional<std::string>("doc.text") : std::nullopt,
         .action = SectionItem::Action::openMeeting(meeting.dedupKey),

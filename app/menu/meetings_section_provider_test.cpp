@@ -4,6 +4,7 @@
 
 #include "app/meetings/meeting_test_support.h"
 #include "app/menu/menu_test_support.h"
+#include "platform/base/text.h"
 
 namespace wf {
 namespace {
@@ -134,6 +135,33 @@ TEST(MeetingsSectionProvider, MeetingRowsOpenTheNoteAndMarkNotedMeetings) {
   EXPECT_EQ(items[0].id.string(), "73CDA689-B76B-1A6F-DBC8-E34155D2BE15");
   // The noted key is uid and date, not the dedup key.
   EXPECT_EQ(items[1].symbolName, std::nullopt);
+}
+
+// The rows of an invitation repeating every minute whose UID, SUMMARY and
+// LOCATION are 200 KB each: each row holds what the menu's line shows of
+// the title and a key of fixed size, and the series' note is looked up once
+// per day, whatever the number of rows.
+TEST(MeetingsSectionProvider, RowsOfASeriesWithLongTextsHoldWhatALineShows) {
+  test::MinutelyInvitation invitation(test::LongField::all);
+  invitation.makeMeetings();
+  const MeetingsSectionProvider provider(CalendarAccess::granted, invitation.meetings, invitation.notedKeys(),
+                                         invitation.start, Calendar::gregorian(london()));
+  const auto items = provider.items();
+  ASSERT_EQ(items.size(), 2016u);
+  const std::string shownTitle = lineText(*invitation.details.title);
+  ASSERT_LT(shownTitle.size(), linePrefixBytes);
+  std::size_t heldBytes = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const SectionItem& item = items[i];
+    ASSERT_TRUE(item.title == shownTitle) << i;
+    const auto* opens = item.action.as<SectionItem::Action::OpenMeeting>();
+    ASSERT_TRUE(opens);
+    ASSERT_EQ(opens->dedupKey, invitation.meetings[i].dedupKey);
+    // The first day has its note, the second none.
+    ASSERT_EQ(item.symbolName.has_value(), i < 1440) << i;
+    heldBytes += item.title.size() + item.detail.size() + opens->dedupKey.size();
+  }
+  EXPECT_LE(heldBytes, items.size() * (shownTitle.size() + 128));
 }
 
 TEST(MeetingsSectionProvider, RowIdsSurviveARefreshOfTheMeetings) {
