@@ -7,6 +7,9 @@
 // occurrences and, for the later steps, the meetings; "peak_MB" is the most
 // memory the process held while the step ran above what it held before.
 //
+// A note of 1 MB and 10 MB without its front matter, as "Copy for Notion"
+// copies it, beside copying its body out.
+//
 // And the note template and its date formats on text a person could paste
 // into the settings: rendering a template made of unclosed placeholders
 // ("{{a:" repeated, which never reach a "}") and formatting a date whose
@@ -69,6 +72,33 @@ BENCHMARK(BM_RenderUnclosedPlaceholders) WF_MEETINGS_SIZES;
 BENCHMARK(BM_RenderUnclosedPlaceholdersFloor) WF_MEETINGS_SIZES;
 BENCHMARK(BM_FormatUnclosedBrackets) WF_MEETINGS_SIZES;
 BENCHMARK(BM_FormatUnclosedBracketsFloor) WF_MEETINGS_SIZES;
+
+// ---- The note as "Copy for Notion" copies it ----
+
+// A rendered note whose body holds `bytes` of prose.
+std::string longNote(std::size_t bytes) {
+  std::string note = renderMeetingTemplate(defaultMeetingTemplate, test::weeklySync(), {}, test::london());
+  note.reserve(note.size() + bytes + 64);
+  while (note.size() < bytes) note += "Decided to ship the beta on Friday; Bo writes the release notes.\n";
+  return note;
+}
+
+void BM_NoteBodyWithoutFrontMatter(benchmark::State& state) {
+  const std::string note = longNote(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(noteBodyWithoutFrontMatter(note));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * note.size()));
+}
+
+// The body copied out, which the copy for Notion costs at least.
+void BM_NoteBodyWithoutFrontMatterFloor(benchmark::State& state) {
+  const std::string note = longNote(static_cast<std::size_t>(state.range(0)));
+  const std::size_t body = note.find("\n# ");
+  for (auto _ : state) benchmark::DoNotOptimize(std::string(std::string_view(note).substr(body + 1)));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * note.size()));
+}
+
+BENCHMARK(BM_NoteBodyWithoutFrontMatter)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NoteBodyWithoutFrontMatterFloor)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- A minutely invitation with a long field ----
 

@@ -5,6 +5,7 @@
 
 #include "app/meetings/meeting_date_format.h"
 #include "app/meetings/note_front_matter.h"
+#include "app/meetings/text_characters.h"
 #include "platform/base/text.h"
 
 namespace wf {
@@ -145,20 +146,15 @@ std::string renderMeetingTemplate(std::string_view templateText, const Meeting& 
 }
 
 std::string noteBodyWithoutFrontMatter(std::string_view text) {
-  const auto characters = graphemes(text);
-  const auto isMarker = [&](std::size_t at) {
-    return at + 3 <= characters.size() && characters[at] == "-" && characters[at + 1] == "-" &&
-           characters[at + 2] == "-";
-  };
-  if (!isMarker(0)) return std::string(text);
-  for (std::size_t at = 3; at < characters.size(); ++at) {
-    if (characters[at] != "\n" || !isMarker(at + 1)) continue;
-    std::size_t rest = at + 4;
-    while (rest < characters.size() && characters[rest] == "\n") ++rest;
-    std::size_t offset = 0;
-    if (rest < characters.size()) offset = static_cast<std::size_t>(characters[rest].data() - text.data());
-    else offset = text.size();
-    return std::string(text.substr(offset));
+  // The markers are whole characters: hyphens and a line feed that no
+  // combining mark joins to what follows, and a line feed that is not the
+  // end of a CR LF. Between two ASCII hyphens a character always ends.
+  if (!startsWithCharacters(text, "---")) return std::string(text);
+  for (std::size_t at = findCharacter(text, '\n', 3); at != std::string_view::npos;
+       at = findCharacter(text, '\n', at + 1)) {
+    if (!startsWithCharacters(text.substr(at + 1), "---")) continue;
+    const std::size_t rest = text.find_first_not_of('\n', at + 4);
+    return rest == std::string_view::npos ? std::string() : std::string(text.substr(rest));
   }
   return std::string(text);
 }
