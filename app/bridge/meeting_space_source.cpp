@@ -2,6 +2,7 @@
 
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/bridge/mcp_virtual_file.h"
 #include "app/meetings/meeting_date_format.h"
@@ -58,14 +59,15 @@ std::string MeetingSpace::markdown(const Meeting& meeting, bool attendeesShown) 
 std::vector<MeetingSpace::File> MeetingSpace::files(const std::vector<Meeting>& meetings, const TimeZone& timeZone) {
   // Per uid text: the occurrences of a series share it.
   std::unordered_map<const std::string*, std::string> hashes;
+  std::unordered_set<std::string> taken;
   std::vector<File> files;
   for (const Meeting& meeting : meetings) {
     auto hash = hashes.find(&*meeting.uid);
     if (hash == hashes.end()) hash = hashes.emplace(&*meeting.uid, uidHash(*meeting.uid)).first;
     std::string name = fileNameWithHash(meeting, hash->second, timeZone);
-    bool isTaken = false;
-    for (const File& file : files) isTaken = isTaken || file.name == name;
-    if (!isTaken) files.push_back(File{.name = std::move(name), .meeting = &meeting});
+    // One look-up among the names taken, however many there are.
+    WorkMeter::report(1);
+    if (taken.insert(name).second) files.push_back(File{.name = std::move(name), .meeting = &meeting});
   }
   return files;
 }

@@ -1,10 +1,13 @@
 #include "app/bridge/meeting_space_source.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/meetings/meeting_date_format.h"
 #include "app/meetings/meeting_test_support.h"
 #include "platform/base/crypto.h"
 #include "platform/base/text.h"
@@ -64,6 +67,47 @@ TEST(MeetingSpaceTest, OfMeetingsWithTheSameNameTheFirstIsKept) {
   EXPECT_EQ(MeetingSpace::items({first, secondCalendar, other}, berlin),
             (std::vector<MCPItem>{{MeetingSpace::fileName(first, berlin), "Design \"review\""},
                                   {MeetingSpace::fileName(other, berlin), "Other"}}));
+}
+
+// 20,000 meetings, a fifth of them seen again (the same event in another
+// calendar, or listed twice): the names are those the first-wins rule gave
+// when each name was compared with every name before it, in the same order,
+// and making them looks each name up once.
+TEST(MeetingSpaceTest, TheNamesOf20000MeetingsAreTheFirstOfEachNameInOrder) {
+  std::vector<Meeting> meetings;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int i = 0; i < 20000; ++i) {
+    if (i % 5 == 4) {
+      Meeting again = meetings[(next() >> 8) % meetings.size()];
+      again.calendarID = "home";
+      meetings.push_back(std::move(again));
+      continue;
+    }
+    Meeting m = meeting("event-" + std::to_string(next() % 9000) + "@example.com");
+    m.start = m.start.adding(60.0 * (next() % 3000));
+    m.date = formatMeetingDate(m.start, "YYYY-MM-DD", berlin);
+    meetings.push_back(std::move(m));
+  }
+  // The rule as it was written first: each name against all kept before it.
+  std::vector<std::pair<std::string, const Meeting*>> expected;
+  for (const Meeting& m : meetings) {
+    std::string name = MeetingSpace::fileName(m, berlin);
+    bool taken = false;
+    for (const auto& kept : expected) taken = taken || kept.first == name;
+    if (!taken) expected.emplace_back(std::move(name), &m);
+  }
+  ASSERT_LT(expected.size(), 17000u);
+
+  WorkMeter meter;
+  const auto files = MeetingSpace::files(meetings, berlin);
+  ASSERT_EQ(files.size(), expected.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    ASSERT_EQ(files[i].name, expected[i].first) << i;
+    ASSERT_EQ(files[i].meeting, expected[i].second) << i;
+  }
+  // A look-up per name, and each distinct uid text hashed once.
+  EXPECT_LE(meter.steps(), 20000u * 32);
 }
 
 // An invitation repeating every minute whose UID, SUMMARY and LOCATION are
