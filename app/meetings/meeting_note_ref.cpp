@@ -1,5 +1,7 @@
 #include "app/meetings/meeting_note_ref.h"
 
+#include <unicode/uchar.h>
+
 #include "app/meetings/meeting_date_format.h"
 #include "app/meetings/meeting_template.h"
 #include "app/meetings/text_characters.h"
@@ -21,30 +23,15 @@ bool replacedInNames(char32_t c) {
   }
 }
 
-// The file name of a path, without ".md" and a final " (n)" copy suffix.
-std::string noteStem(std::string_view url) {
-  std::string_view name = url;
-  if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
-  if (endsWithCharacters(name, ".md")) name.remove_suffix(3);
-  static const Regex copySuffix(" \\([0-9]{1,3}\\)$");
-  std::string stem(name);
-  if (auto match = copySuffix.firstMatch(stem)) stem.erase(match->range().begin, match->range().size());
-  return stem;
-}
+enum class HiddenCharacters { dropped, kept };
 
-}  // namespace
-
-std::string notedKey(std::string_view uid, std::string_view date) {
-  std::string key(uid);
-  key += '\n';
-  key += date;
-  return key;
-}
-
-std::string sanitizedNoteName(std::string_view renderedTitle) {
+std::string sanitized(std::string_view renderedTitle, HiddenCharacters hidden) {
   std::string replaced;
   replaced.reserve(renderedTitle.size());
-  for (char32_t c : codePoints(renderedTitle)) appendUtf8(replaced, replacedInNames(c) ? U' ' : c);
+  for (char32_t c : codePoints(renderedTitle)) {
+    if (hidden == HiddenCharacters::dropped && isHiddenInNoteNames(c)) continue;
+    appendUtf8(replaced, replacedInNames(c) ? U' ' : c);
+  }
 
   std::string name = collapseWhiteSpace(replaced);
   std::size_t leading = 0;
@@ -58,21 +45,65 @@ std::string sanitizedNoteName(std::string_view renderedTitle) {
   return rest.empty() ? std::string("Untitled meeting") : std::string(rest);
 }
 
+// The file name of a path, without ".md" and a final " (n)" copy suffix.
+std::string noteStem(std::string_view url) {
+  std::string_view name = url;
+  if (auto slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  if (endsWithCharacters(name, ".md")) name.remove_suffix(3);
+  static const Regex copySuffix(" \\([0-9]{1,3}\\)$");
+  std::string stem(name);
+  if (auto match = copySuffix.firstMatch(stem)) stem.erase(match->range().begin, match->range().size());
+  return stem;
+}
+
+}  // namespace
+
+bool isHiddenInNoteNames(char32_t scalar) {
+  if (scalar == 0x200C || scalar == 0x200D) return false;
+  return u_charType(static_cast<UChar32>(scalar)) == U_FORMAT_CHAR &&
+         !u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_PREPENDED_CONCATENATION_MARK);
+}
+
+std::string notedKey(std::string_view uid, std::string_view date) {
+  std::string key(uid);
+  key += '\n';
+  key += date;
+  return key;
+}
+
+std::string sanitizedNoteName(std::string_view renderedTitle) {
+  return sanitized(renderedTitle, HiddenCharacters::dropped);
+}
+
+std::optional<std::string> formerNoteName(std::string_view renderedTitle) {
+  bool hides = false;
+  for (char32_t c : codePoints(renderedTitle)) hides = hides || isHiddenInNoteNames(c);
+  if (!hides) return std::nullopt;
+  std::string former = sanitized(renderedTitle, HiddenCharacters::kept);
+  if (former == sanitized(renderedTitle, HiddenCharacters::dropped)) return std::nullopt;
+  return former;
+}
+
 std::string normalizedForMatching(std::string_view text) { return lowercased(collapseWhiteSpace(nfc(text))); }
 
 std::optional<MeetingNoteRef> matchMeetingNote(const std::vector<MeetingNoteRef>& refs, std::string_view uid,
                                                std::string_view date, std::string_view start,
-                                               std::string_view title, std::string_view baseName) {
+                                               std::string_view title, std::string_view baseName,
+                                               std::optional<std::string_view> formerBaseName) {
   for (const auto& ref : refs) {
     if (canonicallyEqual(ref.uid, uid) && canonicallyEqual(ref.date, date)) return ref;
   }
   const std::string wantedName = normalizedForMatching(baseName);
+  std::optional<std::string> wantedFormerName;
+  if (formerBaseName) wantedFormerName = normalizedForMatching(*formerBaseName);
   const std::string wantedTitle = normalizedForMatching(title);
   std::optional<MeetingNoteRef> found;
   int count = 0;
   for (const auto& ref : refs) {
     if (!canonicallyEqual(ref.date, date) || !canonicallyEqual(ref.start, start)) continue;
-    const bool byName = canonicallyEqual(normalizedForMatching(noteStem(ref.url)), wantedName);
+    const std::string stem = normalizedForMatching(noteStem(ref.url));
+    const bool byName =
+        canonicallyEqual(stem, wantedName) || (wantedFormerName && canonicallyEqual(stem, *wantedFormerName));
     const bool byHeading = ref.heading && canonicallyEqual(normalizedForMatching(*ref.heading), wantedTitle);
     if (byName || byHeading) {
       if (++count > 1) return std::nullopt;
@@ -94,8 +125,10 @@ std::set<std::string> notedMeetingKeys(const std::vector<Meeting>& meetings, con
     bool hasNote = refKeys.contains(nfc(key));
     if (!hasNote) {
       const auto start = formatMeetingDate(meeting.start, "HH:mm", timeZone);
-      const auto baseName = sanitizedNoteName(renderMeetingTemplate(titlePattern, meeting, tags, timeZone));
-      hasNote = matchMeetingNote(refs, *meeting.uid, meeting.date, start, *meeting.title, baseName).has_value();
+      const auto title = renderMeetingTemplate(titlePattern, meeting, tags, timeZone);
+      hasNote = matchMeetingNote(refs, *meeting.uid, meeting.date, start, *meeting.title, sanitizedNoteName(title),
+                                 formerNoteName(title))
+                    .has_value();
     }
     if (hasNote) noted.insert(key);
   }

@@ -36,6 +36,55 @@ TEST(SanitizedNoteName, MakesASafeFileBaseName) {
   }
 }
 
+// Characters that draw nothing but change how a name reads are dropped;
+// format characters that spell or draw what a person reads stay.
+TEST(SanitizedNoteName, DropsTheFormatCharactersThatHideWhatANameIs) {
+  struct Case {
+    const char* name;
+    std::string title;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"RightToLeftOverride", "\u202Egnp.exe", "gnp.exe"},
+      {"EmbeddingsAndPopDirectional", "a\u202Ab\u202Bc\u202Cd\u202De", "abcde"},
+      {"IsolatesAndMarks", "\u2066a\u2069\u2067b\u2068c\u200E\u200F\u061Cd", "abcd"},
+      {"ZeroWidthSpacesAndJoiners", "In\u200Bvoice\u2060 \uFEFFQ3", "Invoice Q3"},
+      {"SoftHyphenAndInvisibleOperators", "co\u00ADop\u2061\u2062\u2063\u2064", "coop"},
+      {"TagCharacters", "Sync\U000E0001\U000E0068\U000E0069", "Sync"},
+      {"OnlyFormatCharacters", "\u202E\u200B\u2066", "Untitled meeting"},
+      {"BetweenSpacesLeavesOneSpace", "a \u200B b", "a b"},
+      {"LeadingDotsBehindThemGoToo", "\u200B.\u200B.hidden", "hidden"},
+      {"EmojiJoinersStay", "\U0001F469\u200D\U0001F4BB Standup", "\U0001F469\u200D\U0001F4BB Standup"},
+      {"PersianNonJoinerStays", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
+      {"NumberSignStays", "\u0600\u0661\u0662 budget", "\u0600\u0661\u0662 budget"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sanitizedNoteName(c.title), c.expected);
+  }
+  // What an ordinary title is named stays as it was, character for character.
+  EXPECT_EQ(sanitizedNoteName("2025-06-12 - Weekly sync"), "2025-06-12 - Weekly sync");
+  EXPECT_FALSE(formerNoteName("2025-06-12 - Weekly sync"));
+}
+
+TEST(SanitizedNoteName, FormatCharactersNoLongerTakeRoomWithinThe200Bytes) {
+  std::string title;
+  for (int i = 0; i < 100; ++i) title += "a\u200B";  // four bytes a pair
+  EXPECT_EQ(sanitizedNoteName(title), std::string(100, 'a'));
+  // Before, each zero-width space counted, and the name was cut after 50.
+  std::string former;
+  for (int i = 0; i < 50; ++i) former += "a\u200B";
+  EXPECT_EQ(formerNoteName(title), former);
+}
+
+TEST(FormerNoteName, TheNameATitleWithFormatCharactersHadBefore) {
+  EXPECT_EQ(formerNoteName("\u202Egnp.exe"), "\u202Egnp.exe");
+  EXPECT_EQ(formerNoteName("\u200B.hidden"), "\u200B.hidden");
+  // Only past the 200 bytes a name keeps: no other name.
+  EXPECT_FALSE(formerNoteName(std::string(200, 'a') + "\u200B"));
+  EXPECT_FALSE(formerNoteName("\U0001F469\u200D\U0001F4BB Standup"));
+}
+
 TEST(SanitizedNoteName, CutsToWholeCharactersWithin200Bytes) {
   std::string title;
   for (int i = 0; i < 84; ++i) title += "\u20ac";  // three bytes each
@@ -104,6 +153,19 @@ TEST(MatchMeetingNote, FallsBackToOneNoteWithTheSameDateStartAndNameOrHeading) {
   }
 }
 
+// A note written before format characters were dropped from names is still
+// the meeting's note by that name.
+TEST(MatchMeetingNote, ANoteUnderTheTitlesFormerNameStillMatches) {
+  const std::string title = "\u202Egnp.exe";
+  const std::vector<MeetingNoteRef> refs = {
+      ref("tool", "2025-06-12", "14:05", std::nullopt, "/n/" + *formerNoteName(title) + ".md")};
+  EXPECT_FALSE(matchMeetingNote(refs, "abc", "2025-06-12", "14:05", title, sanitizedNoteName(title)));
+  auto found = matchMeetingNote(refs, "abc", "2025-06-12", "14:05", title, sanitizedNoteName(title),
+                                formerNoteName(title));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->url, refs[0].url);
+}
+
 TEST(MatchMeetingNote, TextsCompareCanonically) {
   const std::vector<MeetingNoteRef> refs = {ref("caf\u00e9", "2025-06-12", "", std::nullopt, "/n/a.md")};
   EXPECT_TRUE(matchMeetingNote(refs, "cafe\u0301", "2025-06-12", "14:05", "T", "b"));
@@ -132,6 +194,16 @@ TEST(NotedMeetingKeys, NotesByIdentifierOrByTheFallbackRules) {
   const auto keys = notedMeetingKeys({byUid, byName, byHeading, without}, refs, defaultTitlePattern, {}, london());
   EXPECT_EQ(keys, (std::set<std::string>{"abc\n2025-06-12", "named\n2025-06-12", "headed\n2025-06-12"}));
   EXPECT_EQ(notedKey("abc", "2025-06-12"), "abc\n2025-06-12");
+}
+
+TEST(NotedMeetingKeys, ANoteUnderTheTitlesFormerNameCounts) {
+  auto meeting = weeklySync();
+  meeting.uid = "u";
+  meeting.title = "\u202Egnp.exe";
+  const std::vector<MeetingNoteRef> refs = {
+      ref("other", "2025-06-12", "14:05", std::nullopt, "/n/2025-06-12 - \u202Egnp.exe (2).md")};
+  EXPECT_EQ(notedMeetingKeys({meeting}, refs, defaultTitlePattern, {}, london()),
+            std::set<std::string>{"u\n2025-06-12"});
 }
 
 TEST(NotedMeetingKeys, TheTitlePatternAndZoneDecideTheName) {
