@@ -71,7 +71,10 @@ std::optional<MeetingNoteRef> matchMeetingNote(const std::vector<MeetingNoteRef>
 
 // The noted keys of the meetings that have a note among `refs`, matched as
 // opening a note would match them (title pattern rendered with `tags` in
-// `timeZone`, start as "HH:mm").
+// `timeZone`, start as "HH:mm"). What a series' occurrences share is looked
+// at once per series and day (its uid), or once per series (its title);
+// the title pattern is rendered only for a meeting that a note of its day
+// and minute could match by name.
 std::set<std::string> notedMeetingKeys(const std::vector<Meeting>& meetings, const std::vector<MeetingNoteRef>& refs,
                                        std::string_view titlePattern, const std::vector<std::string>& tags,
                                        const TimeZone& timeZone);

@@ -4,6 +4,7 @@
 
 #include "app/meetings/meeting_template.h"
 #include "app/meetings/meeting_test_support.h"
+#include "platform/base/work_meter.h"
 
 namespace wf {
 namespace {
@@ -204,6 +205,28 @@ TEST(NotedMeetingKeys, ANoteUnderTheTitlesFormerNameCounts) {
       ref("other", "2025-06-12", "14:05", std::nullopt, "/n/2025-06-12 - \u202Egnp.exe (2).md")};
   EXPECT_EQ(notedMeetingKeys({meeting}, refs, defaultTitlePattern, {}, london()),
             std::set<std::string>{"u\n2025-06-12"});
+}
+
+// The series' occurrences share their uid and title: the check reads each
+// once per series and day, and the title pattern only where a note of the
+// occurrence's day and minute could match by name, however many
+// occurrences there are.
+TEST(NotedMeetingKeys, ASeriesWithLongTextsIsCheckedOncePerSeries) {
+  test::MinutelyInvitation invitation(test::LongField::all);
+  invitation.makeMeetings();
+  std::vector<MeetingNoteRef> refs = invitation.notes();
+  // The next morning's 09:20 occurrence has a note of another tool, found by
+  // its heading.
+  refs.push_back(ref("tool", "2025-06-13", "09:20", *invitation.details.title, "/n/elsewhere.md"));
+
+  WorkMeter meter;
+  const auto keys = notedMeetingKeys(invitation.meetings, refs, defaultTitlePattern, {}, london());
+  // (Compared whole, as the keys hold the 200 KB uid.)
+  EXPECT_TRUE(keys == (std::set<std::string>{*invitation.details.externalIdentifier + "\n2025-06-12",
+                                             *invitation.details.externalIdentifier + "\n2025-06-13"}));
+  // Four occurrences meet a note of their day and minute; each is named once
+  // (200 KB of title), the title normalised once: far from 2,016 times.
+  EXPECT_LE(meter.steps(), 12u * 200 * 1024);
 }
 
 TEST(NotedMeetingKeys, TheTitlePatternAndZoneDecideTheName) {
