@@ -8,4 +8,4 @@
 wf_add_benchmark(meetings_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/meetings_bench.cpp
   LINKS wf_meetings wf_meetings_test_support wf_menu wf_bench_test_support
-  SMOKE "/20480/|/1048576/|/short$")
+  SMOKE "/20480/|/1048576/|/short/")
