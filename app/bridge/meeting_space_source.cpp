@@ -6,8 +6,8 @@
 
 #include "app/bridge/mcp_virtual_file.h"
 #include "app/meetings/meeting_date_format.h"
+#include "app/meetings/meeting_title_lines.h"
 #include "platform/base/crypto.h"
-#include "platform/base/text.h"
 #include "platform/base/work_meter.h"
 
 namespace wf {
@@ -74,8 +74,9 @@ std::vector<MeetingSpace::File> MeetingSpace::files(const std::vector<Meeting>& 
 
 std::vector<MCPItem> MeetingSpace::items(const std::vector<Meeting>& meetings, const TimeZone& timeZone) {
   std::vector<MCPItem> items;
+  MeetingTitleLines titles;
   for (File& file : files(meetings, timeZone)) {
-    items.push_back(MCPItem{.name = std::move(file.name), .title = lineText(*file.meeting->title)});
+    items.push_back(MCPItem{.name = std::move(file.name), .title = titles.of(*file.meeting)});
   }
   return items;
 }

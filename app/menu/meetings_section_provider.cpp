@@ -8,6 +8,7 @@
 
 #include "app/meetings/calendars_unavailable_text.h"
 #include "app/meetings/meeting_note_ref.h"
+#include "app/meetings/meeting_title_lines.h"
 #include "app/meetings/next_meeting.h"
 #include "platform/base/text.h"
 
@@ -84,6 +85,9 @@ std::vector<SectionItem> MeetingsSectionProvider::items() const {
   // Whether a meeting has a note, per uid text and day: the occurrences of
   // a series share their uid, however long it is.
   std::map<std::pair<const std::string*, std::string_view>, bool> noted;
+  // What the menu's line shows of the title: a row of every occurrence of
+  // a series holds no more of a long title than that.
+  MeetingTitleLines titles;
   std::vector<SectionItem> rows;
   for (const Meeting* listed : listedMeetings()) {
     const Meeting& meeting = *listed;
@@ -108,9 +112,7 @@ std::vector<SectionItem> MeetingsSectionProvider::items() const {
 
     rows.push_back(SectionItem{
         .id = stableRowID(meeting.dedupKey),
-        // What the menu's line shows of it: a row of every occurrence of a
-        // series holds no more of a long title than that.
-        .title = lineText(*meeting.title),
+        .title = titles.of(meeting),
         .detail = std::move(detail),
         .symbolName = hasNote->second ? std::optional<std::string>("doc.text") : std::nullopt,
         .action = SectionItem::Action::openMeeting(meeting.dedupKey),

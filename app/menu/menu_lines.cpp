@@ -88,8 +88,8 @@ void addMeetingRows(const MenuContent& content, const RenderedSection& rendered,
       line.countdown = meetingCountdownLabel(*next, meetings.now);
       lines.push_back(std::move(line));
     } else {
+      // The row's title is already what a line shows (MeetingsSectionProvider).
       MenuLine line = itemLine(MenuLine::Kind::meetingRow, rendered, item);
-      line.title = lineText(item.title);
       lines.push_back(std::move(line));
     }
   }
