@@ -97,8 +97,9 @@ void BM_NoteBodyWithoutFrontMatterFloor(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * note.size()));
 }
 
-BENCHMARK(BM_NoteBodyWithoutFrontMatter)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NoteBodyWithoutFrontMatterFloor)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+#define WF_NOTE_SIZES ->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond)->UseRealTime()
+BENCHMARK(BM_NoteBodyWithoutFrontMatter) WF_NOTE_SIZES;
+BENCHMARK(BM_NoteBodyWithoutFrontMatterFloor) WF_NOTE_SIZES;
 
 // ---- A minutely invitation with a long field ----
 

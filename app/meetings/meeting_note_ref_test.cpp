@@ -49,14 +49,15 @@ TEST(SanitizedNoteName, DropsTheFormatCharactersThatHideWhatANameIs) {
       {"RightToLeftOverride", "\u202Egnp.exe", "gnp.exe"},
       {"EmbeddingsAndPopDirectional", "a\u202Ab\u202Bc\u202Cd\u202De", "abcde"},
       {"IsolatesAndMarks", "\u2066a\u2069\u2067b\u2068c\u200E\u200F\u061Cd", "abcd"},
-      {"ZeroWidthSpacesAndJoiners", "In\u200Bvoice\u2060 \uFEFFQ3", "Invoice Q3"},
+      {"ZeroWidthSpacesAndWordJoiner", "In\u200Bvoice\u2060 \uFEFFQ3", "Invoice Q3"},
       {"SoftHyphenAndInvisibleOperators", "co\u00ADop\u2061\u2062\u2063\u2064", "coop"},
       {"TagCharacters", "Sync\U000E0001\U000E0068\U000E0069", "Sync"},
       {"OnlyFormatCharacters", "\u202E\u200B\u2066", "Untitled meeting"},
       {"BetweenSpacesLeavesOneSpace", "a \u200B b", "a b"},
       {"LeadingDotsBehindThemGoToo", "\u200B.\u200B.hidden", "hidden"},
       {"EmojiJoinersStay", "\U0001F469\u200D\U0001F4BB Standup", "\U0001F469\u200D\U0001F4BB Standup"},
-      {"PersianNonJoinerStays", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
+      {"PersianNonJoinerStays", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645",
+       "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
       {"NumberSignStays", "\u0600\u0661\u0662 budget", "\u0600\u0661\u0662 budget"},
   };
   for (const auto& c : cases) {
@@ -224,8 +225,9 @@ TEST(NotedMeetingKeys, ASeriesWithLongTextsIsCheckedOncePerSeries) {
   // (Compared whole, as the keys hold the 200 KB uid.)
   EXPECT_TRUE(keys == (std::set<std::string>{*invitation.details.externalIdentifier + "\n2025-06-12",
                                              *invitation.details.externalIdentifier + "\n2025-06-13"}));
-  // Four occurrences meet a note of their day and minute; each is named once
-  // (200 KB of title), the title normalised once: far from 2,016 times.
+  // Three occurrences meet a note of their day and minute; they render one
+  // name, made once, and the title and the note's heading are normalised
+  // once: some 600 KB read, where a read per occurrence is 2,016 times that.
   EXPECT_LE(meter.steps(), 12u * 200 * 1024);
 }
 

@@ -97,7 +97,8 @@ struct MinutelyInvitation {
       return text;
     };
     const bool all = field == LongField::all;
-    details.externalIdentifier = field == LongField::uid || all ? longText("7f3a9c2e-") : "040000008200E00074C5B7101A82E008";
+    details.externalIdentifier =
+        field == LongField::uid || all ? longText("7f3a9c2e-") : "040000008200E00074C5B7101A82E008";
     details.title = field == LongField::title || all ? longText("Quarterly planning review ") : "Standup";
     details.location = field == LongField::location || all ? longText("Building 4, Room 12 ") : "Room 4";
     details.notes = "Agenda first.\nThen questions.";
