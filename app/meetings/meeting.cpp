@@ -72,7 +72,7 @@ Series fromDetails(const CalendarEvent& event) {
   } else if (details.eventIdentifier) {
     meeting.uid = detailText(event, details.eventIdentifier);
   }
-  const std::string_view title = trimWhiteSpaceAndNewlines(details.title.value_or(""));
+  const std::string_view title = details.title ? trimWhiteSpaceAndNewlines(*details.title) : std::string_view();
   if (title.empty()) {
     meeting.title = std::string("(no title)");
   } else if (title.size() == details.title->size()) {
