@@ -52,6 +52,8 @@ void checkName(std::string_view title) {
   check(!name.empty() && name.size() <= 200 && wf::isValidUtf8(name));
   check(name.find_first_of("\\/:*?\"<>|") == std::string::npos);
   check(name.front() != '.' && name.front() != ' ');
+  for (char32_t c : wf::codePoints(name)) check(!wf::isHiddenInNoteNames(c));
+  if (auto former = wf::formerNoteName(title)) check(*former != name);
   (void)wf::normalizedForMatching(title);
 }
 
@@ -107,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [key, value] : frontMatter) keys.insert(key);
   check(keys == std::set<std::string>{"attendees", "calendar", "cssclasses", "date", "end", "meeting_dedup_key",
                                       "meeting_uid", "organizer", "start", "tags", "type"});
-  const auto alone = wf::noteFrontMatter("---\nmeeting_uid: " + wf::join(wf::splitLines(meeting.uid), " ") + "\n---");
+  const auto alone = wf::noteFrontMatter("---\nmeeting_uid: " + wf::join(wf::splitLines(*meeting.uid), " ") + "\n---");
   check(frontMatter.at("meeting_uid") == alone.at("meeting_uid"));
   check(frontMatter.at("date") == meeting.date);
   return 0;
