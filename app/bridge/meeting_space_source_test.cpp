@@ -1,6 +1,8 @@
 #include "app/bridge/meeting_space_source.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,13 +91,23 @@ TEST(MeetingSpaceTest, TheNamesOf20000MeetingsAreTheFirstOfEachNameInOrder) {
     m.date = formatMeetingDate(m.start, "YYYY-MM-DD", berlin);
     meetings.push_back(std::move(m));
   }
-  // The rule as it was written first: each name against all kept before it.
+  // The rule as it was written first: each name against all kept before it
+  // (their hashes compared first, so the 200 million comparisons stay quick
+  // under a sanitizer).
   std::vector<std::pair<std::string, const Meeting*>> expected;
+  std::vector<std::size_t> keptHashes;
   for (const Meeting& m : meetings) {
     std::string name = MeetingSpace::fileName(m, berlin);
+    const std::size_t hash = std::hash<std::string>{}(name);
     bool taken = false;
-    for (const auto& kept : expected) taken = taken || kept.first == name;
-    if (!taken) expected.emplace_back(std::move(name), &m);
+    for (auto at = std::find(keptHashes.begin(), keptHashes.end(), hash); !taken && at != keptHashes.end();
+         at = std::find(at + 1, keptHashes.end(), hash)) {
+      taken = expected[static_cast<std::size_t>(at - keptHashes.begin())].first == name;
+    }
+    if (!taken) {
+      expected.emplace_back(std::move(name), &m);
+      keptHashes.push_back(hash);
+    }
   }
   ASSERT_LT(expected.size(), 17000u);
 
