@@ -264,7 +264,7 @@ void MenuBarView::render() {
   MeetingsStore& meetingsStore = state.meetingsStore();
   MenuSectionStore& sectionStore = state.menuSectionStore();
   const std::vector<NotebookEntry> todayEntries = state.notebookStore().todayEntries();
-  MeetingsSectionProvider meetings(meetingsStore.access(), meetingsStore.meetings(), meetingsStore.notedKeys(), now,
+  MeetingsSectionProvider meetings(meetingsStore.access(), meetingsStore.meetingList(), meetingsStore.notedKeys(), now,
                                    meetingsStore.calendar());
   const SectionProviderList providers =
       makeSectionProviders(*state.shortcuts, todayEntries, meetings, state.promptsStore().allPrompts());
