@@ -13,9 +13,18 @@
 // notebook's size, which every added note costs (the store writes the whole
 // file, synced, before it answers). TMPDIR decides the disk (ext4 for
 // figures that mean something).
+//
+// And the meetings space: list_files over an invitation that repeats every
+// minute (2,016 occurrences) with a UID, SUMMARY or LOCATION of 200 KB,
+// beside the same invitation with short fields, each in a process just
+// started ("peak_MB" as above); and the names of 5,000, 10,000 and 20,000
+// meetings, made unique as the space lists them, beside the floor of
+// naming each meeting alone.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +32,8 @@
 #include <vector>
 
 #include "app/bridge/mcp_service_test_support.h"
+#include "app/meetings/meeting_date_format.h"
+#include "app/meetings/meeting_test_support.h"
 #include "bench/support/probe_process.h"
 #include "bench/support/sample_notebook.h"
 #include "platform/base/files.h"
@@ -192,6 +203,81 @@ void BM_FirstListLineBreaksNote(benchmark::State& state) {
   bench::runProbeIterations(state, bench::probeArguments("list-line-breaks-note", {std::to_string(state.range(0))}));
 }
 BENCHMARK(BM_FirstListLineBreaksNote)->Arg(50)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// ---- The meetings space ----
+
+std::string listMeetingsRequest(const std::string& token) {
+  return Json{{"token", token}, {"tool", "list_files"}, {"arguments", {{"space", "meetings"}}}}.dump();
+}
+
+// In the probe: one list_files of the meetings space over the invitation
+// whose field is named.
+const bool invitationListingProbeAdded = bench::addProbe(
+    "list-invitation", [](const std::vector<std::string>& arguments) -> std::optional<std::function<bool()>> {
+      const auto field = arguments.size() == 1 ? test::longFieldNamed(arguments[0]) : std::nullopt;
+      if (!field) return std::nullopt;
+      test::MinutelyInvitation invitation(*field);
+      invitation.makeMeetings();
+      auto h = std::make_shared<test::ServiceHarness>();
+      h->timeZone = test::london();
+      h->meetings = std::move(invitation.meetings);
+      auto request = std::make_shared<std::string>(
+          listMeetingsRequest(h->addConnection("Benchmark", {MCPSpace::meetings}, false).token));
+      h->service();
+      return [h, request] { return h->service().respond(*request).find("\"isError\":false") != std::string::npos; };
+    });
+
+void listInvitation(benchmark::State& state, test::LongField field) {
+  bench::runProbeIterations(state,
+                            bench::probeArguments("list-invitation", {std::string(test::longFieldName(field))}));
+}
+
+const bool invitationListsRegistered = [] {
+  const bool smoke = std::getenv("WF_BENCH_SMOKE") != nullptr;
+  for (test::LongField field : test::longFields) {
+    const std::string name = "BM_ListInvitation/" + std::string(test::longFieldName(field));
+    benchmark::RegisterBenchmark(name.c_str(), listInvitation, field)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(smoke ? 1 : 3);
+  }
+  return true;
+}();
+
+// `count` meetings of different events, a minute apart from 14 March 2025.
+std::vector<Meeting> distinctMeetings(std::size_t count) {
+  std::vector<Meeting> meetings;
+  meetings.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    Meeting m;
+    m.uid = "event-" + std::to_string(i) + "@example.com";
+    m.title = "Meeting " + std::to_string(i);
+    m.start = Date::fromUnix(1741939200.0 + 60.0 * static_cast<double>(i));
+    m.end = m.start.adding(1800);
+    m.date = formatMeetingDate(m.start, "YYYY-MM-DD", TimeZone::utc());
+    m.calendarID = "work";
+    meetings.push_back(std::move(m));
+  }
+  return meetings;
+}
+
+void BM_MeetingNames(benchmark::State& state) {
+  const auto meetings = distinctMeetings(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(MeetingSpace::files(meetings, TimeZone::utc()));
+}
+BENCHMARK(BM_MeetingNames)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each meeting's name, nothing compared.
+void BM_MeetingNamesFloor(benchmark::State& state) {
+  const auto meetings = distinctMeetings(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    std::vector<std::string> names;
+    names.reserve(meetings.size());
+    for (const Meeting& meeting : meetings) names.push_back(MeetingSpace::fileName(meeting, TimeZone::utc()));
+    benchmark::DoNotOptimize(names);
+  }
+}
+BENCHMARK(BM_MeetingNamesFloor)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace wf

@@ -18,11 +18,18 @@
 namespace wf {
 
 struct MeetingSpace {
-  using Meetings = std::function<std::vector<Meeting>()>;
+  using Meetings = std::function<MeetingList()>;
   // Whether meeting files show their attendees.
   using AttendeesShown = std::function<bool()>;
   // The zone whose clock names the files ("HHmm" of the start).
   using CurrentTimeZone = std::function<TimeZone()>;
+
+  // A listed file: its name and the meeting it shows, one of the list it
+  // was made from.
+  struct File {
+    std::string name;
+    const Meeting* meeting;
+  };
 
   // The meeting's date, "-", the first 4 bytes of the SHA-256 of its uid as
   // 8 lower-case hexadecimal digits, "-", the start's "HHmm" in `timeZone`,
@@ -32,11 +39,14 @@ struct MeetingSpace {
   // shown, "---"; every line ends in a line feed and there is no body.
   static std::string markdown(const Meeting& meeting, bool attendeesShown);
 
-  // (name, meeting) for each meeting in the given order; of meetings with
-  // the same name the first is kept.
-  static std::vector<std::pair<std::string, Meeting>> files(const std::vector<Meeting>& meetings,
-                                                            const TimeZone& timeZone);
+  // A file for each meeting in the given order; of meetings with the same
+  // name the first is kept. The uid of a series' occurrences is hashed once.
+  static std::vector<File> files(const std::vector<Meeting>& meetings, const TimeZone& timeZone);
 
+  // Each file with the meeting's title as one line shows it (lineText),
+  // as the menu and the tray show it: a listing of a series' occurrences
+  // holds no more of a long title than that. Reading the file gives the
+  // whole title.
   static std::vector<MCPItem> items(const std::vector<Meeting>& meetings, const TimeZone& timeZone);
   // The attendees switch is asked only when `name` is found.
   static std::optional<MCPFileRead> read(const std::vector<Meeting>& meetings, const TimeZone& timeZone,

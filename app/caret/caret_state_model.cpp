@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/meetings/next_meeting.h"
+#include "platform/base/text.h"
 
 namespace wf {
 
@@ -100,7 +101,7 @@ void CaretStateModel::setListening(bool listening) {
   updateCaretState();
 }
 
-void CaretStateModel::setMeetings(std::vector<Meeting> meetings) {
+void CaretStateModel::setMeetings(MeetingList meetings) {
   meetings_ = std::move(meetings);
   updateCaretState();
 }
@@ -124,7 +125,7 @@ void CaretStateModel::updateCaretState() {
   const bool failing = within(lastFailure_, failureWindow);
   const bool busy = activeJobs_ >= 1 || within(lastWorkStart_, workWindow);
   const bool justSaved = within(lastSave_, saveWindow);
-  const bool soon = meetingStartsSoon(meetings_, t);
+  const bool soon = meetingStartsSoon(meetings(), t);
 
   CaretState next = CaretState::idle;
   if (isPaused_) {
@@ -144,10 +145,11 @@ void CaretStateModel::updateCaretState() {
   // for nothing.
   if (next != state()) state_.set(next);
 
-  auto text = nextMeetingStatusText(showsNextMeeting_, meetings_, t);
+  auto text = nextMeetingStatusText(showsNextMeeting_, meetings(), t);
+  // Cut as the menu cuts a meeting's line: the tray's tooltip is one line.
   std::optional<std::string> title;
   if (text)
-    if (auto next = nextUpcomingMeeting(meetings_, t)) title = next->title;
+    if (auto next = nextUpcomingMeeting(meetings(), t)) title = lineText(*next->title);
   if (text != statusText()) statusText_.set(std::move(text));
   if (title != statusMeetingTitle()) statusMeetingTitle_.set(std::move(title));
 

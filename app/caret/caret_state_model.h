@@ -56,8 +56,8 @@ class CaretStateModel {
   CaretState state() const { return *state_; }
   bool blink() const { return *blink_; }
   const std::optional<std::string>& statusText() const { return *statusText_; }
-  // The title of the meeting the status text counts down to; none without
-  // a status text.
+  // The title of the meeting the status text counts down to, as one line
+  // shows it (lineText); none without a status text.
   const std::optional<std::string>& statusMeetingTitle() const { return *statusMeetingTitle_; }
   Subscription observeState(std::function<void(const CaretState&)> handler) {
     return state_.subscribe(std::move(handler));
@@ -82,13 +82,13 @@ class CaretStateModel {
   // The inverse of the core's active switch.
   void setPaused(bool paused);
   void setListening(bool listening);
-  void setMeetings(std::vector<Meeting> meetings);
+  void setMeetings(MeetingList meetings);
   void setShowsNextMeeting(bool shows);
 
   // ---- Inputs as reported ----
   bool isPaused() const { return isPaused_; }
   bool isListening() const { return isListening_; }
-  const std::vector<Meeting>& meetings() const { return meetings_; }
+  const std::vector<Meeting>& meetings() const { return *meetings_; }
   bool showsNextMeeting() const { return showsNextMeeting_; }
   std::int64_t activeJobs() const { return activeJobs_; }
   std::optional<Date> lastWorkStart() const { return lastWorkStart_; }
@@ -117,7 +117,7 @@ class CaretStateModel {
 
   bool isPaused_ = false;
   bool isListening_ = false;
-  std::vector<Meeting> meetings_;
+  MeetingList meetings_;
   bool showsNextMeeting_ = false;
   std::int64_t activeJobs_ = 0;
   std::optional<Date> lastWorkStart_;

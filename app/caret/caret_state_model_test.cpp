@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/base/text.h"
 #include "platform/fake/fake_workspace.h"
 #include "platform/fake/manual_scheduler.h"
 
@@ -234,6 +235,21 @@ TEST_F(CaretStateModelTest, TheStatusTextsMeetingTitleFollowsTheNextMeeting) {
   EXPECT_GE(changes, 1);
   model->setMeetings({});
   EXPECT_EQ(model->statusMeetingTitle(), std::nullopt);
+}
+
+// A title of 200 KB reaches the tooltip as one line shows it, as the
+// menu's card shows it.
+TEST_F(CaretStateModelTest, TheStatusTextsMeetingTitleIsWhatALineShows) {
+  std::string title;
+  while (title.size() < 200 * 1024) title += "Quarterly planning review ";
+  Meeting planning = timedMeeting(startDate.adding(720));
+  planning.title = title;
+  model->setShowsNextMeeting(true);
+  model->setMeetings({planning});
+  ASSERT_TRUE(model->statusMeetingTitle());
+  EXPECT_TRUE(*model->statusMeetingTitle() == lineText(title));
+  EXPECT_LT(model->statusMeetingTitle()->size(), linePrefixBytes + 4);
+  EXPECT_TRUE(model->statusMeetingTitle()->ends_with("\u2026"));
 }
 
 TEST_F(CaretStateModelTest, StateIsPublishedOnlyWhenItChanges) {

@@ -157,7 +157,7 @@ void AppState::installStoreSubscriptions() {
 
 void AppState::installValueSubscriptions() {
   caretSubscriptions_.push_back(isActive.subscribe([this](const bool& active) { caret_.setPaused(!active); }));
-  caretSubscriptions_.push_back(meetingsStore_.observeMeetings([this](const std::vector<Meeting>& meetings) {
+  caretSubscriptions_.push_back(meetingsStore_.observeMeetings([this](const MeetingList& meetings) {
     caret_.setMeetings(meetings);
     menuSectionStore_.setMeetings(meetings);
     menuSectionStore_.tick();

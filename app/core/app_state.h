@@ -470,7 +470,7 @@ class AppState {
   // bookmark data is stored.
   std::vector<std::string> resolvePromptFolders();
   // The meetings fetched again for now.
-  std::vector<Meeting> refreshedMeetings();
+  MeetingList refreshedMeetings();
 
  private:
   friend class AppStateKeyActions;

@@ -96,7 +96,7 @@ void AppState::startMCPServer() {
       {MCPSpace::meetings,
        MeetingSpace::source(
            [onMain] {
-             return onMain.read(std::vector<Meeting>{}, [](AppState& state) { return state.refreshedMeetings(); });
+             return onMain.read(MeetingList(), [](AppState& state) { return state.refreshedMeetings(); });
            },
            [onMain] {
              return onMain.read(false, [](AppState& state) { return state.mcpConnections().meetingsAttendees(); });
@@ -155,9 +155,9 @@ std::vector<std::string> AppState::resolvePromptFolders() {
   return reachable;
 }
 
-std::vector<Meeting> AppState::refreshedMeetings() {
+MeetingList AppState::refreshedMeetings() {
   meetingsStore_.refresh(services_.clock.now());
-  return meetingsStore_.meetings();
+  return meetingsStore_.meetingList();
 }
 
 }  // namespace wf

@@ -34,7 +34,7 @@ void AppState::refreshNotedMeetings() {
   services_.queues.asyncGlobal(
       QualityOfService::utility,
       [this, alive = lifetime_.weak(), &mainQueue = services_.mainQueue, folder = std::move(*folder),
-       meetings = meetingsStore_.meetings(), titlePattern = *settings.titlePattern, tags = settings.tagList(),
+       meetings = meetingsStore_.meetingList(), titlePattern = *settings.titlePattern, tags = settings.tagList(),
        timeZone = services_.timeZone] {
         std::vector<MeetingNoteRef> notes;
         const bool accessing = FolderBookmark::startAccessing(folder);
@@ -43,7 +43,7 @@ void AppState::refreshNotedMeetings() {
           if (auto listed = open->listMeetingNotes(MeetingNoteFolder::listingDepth)) notes = std::move(*listed);
         }
         if (accessing) FolderBookmark::stopAccessing(folder);
-        auto keys = notedMeetingKeys(meetings, notes, titlePattern, tags, timeZone);
+        auto keys = notedMeetingKeys(*meetings, notes, titlePattern, tags, timeZone);
         performOnMain(mainQueue, alive,
                       [this, keys = std::move(keys)]() mutable { meetingsStore_.setNotedKeys(std::move(keys)); });
       });
@@ -67,19 +67,21 @@ void AppState::openMeetingNote(std::string_view key) {
     openSettings(SettingsTab::meetings);
     return;
   }
-  std::string baseName =
-      sanitizedNoteName(renderMeetingTemplate(*settings.titlePattern, *meeting, tags, services_.timeZone));
+  const std::string title = renderMeetingTemplate(*settings.titlePattern, *meeting, tags, services_.timeZone);
+  std::string baseName = sanitizedNoteName(title);
+  std::optional<std::string> formerBaseName = formerNoteName(title);
   std::string start = formatMeetingDate(meeting->start, "HH:mm", services_.timeZone);
   services_.queues.asyncGlobal(
       QualityOfService::userInitiated,
       [this, alive = lifetime_.weak(), &mainQueue = services_.mainQueue, folder = std::move(*folder),
        meeting = std::move(*meeting), start = std::move(start), baseName = std::move(baseName),
-       noteText = std::move(noteText)] {
+       formerBaseName = std::move(formerBaseName), noteText = std::move(noteText)] {
         const bool accessing = FolderBookmark::startAccessing(folder);
         std::expected<MeetingNoteFolder::Outcome, MeetingNoteError> written =
             std::unexpected(MeetingNoteError::unsafeFolder());
         if (auto open = MeetingNoteFolder::open(folder))
-          written = open->openOrCreateNote(meeting.uid, meeting.date, start, meeting.title, baseName, noteText);
+          written = open->openOrCreateNote(*meeting.uid, meeting.date, start, *meeting.title, baseName, noteText,
+                                           formerBaseName);
         else
           written = propagate(open);
         if (accessing) FolderBookmark::stopAccessing(folder);

@@ -78,6 +78,12 @@ TEST(AppStateSubscriptions, CaretAndTheMenuLearnTheMeetings) {
 
   ASSERT_EQ(state.caret().meetings().size(), 1u);
   EXPECT_EQ(state.menuSectionStore().meetings().size(), 1u);
+  // The store's own list, not copies of it; so is the bridge's.
+  EXPECT_EQ(&state.caret().meetings(), &state.meetingsStore().meetings());
+  EXPECT_EQ(&state.menuSectionStore().meetings(), &state.meetingsStore().meetings());
+  const MeetingList refreshed = state.refreshedMeetings();
+  EXPECT_EQ(&*refreshed, &state.meetingsStore().meetings());
+  EXPECT_EQ(&state.caret().meetings(), &*refreshed);
   EXPECT_TRUE(state.caret().showsNextMeeting());
   EXPECT_EQ(state.caret().state(), CaretState::meetingSoon);
   EXPECT_EQ(state.caret().statusText(), "10m");

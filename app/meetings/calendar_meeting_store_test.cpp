@@ -121,9 +121,9 @@ TEST(CalendarMeetingStore, OccurrencesOfARecurringEventHaveOneKeyPerDay) {
 
   auto meetings = f.store->events(from, to, {"a"});
   ASSERT_EQ(meetings.size(), 3u);
-  EXPECT_EQ(meetings[0].dedupKey, "a::daily::2025-10-25");
-  EXPECT_EQ(meetings[1].dedupKey, "a::daily::2025-10-26");
-  EXPECT_EQ(meetings[2].dedupKey, "a::daily::2025-10-27");
+  EXPECT_EQ(meetings[0].dedupKeyText(), "a::daily::2025-10-25");
+  EXPECT_EQ(meetings[1].dedupKeyText(), "a::daily::2025-10-26");
+  EXPECT_EQ(meetings[2].dedupKeyText(), "a::daily::2025-10-27");
   EXPECT_EQ(meetings[1].uid, meetings[0].uid);
 
   // One occurrence moved within its day keeps its key.
@@ -131,7 +131,7 @@ TEST(CalendarMeetingStore, OccurrencesOfARecurringEventHaveOneKeyPerDay) {
   stored[1].start = stored[1].start.adding(5 * 3600);
   stored[1].end = stored[1].end.adding(5 * 3600);
   f.calendars.setStoredEvents(stored);
-  EXPECT_EQ(f.store->events(from, to, {"a"})[1].dedupKey, "a::daily::2025-10-26");
+  EXPECT_EQ(f.store->events(from, to, {"a"})[1].dedupKeyText(), "a::daily::2025-10-26");
 }
 
 TEST(CalendarMeetingStore, AllDayEventsAndTheZoneOfTheMomentOfReading) {
@@ -149,9 +149,9 @@ TEST(CalendarMeetingStore, AllDayEventsAndTheZoneOfTheMomentOfReading) {
 
   // The system's zone changed: the same instant now falls on another day.
   f.currentZone = zone("America/New_York");
-  EXPECT_EQ(f.store->events(from, from.adding(86400), {"a"})[1].dedupKey, "a::late::2025-06-12");
+  EXPECT_EQ(f.store->events(from, from.adding(86400), {"a"})[1].dedupKeyText(), "a::late::2025-06-12");
   f.currentZone = zone("Asia/Tokyo");
-  EXPECT_EQ(f.store->events(from, from.adding(86400), {"a"})[1].dedupKey, "a::late::2025-06-13");
+  EXPECT_EQ(f.store->events(from, from.adding(86400), {"a"})[1].dedupKeyText(), "a::late::2025-06-13");
 }
 
 }  // namespace

@@ -168,10 +168,11 @@ std::expected<std::vector<MeetingNoteRef>, MeetingNoteError> MeetingNoteFolder::
 
 std::expected<MeetingNoteFolder::Outcome, MeetingNoteError> MeetingNoteFolder::openOrCreateNote(
     std::string_view uid, std::string_view date, std::string_view start, std::string_view title,
-    std::string_view baseName, std::string_view content) const {
+    std::string_view baseName, std::string_view content, std::optional<std::string_view> formerBaseName) const {
   auto refs = listMeetingNotes(listingDepth);
   if (!refs) return propagate(refs);
-  if (auto found = matchMeetingNote(*refs, uid, date, start, title, baseName)) return Outcome::opened(found->url);
+  if (auto found = matchMeetingNote(*refs, uid, date, start, title, baseName, formerBaseName))
+    return Outcome::opened(found->url);
   auto created = createNoteFile(baseName, content);
   if (!created) return propagate(created);
   return Outcome::created(std::move(*created));

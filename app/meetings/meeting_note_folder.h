@@ -93,10 +93,12 @@ class MeetingNoteFolder {
   std::expected<std::vector<MeetingNoteRef>, MeetingNoteError> listMeetingNotes(int depth) const;
 
   // The meeting's existing note (matchMeetingNote over a listing of depth
-  // 4), or `content` written as a new note named after `baseName`.
-  std::expected<Outcome, MeetingNoteError> openOrCreateNote(std::string_view uid, std::string_view date,
-                                                            std::string_view start, std::string_view title,
-                                                            std::string_view baseName, std::string_view content) const;
+  // 4, which also takes a note under the title's former name), or
+  // `content` written as a new note named after `baseName`.
+  std::expected<Outcome, MeetingNoteError> openOrCreateNote(
+      std::string_view uid, std::string_view date, std::string_view start, std::string_view title,
+      std::string_view baseName, std::string_view content,
+      std::optional<std::string_view> formerBaseName = std::nullopt) const;
 
   // Writes `content` under a temporary name, flushes it to storage, then
   // renames it without replacing to "<base>.md", else "<base> (2).md" up to

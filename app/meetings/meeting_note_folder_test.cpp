@@ -198,7 +198,7 @@ TEST(MeetingNoteFolder, CreatesTheRenderedNoteWholeWithItsMode) {
   const auto baseName = sanitizedNoteName(renderMeetingTemplate(defaultTitlePattern, meeting, {}, test::london()));
 
   const mode_t oldMask = ::umask(022);
-  auto outcome = openFolder(dir.path()).openOrCreateNote(meeting.uid, meeting.date, "14:05", meeting.title,
+  auto outcome = openFolder(dir.path()).openOrCreateNote(*meeting.uid, meeting.date, "14:05", *meeting.title,
                                                          baseName, content);
   ::umask(oldMask);
   ASSERT_TRUE(outcome);
@@ -211,10 +211,43 @@ TEST(MeetingNoteFolder, CreatesTheRenderedNoteWholeWithItsMode) {
   EXPECT_THAT(namesIn(dir.path()), ElementsAre("2025-06-12 - Weekly sync.md"));
 
   // The note it wrote is found again, not written twice.
-  auto again = openFolder(dir.path()).openOrCreateNote(meeting.uid, meeting.date, "14:05", meeting.title,
+  auto again = openFolder(dir.path()).openOrCreateNote(*meeting.uid, meeting.date, "14:05", *meeting.title,
                                                        baseName, content);
   ASSERT_TRUE(again);
   EXPECT_EQ(*again, MeetingNoteFolder::Outcome::opened(path));
+}
+
+// A meeting titled with a right-to-left override, whose note was written
+// when names kept such characters: it is found again, by its front matter
+// or, for a note of another tool, by that former name, and no note is
+// written beside it. A new note's name holds no override.
+TEST(MeetingNoteFolder, ANoteUnderItsFormerNameIsStillTheMeetingsNote) {
+  const std::string title = "2025-06-12 - \u202Egnp.exe";
+  const std::string former = *formerNoteName(title);
+  ASSERT_EQ(former, title);
+  const std::string renamed = sanitizedNoteName(title);
+  ASSERT_EQ(renamed, "2025-06-12 - gnp.exe");
+  struct Case {
+    const char* name;
+    std::string uid;
+    std::string start;
+  };
+  const Case cases[] = {{"ByItsFrontMatter", "abc", ""}, {"ByItsFormerName", "another-tool", "14:05"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    dir.write(former + ".md", note(c.uid, "2025-06-12", c.start, "Old heading"));
+    auto outcome = openFolder(dir.path()).openOrCreateNote("abc", "2025-06-12", "14:05", "\u202Egnp.exe", renamed,
+                                                           "content", former);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(*outcome, MeetingNoteFolder::Outcome::opened(dir / (former + ".md")));
+    EXPECT_THAT(namesIn(dir.path()), ElementsAre(former + ".md"));
+  }
+  TempDir empty;
+  auto created = openFolder(empty.path()).openOrCreateNote("abc", "2025-06-12", "14:05", "\u202Egnp.exe", renamed,
+                                                           "content", former);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(*created, MeetingNoteFolder::Outcome::created(empty / "2025-06-12 - gnp.exe.md"));
 }
 
 TEST(MeetingNoteFolder, TakesTheNextFreeNameAndNeverOverwrites) {

@@ -5,6 +5,7 @@
 
 #include "app/meetings/meeting_date_format.h"
 #include "app/meetings/note_front_matter.h"
+#include "app/meetings/text_characters.h"
 #include "platform/base/text.h"
 
 namespace wf {
@@ -106,21 +107,21 @@ const Regex& meetingTemplateTokenPattern() {
 std::string meetingTemplateValue(std::string_view name, std::optional<std::string_view> format,
                                  const Meeting& meeting, const std::vector<std::string>& tags,
                                  const TimeZone& timeZone) {
-  if (name == "title") return meeting.title;
+  if (name == "title") return *meeting.title;
   if (name == "date") return formatMeetingDate(meeting.start, "YYYY-MM-DD", timeZone);
   if (name == "start") return formatMeetingDate(meeting.start, format, timeZone);
   if (name == "end") return formatMeetingDate(meeting.end, format, timeZone);
   if (name == "duration") return durationMinutes(meeting);
-  if (name == "location") return meeting.location;
-  if (name == "meeting_url") return meeting.meetingURL;
+  if (name == "location") return *meeting.location;
+  if (name == "meeting_url") return *meeting.meetingURL;
   if (name == "description") return *meeting.description;
-  if (name == "organizer") return meeting.organizer;
+  if (name == "organizer") return *meeting.organizer;
   if (name == "calendar") return meeting.calendarName;
   if (name == "attendees") return joined(*meeting.attendees, ", ");
   if (name == "attendees_list") return joined(*meeting.attendees, "\n", "- ");
   if (name == "attendees_wikilinks") return joined(*meeting.attendees, ", ", "[[", "]]");
-  if (name == "uid") return meeting.uid;
-  if (name == "dedup_key") return meeting.dedupKey;
+  if (name == "uid") return *meeting.uid;
+  if (name == "dedup_key") return meeting.dedupKeyText();
   if (name == "tags") return "[" + joined(tags, ", ") + "]";
   return {};
 }
@@ -145,20 +146,15 @@ std::string renderMeetingTemplate(std::string_view templateText, const Meeting& 
 }
 
 std::string noteBodyWithoutFrontMatter(std::string_view text) {
-  const auto characters = graphemes(text);
-  const auto isMarker = [&](std::size_t at) {
-    return at + 3 <= characters.size() && characters[at] == "-" && characters[at + 1] == "-" &&
-           characters[at + 2] == "-";
-  };
-  if (!isMarker(0)) return std::string(text);
-  for (std::size_t at = 3; at < characters.size(); ++at) {
-    if (characters[at] != "\n" || !isMarker(at + 1)) continue;
-    std::size_t rest = at + 4;
-    while (rest < characters.size() && characters[rest] == "\n") ++rest;
-    std::size_t offset = 0;
-    if (rest < characters.size()) offset = static_cast<std::size_t>(characters[rest].data() - text.data());
-    else offset = text.size();
-    return std::string(text.substr(offset));
+  // The markers are whole characters: hyphens and a line feed that no
+  // combining mark joins to what follows, and a line feed that is not the
+  // end of a CR LF. Between two ASCII hyphens a character always ends.
+  if (!startsWithCharacters(text, "---")) return std::string(text);
+  for (std::size_t at = findCharacter(text, '\n', 3); at != std::string_view::npos;
+       at = findCharacter(text, '\n', at + 1)) {
+    if (!startsWithCharacters(text.substr(at + 1), "---")) continue;
+    const std::size_t rest = text.find_first_not_of('\n', at + 4);
+    return rest == std::string_view::npos ? std::string() : std::string(text.substr(rest));
   }
   return std::string(text);
 }

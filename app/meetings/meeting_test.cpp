@@ -5,6 +5,7 @@
 #include "app/meetings/meeting_calendar.h"
 #include "app/meetings/meeting_link.h"
 #include "app/meetings/meeting_test_support.h"
+#include "platform/base/crypto.h"
 
 namespace wf {
 namespace {
@@ -50,7 +51,8 @@ TEST(MeetingFromEvent, MapsEveryField) {
   EXPECT_EQ(m.organizer, "Ann");
   EXPECT_EQ(m.attendees, (std::vector<std::string>{"Ann", "bo@example.com", "https://example.com/room"}));
   EXPECT_EQ(m.date, "2025-06-12");
-  EXPECT_EQ(m.dedupKey, "cal-1::ext-1::2025-06-12");
+  EXPECT_EQ(m.dedupKey, "cal-1::" + sha256Hex("ext-1") + "::2025-06-12");
+  EXPECT_EQ(m.dedupKeyText(), "cal-1::ext-1::2025-06-12");
   EXPECT_EQ(m.id(), m.dedupKey);
 }
 
@@ -62,7 +64,8 @@ TEST(MeetingFromEvent, MissingPartsBecomeEmptyTexts) {
   e.details.edit().title = " \n ";
   const Meeting m = meetingFromEvent(e, london());
   EXPECT_EQ(m.uid, "");
-  EXPECT_EQ(m.dedupKey, "cal-1::::2025-06-12");
+  EXPECT_EQ(m.dedupKeyText(), "cal-1::::2025-06-12");
+  EXPECT_EQ(m.dedupKey, "cal-1::" + sha256Hex("") + "::2025-06-12");
   EXPECT_EQ(m.title, "(no title)");
   EXPECT_EQ(m.location, "");
   EXPECT_EQ(m.description, "");
@@ -78,8 +81,9 @@ TEST(MeetingFromEvent, MissingPartsBecomeEmptyTexts) {
 TEST(MeetingFromEvent, TheDateKeyIsTheStartDayInTheZoneOfTheRead) {
   auto e = event();
   e.start = at(london(), 2025, 6, 12, 23, 30);
-  EXPECT_EQ(meetingFromEvent(e, london()).dedupKey, "cal-1::ext-1::2025-06-12");
-  EXPECT_EQ(meetingFromEvent(e, test::zone("Asia/Tokyo")).dedupKey, "cal-1::ext-1::2025-06-13");
+  EXPECT_EQ(meetingFromEvent(e, london()).dedupKeyText(), "cal-1::ext-1::2025-06-12");
+  EXPECT_EQ(meetingFromEvent(e, test::zone("Asia/Tokyo")).dedupKeyText(), "cal-1::ext-1::2025-06-13");
+  EXPECT_EQ(meetingFromEvent(e, test::zone("Asia/Tokyo")).dedupKey, dedupKeyOf("cal-1", "ext-1", "2025-06-13"));
 }
 
 // A series repeating every minute for a day, with a megabyte of notes.
@@ -115,6 +119,56 @@ TEST(MeetingsFromEvents, TheMeetingsOfASeriesShareItsNotesAndAttendees) {
   EXPECT_EQ(*meetings[0].attendees, (std::vector<std::string>{"Ann", "bo@example.com"}));
   EXPECT_EQ(meetings[1].uid, "ext-2");
   EXPECT_EQ(*meetings[1].description, "");
+}
+
+// An invitation repeating every minute whose UID, SUMMARY and LOCATION are
+// 200 KB each: its 2,016 meetings hold those texts once, where the
+// calendar keeps them, and each holds of its own only what is short.
+TEST(MeetingsFromEvents, ASeriesWithLongTextsHoldsThemOnce) {
+  test::MinutelyInvitation invitation(test::LongField::all);
+  invitation.details.organizer = CalendarParticipant{std::string(200 * 1024, 'o'), std::nullopt};
+  invitation.details.notes = "https://zoom.us/j/1 " + std::string(200 * 1024, 'n');
+  invitation.events = test::minutelySeries(invitation.details, invitation.start, test::MinutelyInvitation::occurrences);
+  const CalendarEventDetails& details = *invitation.events.front().details;
+
+  const auto meetings = meetingsFromEvents(invitation.events, london());
+  ASSERT_EQ(meetings.size(), 2016u);
+  const Meeting& first = meetings.front();
+  EXPECT_EQ(&*first.uid, &*details.externalIdentifier);
+  EXPECT_EQ(&*first.title, &*details.title);
+  EXPECT_EQ(&*first.location, &*details.location);
+  EXPECT_EQ(&*first.description, &*details.notes);
+  EXPECT_TRUE(*first.organizer == std::string(200 * 1024, 'o'));
+  EXPECT_EQ(*first.meetingURL, "https://zoom.us/j/1");
+  std::size_t ownBytes = 0;
+  for (const Meeting& meeting : meetings) {
+    ASSERT_EQ(&*meeting.uid, &*first.uid);
+    ASSERT_EQ(&*meeting.title, &*first.title);
+    ASSERT_EQ(&*meeting.location, &*first.location);
+    ASSERT_EQ(&*meeting.meetingURL, &*first.meetingURL);
+    ASSERT_EQ(&*meeting.description, &*first.description);
+    ASSERT_EQ(&*meeting.organizer, &*first.organizer);
+    ASSERT_EQ(&*meeting.attendees, &*first.attendees);
+    ownBytes += meeting.calendarID.size() + meeting.calendarName.size() + meeting.date.size() + meeting.dedupKey.size();
+  }
+  // The key holds a digest of the uid, not the uid.
+  EXPECT_EQ(first.dedupKey, "cal-1::" + sha256Hex(*first.uid) + "::2025-06-12");
+  EXPECT_EQ(meetings.back().dedupKey, "cal-1::" + sha256Hex(*first.uid) + "::2025-06-13");
+  EXPECT_LE(ownBytes, meetings.size() * 128);
+}
+
+TEST(MeetingsFromEvents, ATitleThatIsTrimmedIsMadeOnceForTheSeries) {
+  auto first = event();
+  first.details.edit().title = "  Planning  ";
+  const auto meetings = meetingsFromEvents(test::minutelySeries(*first.details, first.start, 3), london());
+  EXPECT_EQ(*meetings[0].title, "Planning");
+  EXPECT_EQ(&*meetings[2].title, &*meetings[0].title);
+}
+
+TEST(DedupKeyOf, TheUidCountsByItsCharactersNotTheirComposition) {
+  EXPECT_EQ(dedupKeyOf("c", "cafe\u0301", "2025-06-12"), dedupKeyOf("c", "caf\u00e9", "2025-06-12"));
+  EXPECT_EQ(dedupKeyOf("c", "caf\u00e9", "2025-06-12"), "c::" + sha256Hex("caf\u00e9") + "::2025-06-12");
+  EXPECT_NE(dedupKeyOf("c::x", "y", "2025-06-12"), dedupKeyOf("c", "x::y", "2025-06-12"));
 }
 
 TEST(ParticipantName, NameElseAddressWithoutMailto) {

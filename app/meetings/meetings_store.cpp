@@ -13,7 +13,7 @@ void MeetingsStore::refresh(Date now) {
   access_.set(eventStore.access());
   if (*access_ != CalendarAccess::granted) {
     calendars_.set({});
-    meetings_.set({});
+    meetings_.set(MeetingList());
     return;
   }
   calendars_.set(eventStore.calendars());
@@ -24,13 +24,13 @@ void MeetingsStore::refresh(Date now) {
     if (!excluded.contains(calendar.id)) included.push_back(calendar.id);
   }
   if (included.empty()) {
-    meetings_.set({});
+    meetings_.set(MeetingList());
     return;
   }
   const Date start = services_.calendar.startOfDay(now);
   const int days = *services_.settings.daysAhead + 1;
   const auto end = services_.calendar.addingDays(start, days);
-  meetings_.set(end ? eventStore.events(start, *end, included) : std::vector<Meeting>{});
+  meetings_.set(end ? MeetingList(eventStore.events(start, *end, included)) : MeetingList());
 }
 
 void MeetingsStore::requestAccess() {
@@ -39,7 +39,7 @@ void MeetingsStore::requestAccess() {
 }
 
 std::optional<Meeting> MeetingsStore::meetingForKey(std::string_view key) const {
-  const auto& list = *meetings_;
+  const auto& list = meetings();
   auto found = std::find_if(list.begin(), list.end(), [&](const Meeting& m) { return canonicallyEqual(m.dedupKey, key); });
   if (found == list.end()) return std::nullopt;
   return *found;

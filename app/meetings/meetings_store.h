@@ -43,7 +43,9 @@ class MeetingsStore {
   // ---- Published state ----
   CalendarAccess access() const { return *access_; }
   const std::vector<MeetingCalendar>& calendars() const { return *calendars_; }
-  const std::vector<Meeting>& meetings() const { return *meetings_; }
+  const std::vector<Meeting>& meetings() const { return **meetings_; }
+  // The same list, for holding on to without a copy.
+  const MeetingList& meetingList() const { return *meetings_; }
   // Noted keys (uid, a line feed, date) of the meetings that have a note.
   const std::set<std::string>& notedKeys() const { return *notedKeys_; }
 
@@ -53,7 +55,7 @@ class MeetingsStore {
   Subscription observeCalendars(std::function<void(const std::vector<MeetingCalendar>&)> handler) {
     return calendars_.subscribe(std::move(handler));
   }
-  Subscription observeMeetings(std::function<void(const std::vector<Meeting>&)> handler) {
+  Subscription observeMeetings(std::function<void(const MeetingList&)> handler) {
     return meetings_.subscribe(std::move(handler));
   }
   Subscription observeNotedKeys(std::function<void(const std::set<std::string>&)> handler) {
@@ -85,7 +87,7 @@ class MeetingsStore {
   ChangeSignal willChange_;
   Published<CalendarAccess> access_{CalendarAccess::notDetermined, &willChange_};
   Published<std::vector<MeetingCalendar>> calendars_{{}, &willChange_};
-  Published<std::vector<Meeting>> meetings_{{}, &willChange_};
+  Published<MeetingList> meetings_{{}, &willChange_};
   Published<std::set<std::string>> notedKeys_{{}, &willChange_};
   // What a pending access request holds weakly.
   Lifetime lifetime_;

@@ -42,7 +42,7 @@ struct MeetingsFixture {
 
   std::vector<std::string> keys() const {
     std::vector<std::string> out;
-    for (const auto& m : store->meetings()) out.push_back(m.dedupKey);
+    for (const auto& m : store->meetings()) out.push_back(m.dedupKeyText());
     return out;
   }
 };
@@ -167,11 +167,17 @@ TEST(MeetingsStore, MeetingForKeyGivesTheFirstWithThatKey) {
   MeetingsFixture f;
   f.add("work", "same", at(berlin(), 2025, 6, 12, 9));
   f.add("work", "same", at(berlin(), 2025, 6, 12, 15));
+  f.add("work", "cafe\u0301", at(berlin(), 2025, 6, 12, 16));
   f.store->refresh(f.scheduler.now());
-  auto found = f.store->meetingForKey("work::same::2025-06-12");
+  auto found = f.store->meetingForKey(dedupKeyOf("work", "same", "2025-06-12"));
   ASSERT_TRUE(found);
   EXPECT_EQ(found->start, at(berlin(), 2025, 6, 12, 9));
-  EXPECT_FALSE(f.store->meetingForKey("work::other::2025-06-12"));
+  EXPECT_FALSE(f.store->meetingForKey(dedupKeyOf("work", "other", "2025-06-12")));
+  EXPECT_FALSE(f.store->meetingForKey("work::same::2025-06-12"));
+  // A uid written with its accent composed names the same meeting.
+  found = f.store->meetingForKey(dedupKeyOf("work", "caf\u00e9", "2025-06-12"));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->start, at(berlin(), 2025, 6, 12, 16));
 }
 
 TEST(MeetingsStore, RefreshLeavesTheNotedKeysAlone) {

@@ -25,7 +25,7 @@ std::optional<Meeting> nextUpcomingMeeting(const std::vector<Meeting>& meetings,
     if (meeting.start.timeIntervalSince(now) > nextMeetingHorizon) continue;
     // Strictly better only, so the earlier of two equal candidates stays.
     if (best == nullptr || meeting.start < best->start ||
-        (meeting.start == best->start && canonicalLess(meeting.title, best->title))) {
+        (meeting.start == best->start && canonicalLess(*meeting.title, *best->title))) {
       best = &meeting;
     }
   }

@@ -21,7 +21,7 @@ Meeting meeting(std::string title, double startsIn, double lasts = 1800, bool al
   m.end = m.start.adding(lasts);
   m.isAllDay = allDay;
   m.date = "2025-06-10";
-  m.dedupKey = m.calendarID + "::" + m.uid + "::" + m.date;
+  m.dedupKey = dedupKeyOf(m.calendarID, *m.uid, m.date);
   return m;
 }
 

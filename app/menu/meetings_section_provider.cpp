@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 #include "app/meetings/calendars_unavailable_text.h"
+#include "app/meetings/meeting_note_ref.h"
+#include "app/meetings/meeting_title_lines.h"
 #include "app/meetings/next_meeting.h"
 #include "platform/base/text.h"
 
@@ -15,40 +19,38 @@ namespace {
 // Fixed English abbreviations, by the calendar's weekday number (1 = Sunday).
 constexpr std::array<std::string_view, 7> weekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-std::string noteKey(const Meeting& meeting) { return meeting.uid + "\n" + meeting.date; }
-
 }  // namespace
 
 Date MeetingsSectionProvider::displayDay(const Meeting& meeting) const {
   return std::max(calendar.startOfDay(meeting.start), calendar.startOfDay(now));
 }
 
-std::vector<Meeting> MeetingsSectionProvider::listedMeetings() const {
+std::vector<const Meeting*> MeetingsSectionProvider::listedMeetings() const {
   struct Listed {
     Date day;
     const Meeting* meeting;
   };
   std::vector<Listed> listed;
-  for (const Meeting& meeting : meetings) {
+  for (const Meeting& meeting : *meetings) {
     if (meeting.end > now) listed.push_back({displayDay(meeting), &meeting});
   }
   std::stable_sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
     if (a.day != b.day) return a.day < b.day;
     if (a.meeting->isAllDay != b.meeting->isAllDay) return !a.meeting->isAllDay;
     if (a.meeting->start != b.meeting->start) return a.meeting->start < b.meeting->start;
-    return canonicalLess(a.meeting->title, b.meeting->title);
+    return canonicalLess(*a.meeting->title, *b.meeting->title);
   });
-  std::vector<Meeting> result;
+  std::vector<const Meeting*> result;
   result.reserve(listed.size());
-  for (const Listed& entry : listed) result.push_back(*entry.meeting);
+  for (const Listed& entry : listed) result.push_back(entry.meeting);
   return result;
 }
 
 std::optional<std::string> MeetingsSectionProvider::emptyTodayText() const {
   if (access != CalendarAccess::granted) return std::nullopt;
   const Date today = calendar.startOfDay(now);
-  for (const Meeting& meeting : listedMeetings()) {
-    if (displayDay(meeting) == today) return std::nullopt;
+  for (const Meeting* meeting : listedMeetings()) {
+    if (displayDay(*meeting) == today) return std::nullopt;
   }
   return "No more meetings today";
 }
@@ -79,9 +81,16 @@ std::vector<SectionItem> MeetingsSectionProvider::items() const {
   }
 
   const Date today = calendar.startOfDay(now);
-  const auto next = nextUpcomingMeeting(meetings, now);
+  const auto next = nextUpcomingMeeting(*meetings, now);
+  // Whether a meeting has a note, per uid text and day: the occurrences of
+  // a series share their uid, however long it is.
+  std::map<std::pair<const std::string*, std::string_view>, bool> noted;
+  // What the menu's line shows of the title: a row of every occurrence of
+  // a series holds no more of a long title than that.
+  MeetingTitleLines titles;
   std::vector<SectionItem> rows;
-  for (const Meeting& meeting : listedMeetings()) {
+  for (const Meeting* listed : listedMeetings()) {
+    const Meeting& meeting = *listed;
     const Date day = displayDay(meeting);
     const auto start = calendar.components(meeting.start);
     char time[16];
@@ -95,13 +104,17 @@ std::vector<SectionItem> MeetingsSectionProvider::items() const {
       detail = std::string(weekdays.at(static_cast<std::size_t>(weekday - 1))) + " " +
                (meeting.isAllDay ? "all day" : time);
     }
-    if (next && meeting == *next) detail += " \u00B7 " + meetingCountdownLabel(meeting, now);
+    if (next && meeting.dedupKey == next->dedupKey && meeting == *next)
+      detail += " \u00B7 " + meetingCountdownLabel(meeting, now);
+
+    auto [hasNote, isNew] = noted.try_emplace({&*meeting.uid, meeting.date});
+    if (isNew) hasNote->second = notedKeys.contains(notedKey(*meeting.uid, meeting.date));
 
     rows.push_back(SectionItem{
         .id = stableRowID(meeting.dedupKey),
-        .title = meeting.title,
+        .title = titles.of(meeting),
         .detail = std::move(detail),
-        .symbolName = notedKeys.contains(noteKey(meeting)) ? std::optional<std::string>("doc.text") : std::nullopt,
+        .symbolName = hasNote->second ? std::optional<std::string>("doc.text") : std::nullopt,
         .action = SectionItem::Action::openMeeting(meeting.dedupKey),
     });
   }

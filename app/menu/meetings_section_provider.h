@@ -26,8 +26,8 @@ struct MeetingsSectionProvider final : SectionProvider {
   static constexpr std::string_view calendarSettingsURL =
       "x-apple.systempreferences:com.apple.preference.security?Privacy_Calendars";
 
-  MeetingsSectionProvider(CalendarAccess access, std::vector<Meeting> meetings, std::set<std::string> notedKeys,
-                          Date now, Calendar calendar)
+  MeetingsSectionProvider(CalendarAccess access, MeetingList meetings, std::set<std::string> notedKeys, Date now,
+                          Calendar calendar)
       : access(access),
         meetings(std::move(meetings)),
         notedKeys(std::move(notedKeys)),
@@ -35,7 +35,8 @@ struct MeetingsSectionProvider final : SectionProvider {
         calendar(std::move(calendar)) {}
 
   CalendarAccess access;
-  std::vector<Meeting> meetings;
+  // The store's list, shared.
+  MeetingList meetings;
   // Noted keys (uid, a line feed, date) of the meetings that have a note.
   std::set<std::string> notedKeys;
   Date now;
@@ -48,7 +49,8 @@ struct MeetingsSectionProvider final : SectionProvider {
 
   // Running and coming meetings, all-day ones included, by display day,
   // timed before all-day, start, then title; otherwise in the store's order.
-  std::vector<Meeting> listedMeetings() const;
+  // They are the meetings of `meetings`, not copies.
+  std::vector<const Meeting*> listedMeetings() const;
 
   // "No more meetings today" when access is granted and no listed meeting
   // shows as today; none otherwise.

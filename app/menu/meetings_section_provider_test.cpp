@@ -4,6 +4,7 @@
 
 #include "app/meetings/meeting_test_support.h"
 #include "app/menu/menu_test_support.h"
+#include "platform/base/text.h"
 
 namespace wf {
 namespace {
@@ -121,17 +122,46 @@ TEST(MeetingsSectionProvider, MeetingRowsOpenTheNoteAndMarkNotedMeetings) {
   Meeting other = meeting("Other", sync.start.adding(3600), sync.start.adding(5400));
   other.date = sync.date;
   const Date now = sync.start.adding(-1200);
-  auto provider = granted({sync, other}, now, {sync.uid + "\n" + sync.date, other.dedupKey});
+  auto provider = granted({sync, other}, now, {*sync.uid + "\n" + sync.date, other.dedupKey});
   auto items = provider.items();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].title, "Weekly sync");
   EXPECT_EQ(items[0].detail, "14:05 · in 20 min");
   EXPECT_EQ(items[0].symbolName, "doc.text");
   EXPECT_EQ(items[0].action, SectionItem::Action::openMeeting(sync.dedupKey));
-  // Worked out independently: MD5("cal-1::abc-123@example.com::2025-06-12").
-  EXPECT_EQ(items[0].id.string(), "3E154420-DA81-8C33-D4E9-8AE7579437D3");
+  // Worked out independently: the MD5 of "cal-1::" + the SHA-256 of
+  // "abc-123@example.com" in hexadecimal + "::2025-06-12".
+  EXPECT_EQ(sync.dedupKey, "cal-1::47fa07a88d30aeaeb2c2f0999af633a4dd371451ccf355171a81661a2c23fbb4::2025-06-12");
+  EXPECT_EQ(items[0].id.string(), "73CDA689-B76B-1A6F-DBC8-E34155D2BE15");
   // The noted key is uid and date, not the dedup key.
   EXPECT_EQ(items[1].symbolName, std::nullopt);
+}
+
+// The rows of an invitation repeating every minute whose UID, SUMMARY and
+// LOCATION are 200 KB each: each row holds what the menu's line shows of
+// the title and a key of fixed size, and the series' note is looked up once
+// per day, whatever the number of rows.
+TEST(MeetingsSectionProvider, RowsOfASeriesWithLongTextsHoldWhatALineShows) {
+  test::MinutelyInvitation invitation(test::LongField::all);
+  invitation.makeMeetings();
+  const MeetingsSectionProvider provider(CalendarAccess::granted, invitation.meetings, invitation.notedKeys(),
+                                         invitation.start, Calendar::gregorian(london()));
+  const auto items = provider.items();
+  ASSERT_EQ(items.size(), 2016u);
+  const std::string shownTitle = lineText(*invitation.details.title);
+  ASSERT_LT(shownTitle.size(), linePrefixBytes);
+  std::size_t heldBytes = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const SectionItem& item = items[i];
+    ASSERT_TRUE(item.title == shownTitle) << i;
+    const auto* opens = item.action.as<SectionItem::Action::OpenMeeting>();
+    ASSERT_TRUE(opens);
+    ASSERT_EQ(opens->dedupKey, invitation.meetings[i].dedupKey);
+    // The first day has its note, the second none.
+    ASSERT_EQ(item.symbolName.has_value(), i < 1440) << i;
+    heldBytes += item.title.size() + item.detail.size() + opens->dedupKey.size();
+  }
+  EXPECT_LE(heldBytes, items.size() * (shownTitle.size() + 128));
 }
 
 TEST(MeetingsSectionProvider, RowIdsSurviveARefreshOfTheMeetings) {
@@ -151,10 +181,11 @@ TEST(MeetingsSectionProvider, ListedMeetingsKeepTheStoreOrderWhenAllKeysAreEqual
   Meeting second = first;
   second.uid = "second";
   second.dedupKey = "cal::second::2025-06-10";
-  auto listed = granted({first, second}, tuesday(9)).listedMeetings();
+  const auto provider = granted({first, second}, tuesday(9));
+  const auto listed = provider.listedMeetings();
   ASSERT_EQ(listed.size(), 2u);
-  EXPECT_EQ(listed[0].uid, first.uid);
-  EXPECT_EQ(listed[1].uid, "second");
+  EXPECT_EQ(listed[0]->uid, first.uid);
+  EXPECT_EQ(listed[1]->uid, "second");
 }
 
 }  // namespace

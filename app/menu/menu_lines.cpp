@@ -60,9 +60,13 @@ void addPromptRows(RenderedSection& rendered, std::vector<MenuLine>& lines) {
 void addMeetingRows(const MenuContent& content, RenderedSection& rendered, std::vector<MenuLine>& lines) {
   const MeetingsSectionProvider& meetings = content.meetings;
   std::optional<Meeting> next;
-  if (meetings.access == CalendarAccess::granted) next = nextUpcomingMeeting(meetings.meetings, meetings.now);
+  if (meetings.access == CalendarAccess::granted) next = nextUpcomingMeeting(*meetings.meetings, meetings.now);
   std::optional<Uuid> nextItem;
+  // Every row of the next meeting's series on its day carries the card's
+  // id, so each of them is drawn as the card: its title is cut once.
+  std::string nextTitle;
   if (next) {
+    nextTitle = lineText(*next->title);
     const SectionItem::Action opensNext = SectionItem::Action::openMeeting(next->dedupKey);
     for (const SectionItem& item : rendered.items)
       if (item.action == opensNext) {
@@ -85,13 +89,13 @@ void addMeetingRows(const MenuContent& content, RenderedSection& rendered, std::
       lines.push_back(std::move(line));
     } else if (next && nextItem == item.id) {
       MenuLine line = itemLine(MenuLine::Kind::nextMeetingCard, rendered, std::move(item));
-      line.title = lineText(next->title);
+      line.title = nextTitle;
       line.detail = clockTime(next->start, meetings.calendar) + " – " + clockTime(next->end, meetings.calendar);
       line.countdown = meetingCountdownLabel(*next, meetings.now);
       lines.push_back(std::move(line));
     } else {
+      // The row's title is already what a line shows (MeetingsSectionProvider).
       MenuLine line = itemLine(MenuLine::Kind::meetingRow, rendered, std::move(item));
-      line.title = lineText(line.title);
       lines.push_back(std::move(line));
     }
   }

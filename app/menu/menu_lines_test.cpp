@@ -190,7 +190,7 @@ TEST(MenuLines, TheNextMeetingIsACardAndNotAlsoARow) {
   Menu menu;
   menu.meetings = {menuMeeting("Budget", tuesday(10), tuesday(10, 30)), menuMeeting("Alpha", tuesday(10), tuesday(11)),
                    menuMeeting("Review", tuesday(14), tuesday(15))};
-  menu.noted = {menu.meetings[1].uid + "\n" + menu.meetings[1].date};
+  menu.noted = {*menu.meetings[1].uid + "\n" + menu.meetings[1].date};
   EXPECT_EQ(menu.section("meetings"),
             (std::vector<std::string>{"v MEETINGS", "card Alpha 10:00 – 11:00 in 30 min note",
                                       "10:00 Budget", "14:00 Review"}));

@@ -160,7 +160,7 @@ std::optional<Date> MenuSectionStore::nextBoundary(const std::vector<Meeting>& m
 
 std::vector<MenuSection> MenuSectionStore::displayedSections() const {
   const std::vector<MenuSection>& layout = sections();
-  if (!movesMeetingsFirst() || !hasCurrentMeeting(meetings_, now())) return layout;
+  if (!movesMeetingsFirst() || !hasCurrentMeeting(meetings(), now())) return layout;
   auto found = std::find_if(layout.begin(), layout.end(),
                             [](const MenuSection& s) { return s.id == meetingsSectionID && s.isVisible; });
   if (found == layout.end()) return layout;
@@ -179,7 +179,7 @@ void MenuSectionStore::tick() {
   nextTick_.cancel();
   nextTick_ = WorkItem();
   now_.set(services_.clock.now());
-  const auto boundary = nextBoundary(meetings_, now());
+  const auto boundary = nextBoundary(meetings(), now());
   if (!boundary) return;
   const Date deadline = services_.clock.now().adding(boundary->timeIntervalSince(now()));
   nextTick_ = services_.mainQueue.asyncAtWallTime(deadline, lifetime_.guard([this] { tick(); }));

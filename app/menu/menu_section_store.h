@@ -74,8 +74,8 @@ class MenuSectionStore final {
 
   // The meetings the rule looks at; set by the application core before each
   // tick(). Not published.
-  const std::vector<Meeting>& meetings() const { return meetings_; }
-  void setMeetings(std::vector<Meeting> meetings) { meetings_ = std::move(meetings); }
+  const std::vector<Meeting>& meetings() const { return *meetings_; }
+  void setMeetings(MeetingList meetings) { meetings_ = std::move(meetings); }
 
   // ---- Layout ----
   // Nine sections, one per section provider in provider order, all visible,
@@ -117,7 +117,7 @@ class MenuSectionStore final {
   Published<std::vector<MenuSection>> sections_{{}, &willChange_};
   Published<bool> movesMeetingsFirst_{true, &willChange_};
   Published<Date> now_{Date{}, &willChange_};
-  std::vector<Meeting> meetings_;
+  MeetingList meetings_;
   WorkItem nextTick_;
   // The stored layout did not decode: it is copied to its backup key before
   // the first save replaces it.

@@ -19,7 +19,7 @@ inline Meeting menuMeeting(std::string title, Date start, Date end, bool allDay 
   m.end = end;
   m.isAllDay = allDay;
   m.date = "2025-06-10";
-  m.dedupKey = m.calendarID + "::" + m.uid + "::" + m.date;
+  m.dedupKey = dedupKeyOf(m.calendarID, *m.uid, m.date);
   return m;
 }
 

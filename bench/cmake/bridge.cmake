@@ -26,11 +26,14 @@ endif()
 # 10,000 entries, and list_spaces; a create_file into a 20 MB notebook beside
 # one atomic write of that size; the first list_files over a note of 50 MB
 # of line breaks in a process just started, beside the same over a short
-# note.
+# note; the meetings space listing an invitation repeating every minute with
+# a field of 200 KB beside short fields, and the names of 5,000 to 20,000
+# meetings beside naming each alone.
 wf_add_benchmark(bridge_bench
   SOURCES ${PROJECT_SOURCE_DIR}/bench/bridge_bench.cpp
-  LINKS wf_bridge wf_bridge_test_support wf_bench_test_support wf_platform_fake wf_test_support
-  SMOKE "BM_ReadNote/1$|BM_ListSpaces|BM_FirstListLineBreaksNote/0/")
+  LINKS wf_bridge wf_bridge_test_support wf_meetings_test_support wf_bench_test_support wf_platform_fake
+        wf_test_support
+  SMOKE "BM_ReadNote/1$|BM_ListSpaces|BM_FirstListLineBreaksNote/0/|BM_ListInvitation/short|BM_MeetingNames(Floor)?/5000")
 # create_file with 0 (the floor), 1,000, 2,000 and 5,000 stored receipts,
 # over the user defaults' real file: median and p90 of one call.
 wf_add_benchmark(bridge_create_bench

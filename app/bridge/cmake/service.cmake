@@ -21,7 +21,7 @@ wf_add_test(bridge_spaces_test
     ${CMAKE_CURRENT_SOURCE_DIR}/snippet_space_source_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/meeting_space_source_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/skill_scanner_test.cpp
-  LINKS wf_bridge wf_notebook_test_support wf_platform_fake)
+  LINKS wf_bridge wf_notebook_test_support wf_meetings_test_support wf_platform_fake)
 
 # The tool service over real stores, for its tests and benchmark.
 wf_add_test_support(bridge

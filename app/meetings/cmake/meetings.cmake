@@ -16,6 +16,7 @@ target_sources(wf_meetings PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/meetings_settings.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/meetings_store.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/next_meeting.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/meeting_title_lines.cpp
 )
 
 wf_add_test_support(meetings HEADERS meeting_test_support.h LINKS wf_meetings wf_test_support)
@@ -32,6 +33,7 @@ wf_add_test(meetings_test THREADS
     ${CMAKE_CURRENT_SOURCE_DIR}/meetings_settings_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/meetings_store_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/next_meeting_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/meeting_title_lines_test.cpp
   LINKS wf_meetings wf_meetings_test_support wf_platform_fake)
 
 wf_add_fuzz_target(meeting_template_fuzz

@@ -52,6 +52,8 @@ void checkName(std::string_view title) {
   check(!name.empty() && name.size() <= 200 && wf::isValidUtf8(name));
   check(name.find_first_of("\\/:*?\"<>|") == std::string::npos);
   check(name.front() != '.' && name.front() != ' ');
+  for (char32_t c : wf::codePoints(name)) check(!wf::isHiddenInNoteNames(c));
+  if (auto former = wf::formerNoteName(title)) check(*former != name);
   (void)wf::normalizedForMatching(title);
 }
 
@@ -90,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   meeting.start = wf::Date{773000000.0 + offset};
   meeting.end = meeting.start.adding((static_cast<double>(byte(5) << 8 | byte(6)) - 32768.0) * 7.5);
   meeting.date = wf::formatMeetingDate(meeting.start, "YYYY-MM-DD", zone);
-  meeting.dedupKey = meeting.calendarID + "::" + meeting.uid + "::" + meeting.date;
+  meeting.dedupKey = wf::dedupKeyOf(meeting.calendarID, *meeting.uid, meeting.date);
   const auto tags = field(7).empty() ? std::vector<std::string>{} : split(field(7), '\x02');
 
   const auto rendered = wf::renderMeetingTemplate(templateText, meeting, tags, zone);
@@ -107,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [key, value] : frontMatter) keys.insert(key);
   check(keys == std::set<std::string>{"attendees", "calendar", "cssclasses", "date", "end", "meeting_dedup_key",
                                       "meeting_uid", "organizer", "start", "tags", "type"});
-  const auto alone = wf::noteFrontMatter("---\nmeeting_uid: " + wf::join(wf::splitLines(meeting.uid), " ") + "\n---");
+  const auto alone = wf::noteFrontMatter("---\nmeeting_uid: " + wf::join(wf::splitLines(*meeting.uid), " ") + "\n---");
   check(frontMatter.at("meeting_uid") == alone.at("meeting_uid"));
   check(frontMatter.at("date") == meeting.date);
   return 0;

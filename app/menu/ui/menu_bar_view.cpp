@@ -269,7 +269,7 @@ void MenuBarView::render() {
   const auto today = notebook.entries().find(notebook.dateKeyFormatter().format(now));
   const std::vector<NotebookEntry> noNotes;
   const std::vector<NotebookEntry>& todayEntries = today == notebook.entries().end() ? noNotes : today->second;
-  MeetingsSectionProvider meetings(meetingsStore.access(), meetingsStore.meetings(), meetingsStore.notedKeys(), now,
+  MeetingsSectionProvider meetings(meetingsStore.access(), meetingsStore.meetingList(), meetingsStore.notedKeys(), now,
                                    meetingsStore.calendar());
   const SectionProviderList providers =
       makeSectionProviders(*state.shortcuts, todayEntries, meetings, state.promptsStore().allPrompts());

@@ -90,7 +90,7 @@ struct MenuDay {
   void noteMeeting(const std::string& title) {
     std::set<std::string> keys = state.meetingsStore().notedKeys();
     for (const Meeting& meeting : state.meetingsStore().meetings())
-      if (meeting.title == title) keys.insert(meeting.uid + "\n" + meeting.date);
+      if (meeting.title == title) keys.insert(*meeting.uid + "\n" + meeting.date);
     state.meetingsStore().setNotedKeys(std::move(keys));
   }
 

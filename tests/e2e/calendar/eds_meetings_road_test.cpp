@@ -50,7 +50,7 @@ TEST(MeetingsFromTheDesktopsCalendars, TodayInTheMenuAndANoteForOne) {
   EXPECT_EQ(road.menu().emptyTodayText(), std::nullopt);
 
   // The note for the planning call, as opening it from the menu writes it.
-  const auto meeting = road.meetings->meetingForKey("work::planning@example.com::2025-03-11");
+  const auto meeting = road.meetings->meetingForKey(dedupKeyOf("work", "planning@example.com", "2025-03-11"));
   ASSERT_TRUE(meeting);
   EXPECT_EQ(meeting->meetingURL, "https://acme.zoom.us/j/123456789?pwd=abc");
   EXPECT_EQ(meeting->organizer, "Ada Lovelace");
@@ -62,9 +62,9 @@ TEST(MeetingsFromTheDesktopsCalendars, TodayInTheMenuAndANoteForOne) {
   const auto title = renderMeetingTemplate(*road.settings.titlePattern, *meeting, tags, test::berlin());
   auto folder = MeetingNoteFolder::open(notes.path());
   ASSERT_TRUE(folder.has_value());
-  auto outcome = folder->openOrCreateNote(meeting->uid, meeting->date,
+  auto outcome = folder->openOrCreateNote(*meeting->uid, meeting->date,
                                           meetingTemplateValue("start", "HH:mm", *meeting, tags, test::berlin()),
-                                          meeting->title, sanitizedNoteName(title), content);
+                                          *meeting->title, sanitizedNoteName(title), content);
   ASSERT_TRUE(outcome.has_value());
   EXPECT_EQ(outcome->kind, MeetingNoteFolder::Outcome::Kind::created);
   EXPECT_EQ(outcome->url, notes.path() + "/2025-03-11 - Quarterly planning.md");
@@ -98,7 +98,7 @@ TEST(MeetingsFromTheDesktopsCalendars, AChangeByAnotherProgramReachesTheMenu) {
   ASSERT_TRUE(road.pumpUntil([&] { return road.meetings->meetings().size() == 4; }));
   EXPECT_EQ(rows(road.menu()), (std::vector<std::string>{"Dentist | 09:30 \u00B7 in 30 min", "Retro | 11:30",
                                                          "Quarterly planning | 16:00", "Bin day | All day"}));
-  EXPECT_EQ(road.meetings->meetingForKey("work::retro@example.com::2025-03-11")->meetingURL,
+  EXPECT_EQ(road.meetings->meetingForKey(dedupKeyOf("work", "retro@example.com", "2025-03-11"))->meetingURL,
             "https://meet.google.com/abc-defg-hij");
 }
 
