@@ -501,6 +501,21 @@ std::string collapsibleLineText(std::string_view text) {
   return withEllipsisForTheRest(text, collapsibleLinePrefix(text));
 }
 
+std::string_view shownLinesPrefix(std::string_view text) {
+  std::size_t breaks = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const char32_t c = byte < 0x80 ? (++at, char32_t(byte)) : nextCodePoint(text, at);
+    if (!isNewline(c)) continue;
+    if (++breaks == shownTextLines) return text.substr(0, start);
+    if (c == '\r' && at < text.size() && text[at] == '\n') ++at;
+  }
+  return text;
+}
+
+std::string shownLinesText(std::string_view text) { return withEllipsisForTheRest(text, shownLinesPrefix(text)); }
+
 // ---- Case and searching --------------------------------------------------
 
 std::string lowercased(std::string_view text) {
