@@ -237,6 +237,12 @@ struct FieldRows {
   std::vector<Row> rows;
 };
 
+// The menu as it opens and the bridge's listing fetch the meetings again,
+// so that what they show is current: for a meeting's fields they cost that
+// fetch (the series' texts read whole, once for the series: a note's key
+// holds its uid), and their rows what a line shows on top of it.
+constexpr Cost fetchesMeetings = Cost::whole;
+
 const FieldRows table[] = {
     {&noteText,
      {{&notebookWindow, Cost::laidOut},
@@ -273,34 +279,34 @@ const FieldRows table[] = {
       {&notebookList, Cost::whole},
       {&notebookStore, Cost::whole}}},
     {&meetingUID,
-     {{&menu, Cost::line},
-      {&meetingsList, Cost::line},
+     {{&menu, fetchesMeetings},
+      {&meetingsList, fetchesMeetings},
       {&meetingRead, Cost::whole},
       {&meetingsFetch, Cost::whole},
       {&notedMeetings, Cost::whole},
       {&meetingNote, Cost::whole},
       {&notionCopy, Cost::whole}}},
     {&meetingTitle,
-     {{&menu, Cost::line},
+     {{&menu, fetchesMeetings},
       {&trayToolTip, Cost::line},
-      {&meetingsList, Cost::line},
+      {&meetingsList, fetchesMeetings},
       {&meetingRead, Cost::whole},
       {&meetingsFetch, Cost::whole},
       {&notedMeetings, Cost::whole},
       {&meetingNote, Cost::whole},
       {&notionCopy, Cost::whole}}},
     {&meetingLocation,
-     {{&menu, Cost::line},
+     {{&menu, fetchesMeetings},
       {&meetingRead, Cost::whole},
       {&meetingsFetch, Cost::whole},
       {&meetingNote, Cost::whole},
       {&notionCopy, Cost::whole}}},
     {&meetingOrganizer,
-     {{&menu, Cost::line}, {&meetingsFetch, Cost::whole}, {&meetingNote, Cost::whole}, {&notionCopy, Cost::whole}}},
+     {{&menu, fetchesMeetings}, {&meetingsFetch, Cost::whole}, {&meetingNote, Cost::whole}, {&notionCopy, Cost::whole}}},
     {&meetingDescription,
-     {{&menu, Cost::line}, {&meetingsFetch, Cost::whole}, {&meetingNote, Cost::whole}, {&notionCopy, Cost::whole}}},
+     {{&menu, fetchesMeetings}, {&meetingsFetch, Cost::whole}, {&meetingNote, Cost::whole}, {&notionCopy, Cost::whole}}},
     {&meetingAttendee,
-     {{&menu, Cost::line},
+     {{&menu, fetchesMeetings},
       {&meetingRead, Cost::whole},
       {&meetingsFetch, Cost::whole},
       {&meetingNote, Cost::whole},
