@@ -1,6 +1,9 @@
 # What each kind of test is called in CTest, so the presets can pick them:
 #   unit     every GoogleTest program (wf_add_test) but the galleries
 #   gallery  the programs that render the views to images (LABEL gallery)
+#   sweep    the sweep of long fields (tests/long_fields), which measures
+#            the memory of the plain allocator and runs for a minute or two
+#            (LABEL sweep): the default build's only
 #   threads  the unit test programs that start threads (wf_add_test THREADS):
 #            the tsan preset builds and runs only these
 #   qt       the unit test programs that bring up a QApplication (QT)
@@ -39,8 +42,9 @@ function(wf_register_gtest name)
   cmake_parse_arguments(ARG "" "QT;THREADS;LABEL;ISOLATED" "" ${ARGN})
   # The galleries render every view to images for a person to look at; they
   # find no memory faults the views' own tests miss, so the sanitizer builds
-  # skip them.
-  if(ARG_LABEL STREQUAL "gallery")
+  # skip them. They skip the sweep too: it measures the plain allocator's
+  # memory, and the sanitizers would slow it several times over.
+  if(ARG_LABEL STREQUAL "gallery" OR ARG_LABEL STREQUAL "sweep")
     set(labels "")
   else()
     set(labels unit)

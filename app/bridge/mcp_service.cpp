@@ -6,6 +6,7 @@
 #include "platform/base/diagnostics.h"
 #include "platform/base/json.h"
 #include "platform/base/json_string.h"
+#include "platform/base/text.h"
 #include "platform/base/uuid.h"
 #include "shared/relay/mcp_relay.h"
 
@@ -135,7 +136,9 @@ MCPService::Checked<MCPRelayResponse> MCPService::perform(const MCPRelayRequest&
                                    "This connection's token isn't valid; it may have been revoked. Add a connection "
                                    "in Wrenfold Settings > Connections."});
   }
-  log.connection = connection->name;
+  // The name as the activity line shows it: every one of the log's lines
+  // holds it, kept and saved at every request.
+  log.connection = lineText(connection->name);
 
   if (request.tool == "list_spaces") return listSpaces(request, *connection);
   if (request.tool == "list_files") return listFiles(request, *connection, log);

@@ -90,7 +90,12 @@ struct ServiceHarness {
                return *added;
              })},
         {MCPSpace::snippets,
-         SnippetSpace::source([this] { return onMain<std::vector<Shortcut>>([this] { return shortcuts; }); })},
+         SnippetSpace::source([this](const auto& visit) {
+           return onMain<bool>([&] {
+             visit(shortcuts);
+             return true;
+           });
+         })},
         {MCPSpace::prompts, scanner.source()},
         {MCPSpace::meetings,
          MeetingSpace::source([this] { return onMain<std::vector<Meeting>>([this] { return meetings; }); },

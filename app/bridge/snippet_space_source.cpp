@@ -39,11 +39,17 @@ std::optional<MCPFileRead> SnippetSpace::read(const std::vector<Shortcut>& short
   return std::nullopt;
 }
 
-MCPSpaceSource SnippetSpace::source(Shortcuts shortcuts) {
+MCPSpaceSource SnippetSpace::source(WithShortcuts withShortcuts) {
   return MCPSpaceSource{
-      .items = [shortcuts]() -> MCPSourceResult<std::vector<MCPItem>> { return items(shortcuts()); },
-      .read = [shortcuts](const std::string& name) -> MCPSourceResult<std::optional<MCPFileRead>> {
-        return read(shortcuts(), name);
+      .items = [withShortcuts]() -> MCPSourceResult<std::vector<MCPItem>> {
+        std::vector<MCPItem> listed;
+        withShortcuts([&listed](const std::vector<Shortcut>& shortcuts) { listed = items(shortcuts); });
+        return listed;
+      },
+      .read = [withShortcuts](const std::string& name) -> MCPSourceResult<std::optional<MCPFileRead>> {
+        std::optional<MCPFileRead> found;
+        withShortcuts([&found, &name](const std::vector<Shortcut>& shortcuts) { found = read(shortcuts, name); });
+        return found;
       },
       .create = {},
   };

@@ -2,8 +2,8 @@
 // The personal snippets as assistants see them: every shortcut that inserts
 // a custom text, enabled or not, is one read-only Markdown file named after
 // its identifier, whose content is a front matter with the label followed by
-// the text. The shortcut list comes from a callback that reads it on the
-// main thread.
+// the text. The shortcut list is read where it lives, on the main thread,
+// through a callback: a listing copies labels, never a snippet.
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,8 +16,10 @@
 namespace wf {
 
 struct SnippetSpace {
-  // The application's whole shortcut list.
-  using Shortcuts = std::function<std::vector<Shortcut>()>;
+  // Runs `visit` with the application's whole shortcut list as it holds it;
+  // false when it could not (the application is stopping), and `visit` did
+  // not run.
+  using WithShortcuts = std::function<bool(const std::function<void(const std::vector<Shortcut>&)>& visit)>;
 
   // The first 8 hexadecimal digits of the shortcut's id in lower case, ".md".
   static std::string fileName(const Shortcut& shortcut);
@@ -31,7 +33,7 @@ struct SnippetSpace {
   static std::optional<MCPFileRead> read(const std::vector<Shortcut>& shortcuts, std::string_view name);
 
   // The snippets space's source: lists and reads, never creates.
-  static MCPSpaceSource source(Shortcuts shortcuts);
+  static MCPSpaceSource source(WithShortcuts withShortcuts);
 };
 
 }  // namespace wf

@@ -41,7 +41,10 @@ TEST(SnippetSpaceTest, ASnippetReadsAsItsLabelAndItsTextUnchanged) {
 
 TEST(SnippetSpaceTest, TheSourceReadsTheListAfreshOnEveryCall) {
   std::vector<Shortcut> current;
-  MCPSpaceSource source = SnippetSpace::source([&] { return current; });
+  MCPSpaceSource source = SnippetSpace::source([&](const auto& visit) {
+    visit(current);
+    return true;
+  });
   EXPECT_FALSE(source.canCreate());
   EXPECT_EQ(source.items().value(), std::vector<MCPItem>{});
   current = sampleShortcuts();

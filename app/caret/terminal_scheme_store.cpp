@@ -1,5 +1,6 @@
 #include "app/caret/terminal_scheme_store.h"
 
+#include "platform/base/text.h"
 #include "platform/undecodable_backup.h"
 
 namespace wf {
@@ -29,7 +30,9 @@ TerminalSchemeStore::~TerminalSchemeStore() = default;
 
 std::optional<std::string> TerminalSchemeStore::adjustmentNotice() const {
   if (!scheme.value() || !mapping.value()) return std::nullopt;
-  return mapping.value()->notice(scheme.value()->name);
+  // The name as the settings' one line shows it: a name of megabytes makes
+  // a notice of what the line holds, not of megabytes to wrap.
+  return mapping.value()->notice(lineText(scheme.value()->name));
 }
 
 void TerminalSchemeStore::schemeDidChange(const std::optional<TerminalScheme>& previous) {

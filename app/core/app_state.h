@@ -466,7 +466,6 @@ class AppState {
   // Appends the entry unless its file name is taken (false); a failed save
   // is an error and keeps nothing.
   MCPSourceResult<bool> appendNotebookEntryIfNew(const NotebookEntry& entry);
-  std::vector<Shortcut> shortcutsSnapshot() const { return *shortcuts; }
   // The prompt folders that can be reached, in the user's order; fresh
   // bookmark data is stored.
   std::vector<std::string> resolvePromptFolders();

@@ -86,8 +86,11 @@ void AppState::startMCPServer() {
              return onMain.read(MCPSourceResult<bool>(std::unexpected(MCPSourceError{"the application is stopping"})),
                                 [&entry](AppState& state) { return state.appendNotebookEntryIfNew(entry); });
            })},
-      {MCPSpace::snippets, SnippetSpace::source([onMain] {
-         return onMain.read(std::vector<Shortcut>{}, [](AppState& state) { return state.shortcutsSnapshot(); });
+      {MCPSpace::snippets, SnippetSpace::source([onMain](const auto& visit) {
+         return onMain.read(false, [&visit](AppState& state) {
+           visit(*state.shortcuts);
+           return true;
+         });
        })},
       {MCPSpace::prompts, parts->scanner->source()},
       {MCPSpace::meetings,

@@ -114,6 +114,9 @@ struct AppStateHarness {
   RecordingFeedbackPanel* feedback = nullptr;
   FakeFloatingPanelController* pickerPanel = nullptr;
   FakeFloatingPanelController* commentPanel = nullptr;
+  // Makes the pickers in place of the plain stand-in (the Qt window, for a
+  // test that draws them); empty: the stand-in.
+  PickerView::Factory makePicker;
   // Every picker and comment popup made, in order (owned by the state).
   std::vector<PickerView*> pickers;
   std::vector<CommentPopup*> commentPopups;
@@ -134,7 +137,7 @@ struct AppStateHarness {
     commentPanel = commentHost.get();
     components.commentPanelController = std::move(commentHost);
     components.makePicker = [this](PickerView::Options options) {
-      auto made = std::make_unique<PickerView>(std::move(options));
+      auto made = makePicker ? makePicker(std::move(options)) : std::make_unique<PickerView>(std::move(options));
       pickers.push_back(made.get());
       return made;
     };

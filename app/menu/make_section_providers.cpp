@@ -16,7 +16,12 @@ SectionProviderList makeSectionProviders(const std::vector<Shortcut>& shortcuts,
   providers.push_back(std::make_shared<PromptsSectionProvider>(std::move(prompts)));
   for (ShortcutCategory category : allShortcutCategories) {
     if (category == ShortcutCategory::dictation) continue;
-    providers.push_back(std::make_shared<ShortcutSectionProvider>(category, shortcuts));
+    // Each category's provider keeps its own shortcuts: a snippet of
+    // megabytes is held once, not once for every section.
+    std::vector<Shortcut> ofCategory;
+    for (const Shortcut& shortcut : shortcuts)
+      if (shortcut.action.category() == category) ofCategory.push_back(shortcut);
+    providers.push_back(std::make_shared<ShortcutSectionProvider>(category, std::move(ofCategory)));
   }
   return providers;
 }

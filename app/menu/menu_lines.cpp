@@ -21,7 +21,9 @@ std::string clockTime(Date date, const Calendar& calendar) {
   return text;
 }
 
-MenuLine itemLine(MenuLine::Kind kind, const RenderedSection& rendered, const SectionItem& item) {
+// The line of a row, which takes the row's item over: what a click does
+// may hold a whole note or prompt, held once.
+MenuLine itemLine(MenuLine::Kind kind, const RenderedSection& rendered, SectionItem&& item) {
   MenuLine line;
   line.kind = kind;
   line.click = MenuLine::Click::performItem;
@@ -29,16 +31,16 @@ MenuLine itemLine(MenuLine::Kind kind, const RenderedSection& rendered, const Se
   line.title = item.title;
   line.detail = item.detail;
   line.symbolName = item.symbolName;
-  line.item = item;
+  line.item = std::move(item);
   return line;
 }
 
-void addShortcutRows(const MenuContent& content, const RenderedSection& rendered, std::vector<MenuLine>& lines) {
-  for (const SectionItem& item : rendered.items) {
+void addShortcutRows(const MenuContent& content, RenderedSection& rendered, std::vector<MenuLine>& lines) {
+  for (SectionItem& item : rendered.items) {
     auto shortcut = std::find_if(content.shortcuts.begin(), content.shortcuts.end(),
                                  [&](const Shortcut& candidate) { return candidate.id() == item.id; });
     if (shortcut == content.shortcuts.end()) continue;
-    MenuLine line = itemLine(MenuLine::Kind::shortcutRow, rendered, item);
+    MenuLine line = itemLine(MenuLine::Kind::shortcutRow, rendered, std::move(item));
     line.key = Shortcut::keyName(shortcut->keyCode);
     line.title = shortcut->label;
     line.detail = shortcutDetail(*shortcut, content.shortcutDetail);
@@ -47,15 +49,15 @@ void addShortcutRows(const MenuContent& content, const RenderedSection& rendered
   }
 }
 
-void addPromptRows(const RenderedSection& rendered, std::vector<MenuLine>& lines) {
-  for (const SectionItem& item : rendered.items) {
-    MenuLine line = itemLine(MenuLine::Kind::promptRow, rendered, item);
+void addPromptRows(RenderedSection& rendered, std::vector<MenuLine>& lines) {
+  for (SectionItem& item : rendered.items) {
+    MenuLine line = itemLine(MenuLine::Kind::promptRow, rendered, std::move(item));
     line.symbolName = "doc.text";
     lines.push_back(std::move(line));
   }
 }
 
-void addMeetingRows(const MenuContent& content, const RenderedSection& rendered, std::vector<MenuLine>& lines) {
+void addMeetingRows(const MenuContent& content, RenderedSection& rendered, std::vector<MenuLine>& lines) {
   const MeetingsSectionProvider& meetings = content.meetings;
   std::optional<Meeting> next;
   if (meetings.access == CalendarAccess::granted) next = nextUpcomingMeeting(*meetings.meetings, meetings.now);
@@ -80,34 +82,34 @@ void addMeetingRows(const MenuContent& content, const RenderedSection& rendered,
     line.title = *empty;
     lines.push_back(std::move(line));
   }
-  for (const SectionItem& item : rendered.items) {
+  for (SectionItem& item : rendered.items) {
     if (item.id == MeetingsSectionProvider::calendarAccessItemID) {
-      MenuLine line = itemLine(MenuLine::Kind::calendarAccessRow, rendered, item);
+      MenuLine line = itemLine(MenuLine::Kind::calendarAccessRow, rendered, std::move(item));
       if (!line.symbolName) line.symbolName = "calendar";
       lines.push_back(std::move(line));
     } else if (next && nextItem == item.id) {
-      MenuLine line = itemLine(MenuLine::Kind::nextMeetingCard, rendered, item);
+      MenuLine line = itemLine(MenuLine::Kind::nextMeetingCard, rendered, std::move(item));
       line.title = nextTitle;
       line.detail = clockTime(next->start, meetings.calendar) + " – " + clockTime(next->end, meetings.calendar);
       line.countdown = meetingCountdownLabel(*next, meetings.now);
       lines.push_back(std::move(line));
     } else {
       // The row's title is already what a line shows (MeetingsSectionProvider).
-      MenuLine line = itemLine(MenuLine::Kind::meetingRow, rendered, item);
+      MenuLine line = itemLine(MenuLine::Kind::meetingRow, rendered, std::move(item));
       lines.push_back(std::move(line));
     }
   }
 }
 
-void addNotebookRows(const MenuContent& content, const RenderedSection& rendered, std::vector<MenuLine>& lines) {
+void addNotebookRows(const MenuContent& content, RenderedSection& rendered, std::vector<MenuLine>& lines) {
   const std::size_t n = rendered.items.size();
   if (n > 0) {
     for (std::size_t index = n > shownNotebookRows ? n - shownNotebookRows : 0; index < n; ++index) {
-      const SectionItem& item = rendered.items[index];
+      SectionItem& item = rendered.items[index];
       auto entry = std::find_if(content.todayEntries.begin(), content.todayEntries.end(),
                                 [&](const NotebookEntry& candidate) { return candidate.id == item.id; });
       if (entry == content.todayEntries.end()) continue;
-      MenuLine line = itemLine(MenuLine::Kind::notebookRow, rendered, item);
+      MenuLine line = itemLine(MenuLine::Kind::notebookRow, rendered, std::move(item));
       line.title = oneLineNoteText(entry->text);
       line.detail = entry->timeLabel(content.now, content.calendar, content.locale);
       line.symbolName = entry->isHighlighted ? std::optional<std::string>("star.fill") : std::nullopt;
@@ -151,10 +153,10 @@ std::string oneLineNoteText(std::string_view text) {
   return joined;
 }
 
-std::vector<MenuLine> menuLines(const MenuContent& content) {
+std::vector<MenuLine> menuLines(MenuContent content) {
   std::vector<MenuLine> lines;
   bool first = true;
-  for (const RenderedSection& rendered : content.sections) {
+  for (RenderedSection& rendered : content.sections) {
     if (!first) {
       MenuLine separator;
       separator.sectionID = rendered.section.id;

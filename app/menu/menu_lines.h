@@ -20,7 +20,9 @@
 namespace wf {
 
 struct MenuContent {
-  const std::vector<RenderedSection>& sections;
+  // The lines take their rows' items over: what a click does is held by the
+  // line alone.
+  std::vector<RenderedSection> sections;
   // The meetings section is held open: shown first and expanded, its
   // header without chevron and without action.
   bool meetingsHeldOpen = false;
@@ -40,7 +42,7 @@ struct MenuContent {
 // Today's notes show at most this many rows, the newest.
 inline constexpr std::size_t shownNotebookRows = 8;
 
-std::vector<MenuLine> menuLines(const MenuContent& content);
+std::vector<MenuLine> menuLines(MenuContent content);
 
 // A note on one line: its lines without the empty ones, joined by single
 // spaces. A note longer than a line shows gives only its linePrefix so

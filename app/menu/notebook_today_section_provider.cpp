@@ -1,6 +1,7 @@
 #include "app/menu/notebook_today_section_provider.h"
 
 #include "platform/base/date_format.h"
+#include "platform/base/text.h"
 
 namespace wf {
 
@@ -11,7 +12,7 @@ std::vector<SectionItem> NotebookTodaySectionProvider::items() const {
   for (const NotebookEntry& entry : entries) {
     rows.push_back(SectionItem{
         .id = entry.id,
-        .title = entry.text,
+        .title = lineText(entry.text),
         .detail = time.format(entry.timestamp),
         .symbolName = entry.isHighlighted ? std::optional<std::string>("star.fill") : std::nullopt,
         .action = SectionItem::Action::copyToClipboard(entry.text),

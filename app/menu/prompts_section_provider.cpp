@@ -17,7 +17,7 @@ std::vector<SectionItem> PromptsSectionProvider::items() const {
     const std::string identity = key + "\n" + std::to_string(repeat);
     rows.push_back(SectionItem{
         .id = stableRowID("prompt:" + identity),
-        .title = prompt.displayTitle(),
+        .title = lineText(prompt.displayTitle()),
         .detail = prompt.source,
         .symbolName = std::nullopt,
         .action = SectionItem::Action::insertPrompt(prompt.body),

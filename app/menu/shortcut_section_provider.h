@@ -14,7 +14,8 @@ struct ShortcutSectionProvider final : SectionProvider {
       : category(category), shortcuts(std::move(shortcuts)) {}
 
   ShortcutCategory category;
-  // All shortcuts, in the user's order.
+  // Shortcuts in the user's order: those of the category, or all of them
+  // (the others give no rows).
   std::vector<Shortcut> shortcuts;
 
   // "shortcuts." and the category's case name ("shortcuts.dateTime").

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/base/regex.h"
@@ -11,6 +12,10 @@ namespace wf {
 namespace {
 
 using Lines = std::vector<std::string_view>;
+// Lines of the text's one list of lines: the front matter and a key's
+// continuation are read where they stand, never copied (a file of blank
+// lines is as many lines as bytes).
+using LineSpan = std::span<const std::string_view>;
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
@@ -41,7 +46,7 @@ bool isDelimiter(std::string_view line, bool closing) {
 
 // Lines joined the way YAML folds them: single line breaks become spaces,
 // an empty line a line feed; leading empty lines vanish.
-std::string foldLines(const Lines& lines) {
+std::string foldLines(LineSpan lines) {
   std::string result;
   bool paragraphBreak = false;
   for (auto raw : lines) {
@@ -69,7 +74,7 @@ std::size_t leadingIndentation(std::string_view line) {
   return count;
 }
 
-std::string blockScalarText(const Lines& lines, bool folded) {
+std::string blockScalarText(LineSpan lines, bool folded) {
   std::optional<std::size_t> common;
   for (auto line : lines) {
     if (isBlank(line)) continue;
@@ -141,7 +146,7 @@ const Regex& blockIndicatorPattern() {
   return pattern;
 }
 
-std::string frontMatterValue(std::string_view inlineValue, const Lines& continuation) {
+std::string frontMatterValue(std::string_view inlineValue, LineSpan continuation) {
   const bool mayBeBlock = !inlineValue.empty() && (inlineValue.front() == '|' || inlineValue.front() == '>');
   if (mayBeBlock && blockIndicatorPattern().hasMatch(inlineValue)) {
     return blockScalarText(continuation, inlineValue.front() == '>');
@@ -170,7 +175,7 @@ std::string_view unquotedKey(std::string_view key) {
   return key;
 }
 
-void readKeys(const Lines& lines, FrontMatter& out) {
+void readKeys(LineSpan lines, FrontMatter& out) {
   std::size_t i = 0;
   while (i < lines.size()) {
     const auto line = lines[i];
@@ -187,8 +192,7 @@ void readKeys(const Lines& lines, FrontMatter& out) {
     while (end < lines.size() && (lines[end].empty() || startsWithWhiteSpace(lines[end]))) ++end;
     std::size_t last = end;
     while (last > i + 1 && isBlank(lines[last - 1])) --last;
-    const Lines continuation(lines.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                             lines.begin() + static_cast<std::ptrdiff_t>(last));
+    const LineSpan continuation = lines.subspan(i + 1, last - (i + 1));
     i = end;
 
     std::string keyText(key);
@@ -213,7 +217,7 @@ FrontMatter parseFrontMatter(std::string_view text) {
     result.body = joinedBody(lines.begin(), lines.end());
     return result;
   }
-  readKeys(Lines(lines.begin() + 1, closing), result);
+  readKeys(LineSpan(lines.begin() + 1, closing), result);
   result.body = joinedBody(closing + 1, lines.end());
   return result;
 }

@@ -501,6 +501,21 @@ std::string collapsibleLineText(std::string_view text) {
   return withEllipsisForTheRest(text, collapsibleLinePrefix(text));
 }
 
+std::string_view shownLinesPrefix(std::string_view text) {
+  std::size_t breaks = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const char32_t c = byte < 0x80 ? (++at, char32_t(byte)) : nextCodePoint(text, at);
+    if (!isNewline(c)) continue;
+    if (++breaks == shownTextLines) return text.substr(0, start);
+    if (c == '\r' && at < text.size() && text[at] == '\n') ++at;
+  }
+  return text;
+}
+
+std::string shownLinesText(std::string_view text) { return withEllipsisForTheRest(text, shownLinesPrefix(text)); }
+
 // ---- Case and searching --------------------------------------------------
 
 std::string lowercased(std::string_view text) {
@@ -733,8 +748,11 @@ bool isBlank(std::string_view text) { return trimLeadingWhiteSpace(text).empty()
 
 // ---- Lines and plain splitting -------------------------------------------
 
-std::vector<std::string_view> splitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
+namespace {
+
+// Calls visit(line) with each line between newline characters, in order.
+template <class Visit>
+void forEachLine(std::string_view text, Visit&& visit) {
   std::size_t lineStart = 0;
   for (std::size_t i = 0; i < text.size();) {
     auto byte = static_cast<unsigned char>(text[i]);
@@ -751,11 +769,23 @@ std::vector<std::string_view> splitLines(std::string_view text) {
       ++i;
       continue;
     }
-    lines.push_back(text.substr(lineStart, i - lineStart));
+    visit(text.substr(lineStart, i - lineStart));
     i += breakLength;
     lineStart = i;
   }
-  lines.push_back(text.substr(lineStart));
+  visit(text.substr(lineStart));
+}
+
+}  // namespace
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+  // Counted first: a text of line breaks has as many lines as bytes, and a
+  // list grown line by line holds three times its size as it moves.
+  std::size_t count = 0;
+  forEachLine(text, [&count](std::string_view) { ++count; });
+  std::vector<std::string_view> lines;
+  lines.reserve(count);
+  forEachLine(text, [&lines](std::string_view line) { lines.push_back(line); });
   return lines;
 }
 

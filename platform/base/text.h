@@ -155,6 +155,21 @@ std::string_view collapsibleLinePrefix(std::string_view text);
 // collapsibleLinePrefix, followed by "…" when the text goes on past it.
 std::string collapsibleLineText(std::string_view text);
 
+// A view that lays a whole text out (a note in the notebook window) shows
+// at most this many of its lines. The toolkit measures laid-out text in
+// 26.6 fixed point: a text of some two million lines passes its 33 million
+// pixels and is never laid out at all, freezing the view, and a note of
+// megabytes of line breaks (a spreadsheet's empty rows, selected whole) is
+// that. 100,000 lines are more than a person scrolls through and a tenth of
+// a second's layout.
+inline constexpr std::size_t shownTextLines = 100000;
+
+// The text before its shownTextLines-th line break (isNewline; "\r\n" is one
+// break): all of a text of fewer lines. Reads no byte past the cut.
+std::string_view shownLinesPrefix(std::string_view text);
+// shownLinesPrefix, followed by "…" when the text goes on past it.
+std::string shownLinesText(std::string_view text);
+
 // ---- Case and searching --------------------------------------------------
 
 std::string lowercased(std::string_view text);

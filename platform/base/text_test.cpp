@@ -423,6 +423,29 @@ TEST(LinePrefixTest, ReadsOnlyTheStartOfALongText) {
   }
 }
 
+TEST(ShownLinesTest, CutsBeforeTheLineBreakPastTheBoundOfLines) {
+  const std::size_t n = shownTextLines;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t shownBytes;
+  };
+  const Case cases[] = {
+      {"fewer lines", repeat("a\n", int(n) - 1) + "a", 2 * n - 1},
+      {"exactly as many breaks", repeat("a\n", int(n)), 2 * n - 1},
+      {"line breaks only", std::string(2 * n, '\n'), n - 1},
+      {"\r\n is one break", repeat("\r\n", int(n)) + "tail", 2 * n - 2},
+      // Eleven bytes of six breaks, each counted once.
+      {"every kind of break", repeat("\r\v\f\u0085\u2028\u2029", int(n / 6) + 1), n / 6 * 11 + 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string_view shown = shownLinesPrefix(c.text);
+    EXPECT_EQ(shown.size(), c.shownBytes);
+    EXPECT_EQ(shownLinesText(c.text), shown.size() < c.text.size() ? std::string(shown) + "\u2026" : c.text);
+  }
+}
+
 TEST(CaseTest, LowerAndUpperCaseAreFullAndLocaleIndependent) {
   EXPECT_EQ(lowercased("Hello WORLD"), "hello world");
   EXPECT_EQ(lowercased("\u00C0\u00C9\u00CE \u0130"), "\u00E0\u00E9\u00EE i\u0307");  // İ: root, not Turkish

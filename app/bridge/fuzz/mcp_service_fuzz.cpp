@@ -74,7 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                            notes.push_back(entry);
                                            return true;
                                          })},
-              {wf::MCPSpace::snippets, wf::SnippetSpace::source([&] { return shortcuts; })},
+              {wf::MCPSpace::snippets, wf::SnippetSpace::source([&](const auto& visit) {
+                 visit(shortcuts);
+                 return true;
+               })},
               {wf::MCPSpace::meetings, wf::MeetingSpace::source([&] { return std::vector{meeting}; },
                                                                 [] { return true; },
                                                                 [] { return wf::TimeZone::utc(); })},

@@ -263,12 +263,17 @@ void MenuBarView::render() {
   // ---- Sections ----
   MeetingsStore& meetingsStore = state.meetingsStore();
   MenuSectionStore& sectionStore = state.menuSectionStore();
-  const std::vector<NotebookEntry> todayEntries = state.notebookStore().todayEntries();
+  // Today's notes as the store holds them: the notes' provider keeps the
+  // one copy the rows need.
+  const NotebookStore& notebook = state.notebookStore();
+  const auto today = notebook.entries().find(notebook.dateKeyFormatter().format(now));
+  const std::vector<NotebookEntry> noNotes;
+  const std::vector<NotebookEntry>& todayEntries = today == notebook.entries().end() ? noNotes : today->second;
   MeetingsSectionProvider meetings(meetingsStore.access(), meetingsStore.meetingList(), meetingsStore.notedKeys(), now,
                                    meetingsStore.calendar());
   const SectionProviderList providers =
       makeSectionProviders(*state.shortcuts, todayEntries, meetings, state.promptsStore().allPrompts());
-  const std::vector<RenderedSection> rendered = renderedSections(sectionStore.displayedSections(), providers);
+  std::vector<RenderedSection> rendered = renderedSections(sectionStore.displayedSections(), providers);
   const std::vector<PickerGroup>& groups = *state.pickerGroups;
   const ShortcutDetailContext detail{.pickerGroups = groups,
                                      .secondaryClipboard = state.secondaryClipboard(),
@@ -276,7 +281,7 @@ void MenuBarView::render() {
                                      .timeZone = services_.timeZone};
   const bool heldOpen =
       sectionStore.movesMeetingsFirst() && MenuSectionStore::hasCurrentMeeting(sectionStore.meetings(), sectionStore.now());
-  std::vector<MenuLine> lines = menuLines({.sections = rendered,
+  std::vector<MenuLine> lines = menuLines({.sections = std::move(rendered),
                                            .meetingsHeldOpen = heldOpen,
                                            .shortcuts = *state.shortcuts,
                                            .todayEntries = todayEntries,

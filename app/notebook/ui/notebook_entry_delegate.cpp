@@ -319,12 +319,15 @@ NotebookEntryDelegate::EntryLayout NotebookEntryDelegate::layoutEntry(const QSty
   int y = top + lineHeight + contentSpacing;
 
   if (l.row.comment) {
-    l.comment = textDocument(qtString(*l.row.comment), pixelFont(font, textPixels, QFont::Medium), contentWidth);
+    l.comment = textDocument(qtString(shownLinesText(*l.row.comment)), pixelFont(font, textPixels, QFont::Medium),
+                             contentWidth);
     l.commentRect = QRect(x, y, contentWidth, documentHeight(*l.comment));
     keepLongParagraphs(*l.comment);
     y = l.commentRect->bottom() + 1 + contentSpacing;
   }
-  const QString text = qtString(entry.text);
+  // Laid out whole up to a bound of lines (shownTextLines): past it the
+  // toolkit could not lay it out at all.
+  const QString text = qtString(shownLinesText(entry.text));
   QWidget* viewport = viewportOf(option);
   if (text.size() > selectableAtLayoutLength && viewport) {
     // The field lays the text out as it takes the document, which has no

@@ -10,8 +10,9 @@
 //   20 % when highlighted, with a 3-point bar in the accent colour at 60 % in
 //   front of the content; the content is the source line (time, "from " and
 //   the application, the address link), the comment (13 points, medium) and
-//   the text (13 points), both wrapped without a limit of lines; under the
-//   pointer, three buttons at the top right: highlight, copy, delete;
+//   the text (13 points), both wrapped without a limit of lines, up to
+//   their shownTextLines-th line break (then "…"); under the pointer, three
+//   buttons at the top right: highlight, copy, delete;
 // - a section's closing divider, 4 points under its last entry.
 //
 // Rows are 8 points apart. The room of the buttons is kept also while they

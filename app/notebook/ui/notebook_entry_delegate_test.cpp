@@ -273,6 +273,30 @@ TEST(NotebookEntryDelegate, ANoteIsWrappedAnywhereOnlyWhenNoLineHoldsARunOfIt) {
   }
 }
 
+// Megabytes of line breaks (a spreadsheet's empty rows, selected whole) in
+// the text and in the comment: each is laid out up to its
+// shownTextLines-th line, then "…". Past some two million lines the
+// toolkit's layout would never end.
+TEST(NotebookEntryDelegate, ATextAndACommentOfLineBreaksAreShownUpToTheBoundOfLines) {
+  const std::string text(shownTextLines * 3 / 2, '\n');
+  const std::string comment(shownTextLines * 3, '\n');
+  Harness h({note(text, berlinTime(2026, 3, 14, 9, 0), articlePage, comment)});
+  auto& list = h.window->entryList();
+  auto& delegate = h.window->entryDelegate();
+  const int row = h.rowOf(text);
+  const QModelIndex index = list.model()->index(row, 0);
+  const auto field = delegate.selectableText(list.rowOption(row), index);
+  ASSERT_NE(field, nullptr);
+  const QTextDocument& shown = *field->document();
+  EXPECT_EQ(static_cast<std::size_t>(shown.blockCount()), shownTextLines);
+  EXPECT_TRUE(shown.lastBlock().text() == QString::fromUtf8("\u2026"));
+  // The comment above the text takes as many lines as the text.
+  const QRect textRect = delegate.partRect(list.rowOption(row), index, Part::text);
+  const QRect rowRect = list.visualRect(index);
+  EXPECT_LT(textRect.top() - rowRect.top(), textRect.height() * 11 / 10);
+  EXPECT_GT(textRect.top() - rowRect.top(), textRect.height() * 9 / 10);
+}
+
 // Two hundred notes of about three hundred characters.
 std::vector<NotebookEntry> manyNotes() {
   std::vector<NotebookEntry> entries;

@@ -5,6 +5,7 @@
 #include "app/caret/ui/theme_colours.h"
 #include "app/settings/connection_texts.h"
 #include "app/settings/ui/settings_style.h"
+#include "platform/base/text.h"
 
 namespace wf {
 
@@ -25,7 +26,7 @@ ActivityRow::ActivityRow(const MCPActivityEntry& entry, const TimeZone& zone, co
   row->addWidget(single(settings_style::secondaryText(qText(ConnectionTexts::activityTime(entry.time, zone, locale)),
                                                       font, this)));
   connection_ = single(settings_style::plainText(
-      entry.connection ? qText(*entry.connection) : QStringLiteral("Unknown token"), font, this));
+      entry.connection ? qText(lineText(*entry.connection)) : QStringLiteral("Unknown token"), font, this));
   row->addWidget(connection_);
   row->addStretch(1);
   row->addWidget(single(settings_style::plainText(qText(entry.tool), font, this)));

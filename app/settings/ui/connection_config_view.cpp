@@ -6,6 +6,7 @@
 #include "app/settings/mcp_client_config.h"
 #include "app/settings/ui/settings_style.h"
 #include "app/settings/ui/snippet_text.h"
+#include "platform/base/text.h"
 
 namespace wf {
 
@@ -46,7 +47,7 @@ ConnectionConfigView::ConnectionConfigView(const MCPConnection& connection, std:
   setFixedWidth(520);
   auto* column = new QVBoxLayout(this);
   column->setSpacing(12);
-  column->addWidget(settings_style::plainText(QStringLiteral("Set up “") + qText(connection.name) + QStringLiteral("”"),
+  column->addWidget(settings_style::plainText(QStringLiteral("Set up “") + qText(lineText(connection.name)) + QStringLiteral("”"),
                                               settings_style::headlineFont(), this));
   column->addWidget(settings_style::secondaryText(
       QStringLiteral("Wrenfold must be running while the assistant uses it. The token stays in its file; revoke the "

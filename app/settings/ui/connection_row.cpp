@@ -5,6 +5,7 @@
 
 #include "app/settings/connection_texts.h"
 #include "app/settings/ui/settings_style.h"
+#include "platform/base/text.h"
 
 namespace wf {
 
@@ -19,7 +20,7 @@ ConnectionRow::ConnectionRow(const MCPConnection& connection, const TimeZone& zo
   row->setSpacing(8);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
-  texts->addWidget(settings_style::plainText(qText(connection.name), settings_style::mediumFont(), this));
+  texts->addWidget(settings_style::plainText(qText(lineText(connection.name)), settings_style::mediumFont(), this));
   texts->addWidget(settings_style::plainText(qText(connection.accessSummary()), settings_style::captionFont(), this));
   texts->addWidget(settings_style::secondaryText(useLine_, settings_style::captionFont(), this));
   // The three lines keep 3 points between them however tall the row is

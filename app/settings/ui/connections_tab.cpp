@@ -9,6 +9,7 @@
 #include "app/settings/ui/pinned_top_layout.h"
 #include "app/settings/ui/settings_style.h"
 #include "platform/base/program_path.h"
+#include "platform/base/text.h"
 
 namespace wf {
 
@@ -103,9 +104,17 @@ void ConnectionsTab::render() {
   if (connections.empty()) rows->addWidget(placeholderRow(QStringLiteral("No connections yet."), content));
   int index = 0;
   for (const MCPConnection& connection : connections) {
+    // The buttons find their connection when pressed: a row keeps no copy of
+    // it (a name may be long).
     auto* row = new ConnectionRow(
-        connection, services_.timeZone, services_.locale, [this, connection] { showConfig(connection); },
-        [this, connection] { askToRevoke(connection); }, content);
+        connection, services_.timeZone, services_.locale,
+        [this, id = connection.id] {
+          if (const MCPConnection* found = connectionWithID(id)) showConfig(*found);
+        },
+        [this, id = connection.id] {
+          if (const MCPConnection* found = connectionWithID(id)) askToRevoke(*found);
+        },
+        content);
     setAlternatingBackground(*row, index++);
     connectionRows_.push_back(row);
     rows->addWidget(row);
@@ -130,6 +139,12 @@ void ConnectionsTab::render() {
   }
   lines->addStretch(1);
   activityScroll_->setWidget(activity);
+}
+
+const MCPConnection* ConnectionsTab::connectionWithID(const Uuid& id) const {
+  for (const MCPConnection& connection : services_.store.connections())
+    if (connection.id == id) return &connection;
+  return nullptr;
 }
 
 void ConnectionsTab::showAddSheet() {
@@ -169,7 +184,7 @@ void ConnectionsTab::askToRevoke(const MCPConnection& connection) {
   // Return still held from typing, cancels. The revoke takes a click, Space
   // on the button, or its own key (Alt+R).
   auto* confirm = revokeDialog_->addButton(
-      QStringLiteral("&Revoke “") + mnemonicSafe(connection.name) + QStringLiteral("”"), QMessageBox::DestructiveRole);
+      QStringLiteral("&Revoke “") + mnemonicSafe(lineText(connection.name)) + QStringLiteral("”"), QMessageBox::DestructiveRole);
   confirm->setAutoDefault(false);
   revokeConfirm_ = confirm;
   revokeDialog_->setDefaultButton(QMessageBox::Cancel);

@@ -64,6 +64,9 @@ class ConnectionsTab final : public QWidget {
 
  private:
   void render();
+  // The connection with this id as the store holds it now; null once it is
+  // gone.
+  const MCPConnection* connectionWithID(const Uuid& id) const;
 
   Services services_;
   std::string relayPath_;

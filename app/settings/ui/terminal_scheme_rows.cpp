@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 
 #include "app/settings/ui/settings_style.h"
+#include "platform/base/text.h"
 
 namespace wf {
 
@@ -49,8 +50,10 @@ TerminalSchemeRows::TerminalSchemeRows(TerminalSchemeStore& store, std::function
 QString TerminalSchemeRows::statusText() const { return statusText_; }
 
 void TerminalSchemeRows::refresh() {
-  const QString schemeName = store_.scheme->has_value() ? qText((*store_.scheme)->name) : QStringLiteral("None yet");
-  // One line: a long name is cut with an ellipsis.
+  // One line: a long name is cut with an ellipsis, measured over what a line
+  // can show of it.
+  const QString schemeName =
+      store_.scheme->has_value() ? qText(lineText((*store_.scheme)->name)) : QStringLiteral("None yet");
   name_->setText(name_->fontMetrics().elidedText(schemeName, Qt::ElideRight, name_->maximumWidth()));
   name_->setToolTip(schemeName);
   if (follow_) {

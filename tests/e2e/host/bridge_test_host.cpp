@@ -210,7 +210,12 @@ class Host {
                if (!added) return std::unexpected(MCPSourceError{"the application is stopping"});
                return *added;
              })},
-        {MCPSpace::snippets, SnippetSpace::source([this] { return onMain([this] { return data_.shortcuts; }); })},
+        {MCPSpace::snippets, SnippetSpace::source([this](const auto& visit) {
+           return onMain([&] {
+             visit(data_.shortcuts);
+             return true;
+           });
+         })},
         {MCPSpace::prompts, scanner_.source()},
         {MCPSpace::meetings,
          MeetingSpace::source([this] { return onMain([this] { return data_.meetings; }); },
