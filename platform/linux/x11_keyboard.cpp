@@ -306,6 +306,8 @@ X11TapMachine::GrabResult X11Keyboard::grabKeyboard(std::uint32_t time) {
   }
 }
 
+std::uint32_t X11Keyboard::serverTime() { return static_cast<std::uint32_t>(connection_.serverTime()); }
+
 void X11Keyboard::ungrabKeyboard(std::uint32_t time) {
   XUngrabKeyboard(connection_.display(), time ? time : CurrentTime);
   XFlush(connection_.display());

@@ -100,6 +100,7 @@ class X11Keyboard : private X11TapMachine::Server {
   // X11TapMachine::Server
   TapDecision deliver(const KeyEvent& event) override;
   X11TapMachine::GrabResult grabKeyboard(std::uint32_t time) override;
+  std::uint32_t serverTime() override;
   void ungrabKeyboard(std::uint32_t time) override;
   unsigned long sendKey(unsigned keycode, bool press) override;
   void sync() override;

@@ -82,6 +82,15 @@ class WindowsDesktopTest : public testing::Test {
     return 0;
   }
 
+  // Waits until our window titled `title` is shown and has come as far
+  // forward as the application asked (windowSettled): a person's next step
+  // comes after that. 0 when it never does.
+  unsigned long settledWindowTitled(const std::string& title) {
+    unsigned long window = 0;
+    if (!waitFor([&] { return (window = windowTitled(title)) != 0; })) return 0;
+    return windowSettled(driver.display(), window) ? window : 0;
+  }
+
   // The window manager says `window` has the keyboard and stacks it above
   // `other`.
   bool inFrontOf(unsigned long window, unsigned long other) {
@@ -163,14 +172,12 @@ TEST_F(WindowsDesktopTest, TheNotebookAskedForWhileSettingsIsInFrontEndsInFrontW
     SCOPED_TRACE(row.name);
     if (row.notebookOpenBehind) {
       launchWith("wrenfold://notebook");
-      ASSERT_TRUE(waitFor([&] { return windowTitled(notebookTitle) != 0; }));
+      ASSERT_NE(settledWindowTitled(notebookTitle), 0u);
     }
     launchWith("wrenfold://settings");
-    unsigned long settings = 0;
-    ASSERT_TRUE(waitFor([&] {
-      settings = windowTitled(settingsTitle);
-      return settings && activeClientWindow(driver.display()) == settings;
-    }));
+    const unsigned long settings = settledWindowTitled(settingsTitle);
+    ASSERT_NE(settings, 0u);
+    ASSERT_TRUE(waitFor([&] { return activeClientWindow(driver.display()) == settings; }));
     row.askForNotebook();
     EXPECT_TRUE(endsInFront(notebookTitle, settings));
     // Both close, with the window manager's close, for the next row.
@@ -182,8 +189,10 @@ TEST_F(WindowsDesktopTest, TheNotebookAskedForWhileSettingsIsInFrontEndsInFrontW
 
 TEST_F(WindowsDesktopTest, TheMenuShownAndHiddenWithTheVetchKeyHandsTheKeyboardBack) {
   launchWith("wrenfold://notebook");
-  unsigned long notebook = 0;
-  ASSERT_TRUE(waitFor([&] { return (notebook = windowTitled(notebookTitle)) != 0; }));
+  const unsigned long notebook = settledWindowTitled(notebookTitle);
+  ASSERT_NE(notebook, 0u);
+  // In front with the keyboard, as asked for: the click below lands on it.
+  ASSERT_TRUE(waitFor([&] { return activeClientWindow(driver.display()) == notebook; }));
   // The notebook has had the keyboard once, from a click of the person's.
   std::optional<ShownWindow> shown;
   for (const auto& window : shownWindowsOf(driver.display(), application->pid()))

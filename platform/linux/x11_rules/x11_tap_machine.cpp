@@ -126,7 +126,6 @@ void X11TapMachine::handle(const X11KeyInput& input) {
   if (!enabled_) return;
   // Every event moves the unwrapped server time, delivered or not.
   const double seconds = secondsFor(input.time);
-  if (static_cast<std::int32_t>(input.time - latestTime_) > 0) latestTime_ = input.time;
   const bool ours = isOurs(input);
   const bool core = input.source == X11KeyInput::Source::core;
   const bool isVetch = vetchKeycode_ && input.keycode == *vetchKeycode_;
@@ -207,16 +206,20 @@ void X11TapMachine::type(const std::vector<Key>& keys) {
 }
 
 void X11TapMachine::takeKeyboard(std::uint32_t time) {
+  // A grab "now" is taken at the server's time, read first: the server may
+  // be well past the events we have seen, and an ungrab naming a time older
+  // than the grab is ignored (the keyboard would stay ours unknown to us).
+  if (!time) time = server_.serverTime();
   GrabResult result = server_.grabKeyboard(time);
-  // An ungrab of ours made "now" is newer than the press: take it now,
-  // while the key is still down.
+  // An ungrab of ours made "now", or the grab of a press still on its way
+  // to us, is newer than the press: take it now, while the key is down.
   if (result == GrabResult::invalidTime && vetchKeycode_ && server_.isKeycodeDown(*vetchKeycode_)) {
-    time = 0;
-    result = server_.grabKeyboard(0);
+    time = server_.serverTime();
+    result = server_.grabKeyboard(time);
   }
   if (result == GrabResult::success) {
     grabbed_ = true;
-    grabTime_ = time ? time : latestTime_;
+    grabTime_ = time;
     return;
   }
   grabbed_ = false;
@@ -230,9 +233,11 @@ void X11TapMachine::letGo(std::uint32_t time) {
   if (!grabbed_) return;
   grabbed_ = false;
   // A release older than our grab (it happened while we took the keyboard
-  // back after typing) would leave the grab in place: give it back now.
+  // back after typing, or before a late grab) would leave the grab in
+  // place: it is given back at the grab's own time, which still leaves a
+  // grab of a later press alone.
   const bool olderThanGrab = time != 0 && static_cast<std::int32_t>(time - grabTime_) < 0;
-  server_.ungrabKeyboard(olderThanGrab ? 0 : time);
+  server_.ungrabKeyboard(olderThanGrab ? grabTime_ : time);
 }
 
 std::uint64_t X11TapMachine::heldFlags() const {

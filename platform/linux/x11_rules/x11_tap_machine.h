@@ -26,9 +26,12 @@
 // Grabs carry the Vetch key's press time and are given back with its
 // release time, so a late ungrab of ours never ends the grab the server
 // gave us for the next press (the server ignores an ungrab older than the
-// grab). A core key that arrives while we believe the keyboard free means
-// the server still gives it to us: that grab is let go first, so a key we
-// pass on cannot come back to us again and again.
+// grab). A grab taken later (after typing, or when the press's time was
+// already too old) carries the server's time read just before it, and a
+// release older than that gives it back at that time. A core key that
+// arrives while we believe the keyboard free means the server still gives
+// it to us: that grab is let go first, so a key we pass on cannot come
+// back to us again and again.
 //
 // Timestamps are the server's: milliseconds, 32 bits, wrapping after 49
 // days; they are unwrapped and moved onto the steady clock once, at the
@@ -102,6 +105,8 @@ class X11TapMachine {
     virtual TapDecision deliver(const KeyEvent& event) = 0;
     // `time` 0: the server's current time.
     virtual GrabResult grabKeyboard(std::uint32_t time) = 0;
+    // The server's time now (one round trip).
+    virtual std::uint32_t serverTime() = 0;
     // `time` 0: now. With the Vetch key's release time, a grab the server
     // gave us for a later press is left alone (our ungrab may arrive after
     // the person pressed the key again).
@@ -175,10 +180,8 @@ class X11TapMachine {
 
   bool vetchDown_ = false;
   bool grabbed_ = false;
-  // The server time our grab took effect at (as far as we know it), and the
-  // latest server time seen.
+  // The server time our grab took effect at.
   std::uint32_t grabTime_ = 0;
-  std::uint32_t latestTime_ = 0;
   bool troubleReported_ = false;
   std::set<unsigned> down_;                // keys a person holds
   std::set<unsigned> pressedOutsideGrab_;  // their press went to another program

@@ -33,6 +33,12 @@ class ScriptedServer : public X11TapMachine::Server {
   std::set<unsigned> hardwareDown;
   X11TapMachine::GrabResult grabResult = X11TapMachine::GrabResult::success;
   std::deque<X11TapMachine::GrabResult> grabResults;  // answered first
+  // The server's time: that of the latest event, unless a step moved it on.
+  std::uint32_t now = 0;
+  // What the server makes of our grabs: it ignores an ungrab older than
+  // the grab.
+  bool keyboardOurs = false;
+  std::uint32_t grabbedAt = 0;
   std::vector<double> timestamps;
   struct Sent {
     unsigned long serial;
@@ -56,16 +62,22 @@ class ScriptedServer : public X11TapMachine::Server {
   }
   X11TapMachine::GrabResult grabKeyboard(std::uint32_t time) override {
     log.push_back("grab " + std::to_string(time));
+    X11TapMachine::GrabResult result = grabResult;
     if (!grabResults.empty()) {
-      auto result = grabResults.front();
+      result = grabResults.front();
       grabResults.pop_front();
-      return result;
     }
-    return grabResult;
+    if (result == X11TapMachine::GrabResult::success) {
+      keyboardOurs = true;
+      grabbedAt = time ? time : now;
+    }
+    return result;
   }
   void ungrabKeyboard(std::uint32_t time) override {
     log.push_back(time ? "ungrab at " + std::to_string(time) : "ungrab");
+    if (!time || static_cast<std::int32_t>(time - grabbedAt) >= 0) keyboardOurs = false;
   }
+  std::uint32_t serverTime() override { return now; }
   unsigned long sendKey(unsigned keycode, bool press) override {
     log.push_back("send " + std::to_string(keycode) + (press ? "v" : "^"));
     sent.push_back({nextSerial_, keycode, press});
@@ -122,6 +134,7 @@ struct TapMachineFixture {
   //   hw:<keycode><v|^>                             hardware state only
   //   held-elsewhere, ok                            grabs fail from now on, succeed again
   //   late                                          the next grab is older than our last ungrab
+  //   now:<server ms>                               the server's time moves on
   //   disable                                       the tap is switched off
   void play(const std::string& script) {
     std::istringstream steps(script);
@@ -130,6 +143,8 @@ struct TapMachineFixture {
         server.grabResult = X11TapMachine::GrabResult::alreadyGrabbed;
       } else if (step == "late") {
         server.grabResults.push_back(X11TapMachine::GrabResult::invalidTime);
+      } else if (step.rfind("now:", 0) == 0) {
+        server.now = static_cast<std::uint32_t>(std::stoul(step.substr(4)));
       } else if (step == "ok") {
         server.grabResult = X11TapMachine::GrabResult::success;
       } else if (step == "disable") {
@@ -156,6 +171,7 @@ struct TapMachineFixture {
         auto rest = step.substr(at + 1);
         input.repeatFlag = rest.find(",repeat") != std::string::npos;
         input.time = static_cast<std::uint32_t>(std::stoul(rest));
+        if (static_cast<std::int32_t>(input.time - server.now) > 0) server.now = input.time;
         if (source == 'o' || source == 'x') input.fromTestDevice = true;
         if (source == 'o') input.serial = server.serialOf(input.keycode, input.press);
         if ((source == 'c' || source == 'r') && input.keycode == capsKeycode) {
@@ -182,6 +198,10 @@ TEST_P(X11TapMachineTest, Script) {
   TapMachineFixture f;
   f.play(GetParam().script);
   EXPECT_EQ(f.server.log, GetParam().log);
+  // Never a keyboard the server leaves with us while we believe it free:
+  // no other program could open a menu or take it until a key of the
+  // person's came to us.
+  EXPECT_EQ(f.server.keyboardOurs, f.machine.holdsKeyboard());
 }
 
 const Case cases[] = {
@@ -208,12 +228,12 @@ const Case cases[] = {
      {"grab 1000", "79v S", "2v S", "2v repeat S", "2^ S", "79^ S", "ungrab at 1100", "1v P", "1v repeat P", "1^ P"}},
     {"a passed key is typed again for the application and the keyboard taken back",
      "c66v@1000 c50v@1010 c40v@1020 o50v@1011 o40v@1021 c40^@1030 c50^@1040 c66^@1100",
-     {"grab 1000", "79v S", "56~ shift P", "ungrab", "send 50v", "sync", "grab 0", "2v shift P", "ungrab", "send 40v",
-      "sync", "grab 0", "56~ shift ours P", "2v shift ours P", "2^ shift P", "ungrab", "send 40^", "sync", "grab 0",
-      "56~ P", "ungrab", "send 50^", "sync", "grab 0", "79^ S", "ungrab at 1100"}},
+     {"grab 1000", "79v S", "56~ shift P", "ungrab", "send 50v", "sync", "grab 1010", "2v shift P", "ungrab", "send 40v",
+      "sync", "grab 1020", "56~ shift ours P", "2v shift ours P", "2^ shift P", "ungrab", "send 40^", "sync", "grab 1030",
+      "56~ P", "ungrab", "send 50^", "sync", "grab 1040", "79^ S", "ungrab at 1100"}},
     {"several shortcuts in one hold keep the keyboard between them",
      "c66v@1000 c40v@1050 type:55v+55^ o55v@1051 o55^@1051 c40^@1060 c39v@1070 c39^@1080 c66^@1100",
-     {"grab 1000", "79v S", "2v S", "ungrab", "send 55v", "send 55^", "sync", "grab 0", "9v ours P", "9^ ours P",
+     {"grab 1000", "79v S", "2v S", "ungrab", "send 55v", "send 55^", "sync", "grab 1050", "9v ours P", "9^ ours P",
       "2^ S", "1v S", "1^ S", "79^ S", "ungrab at 1100"}},
     {"a release missed while typing arrives raw and the keyboard is not taken again",
      "c66v@1000 c40v@1050 hw:66^ type:55v+55^ r66^@1060 o55v@1055 o55^@1055 r40^@1070",
@@ -221,18 +241,28 @@ const Case cases[] = {
       "2^ P"}},
     {"a key pressed while the keyboard is free for typing goes to the application only",
      "c66v@1000 type:55v+55^ r39v@1052 c39^@1070 c66^@1100",
-     {"grab 1000", "79v S", "ungrab", "send 55v", "send 55^", "sync", "grab 0", "1^ S", "ungrab", "send 39^", "sync",
-      "grab 0", "79^ S", "ungrab at 1100"}},
+     {"grab 1000", "79v S", "ungrab", "send 55v", "send 55^", "sync", "grab 1000", "1^ S", "ungrab", "send 39^", "sync",
+      "grab 1070", "79^ S", "ungrab at 1100"}},
     {"a key whose press and release both went elsewhere is not typed again later",
      "held-elsewhere r66v@1000 r40v@1050 r40^@1060 r66^@1100 ok c66v@1200 c40v@1250 c40^@1260 c66^@1300",
      {"grab 1000", "trouble: keyboard held elsewhere", "79v S", "2^ S", "79^ S", "grab 1200", "79v S", "2v S", "2^ S",
       "79^ S", "ungrab at 1300"}},
     {"a press older than our last ungrab is grabbed now while the key is down",
      "late c66v@1000 c40v@1010 c40^@1020 c66^@1100",
-     {"grab 1000", "grab 0", "79v S", "2v S", "2^ S", "79^ S", "ungrab at 1100"}},
-    {"a release from before our renewed grab gives the keyboard back now",
+     {"grab 1000", "grab 1000", "79v S", "2v S", "2^ S", "79^ S", "ungrab at 1100"}},
+    // A quick double tap: the second press was already in, so the first
+    // press's grab came late and the keyboard was taken at the server's
+    // time, newer than the first release.
+    {"a release older than a grab taken at the server's time gives that grab back",
+     "late now:1003 r66v@1000 c66v@1000 c66^@1001",
+     {"grab 1000", "grab 1003", "79v S", "79^ S", "ungrab at 1003"}},
+    // The release came in between our look at the key and our grab.
+    {"a release that beat our grab after typing gives the keyboard back at the grab's time",
+     "c66v@1000 now:1060 type:55v r66^@1050",
+     {"grab 1000", "79v S", "ungrab", "send 55v", "sync", "grab 1060", "79^ S", "ungrab at 1060"}},
+    {"a release from before our renewed grab gives the keyboard back at the grab's time",
      "c66v@1000 r39v@1200 type:55v r66^@1150",
-     {"grab 1000", "79v S", "ungrab", "send 55v", "sync", "grab 0", "79^ S", "ungrab"}},
+     {"grab 1000", "79v S", "ungrab", "send 55v", "sync", "grab 1200", "79^ S", "ungrab at 1200"}},
     {"a key the server gives us while we believe the keyboard free ends that grab",
      "c40v@1000 c40^@1010",
      {"ungrab", "2v P", "send 40v", "sync", "ungrab", "2^ P", "send 40^", "sync"}},
@@ -245,22 +275,22 @@ const Case cases[] = {
       "trouble: keyboard held elsewhere", "79v S", "79^ S"}},
     {"a key the table does not know is passed to the application",
      "c66v@1000 c255v@1010 c66^@1100",
-     {"grab 1000", "79v S", "ungrab", "send 255v", "sync", "grab 0", "79^ S", "ungrab at 1100"}},
+     {"grab 1000", "79v S", "ungrab", "send 255v", "sync", "grab 1010", "79^ S", "ungrab at 1100"}},
     // Our copy (Control-C) typed while the person still holds C: the
     // person's C goes up at the server with ours.
     {"keys typed through XTest: the person's release hidden by our copy does not leave their key held",
      "c66v@1000 c54v@1010 type:54^+54v+54^ o54^@1020 o54v@1020 o54^@1021 c66^@1100 "
      "c66v@1200 c54v@1210 c54^@1220 c66^@1300",
-     {"grab 1000", "79v S", "8v S", "ungrab", "send 54^", "send 54v", "send 54^", "sync", "grab 0", "8^ ours P",
+     {"grab 1000", "79v S", "8v S", "ungrab", "send 54^", "send 54v", "send 54^", "sync", "grab 1010", "8^ ours P",
       "8v ours P", "8^ ours P", "79^ S", "ungrab at 1100", "grab 1200", "79v S", "8v S", "8^ S", "79^ S",
       "ungrab at 1300"}},
     {"keys typed through XTest: a week stamp between two copies",
      "c66v@1000 c54v@1010 type:54^+54v+54^ o54^@1020 o54v@1020 o54^@1021 c66^@1100 "
      "c66v@1200 c25v@1210 c25^@1220 type:55v+55^ o55v@1225 o55^@1225 c66^@1300 "
      "c66v@1400 c54v@1410 c54^@1420 c66^@1500",
-     {"grab 1000", "79v S", "8v S", "ungrab", "send 54^", "send 54v", "send 54^", "sync", "grab 0", "8^ ours P",
+     {"grab 1000", "79v S", "8v S", "ungrab", "send 54^", "send 54v", "send 54^", "sync", "grab 1010", "8^ ours P",
       "8v ours P", "8^ ours P", "79^ S", "ungrab at 1100", "grab 1200", "79v S", "13v S", "13^ S", "ungrab",
-      "send 55v", "send 55^", "sync", "grab 0", "9v ours P", "9^ ours P", "79^ S", "ungrab at 1300", "grab 1400",
+      "send 55v", "send 55^", "sync", "grab 1220", "9v ours P", "9^ ours P", "79^ S", "ungrab at 1300", "grab 1400",
       "79v S", "8v S", "8^ S", "79^ S", "ungrab at 1500"}},
     // The same on the person's own keyboard, which still holds C after our
     // copy: its repeats are repeats, and the release only that keyboard
@@ -268,13 +298,13 @@ const Case cases[] = {
     {"another keyboard: a key still held across our copy repeats, and its hidden release ends the hold",
      "c66v@1000 k54v@1010 c54v@1010 type:54^+54v+54^ o54^@1020 o54v@1020 o54^@1021 c54v@1700 k54^@1750 c66^@1800 "
      "c66v@1900 k54v@1910 c54v@1910 k54^@1920 c54^@1920 c66^@2000",
-     {"grab 1000", "79v S", "8v S", "ungrab", "send 54^", "send 54v", "send 54^", "sync", "grab 0", "8^ ours P",
+     {"grab 1000", "79v S", "8v S", "ungrab", "send 54^", "send 54v", "send 54^", "sync", "grab 1010", "8^ ours P",
       "8v ours P", "8^ ours P", "8v repeat S", "79^ S", "ungrab at 1800", "grab 1900", "79v S", "8v S", "8^ S",
       "79^ S", "ungrab at 2000"}},
     {"another keyboard: released while our copy is typed, the release is seen and the next press is a press",
      "c66v@1000 k54v@1010 c54v@1010 type:54^+54v+54^ o54^@1020 o54v@1020 k54^@1020 r54^@1020 o54^@1021 c66^@1030 "
      "c66v@1040 k54v@1045 c54v@1045 k54^@1050 c54^@1050 c66^@1060",
-     {"grab 1000", "79v S", "8v S", "ungrab", "send 54^", "send 54v", "send 54^", "sync", "grab 0", "8^ ours P",
+     {"grab 1000", "79v S", "8v S", "ungrab", "send 54^", "send 54v", "send 54^", "sync", "grab 1010", "8^ ours P",
       "8v ours P", "8^ S", "8^ ours P", "79^ S", "ungrab at 1030", "grab 1040", "79v S", "8v S", "8^ S", "79^ S",
       "ungrab at 1060"}},
     {"a switched-off tap lets go and delivers nothing",

@@ -242,33 +242,45 @@ bool applicationCaughtUp(unsigned long window) {
   XSelectInput(display, root, StructureNotifyMask);
   const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
   const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
-  // Told from the window manager's pings by a stamp far beyond the server
-  // time of a desktop up for less than 24 days.
-  static long asked = 0;
-  const long stamp = 0x7f000000L + ++asked;
-  XEvent request{};
-  request.xclient.type = ClientMessage;
-  request.xclient.window = window;
-  request.xclient.message_type = protocols;
-  request.xclient.format = 32;
-  request.xclient.data.l[0] = static_cast<long>(ping);
-  request.xclient.data.l[1] = stamp;
-  request.xclient.data.l[2] = static_cast<long>(window);
-  XSendEvent(display, window, False, NoEventMask, &request);
-  XSync(display, False);
-  const bool answered = waitFor([&] {
-    // Other notices of the root window are read and left.
-    while (XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      if (event.type == ClientMessage && event.xclient.message_type == protocols &&
-          static_cast<Atom>(event.xclient.data.l[0]) == ping && event.xclient.data.l[1] == stamp)
-        return true;
-    }
-    return false;
-  });
+  // The toolkit answers a ping as it reads it, and hands what it read with
+  // it (a pointer's move, a click) to its widgets only after that, in the
+  // same turn of its loop: the widgets have them, and what they asked of
+  // the server (a pointer's shape) is done, once a second ping, asked
+  // after the first answer, is answered too.
+  bool answered = true;
+  for (int turn = 0; turn < 2 && answered; ++turn) {
+    // Told from the window manager's pings by a stamp far beyond the
+    // server time of a desktop up for less than 24 days.
+    static long asked = 0;
+    const long stamp = 0x7f000000L + ++asked;
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = protocols;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = static_cast<long>(ping);
+    request.xclient.data.l[1] = stamp;
+    request.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(display, window, False, NoEventMask, &request);
+    XSync(display, False);
+    answered = waitFor([&] {
+      // Other notices of the root window are read and left.
+      while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == ClientMessage && event.xclient.message_type == protocols &&
+            static_cast<Atom>(event.xclient.data.l[0]) == ping && event.xclient.data.l[1] == stamp)
+          return true;
+      }
+      return false;
+    });
+  }
   XCloseDisplay(display);
   return answered;
+}
+
+bool windowSettled(Display* display, unsigned long window) {
+  return applicationCaughtUp(window) && windowManagerCaughtUp(display);
 }
 
 }  // namespace wf::test

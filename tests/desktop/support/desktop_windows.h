@@ -70,10 +70,22 @@ bool windowManagerCaughtUp(_XDisplay* display);
 
 // Returns once the toolkit of the program that shows `window` has taken in
 // every event the server sent it before this call (a click, a change of
-// the active window): it answers the window manager's ping
-// (_NET_WM_PING) in order with them. A program that lags behind would
-// otherwise meet our next keys before the click that came first. False
-// when it does not answer.
+// the active window, a pointer's move) and its widgets have handled them
+// (the pointer's shape over them is set): it answers the window manager's
+// ping (_NET_WM_PING) in order with the events, and a second ping once its
+// widgets have them. A program that lags behind would otherwise meet our
+// next keys before the click that came first, or show the shape of where
+// the pointer was. False when it does not answer.
 bool applicationCaughtUp(unsigned long window);
+
+// Returns once `window`, shown, has come as far forward as its program
+// asked: a toolkit asks the window manager to make a window active only
+// when it learns the window is mapped, and a lagging program learns that
+// after the window manager has shown the window (and made it active
+// itself). Its request would then land after a person's next step (a
+// click elsewhere, another window brought forward) and undo it. Waits
+// until the program has taken in the mapping and the window manager has
+// handled what it was asked. False when either does not answer.
+bool windowSettled(_XDisplay* display, unsigned long window);
 
 }  // namespace wf::test
