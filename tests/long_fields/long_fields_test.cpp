@@ -88,7 +88,8 @@ const Field noteText{"a note's text", [](FieldInputs& in, std::string v) { in.no
 const Field noteComment{"a note's comment", [](FieldInputs& in, std::string v) { in.noteComment = std::move(v); }};
 const Field noteAppName{"a note's source app name",
                         [](FieldInputs& in, std::string v) { in.noteAppName = std::move(v); }};
-const Field noteURL{"a note's URL", [](FieldInputs& in, std::string v) { in.noteURL = std::move(v); }};
+// Its host: what the link's label shows.
+const Field noteURL{"a note's URL", [](FieldInputs& in, std::string v) { in.noteURL = "https://" + v + "/page"; }};
 const Field dayKeys{"the notebook's day keys", [](FieldInputs& in, std::string v) { in.dayKeysTail = std::move(v); }};
 const Field meetingUID{"a meeting's UID", [](FieldInputs& in, std::string v) { in.meetingUID = std::move(v); }};
 const Field meetingTitle{"a meeting's title", [](FieldInputs& in, std::string v) { in.meetingTitle = std::move(v); }};
