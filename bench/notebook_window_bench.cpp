@@ -323,6 +323,15 @@ void close(Notebook& notebook, std::unique_ptr<NotebookWindow>& window) {
   notebook.scheduler.runPending();
 }
 
+// Seconds from opening the window after a start to its first paint; the
+// window closed after.
+double openAndCloseSeconds(Notebook& notebook) {
+  double seconds = 0;
+  auto window = openAfterStart(notebook, seconds);
+  close(notebook, window);
+  return seconds;
+}
+
 // Opening the window over one long note until its first paint, in a start
 // as BM_NotebookWindowOpenToFirstPaint makes it; beside it, "layout_ms": one
 // layout of the note's text alone, as the row lays it out (the same font
@@ -399,16 +408,26 @@ NotebookDays longSourceNote(std::size_t kilobytes, std::int64_t field) {
 void BM_NotebookWindowOpenLongSource(benchmark::State& state) {
   Notebook notebook(longSourceNote(static_cast<std::size_t>(state.range(0)), state.range(1)));
   Notebook ordinary(longSourceNote(0, state.range(1)));
-  const auto openAndClose = [](Notebook& opened) {
-    double seconds = 0;
-    auto window = openAfterStart(opened, seconds);
-    close(opened, window);
-    return seconds;
-  };
   double floor = 0;
   for (auto _ : state) {
-    state.SetIterationTime(openAndClose(notebook));
-    floor += openAndClose(ordinary);
+    state.SetIterationTime(openAndCloseSeconds(notebook));
+    floor += openAndCloseSeconds(ordinary);
+  }
+  state.counters["short_ms"] = benchmark::Counter(floor * 1000, benchmark::Counter::kAvgIterations);
+}
+
+// Opening the window over a note of `kilobytes` thousand line breaks (a
+// spreadsheet's empty rows, selected whole) until its first paint, in a
+// start as BM_NotebookWindowOpenToFirstPaint makes it; beside it,
+// "short_ms": a note of one short sentence opened the same way in the same
+// iterations: the floor.
+void BM_NotebookWindowOpenLineBreaks(benchmark::State& state) {
+  Notebook notebook(browserNote(std::string(static_cast<std::size_t>(state.range(0)) * 1000, '\n')));
+  Notebook ordinary(browserNote("A sentence worth keeping, quoted from the page."));
+  double floor = 0;
+  for (auto _ : state) {
+    state.SetIterationTime(openAndCloseSeconds(notebook));
+    floor += openAndCloseSeconds(ordinary);
   }
   state.counters["short_ms"] = benchmark::Counter(floor * 1000, benchmark::Counter::kAvgIterations);
 }
@@ -604,6 +623,8 @@ BENCHMARK(BM_NotebookWindowOpenLongSource)
     ->ArgsProduct({{1000, 8000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+// Thousands of line breaks of the note.
+BENCHMARK(BM_NotebookWindowOpenLineBreaks)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_NotebookLongNotePointerMove) WF_LONG_NOTES->UseRealTime();
 BENCHMARK(BM_NotebookLongNoteRepaint) WF_LONG_NOTES->UseRealTime();
 // Each iteration opens a window, which for 10 MB takes seconds of its own.
