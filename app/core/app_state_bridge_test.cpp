@@ -14,6 +14,7 @@
 
 #include "app/bridge/notebook_space_source.h"
 #include "app/core/app_state_test_support.h"
+#include "app/core/relay_call.h"
 #include "app/core/simulated_application.h"
 #include "platform/base/diagnostics.h"
 #include "platform/base/json.h"
@@ -25,39 +26,10 @@ namespace wf {
 namespace {
 
 using test::AppStateHarness;
+using test::RelayCall;
 using test::SimulatedApplication;
 
 using test::editor;
-
-// One relay exchange on a thread of its own: the request, a half-close, the
-// whole answer.
-class RelayCall {
- public:
-  RelayCall(std::string socketPath, std::string request)
-      : thread_([this, socketPath = std::move(socketPath), request = std::move(request)] {
-          UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-          auto address = makeSocketAddress(socketPath);
-          applySocketTimeouts(fd.get(), 60);
-          if (address && ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) == 0) {
-            (void)writeAll(fd.get(), request);
-            ::shutdown(fd.get(), SHUT_WR);
-            answer_ = readToEnd(fd.get(), 8 << 20).value_or("");
-          }
-          done_ = true;
-        }) {}
-  bool done() const { return done_; }
-  // The tool's answer once done(): its text parsed, or none.
-  std::optional<MCPRelayResponse> response() const {
-    auto decoded = MCPRelayResponse::decode(answer_);
-    if (!decoded) return std::nullopt;
-    return *decoded;
-  }
-
- private:
-  std::string answer_;
-  std::atomic<bool> done_{false};
-  std::jthread thread_;
-};
 
 struct BridgeFixture {
   AppStateHarness h;

@@ -12,6 +12,7 @@
 #include "app/bridge/snippet_space_source.h"
 #include "app/caret/terminal_scheme.h"
 #include "app/caret/ui/caret_feedback_bubble.h"
+#include "app/core/relay_call.h"
 #include "app/core/ui/tray_icon.h"
 #include "app/keys/stored_shortcut_list.h"
 #include "app/menu/ui/app_state_menu_actions.h"
@@ -34,31 +35,6 @@ namespace {
 // The page the note was saved from is open in a browser the workspace
 // knows.
 const RunningApplication browser{502, "Firefox", "org.mozilla.firefox"};
-
-// One relay exchange on a thread of its own: the request, a half-close, the
-// whole answer.
-class RelayCall {
- public:
-  RelayCall(std::string socketPath, std::string request)
-      : thread_([this, socketPath = std::move(socketPath), request = std::move(request)] {
-          UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-          auto address = makeSocketAddress(socketPath);
-          applySocketTimeouts(fd.get(), 60);
-          if (address && ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), socketAddressLength) == 0) {
-            (void)writeAll(fd.get(), request);
-            ::shutdown(fd.get(), SHUT_WR);
-            answer_ = readToEnd(fd.get(), 64 << 20).value_or("");
-          }
-          done_ = true;
-        }) {}
-  bool done() const { return done_; }
-  const std::string& answer() const { return answer_; }
-
- private:
-  std::string answer_;
-  std::atomic<bool> done_{false};
-  std::jthread thread_;
-};
 
 NotebookEntry entryAt(Date time, std::string text) {
   NotebookEntry entry;
@@ -394,7 +370,7 @@ void FieldWorld::appendNote(const std::string& text) {
 
 std::string FieldWorld::call(const std::string& tool, const Json& arguments) {
   const Json request{{"token", token_}, {"tool", tool}, {"arguments", arguments}};
-  RelayCall relay(relaySocketPath(h_.paths), request.dump());
+  RelayCall relay(relaySocketPath(h_.paths), request.dump(), 64 << 20);
   if (!h_.scheduler.pumpUntil([&] { return relay.done(); })) return {};
   return relay.answer();
 }

@@ -27,7 +27,7 @@ target_sources(wf_core PRIVATE
 # An AppState over fakes of every seam, for the tests of the core and of
 # its Qt side.
 wf_add_test_support(core
-  HEADERS app_state_test_support.h clipboard_states.h simulated_application.h
+  HEADERS app_state_test_support.h clipboard_states.h relay_call.h simulated_application.h
   LINKS wf_core wf_dictation_test_support wf_menu_test_support wf_picker_test_support wf_platform_fake
         wf_test_support)
 
