@@ -281,12 +281,3 @@ BENCHMARK(BM_MeetingNamesFloor)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchma
 
 }  // namespace
 }  // namespace wf
-
-int main(int argc, char** argv) {
-  if (auto status = wf::bench::runNamedProbe(argc, argv)) return *status;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -177,12 +177,3 @@ const bool stepsRegistered = [] {
 
 }  // namespace
 }  // namespace wf
-
-int main(int argc, char** argv) {
-  if (auto status = wf::bench::runNamedProbe(argc, argv)) return *status;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -30,7 +30,7 @@ endif()
 # a field of 200 KB beside short fields, and the names of 5,000 to 20,000
 # meetings beside naming each alone.
 wf_add_benchmark(bridge_bench
-  SOURCES ${PROJECT_SOURCE_DIR}/bench/bridge_bench.cpp
+  SOURCES ${PROJECT_SOURCE_DIR}/bench/bridge_bench.cpp ${PROJECT_SOURCE_DIR}/bench/support/probe_benchmark_main.cpp
   LINKS wf_bridge wf_bridge_test_support wf_meetings_test_support wf_bench_test_support wf_platform_fake
         wf_test_support
   SMOKE "BM_ReadNote/1$|BM_ListSpaces|BM_FirstListLineBreaksNote/0/|BM_ListInvitation/short|BM_MeetingNames(Floor)?/5000")

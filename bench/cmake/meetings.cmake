@@ -6,6 +6,6 @@
 # placeholders and formatting dates whose formats are unclosed brackets, each
 # beside the same work on plain text.
 wf_add_benchmark(meetings_bench
-  SOURCES ${PROJECT_SOURCE_DIR}/bench/meetings_bench.cpp
+  SOURCES ${PROJECT_SOURCE_DIR}/bench/meetings_bench.cpp ${PROJECT_SOURCE_DIR}/bench/support/probe_benchmark_main.cpp
   LINKS wf_meetings wf_meetings_test_support wf_menu wf_bench_test_support
   SMOKE "/20480/|/1048576/|/short/")
