@@ -2,6 +2,8 @@
 
 #include <sys/resource.h>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -111,6 +113,15 @@ std::optional<int> runNamedProbe(int argc, char** argv) {
   auto step = probe->second(std::vector<std::string>(argv + 3, argv + argc));
   if (!step) return 1;
   return printProbe(*step);
+}
+
+int runProbeOrBenchmarks(int argc, char** argv) {
+  if (auto status = runNamedProbe(argc, argv)) return *status;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
 }
 
 }  // namespace wf::bench

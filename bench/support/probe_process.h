@@ -53,5 +53,8 @@ std::vector<std::string> probeArguments(const std::string& name, const std::vect
 // In main(): when the command line names a probe added above, runs it and
 // gives its exit status.
 std::optional<int> runNamedProbe(int argc, char** argv);
+// What main() does: the probe the command line names, else the benchmarks
+// it selects; the exit status.
+int runProbeOrBenchmarks(int argc, char** argv);
 
 }  // namespace wf::bench

@@ -1,8 +1,6 @@
 // main() for benchmarks of Qt views: an offscreen QApplication (unless a
 // platform is named) around Google Benchmark, or around the probe the
 // command line names (probe_process.h).
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 
 #include "bench/support/probe_process.h"
@@ -10,10 +8,5 @@
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  if (auto status = wf::bench::runNamedProbe(argc, argv)) return *status;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return wf::bench::runProbeOrBenchmarks(argc, argv);
 }
