@@ -23,7 +23,7 @@ wf_add_test_support(menu_ui
 
 wf_add_test(menu_ui_test QT
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/../ui/menu_bar_view_test.cpp
-  LINKS wf_menu_ui wf_menu_ui_test_support wf_platform_fake wf_test_qt_views Qt6::Test)
+  LINKS wf_menu_ui wf_menu_ui_test_support wf_platform_fake wf_test_qt_views Qt6::Test Qt6::GuiPrivate)
 
 # The menu window on a realistic day, light and dark, into the gallery.
 wf_add_test(menu_gallery_test QT LABEL gallery

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTest>
+#include <qpa/qwindowsysteminterface.h>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -555,6 +556,36 @@ TEST(MenuWindow, ADoubleTapShowsAndHidesItAndClosingItOnlyHidesIt) {
   day.state.toggleMenuPanel();
   settle(day);
   EXPECT_TRUE(window->isVisible());
+}
+
+// On X11 Qt hears that the application lost the keyboard only a moment
+// late, and closes its popups when it does: a menu shown by a double tap
+// in that moment would close as it appears. The application turning
+// inactive never closes the menu; a person's close (a click elsewhere)
+// still does, whatever the application's state.
+TEST(MenuWindow, TheApplicationTurningInactiveLeavesItShown) {
+  test::MenuDay day;
+  auto window = day.window();
+  QWidget notebook;
+  notebook.show();
+  notebook.activateWindow();
+  settle(day);
+  ASSERT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+
+  // The notebook lost the keyboard; Qt hears of it after the double tap.
+  QWindowSystemInterface::handleWindowActivated(nullptr);
+  day.state.toggleMenuPanel();
+  settle(day);
+  EXPECT_TRUE(window->isVisible());
+
+  // While it is shown.
+  QWindowSystemInterface::handleWindowActivated(nullptr);
+  settle(day);
+  ASSERT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+  EXPECT_TRUE(window->isVisible());
+  window->close();
+  settle(day);
+  EXPECT_FALSE(window->isVisible());
 }
 
 TEST(MenuWindow, HangsUnderTheTrayIconCappedToTheScreen) {

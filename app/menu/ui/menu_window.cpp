@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -43,7 +44,10 @@ MenuWindow::MenuWindow(Services services)
     : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint),
       trayGeometry_(std::move(services.trayGeometry)),
       panel_(std::make_unique<Panel>(*this)),
-      state_(services.view.state) {
+      state_(services.view.state),
+      toldApplicationState_(QGuiApplication::applicationState()) {
+  connect(qApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) { toldApplicationState_ = state; });
   if (!services.view.availableHeight) services.view.availableHeight = [this] { return availableHeight(); };
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -81,9 +85,18 @@ void MenuWindow::showEvent(QShowEvent* event) {
 // A popup closes on a click elsewhere and on Escape; it hides instead of
 // going (the window router would destroy a closed window), and the
 // observers hear of it while it is still visible.
+//
+// Qt also closes its popups as the application turns inactive, and on X11
+// it learns of a lost keyboard only some 100 ms late: a menu a double tap
+// shows just after another of our windows lost the keyboard would close as
+// it appears. Shown, the menu holds the keyboard and the pointer, so a
+// person turns to another window only through the click that closes it;
+// the application turning inactive leaves it shown.
 void MenuWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
-  if (!isVisible()) return;
+  const bool turningInactive = toldApplicationState_ == Qt::ApplicationActive &&
+                               QGuiApplication::applicationState() != Qt::ApplicationActive;
+  if (!isVisible() || turningInactive) return;
   panel_->reportFocusLost();
   hide();
 }

@@ -57,6 +57,9 @@ class MenuWindow final : public QWidget {
   MenuBarView* view_;
   std::unique_ptr<Panel> panel_;
   AppState& state_;
+  // The application's state as its last change was told; Qt closes its
+  // popups before telling it.
+  Qt::ApplicationState toldApplicationState_;
 };
 
 }  // namespace wf
