@@ -332,6 +332,17 @@ double openAndCloseSeconds(Notebook& notebook) {
   return seconds;
 }
 
+// Each iteration times opening the window over `notebook` and, beside it,
+// over `ordinary`, each in a start: the second is "short_ms", the floor.
+void timeOpeningBesideFloor(benchmark::State& state, Notebook& notebook, Notebook& ordinary) {
+  double floor = 0;
+  for (auto _ : state) {
+    state.SetIterationTime(openAndCloseSeconds(notebook));
+    floor += openAndCloseSeconds(ordinary);
+  }
+  state.counters["short_ms"] = benchmark::Counter(floor * 1000, benchmark::Counter::kAvgIterations);
+}
+
 // Opening the window over one long note until its first paint, in a start
 // as BM_NotebookWindowOpenToFirstPaint makes it; beside it, "layout_ms": one
 // layout of the note's text alone, as the row lays it out (the same font
@@ -408,12 +419,7 @@ NotebookDays longSourceNote(std::size_t kilobytes, std::int64_t field) {
 void BM_NotebookWindowOpenLongSource(benchmark::State& state) {
   Notebook notebook(longSourceNote(static_cast<std::size_t>(state.range(0)), state.range(1)));
   Notebook ordinary(longSourceNote(0, state.range(1)));
-  double floor = 0;
-  for (auto _ : state) {
-    state.SetIterationTime(openAndCloseSeconds(notebook));
-    floor += openAndCloseSeconds(ordinary);
-  }
-  state.counters["short_ms"] = benchmark::Counter(floor * 1000, benchmark::Counter::kAvgIterations);
+  timeOpeningBesideFloor(state, notebook, ordinary);
 }
 
 // Opening the window over a note of `kilobytes` thousand line breaks (a
@@ -424,12 +430,7 @@ void BM_NotebookWindowOpenLongSource(benchmark::State& state) {
 void BM_NotebookWindowOpenLineBreaks(benchmark::State& state) {
   Notebook notebook(browserNote(std::string(static_cast<std::size_t>(state.range(0)) * 1000, '\n')));
   Notebook ordinary(browserNote("A sentence worth keeping, quoted from the page."));
-  double floor = 0;
-  for (auto _ : state) {
-    state.SetIterationTime(openAndCloseSeconds(notebook));
-    floor += openAndCloseSeconds(ordinary);
-  }
-  state.counters["short_ms"] = benchmark::Counter(floor * 1000, benchmark::Counter::kAvgIterations);
+  timeOpeningBesideFloor(state, notebook, ordinary);
 }
 
 // The window open over one long note, its first paint made: the pointer
