@@ -1,10 +1,14 @@
 #include "tests/long_fields/memory_meter.h"
 
+#include <dlfcn.h>
+#include <elf.h>
 #include <fcntl.h>
+#include <link.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,10 +21,41 @@ std::atomic<std::size_t> allocatedBytes{0};
 std::atomic<std::size_t> liveBytes{0};
 std::atomic<std::size_t> peakLiveBytes{0};
 
-void* counted(void* block) {
+// Qt's raster engine fills large areas on the global thread pool, and the
+// pool books queued work in pages it allocates each time its queue has run
+// empty: how many depends on how soon its threads pick the work up, which a
+// loaded machine changes from run to run (some 2 KiB each, dozens in one
+// drawing of a window). They are no cost of the field, so the count of
+// bytes handed out leaves out what the pool's queueing asks for; they are
+// still alive while alive. Where the toolkit has no such function, nothing
+// is left out.
+struct CodeRange {
+  std::uintptr_t begin = 0;
+  std::uintptr_t end = 0;
+  bool holds(const void* address) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    return at >= begin && at < end;
+  }
+};
+
+CodeRange functionNamed(const char* symbol) {
+  void* start = ::dlsym(RTLD_DEFAULT, symbol);
+  Dl_info info{};
+  void* entry = nullptr;
+  if (start == nullptr || ::dladdr1(start, &info, &entry, RTLD_DL_SYMENT) == 0 || entry == nullptr) return {};
+  const auto begin = reinterpret_cast<std::uintptr_t>(start);
+  return {begin, begin + static_cast<const ElfW(Sym)*>(entry)->st_size};
+}
+
+const CodeRange& poolQueueing() {
+  static const CodeRange range = functionNamed("_ZN18QThreadPoolPrivate11enqueueTaskEP9QRunnablei");
+  return range;
+}
+
+void* counted(void* block, const void* caller = nullptr) {
   if (block == nullptr) return nullptr;
   const std::size_t size = ::malloc_usable_size(block);
-  allocatedBytes.fetch_add(size, std::memory_order_relaxed);
+  if (caller == nullptr || !poolQueueing().holds(caller)) allocatedBytes.fetch_add(size, std::memory_order_relaxed);
   const std::size_t live = liveBytes.fetch_add(size, std::memory_order_relaxed) + size;
   std::size_t peak = peakLiveBytes.load(std::memory_order_relaxed);
   while (live > peak && !peakLiveBytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
@@ -34,8 +69,8 @@ void release(void* block) {
   std::free(block);
 }
 
-void* allocate(std::size_t size) {
-  void* block = counted(std::malloc(size == 0 ? 1 : size));
+void* allocate(std::size_t size, const void* caller) {
+  void* block = counted(std::malloc(size == 0 ? 1 : size), caller);
   if (block == nullptr) throw std::bad_alloc();
   return block;
 }
@@ -105,8 +140,8 @@ MemoryUse MemoryMeter::stop() {
 
 // Every operator new of the program is counted; every delete goes back
 // through free().
-void* operator new(std::size_t size) { return wf::test::allocate(size); }
-void* operator new[](std::size_t size) { return wf::test::allocate(size); }
+void* operator new(std::size_t size) { return wf::test::allocate(size, __builtin_return_address(0)); }
+void* operator new[](std::size_t size) { return wf::test::allocate(size, __builtin_return_address(0)); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return wf::test::counted(std::malloc(size == 0 ? 1 : size));
 }
