@@ -38,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -383,6 +385,34 @@ std::vector<MemoryUse> runPaths(const FieldRows& rows, const Shape& shape, std::
   }
   return uses;
 }
+
+// Qt's raster engine fills large areas on the global thread pool. A pool as
+// wide as the machine starts its threads when a loaded machine happens to
+// leave them all busy, and lets them go after 30 idle seconds, and each start
+// allocates: a run would count a start in one world and none in the next.
+// A few threads, all started before the first world and kept, make the
+// count the same on any machine and under any load.
+class SteadyThreadPool : public testing::Environment {
+ public:
+  void SetUp() override {
+    constexpr int threads = 4;
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.setExpiryTimeout(-1);
+    pool.setMaxThreadCount(threads);
+    QSemaphore started, go, finished;
+    for (int i = 0; i < threads; ++i)
+      pool.start([&] {
+        started.release();
+        go.acquire();
+        finished.release();
+      });
+    started.acquire(threads);
+    go.release(threads);
+    finished.acquire(threads);
+  }
+};
+
+const testing::Environment* const steadyThreadPool = testing::AddGlobalTestEnvironment(new SteadyThreadPool);
 
 class LongFields : public testing::TestWithParam<Case> {};
 
