@@ -26,9 +26,9 @@ std::atomic<std::size_t> peakLiveBytes{0};
 // empty: how many depends on how soon its threads pick the work up, which a
 // loaded machine changes from run to run (some 2 KiB each, dozens in one
 // drawing of a window). They are no cost of the field, so the count of
-// bytes handed out leaves out what the pool's queueing asks for; they are
-// still alive while alive. Where the toolkit has no such function, nothing
-// is left out.
+// bytes handed out leaves out what the pool's queueing asks for; while they
+// live they still count among the bytes alive at once. Where the toolkit
+// has no such function, nothing is left out.
 struct CodeRange {
   std::uintptr_t begin = 0;
   std::uintptr_t end = 0;
