@@ -22,6 +22,7 @@
 #include "app/notebook/ui/notebook_window.h"
 #include "app/picker/ui/picker_window.h"
 #include "app/settings/ui/settings_root.h"
+#include "app/settings/ui/settings_test_support.h"
 #include "platform/base/date_format.h"
 #include "platform/base/folder_bookmark.h"
 #include "shared/relay/mcp_relay_response.h"
@@ -224,18 +225,7 @@ QImage FieldWorld::menuWindow() {
 }
 
 QImage FieldWorld::settingsWindow(SettingsTab tab) {
-  SettingsRoot root({.state = *state_,
-                     .workspace = h_.workspace,
-                     .alerts = h_.alerts,
-                     .pasteboard = h_.pasteboard,
-                     .clock = h_.scheduler,
-                     .mainQueue = h_.scheduler,
-                     .addresses = {.guidesPageAddress = "https://example.com/guides",
-                                   .aboutWebsiteAddress = "https://example.com",
-                                   .supportMailAddress = "help@example.com"},
-                     .relayPath = [] { return std::string("/usr/lib/wrenfold/bin/wrenfold-mcp"); },
-                     .timeZone = TimeZone::utc(),
-                     .mayFollowTerminal = true});
+  SettingsRoot root(settingsServicesOver(h_, *state_));
   state_->settingsTab.set(tab);
   std::unique_ptr<QWidget> window(root.makeWindow());
   window->show();

@@ -93,21 +93,26 @@ inline void pressKey(QWidget& target, unsigned x11Keycode, Qt::Key key = Qt::Key
   QApplication::sendEvent(&target, &release);
 }
 
+// The settings window's root over a harness's fakes and the state it built.
+inline SettingsRoot::Services settingsServicesOver(AppStateHarness& h, AppState& state) {
+  return {.state = state,
+          .workspace = h.workspace,
+          .alerts = h.alerts,
+          .pasteboard = h.pasteboard,
+          .clock = h.scheduler,
+          .mainQueue = h.scheduler,
+          .addresses = {.guidesPageAddress = "https://example.com/guides",
+                        .aboutWebsiteAddress = "https://example.com",
+                        .supportMailAddress = "help@example.com"},
+          .relayPath = [] { return std::string("/usr/lib/wrenfold/bin/wrenfold-mcp"); },
+          .timeZone = TimeZone::utc(),
+          .mayFollowTerminal = true};
+}
+
 struct SettingsHarness {
   AppStateHarness h;
   AppState& state = h.build();
-  SettingsRoot root{{.state = state,
-                     .workspace = h.workspace,
-                     .alerts = h.alerts,
-                     .pasteboard = h.pasteboard,
-                     .clock = h.scheduler,
-                     .mainQueue = h.scheduler,
-                     .addresses = {.guidesPageAddress = "https://example.com/guides",
-                                   .aboutWebsiteAddress = "https://example.com",
-                                   .supportMailAddress = "help@example.com"},
-                     .relayPath = [] { return std::string("/usr/lib/wrenfold/bin/wrenfold-mcp"); },
-                     .timeZone = TimeZone::utc(),
-                     .mayFollowTerminal = true}};
+  SettingsRoot root{settingsServicesOver(h, state)};
 
   std::unique_ptr<SettingsView> window() {
     return std::unique_ptr<SettingsView>(static_cast<SettingsView*>(root.makeWindow()));
