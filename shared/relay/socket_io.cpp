@@ -86,6 +86,11 @@ std::optional<std::string> readToEnd(int fd, std::size_t cap, const std::functio
     if (n < 0) return std::nullopt;
     if (n == 0) return collected;
     if (collected.size() + static_cast<std::size_t>(n) > cap) return std::nullopt;
+    // Grown by doubling from one read's size, so that what an answer takes
+    // depends on its length alone, never on the pieces a loaded machine
+    // happens to hand it over in.
+    if (collected.capacity() - collected.size() < static_cast<std::size_t>(n))
+      collected.reserve(std::max(2 * collected.capacity(), buffer.size()));
     collected.append(buffer.data(), static_cast<std::size_t>(n));
   }
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "platform/base/files.h"
 #include "tests/support/temp_dir.h"
@@ -155,6 +156,45 @@ TEST(ReadToEnd, AcceptsExactlyTheCapAndNotOneByteMore) {
       EXPECT_EQ(result, std::nullopt);
     }
   }
+}
+
+TEST(ReadToEnd, HoldsAnAnswerTheSameWayHoweverTheKernelSplitIt) {
+  // A loaded machine hands the same answer over in other pieces; what
+  // reading it takes must not change with them.
+  const std::string answer(1 << 20, 'a');
+  struct Case {
+    const char* name;
+    std::vector<std::size_t> firstPieces;
+  };
+  const Case cases[] = {
+      {"whole reads", {}},
+      {"a byte first", {1}},
+      {"uneven pieces", {1000, 5000, 17, 40'000}},
+  };
+  std::vector<std::size_t> capacities;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SocketPair pair;
+    std::size_t sent = 0;
+    std::size_t piece = 0;
+    // Each read finds exactly the next piece waiting.
+    auto sendNextPiece = [&] {
+      if (sent == answer.size()) {
+        ::shutdown(pair.far.get(), SHUT_WR);
+        return true;
+      }
+      const std::size_t size = piece < c.firstPieces.size() ? c.firstPieces[piece++] : socketReadBufferSize;
+      const std::size_t length = std::min(size, answer.size() - sent);
+      EXPECT_TRUE(writeAll(pair.far.get(), std::string_view(answer).substr(sent, length)));
+      sent += length;
+      return true;
+    };
+    auto result = readToEnd(pair.near.get(), answer.size(), sendNextPiece);
+    ASSERT_EQ(result, answer);
+    capacities.push_back(result->capacity());
+  }
+  EXPECT_EQ(std::count(capacities.begin(), capacities.end(), capacities.front()), std::ssize(capacities))
+      << testing::PrintToString(capacities);
 }
 
 TEST(ReadToEnd, ASilentPeerEndsInTheReceiveTimeout) {
