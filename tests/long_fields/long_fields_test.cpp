@@ -27,10 +27,16 @@
 //   laidOut  lays it all out in a view: Qt keeps glyphs,         64     24      128
 //            advances and offsets for every character
 //
-// Over the short run each measure may also take 1 MiB; from L to 2L it may
-// always wander by a little (64 KiB of our allocations, 1 MiB resident),
-// which is all a line-kind path may grow by. The steps code counts for
-// WorkMeter (bytes brought to NFC, a pattern's steps) may grow by 4 per
+// Over the short run each measure may also take a little (1 MiB of our
+// allocations, 2 MiB resident), and from L to 2L it may always wander by a
+// little (64 KiB of our allocations, 2 MiB resident), which is all a
+// line-kind path may grow by. The resident size is the allocator's as much
+// as ours: where it happened to put a world's earlier blocks, and whether a
+// block freed on one thread is taken again before new pages are touched,
+// move the same path's peak in a fresh world by as much as 1.9 MiB from run
+// to run (a settings window drawn in fresh worlds of the same field, the
+// menu holding a long note), loaded machine or not. The steps code counts
+// for WorkMeter (bytes brought to NFC, a pattern's steps) may grow by 4 per
 // byte on whole and laidOut paths and not at all on the others.
 //
 // Shapes: one unbroken run of a letter, line breaks only, white space only
@@ -356,6 +362,9 @@ struct Measure {
   // Bytes per byte of the field, by kind of work (line, holds, whole,
   // laidOut).
   double perByte[4];
+  // What the 2L run may take over the short run besides.
+  double overShort;
+  // What the 2L run may take over the L run besides.
   double wander;
 };
 
@@ -364,9 +373,9 @@ struct Measure {
 constexpr double stepsPerByte[4] = {0, 0, 4, 4};
 
 const Measure measures[] = {
-    {"bytes allocated", &MemoryUse::allocated, {0, 8, 64, 64}, 64 * kibibyte},
-    {"bytes alive at once", &MemoryUse::peakLive, {0, 4, 24, 24}, 64 * kibibyte},
-    {"resident memory", &MemoryUse::peakResident, {0, 4, 24, 128}, mebibyte},
+    {"bytes allocated", &MemoryUse::allocated, {0, 8, 64, 64}, mebibyte, 64 * kibibyte},
+    {"bytes alive at once", &MemoryUse::peakLive, {0, 4, 24, 24}, mebibyte, 64 * kibibyte},
+    {"resident memory", &MemoryUse::peakResident, {0, 4, 24, 128}, 2 * mebibyte, 2 * mebibyte},
 };
 
 // What each path of a field costs in one world.
@@ -441,7 +450,8 @@ TEST_P(LongFields, CostNoMoreThanTheirKindOfWorkAllows) {
       const double shortCost = double(shortUse.*measure.value);
       const double longCost = double(longUse.*measure.value);
       const double longerCost = double(longerUse.*measure.value);
-      EXPECT_LE(longerCost, shortCost + mebibyte + perByte * 2 * length) << measure.what << " over the short field's";
+      EXPECT_LE(longerCost, shortCost + measure.overShort + perByte * 2 * length)
+          << measure.what << " over the short field's";
       EXPECT_LE(longerCost - longCost, perByte * length + measure.wander) << measure.what << " growing with the field";
     }
     EXPECT_LE(double(longerUse.steps), double(shortUse.steps) + stepsPerByte[static_cast<int>(row.cost)] * 2 * length)
